@@ -1,0 +1,20 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# mv_add_gtest(NAME <name> SOURCES <files...> LIBS <targets...> [QT])
+# Builds one GoogleTest executable beside the module it tests and registers its cases with CTest.
+# QT: the tests use Qt widgets or the Qt event loop; they run on the offscreen platform.
+function(mv_add_gtest)
+  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main marovane_warnings)
+  set(env "MAROVANE_TEST=1")
+  if(ARG_QT)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test marovane_qt_defaults)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

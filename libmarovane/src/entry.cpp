@@ -1,0 +1,9 @@
+#include "libmarovane_entry.h"
+
+#include "log/log.h"
+
+extern "C" void marovane_core_main(void) {
+  vqx::log::get("libmarovane")->info("core started");
+}
+
+extern "C" bool handle_applicationShouldOpenUntitledFile(void) { return true; }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace marovane::service {
+
+// The version of the daemon, as the update checks compare it.
+const char* version();
+
+}  // namespace marovane::service
