@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vqx::device {
+
+struct ProcessorInfo {
+  std::string brand;
+  std::uint64_t frequency_mhz = 0;
+};
+
+// The processor facts of this machine.
+class SystemInfo {
+ public:
+  virtual ~SystemInfo() = default;
+  // One entry per logical processor, in the system's order.
+  virtual std::vector<ProcessorInfo> processors() const = 0;
+  // The number of physical cores ("hw.physicalcpu"); none when the query fails.
+  virtual std::optional<std::uint64_t> physical_core_count() const = 0;
+};
+
+// The platform's implementation, chosen by the build.
+const SystemInfo& system_info();
+
+}  // namespace vqx::device

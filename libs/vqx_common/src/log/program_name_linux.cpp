@@ -1,0 +1,11 @@
+#include <cerrno>
+
+#include "log/log_location.h"
+
+namespace vqx::log {
+
+std::string program_base_name() {
+  return std::filesystem::path(program_invocation_name).stem().string();
+}
+
+}  // namespace vqx::log

@@ -1,0 +1,153 @@
+#include "log/rotating_file_sink.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <regex>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "log/line_formatter.h"
+
+namespace vqx::log {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::tm local_time(RotatingFileSink::Clock::time_point time) {
+  const std::time_t seconds = RotatingFileSink::Clock::to_time_t(time);
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  return local;
+}
+
+int local_day(RotatingFileSink::Clock::time_point time) {
+  const std::tm local = local_time(time);
+  return (local.tm_year + 1900) * 1000 + local.tm_yday;
+}
+
+std::string stamp(RotatingFileSink::Clock::time_point time) {
+  const std::tm t = local_time(time);
+  return fmt::format("{:04}-{:02}-{:02}_{:02}-{:02}-{:02}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                     t.tm_min, t.tm_sec);
+}
+
+void write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // a full disk loses the line; logging never stops the process
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<RotatingFileSink> RotatingFileSink::open(RotationSettings settings, Clock::time_point now,
+                                                         std::error_code& error) {
+  error.clear();
+  fs::create_directories(settings.directory, error);
+  if (error) return nullptr;
+  std::shared_ptr<RotatingFileSink> sink(new RotatingFileSink(std::move(settings)));
+  std::error_code ignored;
+  if (fs::file_size(sink->current_path(), ignored) > 0 && !ignored) {
+    sink->rotate(now);
+  }
+  if (sink->fd_ < 0 && !sink->open_current(true, error)) return nullptr;
+  return sink;
+}
+
+RotatingFileSink::RotatingFileSink(RotationSettings settings) : settings_(std::move(settings)) {
+  formatter_ = std::make_unique<LineFormatter>();
+}
+
+RotatingFileSink::~RotatingFileSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+fs::path RotatingFileSink::current_path() const {
+  return settings_.directory / (settings_.base_name + "_rCURRENT.log");
+}
+
+bool RotatingFileSink::open_current(bool truncate, std::error_code& error) {
+  const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+  const int fd = ::open(current_path().c_str(), flags, 0644);
+  if (fd < 0) {
+    error.assign(errno, std::generic_category());
+    return false;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  struct stat info {};
+  size_ = ::fstat(fd_, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  return true;
+}
+
+bool RotatingFileSink::needs_rotation(Clock::time_point line_time) const {
+  return size_ > settings_.max_bytes || (first_line_day_ && *first_line_day_ != local_day(line_time));
+}
+
+void RotatingFileSink::rotate(Clock::time_point now) {
+  const std::string prefix = settings_.base_name + "_r" + stamp(now);
+  fs::path target = settings_.directory / (prefix + ".log");
+  for (int clash = 1; fs::exists(target); ++clash) {
+    target = settings_.directory / fmt::format("{}_{}.log", prefix, clash);
+  }
+  std::error_code error;
+  fs::rename(current_path(), target, error);
+  // When the rename fails the lines stay in the current file rather than being lost; the
+  // next attempt comes after another full file or day.
+  open_current(!error, error);
+  size_ = 0;
+  first_line_day_.reset();
+  remove_oldest_rotated();
+}
+
+void RotatingFileSink::remove_oldest_rotated() {
+  // Names sort by their stamp and then by their clash number.
+  const std::regex rotated_name(
+      R"((\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})(?:_(\d+))?\.log)");
+  const std::string prefix = settings_.base_name + "_r";
+  struct Rotated {
+    std::string stamp;
+    unsigned long clash;
+    fs::path path;
+  };
+  std::vector<Rotated> rotated;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(settings_.directory, error)) {
+    const std::string name = entry.path().filename().string();
+    std::smatch match;
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    if (!std::regex_match(rest, match, rotated_name)) continue;
+    rotated.push_back({match[1], match[2].matched ? std::stoul(match[2]) : 0, entry.path()});
+  }
+  if (rotated.size() <= settings_.kept_files) return;
+  std::sort(rotated.begin(), rotated.end(),
+            [](const Rotated& a, const Rotated& b) { return std::tie(a.stamp, a.clash) < std::tie(b.stamp, b.clash); });
+  const std::size_t surplus = rotated.size() - settings_.kept_files;
+  for (std::size_t i = 0; i < surplus; ++i) fs::remove(rotated[i].path, error);
+}
+
+void RotatingFileSink::sink_it_(const spdlog::details::log_msg& msg) {
+  if (needs_rotation(msg.time)) rotate(msg.time);
+  if (fd_ < 0) return;
+  spdlog::memory_buf_t line;
+  formatter_->format(msg, line);
+  write_all(fd_, line.data(), line.size());
+  size_ += line.size();
+  if (!first_line_day_) first_line_day_ = local_day(msg.time);
+}
+
+}  // namespace vqx::log
