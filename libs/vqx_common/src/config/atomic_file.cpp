@@ -1,0 +1,182 @@
+#include "config/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "log/log.h"
+
+namespace vqx::config {
+namespace {
+
+using Kind = ConfigFileError::Kind;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+ConfigFileError failure(Kind kind, std::error_code code = {}) { return {kind, code, {}}; }
+
+// A number that differs between the threads of this process, for temporary names.
+std::uint64_t thread_number() {
+  static std::atomic<std::uint64_t> next{1};
+  thread_local const std::uint64_t mine = next.fetch_add(1);
+  return mine;
+}
+
+// Nanoseconds since 1970 for a fresh name; the attempt number when the clock reads earlier.
+std::string name_stamp(unsigned attempt) {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
+  return nanos >= 0 ? std::to_string(nanos) : std::to_string(attempt);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { close(); }
+  int get() const { return fd_; }
+  bool close() {
+    if (fd_ < 0) return true;
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+ private:
+  int fd_;
+};
+
+// Creates a file that did not exist before, never following a link planted at its name.
+// `make_name` gives the candidate for each attempt; a taken name is skipped.
+template <typename MakeName>
+Expected<std::filesystem::path, std::error_code> create_exclusive(MakeName make_name, int& fd_out) {
+  constexpr unsigned kAttempts = 64;
+  std::error_code last = std::make_error_code(std::errc::file_exists);
+  for (unsigned attempt = 1; attempt <= kAttempts; ++attempt) {
+    std::filesystem::path candidate = make_name(attempt);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      fd_out = fd;
+      return candidate;
+    }
+    if (errno != EEXIST) return Expected<std::filesystem::path, std::error_code>::failure(last_error());
+    last = last_error();
+  }
+  return Expected<std::filesystem::path, std::error_code>::failure(last);
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool set_owner_only(int fd) {
+  while (::fchmod(fd, 0600) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool sync_file(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || !sync_file(fd)) {
+    vqx::log::get("vqx_common::config")->warn("Failed to sync configuration folder");
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+std::filesystem::path temporary_path_for(const std::filesystem::path& target, unsigned attempt) {
+  std::filesystem::path temp = target;
+  temp.replace_extension(std::to_string(::getpid()) + "_ThreadId(" + std::to_string(thread_number()) + ")_" +
+                         name_stamp(attempt));
+  return temp;
+}
+
+}  // namespace
+
+std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  if (!path.has_filename() || path == path.root_path()) {
+    return ConfigFileError{Kind::BadDirectory, {}, path.string()};
+  }
+  const std::filesystem::path folder = path.parent_path();
+  if (!folder.empty()) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) return failure(Kind::CreateDirectory, code);
+  }
+
+  int raw_fd = -1;
+  auto temp = create_exclusive([&](unsigned attempt) { return temporary_path_for(path, attempt); }, raw_fd);
+  if (!temp) return failure(Kind::Open, temp.error());
+  Fd fd(raw_fd);
+  const auto abandon = [&](Kind kind, std::error_code code) {
+    fd.close();
+    ::unlink(temp->c_str());
+    return failure(kind, code);
+  };
+
+  // Created 0600 already; this only matters when the umask removed the owner's bits.
+  if (!set_owner_only(fd.get())) return abandon(Kind::Permissions, last_error());
+  if (!write_all(fd.get(), bytes)) return abandon(Kind::Write, last_error());
+  // The data must be on disk before the rename makes it the file: otherwise a crash could
+  // leave an empty Config, which would give the machine a new ID and key pair.
+  if (!sync_file(fd.get())) return abandon(Kind::Write, last_error());
+  if (!fd.close()) return abandon(Kind::Write, last_error());
+  if (::rename(temp->c_str(), path.c_str()) != 0) return abandon(Kind::Write, last_error());
+  sync_folder(folder);
+  return std::nullopt;
+}
+
+Expected<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path) {
+  using Result = Expected<std::filesystem::path, ConfigFileError>;
+  Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.get() < 0) return Result::failure(failure(Kind::Load, last_error()));
+
+  int raw_fd = -1;
+  auto copy = create_exclusive(
+      [&](unsigned attempt) { return std::filesystem::path(path.string() + ".rejected-" + name_stamp(attempt)); },
+      raw_fd);
+  if (!copy) return Result::failure(failure(Kind::Open, copy.error()));
+  Fd target(raw_fd);
+  const auto abandon = [&](Kind kind, std::error_code code) {
+    target.close();
+    ::unlink(copy->c_str());
+    return Result::failure(failure(kind, code));
+  };
+
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return abandon(Kind::Read, last_error());
+    if (got == 0) break;
+    if (!write_all(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      return abandon(Kind::Write, last_error());
+    }
+  }
+  if (!sync_file(target.get()) || !target.close()) return abandon(Kind::Write, last_error());
+  sync_folder(path.parent_path());
+  return std::move(copy).value();
+}
+
+}  // namespace vqx::config

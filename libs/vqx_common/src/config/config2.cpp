@@ -1,0 +1,77 @@
+#include "config/config2.h"
+
+#include "config/atomic_file.h"
+#include "config/toml_read.h"
+#include "config/toml_write.h"
+#include "config/utf8.h"
+
+namespace vqx::config {
+namespace {
+
+Socks5Server decode_socks(const toml::table& table) {
+  Socks5Server socks;
+  socks.proxy = toml_string(table, "proxy").value_or("");
+  socks.username = toml_string(table, "username").value_or("");
+  socks.password = toml_string(table, "password").value_or("");
+  return socks;
+}
+
+}  // namespace
+
+Expected<Config2, ConfigFileError> decode_config2(const std::string& toml_text) {
+  auto parsed = parse_config_toml(toml_text);
+  if (!parsed) return Expected<Config2, ConfigFileError>::failure(parsed.error());
+  const toml::table& table = *parsed;
+
+  Config2 record;
+  record.rendezvous_server = toml_string(table, "rendezvous_server").value_or("");
+  record.nat_type = toml_int32(table, "nat_type").value_or(0);
+  record.serial = toml_int32(table, "serial").value_or(0);
+  record.unlock_pin = toml_string(table, "unlock_pin").value_or("");
+  record.trusted_devices = toml_string(table, "trusted_devices").value_or("");
+  if (const auto* grants = table.get("trusted_devices_v2")) record.trusted_devices_v2 = to_toml_value(*grants);
+  if (const auto* socks = table.get("socks")) {
+    const auto* socks_table = socks->as_table();
+    if (socks_table == nullptr) {
+      return Expected<Config2, ConfigFileError>::failure(
+          ConfigFileError{ConfigFileError::Kind::Toml, {}, "socks must be a table"});
+    }
+    record.socks = decode_socks(*socks_table);
+  }
+  record.options = toml_string_table(table, "options").value_or(std::map<std::string, std::string>{});
+  return record;
+}
+
+std::string encode_config2(const Config2& record) {
+  TomlWriter out;
+  out.entry("rendezvous_server", record.rendezvous_server);
+  out.entry("nat_type", std::int64_t{record.nat_type});
+  out.entry("serial", std::int64_t{record.serial});
+  out.entry("unlock_pin", record.unlock_pin);
+  if (!record.trusted_devices.empty()) out.entry("trusted_devices", record.trusted_devices);
+  if (record.trusted_devices_v2) out.entry("trusted_devices_v2", *record.trusted_devices_v2);
+  if (record.socks) {
+    out.table("socks");
+    out.entry("proxy", record.socks->proxy);
+    out.entry("username", record.socks->username);
+    out.entry("password", record.socks->password);
+  }
+  out.table("options");
+  for (const auto& [key, value] : record.options) out.entry(key, value);
+  return out.text();
+}
+
+Expected<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path) {
+  auto text = read_config_text(path);
+  if (!text) return Expected<Config2, ConfigFileError>::failure(text.error());
+  return decode_config2(*text);
+}
+
+std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config2& record) {
+  const std::string text = encode_config2(record);
+  // A file that is not UTF-8 could never be read back: refuse rather than lose every setting.
+  if (!is_valid_utf8(text)) return ConfigFileError{ConfigFileError::Kind::Serialize, {}, {}};
+  return write_file_atomically(path, text);
+}
+
+}  // namespace vqx::config

@@ -1,0 +1,30 @@
+#include "config/config_file_error.h"
+
+namespace vqx::config {
+
+std::string ConfigFileError::message() const {
+  switch (kind) {
+    case Kind::Toml: return "Bad TOML data";
+    case Kind::CreateDirectory: return "Failed to create directory";
+    case Kind::Load: return "Failed to load configuration file";
+    case Kind::BadDirectory: return "Bad configuration directory: " + detail + " is a root or prefix";
+    case Kind::Serialize: return "Failed to serialize configuration data into TOML";
+    case Kind::Write: return "Failed to write configuration file";
+    case Kind::Read: return "Failed to read configuration file";
+    case Kind::Open: return "Failed to open configuration file";
+    case Kind::Permissions: return "Failed to set configuration file permissions";
+  }
+  return "Failed to write configuration file";
+}
+
+bool ConfigFileError::is_not_found() const {
+  return kind == Kind::Load && system_error == std::errc::no_such_file_or_directory;
+}
+
+bool ConfigFileError::is_malformed_content() const {
+  return kind == Kind::Toml || (kind == Kind::Read && system_error == invalid_data_error());
+}
+
+std::error_code invalid_data_error() { return std::make_error_code(std::errc::illegal_byte_sequence); }
+
+}  // namespace vqx::config

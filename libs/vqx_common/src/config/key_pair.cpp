@@ -1,0 +1,106 @@
+#include "config/key_pair.h"
+
+#include <sodium.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "config/config_record.h"
+#include "config/testing.h"
+#include "log/log.h"
+#include "password_security/sodium_ready.h"
+
+namespace vqx::config {
+namespace {
+
+struct KeyPairCache {
+  std::mutex mutex;
+  std::optional<KeyPair> pair;
+};
+
+KeyPairCache& cache() {
+  static KeyPairCache instance;
+  return instance;
+}
+
+// Background stores still running, so tests can wait for them before they tear down HOME.
+struct PendingStores {
+  std::mutex mutex;
+  std::condition_variable done;
+  int count = 0;
+};
+
+PendingStores& pending() {
+  static PendingStores instance;
+  return instance;
+}
+
+KeyPair generate_key_pair() {
+  password_security::ensure_sodium_ready();
+  unsigned char seed[crypto_sign_SEEDBYTES];
+  randombytes_buf(seed, sizeof seed);
+  KeyPair pair;
+  pair.secret_key.resize(crypto_sign_SECRETKEYBYTES);
+  pair.public_key.resize(crypto_sign_PUBLICKEYBYTES);
+  crypto_sign_seed_keypair(pair.public_key.data(), pair.secret_key.data(), seed);
+  sodium_memzero(seed, sizeof seed);
+  return pair;
+}
+
+void store_in_background(const KeyPair& pair) {
+  {
+    std::lock_guard lock(pending().mutex);
+    ++pending().count;
+  }
+  std::thread([pair = KeyPair(pair)]() mutable {
+    config_record().write([&](Config& record) {
+      record.key_pair = pair;
+      Config::store(record);
+    });
+    sodium_memzero(pair.secret_key.data(), pair.secret_key.size());
+    std::lock_guard lock(pending().mutex);
+    --pending().count;
+    pending().done.notify_all();
+  }).detach();
+}
+
+// The file's pair when it has a secret key.
+std::optional<KeyPair> stored_key_pair(const Config& record) {
+  if (record.key_pair.secret_key.empty()) return std::nullopt;
+  return record.key_pair;
+}
+
+}  // namespace
+
+KeyPair get_key_pair() {
+  std::lock_guard lock(cache().mutex);
+  if (cache().pair) return *cache().pair;
+  const Config from_file = Config::load();
+  std::optional<KeyPair> pair = stored_key_pair(from_file);
+  if (!pair) {
+    vqx::log::get("vqx_common::config")->info("Generated new keypair for id: {}", from_file.id);
+    pair = generate_key_pair();
+    store_in_background(*pair);
+  }
+  cache().pair = pair;
+  return *pair;
+}
+
+std::optional<KeyPair> find_key_pair_for_opening() {
+  std::lock_guard lock(cache().mutex);
+  if (!cache().pair) cache().pair = stored_key_pair(Config::load());
+  return cache().pair;
+}
+
+void wait_for_background_stores_for_tests() {
+  std::unique_lock lock(pending().mutex);
+  pending().done.wait(lock, [] { return pending().count == 0; });
+}
+
+void reset_key_pair_cache_for_tests() {
+  std::lock_guard lock(cache().mutex);
+  cache().pair.reset();
+}
+
+}  // namespace vqx::config

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "config/config.h"
+
+namespace vqx::config {
+
+// The device key pair, from the process-wide cache, else from the Config file; when neither
+// holds one a new pair is generated, cached and stored into the process-wide Config by a
+// background thread that the caller does not wait for (so a caller that holds the Config
+// write lock cannot block on it). Lock order: Config record, then this cache.
+KeyPair get_key_pair();
+
+// The key pair for opening secrets: the cached one, else the Config file's (then cached);
+// nullopt when neither has one. Never generates a pair.
+std::optional<KeyPair> find_key_pair_for_opening();
+
+}  // namespace vqx::config

@@ -1,0 +1,173 @@
+#include "config/toml_read.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <sstream>
+
+#include "config/utf8.h"
+
+namespace vqx::config {
+namespace {
+
+using Kind = ConfigFileError::Kind;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+template <typename T>
+Expected<T, ConfigFileError> fail(Kind kind, std::error_code code = {}, std::string detail = {}) {
+  return Expected<T, ConfigFileError>::failure(ConfigFileError{kind, code, std::move(detail)});
+}
+
+std::optional<std::int32_t> as_int32(const toml::node& node) {
+  const auto* number = node.as_integer();
+  if (number == nullptr) return std::nullopt;
+  const std::int64_t value = number->get();
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+template <typename T, typename Convert>
+std::optional<std::map<std::string, T>> table_of(const toml::table& table, std::string_view key, Convert convert) {
+  const auto* inner = table.get_as<toml::table>(key);
+  if (inner == nullptr) return std::nullopt;
+  std::map<std::string, T> result;
+  for (const auto& [name, node] : *inner) {
+    std::optional<T> value = convert(node);
+    if (!value) return std::nullopt;
+    result.emplace(std::string(name.str()), std::move(*value));
+  }
+  return result;
+}
+
+template <typename T, typename Convert>
+std::optional<std::vector<T>> array_of(const toml::node* node, Convert convert) {
+  const auto* array = node == nullptr ? nullptr : node->as_array();
+  if (array == nullptr) return std::nullopt;
+  std::vector<T> result;
+  result.reserve(array->size());
+  for (const auto& element : *array) {
+    std::optional<T> value = convert(element);
+    if (!value) return std::nullopt;
+    result.push_back(std::move(*value));
+  }
+  return result;
+}
+
+std::optional<std::string> as_string(const toml::node& node) { return node.value_exact<std::string>(); }
+std::optional<bool> as_bool(const toml::node& node) { return node.value_exact<bool>(); }
+
+std::string toml_text_of(const toml::node& node) {
+  std::ostringstream out;
+  node.visit([&](const auto& value) { out << value; });
+  return out.str();
+}
+
+}  // namespace
+
+Expected<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail<std::string>(Kind::Load, last_error());
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const std::error_code code = last_error();
+      ::close(fd);
+      return fail<std::string>(Kind::Read, code);
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (!is_valid_utf8(text)) return fail<std::string>(Kind::Read, invalid_data_error());
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
+Expected<toml::table, ConfigFileError> parse_config_toml(std::string_view text) {
+  try {
+    return toml::parse(text);
+  } catch (const toml::parse_error& error) {
+    std::ostringstream detail;
+    detail << error.description() << " at " << error.source().begin;
+    return fail<toml::table>(Kind::Toml, {}, detail.str());
+  }
+}
+
+Expected<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path) {
+  auto text = read_config_text(path);
+  if (!text) return Expected<toml::table, ConfigFileError>::failure(text.error());
+  return parse_config_toml(*text);
+}
+
+std::optional<std::string> toml_string(const toml::table& table, std::string_view key) {
+  const auto* node = table.get(key);
+  return node == nullptr ? std::nullopt : as_string(*node);
+}
+
+std::optional<std::int32_t> toml_int32(const toml::table& table, std::string_view key) {
+  const auto* node = table.get(key);
+  return node == nullptr ? std::nullopt : as_int32(*node);
+}
+
+std::optional<bool> toml_bool(const toml::table& table, std::string_view key) {
+  const auto* node = table.get(key);
+  return node == nullptr ? std::nullopt : as_bool(*node);
+}
+
+std::optional<std::map<std::string, std::string>> toml_string_table(const toml::table& table, std::string_view key) {
+  return table_of<std::string>(table, key, as_string);
+}
+
+std::optional<std::map<std::string, bool>> toml_bool_table(const toml::table& table, std::string_view key) {
+  return table_of<bool>(table, key, as_bool);
+}
+
+std::optional<std::vector<std::string>> toml_string_array(const toml::table& table, std::string_view key) {
+  return array_of<std::string>(table.get(key), as_string);
+}
+
+std::optional<std::vector<std::int32_t>> toml_int32_array(const toml::table& table, std::string_view key) {
+  return array_of<std::int32_t>(table.get(key), as_int32);
+}
+
+std::optional<std::vector<std::uint8_t>> toml_byte_array(const toml::node& node) {
+  return array_of<std::uint8_t>(&node, [](const toml::node& element) -> std::optional<std::uint8_t> {
+    const auto* number = element.as_integer();
+    if (number == nullptr || number->get() < 0 || number->get() > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(number->get());
+  });
+}
+
+TomlValue to_toml_value(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::string: return TomlValue(*node.value_exact<std::string>());
+    case toml::node_type::integer: return TomlValue(node.as_integer()->get());
+    case toml::node_type::floating_point: return TomlValue(node.as_floating_point()->get());
+    case toml::node_type::boolean: return TomlValue(node.as_boolean()->get());
+    case toml::node_type::date:
+    case toml::node_type::time:
+    case toml::node_type::date_time: return TomlValue(TomlDateTime{toml_text_of(node)});
+    case toml::node_type::array: {
+      TomlValue::Array items;
+      for (const auto& element : *node.as_array()) items.push_back(to_toml_value(element));
+      return TomlValue(std::move(items));
+    }
+    case toml::node_type::table: {
+      TomlValue::Table entries;
+      for (const auto& [name, value] : *node.as_table()) entries.emplace(std::string(name.str()), to_toml_value(value));
+      return TomlValue(std::move(entries));
+    }
+    case toml::node_type::none: break;
+  }
+  return TomlValue();
+}
+
+}  // namespace vqx::config

@@ -1,0 +1,50 @@
+#pragma once
+
+// Reading configuration files: the shared steps from a path to a parsed TOML table, and
+// lookups that give a field's value only when it has the expected kind. Every record's
+// decoder is built from these; a missing key and a value of another kind both give nullopt,
+// and the caller keeps the field's default.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "config/config_file_error.h"
+#include "config/expected.h"
+#include "config/toml_value.h"
+
+namespace vqx::config {
+
+// The whole file as UTF-8 text without a leading byte-order mark. Kind Load when it cannot be
+// opened (is_not_found tells a missing file), kind Read when it cannot be read or is not UTF-8.
+Expected<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path);
+
+// The TOML document in `text`; kind Toml for a syntax error or a key given twice.
+Expected<toml::table, ConfigFileError> parse_config_toml(std::string_view text);
+
+// read_config_text followed by parse_config_toml.
+Expected<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path);
+
+std::optional<std::string> toml_string(const toml::table& table, std::string_view key);
+// An integer within the signed 32-bit range.
+std::optional<std::int32_t> toml_int32(const toml::table& table, std::string_view key);
+std::optional<bool> toml_bool(const toml::table& table, std::string_view key);
+// A table whose values are all strings (or all booleans); one value of another kind
+// disqualifies the whole table.
+std::optional<std::map<std::string, std::string>> toml_string_table(const toml::table& table, std::string_view key);
+std::optional<std::map<std::string, bool>> toml_bool_table(const toml::table& table, std::string_view key);
+// Arrays whose elements all have the kind (integers within range for the numeric forms).
+std::optional<std::vector<std::string>> toml_string_array(const toml::table& table, std::string_view key);
+std::optional<std::vector<std::int32_t>> toml_int32_array(const toml::table& table, std::string_view key);
+std::optional<std::vector<std::uint8_t>> toml_byte_array(const toml::node& node);
+
+// Any parsed value, as a TomlValue.
+TomlValue to_toml_value(const toml::node& node);
+
+}  // namespace vqx::config

@@ -1,0 +1,128 @@
+#include "config/trusted_device_grants.h"
+
+#include <chrono>
+
+#include "config/config_record.h"
+#include "config/log_throttle.h"
+#include "config/paths.h"
+#include "config/rejected_file.h"
+#include "log/log.h"
+
+namespace vqx::config {
+namespace {
+
+constexpr std::string_view kInvalidGrants = "Invalid trusted-device grants field";
+constexpr std::string_view kInvalidFile = "Invalid configuration file";
+constexpr auto kThrottleInterval = std::chrono::seconds(30);
+
+LogThrottle grants_field_throttle{kThrottleInterval};
+LogThrottle invalid_file_throttle{kThrottleInterval};
+LogThrottle read_failure_throttle{kThrottleInterval};
+
+std::filesystem::path config2_path() { return config_file_path(kConfig2Suffix); }
+
+bool is_text_or_absent(const std::optional<TomlValue>& grants) { return !grants || grants->is<std::string>(); }
+
+}  // namespace
+
+Expected<Config2, std::string> read_config_table(const std::filesystem::path& path) {
+  using Result = Expected<Config2, std::string>;
+  auto read = read_config2_file(path);
+  if (read) return std::move(read).value();
+  if (read.error().is_not_found()) return Config2{};
+  if (read.error().kind == ConfigFileError::Kind::Toml) return Result::failure(std::string(kInvalidFile));
+  return Result::failure(read.error().message());
+}
+
+Expected<TrustedDeviceFields, std::string> load_trusted_device_grants() {
+  using Result = Expected<TrustedDeviceFields, std::string>;
+  return config2_record().read([](const Config2&) -> Result {
+    auto file = read_config_table(config2_path());
+    if (!file) return Result::failure(file.error());
+    const auto& grants = file->trusted_devices_v2;
+    if (!is_text_or_absent(grants)) return Result::failure(std::string(kInvalidGrants));
+    return TrustedDeviceFields{grants ? *grants->get_if<std::string>() : std::string(), file->trusted_devices};
+  });
+}
+
+Expected<bool, std::string> has_trusted_device_grants() {
+  using Result = Expected<bool, std::string>;
+  return config2_record().read([](const Config2&) -> Result {
+    auto file = read_config_table(config2_path());
+    if (!file) return Result::failure(file.error());
+    const auto& grants = file->trusted_devices_v2;
+    if (!grants) return false;
+    const auto* text = grants->get_if<std::string>();
+    return text == nullptr || !text->empty();
+  });
+}
+
+std::optional<std::string> store_trusted_device_grants(std::string_view grants) {
+  Config2 fields;
+  if (!grants.empty()) fields.trusted_devices_v2 = TomlValue(std::string(grants));
+  return store_trusted_device_grants(fields);
+}
+
+std::optional<std::string> store_trusted_device_grants(const Config2& fields) {
+  if (!is_text_or_absent(fields.trusted_devices_v2)) return std::string(kInvalidGrants);
+  return config2_record().write([&](Config2& record) -> std::optional<std::string> {
+    const std::filesystem::path path = config2_path();
+    auto file = read_config_table(path);
+    if (!file) return file.error();
+    if (file->trusted_devices != fields.trusted_devices || file->trusted_devices_v2 != fields.trusted_devices_v2) {
+      file->trusted_devices = fields.trusted_devices;
+      file->trusted_devices_v2 = fields.trusted_devices_v2;
+      if (auto error = write_config_file(path, *file)) return error->message();
+    }
+    record.trusted_devices = fields.trusted_devices;
+    record.trusted_devices_v2 = fields.trusted_devices_v2;
+    return std::nullopt;
+  });
+}
+
+std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy) {
+  const auto logger = vqx::log::get("vqx_common::config");
+  auto read = read_config2_file(path);
+  if (read) {
+    copy.trusted_devices = read->trusted_devices;
+    if (is_text_or_absent(read->trusted_devices_v2)) {
+      copy.trusted_devices_v2 = read->trusted_devices_v2;
+    } else {
+      if (const auto decision = grants_field_throttle.should_log(); decision.permitted) {
+        logger->warn(with_count_suffix(
+            "Invalid trusted-device grants field; saving settings without V2 trust credentials", decision.count));
+      }
+      copy.trusted_devices_v2.reset();
+    }
+    return std::move(read).value();
+  }
+
+  const ConfigFileError& error = read.error();
+  if (error.is_not_found()) {
+    copy.trusted_devices.clear();
+    copy.trusted_devices_v2.reset();
+    return Config2{};
+  }
+  if (error.is_malformed_content()) {
+    if (const auto decision = invalid_file_throttle.should_log(); decision.permitted) {
+      logger->warn(
+          with_count_suffix("Invalid configuration file; saving settings without trust credentials", decision.count));
+    }
+    if (!keep_rejected_file_aside(path, error)) return std::nullopt;
+    copy.trusted_devices.clear();
+    copy.trusted_devices_v2.reset();
+    return Config2{};
+  }
+  if (const auto decision = read_failure_throttle.should_log(); decision.permitted) {
+    logger->error(with_count_suffix("Failed to read config2; skipping save: " + error.message(), decision.count));
+  }
+  return std::nullopt;
+}
+
+void reset_trusted_device_throttles_for_tests() {
+  grants_field_throttle.reset();
+  invalid_file_throttle.reset();
+  read_failure_throttle.reset();
+}
+
+}  // namespace vqx::config

@@ -1,0 +1,31 @@
+#include "password_security/encrypt_secret.h"
+
+#include "config/utf8.h"
+#include "log/log.h"
+#include "password_security/base64.h"
+#include "password_security/machine_crypt.h"
+
+namespace vqx::password_security {
+
+bool looks_encrypted(std::string_view text) {
+  if (text.size() < 3 || !text.starts_with(kStoredSecretVersion)) return false;
+  const auto bytes = decode_base64(text.substr(kStoredSecretVersion.size()));
+  return bytes && bytes->size() >= 16;
+}
+
+Expected<std::string, std::string> encrypt_secret(std::string_view secret) {
+  using Result = Expected<std::string, std::string>;
+  if (secret.empty()) return std::string();
+  if (looks_encrypted(secret)) {
+    vqx::log::get("vqx_common::password_security")->error("Duplicate encryption!");
+    return std::string(secret);
+  }
+  if (config::utf8_char_count(secret) > kMaxSecretChars) {
+    return Result::failure("Secret too long to seal: more than 128 characters");
+  }
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(secret.data()), secret.size());
+  const auto sealed = machine_crypt(bytes, true);
+  return std::string(kStoredSecretVersion) + encode_base64(*sealed);
+}
+
+}  // namespace vqx::password_security

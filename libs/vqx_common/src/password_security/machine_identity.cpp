@@ -1,0 +1,50 @@
+#include "password_security/machine_identity.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace vqx::password_security {
+namespace {
+
+std::mutex identity_mutex;
+
+std::shared_ptr<MachineIdentity>& installed() {
+  static std::shared_ptr<MachineIdentity> identity = std::make_shared<EtcMachineId>();
+  return identity;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+Expected<std::string, std::string> EtcMachineId::read_uid() {
+  using Result = Expected<std::string, std::string>;
+  std::ifstream file("/etc/machine-id");
+  if (!file) return Result::failure("cannot open /etc/machine-id");
+  std::ostringstream content;
+  content << file.rdbuf();
+  std::string uid = trimmed(content.str());
+  if (uid.empty()) return Result::failure("/etc/machine-id is empty");
+  return uid;
+}
+
+void EtcMachineId::pause(std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); }
+
+std::shared_ptr<MachineIdentity> machine_identity() {
+  std::lock_guard lock(identity_mutex);
+  return installed();
+}
+
+void set_machine_identity(std::shared_ptr<MachineIdentity> identity) {
+  std::lock_guard lock(identity_mutex);
+  installed() = std::move(identity);
+}
+
+}  // namespace vqx::password_security
