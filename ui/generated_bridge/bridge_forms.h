@@ -1,0 +1,54 @@
+#pragma once
+
+// The definitions of the asynchronous and synchronous forms. Include only where the forms are
+// instantiated for a result type (the generated marovane_forms.cpp, and tests with decoders of
+// their own); everything else sees the declarations in bridge_runtime.h.
+
+#include <optional>
+#include <type_traits>
+
+#include "generated_bridge/bridge_runtime.h"
+
+namespace marovane::bridge {
+
+namespace detail {
+
+// Holds a plain pointer: the awaiting coroutine keeps the slot alive, and an awaiter with a
+// trivial destructor keeps clear of the compiler's faults around temporaries in co_await.
+struct ReplyAwaiter {
+  ReplySlot* slot;
+  bool await_ready() const { return slot->ready(); }
+  void await_suspend(std::coroutine_handle<> waiter) { slot->wait(waiter); }
+  PortValue await_resume() { return slot->takePayload(); }
+};
+
+template <typename T>
+QCoro::Task<T> awaitReply(std::shared_ptr<ReplySlot> slot, Decoder<T> decode) {
+  PortValue payload = co_await ReplyAwaiter{slot.get()};
+  if constexpr (std::is_void_v<T>) {
+    decode(payload);
+  } else {
+    co_return decode(payload);
+  }
+}
+
+}  // namespace detail
+
+template <typename T>
+QCoro::Task<T> BridgeRuntime::executeAsync(BridgeTask<T> task) {
+  return detail::awaitReply<T>(startAsync(task.meta, task.call), task.decode);
+}
+
+template <typename T>
+T BridgeRuntime::executeSync(BridgeSyncTask<T> task) {
+  Decoder<T> decode = task.decode;
+  if constexpr (std::is_void_v<T>) {
+    runSync(task.meta, task.call, [decode](const PortValue& payload) { decode(payload); });
+  } else {
+    std::optional<T> result;
+    runSync(task.meta, task.call, [&](const PortValue& payload) { result.emplace(decode(payload)); });
+    return std::move(*result);
+  }
+}
+
+}  // namespace marovane::bridge

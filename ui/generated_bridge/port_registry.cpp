@@ -1,0 +1,60 @@
+#include "generated_bridge/port_registry.h"
+
+#include "generated_bridge/bridge_errors.h"
+#include "generated_bridge/port_message_conversion.h"
+
+namespace marovane::bridge {
+
+PortReceiver::PortReceiver(Handler handler) : handler_(std::move(handler)) {}
+
+void PortReceiver::enqueue(std::int64_t port, PortDelivery delivery) {
+  QMetaObject::invokeMethod(
+      this, [this, port, delivery = std::move(delivery)]() mutable { handler_(port, std::move(delivery)); },
+      Qt::QueuedConnection);
+}
+
+void PortReceiver::enqueueTask(std::function<void()> task) {
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+PortRegistry& PortRegistry::instance() {
+  // Never destroyed: the core may still post from its threads while the process exits.
+  static auto* registry = new PortRegistry;
+  return *registry;
+}
+
+std::int64_t PortRegistry::open(PortReceiver* receiver) {
+  std::lock_guard lock(mutex_);
+  std::int64_t port = nextPort_++;
+  ports_.emplace(port, receiver);
+  return port;
+}
+
+void PortRegistry::close(std::int64_t port) {
+  std::lock_guard lock(mutex_);
+  ports_.erase(port);
+}
+
+bool PortRegistry::deliver(std::int64_t port, PortDelivery delivery) {
+  std::lock_guard lock(mutex_);
+  auto it = ports_.find(port);
+  if (it == ports_.end()) return false;
+  it->second->enqueue(port, std::move(delivery));
+  return true;
+}
+
+}  // namespace marovane::bridge
+
+extern "C" bool marovane_bridge_post(std::int64_t port, PortMessage* message) {
+  using namespace marovane::bridge;
+  try {
+    try {
+      return PortRegistry::instance().deliver(port, convertPortMessage(message));
+    } catch (const PortMessageError& refused) {
+      PortRegistry::instance().deliver(port, refused);
+      return false;
+    }
+  } catch (...) {
+    return false;  // nothing may unwind into the core
+  }
+}
