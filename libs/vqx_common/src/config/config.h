@@ -5,8 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "config/config2.h"
 #include "config/config_file_error.h"
 #include "config/expected.h"
 
@@ -37,11 +39,57 @@ struct Config {
   // The file's record as stored; the defaults when it is missing (silently) or cannot be read
   // (logged).
   static Config load();
-  // Builds the process-wide record on its first use.
+  // Builds the process-wide record on its first use: the permanent-password storage checked
+  // (a legacy one opened), the ID opened from `enc_id`, or made and stored when it is invalid.
   static Config after_load();
-  // Writes `record` to the file; failures are logged. The caller holds the process-wide write
-  // lock when it stores that record.
+  // Writes `record` to the file: the ID and a plain password sealed, an invalid password
+  // storage dropped. Failures are logged. The caller holds the process-wide write lock when it
+  // stores that record.
   static void store(const Config& record);
+
+  // Options (forced, then stored in Config2, then default).
+  // The effective value of an option; "" when no layer has the key.
+  static std::string get_option(std::string_view key);
+  // Every effective option at once.
+  static std::map<std::string, std::string> get_options();
+  // Sets one stored option; an empty, default or forced value removes the stored entry.
+  static void set_option(const std::string& key, const std::string& value);
+  // Replaces the whole stored layer with the entries worth storing.
+  static void set_options(std::map<std::string, std::string> options);
+
+  // Single fields of the records; setters store only on change.
+  static std::string get_id();
+  static void set_id(const std::string& id);
+  static std::int32_t get_nat_type();
+  static void set_nat_type(std::int32_t nat_type);
+  // The configuration serial, never below 3.
+  static std::int32_t get_serial();
+  static bool get_key_confirmed();
+  static void set_key_confirmed(bool confirmed);
+  static std::string get_unlock_pin();
+  static void set_unlock_pin(const std::string& pin);
+  // The whole record; set() is true when anything changed (and then stores the file).
+  static Config get();
+  static bool set(const Config& record);
+
+  // The proxy in force: forced, then stored, then default; nullopt for a direct connection.
+  static std::optional<Socks5Server> get_socks();
+  static void set_socks(const std::optional<Socks5Server>& socks);
+
+  // Permanent password.
+  struct PasswordStorageAndSalt {
+    std::string storage;
+    std::string salt;
+  };
+  static PasswordStorageAndSalt get_password_storage_and_salt();
+  static bool has_permanent_password();
+  static bool uses_preset_password();
+  // True when `password` is in force afterwards; false when changing it is disabled or the
+  // storage could not be made.
+  static bool set_permanent_password(const std::string& password);
+  // The salt; one is made and kept when there is none yet.
+  static std::string get_salt();
+  static void set_salt(const std::string& salt);
 };
 
 // The record a TOML document holds. Every field that is missing or of another kind reads as

@@ -24,7 +24,7 @@ KeyPairCache& cache() {
   return instance;
 }
 
-// Background stores still running, so tests can wait for them before they tear down HOME.
+// Background stores still running, so a process (or a test) can wait for them before it ends.
 struct PendingStores {
   std::mutex mutex;
   std::condition_variable done;
@@ -93,10 +93,20 @@ std::optional<KeyPair> find_key_pair_for_opening() {
   return cache().pair;
 }
 
-void wait_for_background_stores_for_tests() {
+void forget_key_pair_unless(const KeyPair& current) {
+  std::lock_guard lock(cache().mutex);
+  if (!cache().pair || *cache().pair == current) return;
+  cache().pair.reset();
+  const auto logger = vqx::log::get("vqx_common::config");
+  if (logger->should_log(spdlog::level::info)) logger->info("key pair cache invalidated");
+}
+
+void wait_for_pending_key_pair_stores() {
   std::unique_lock lock(pending().mutex);
   pending().done.wait(lock, [] { return pending().count == 0; });
 }
+
+void wait_for_background_stores_for_tests() { wait_for_pending_key_pair_stores(); }
 
 void reset_key_pair_cache_for_tests() {
   std::lock_guard lock(cache().mutex);

@@ -16,4 +16,13 @@ KeyPair get_key_pair();
 // nullopt when neither has one. Never generates a pair.
 std::optional<KeyPair> find_key_pair_for_opening();
 
+// Empties the cache when it holds a pair other than `current` (the record's pair after a
+// whole-record replace). Takes only the cache's mutex: call it after the record's lock is
+// released.
+void forget_key_pair_unless(const KeyPair& current);
+
+// Waits until the key pairs generated so far are stored; a short-lived process runs it
+// before it exits so that a new pair is not lost with it.
+void wait_for_pending_key_pair_stores();
+
 }  // namespace vqx::config

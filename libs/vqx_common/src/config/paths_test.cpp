@@ -58,5 +58,40 @@ TEST_F(ConfigPaths, HomeComesFromOverrideThenHomeThenTheUserDatabase) {
   EXPECT_EQ(home_dir(), user->pw_dir);
 }
 
+TEST_F(ConfigPaths, IpcFoldersSeparateTheDaemonFromEachUser) {
+  struct Case {
+    std::string postfix;
+    std::uint32_t uid;
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {"_service", 501, "/tmp/Marovane-service"},
+      {"_uinput_1", 0, "/tmp/Marovane-service"},
+      {"_uinput_", 501, "/tmp/Marovane-service"},
+      {"", 501, "/tmp/Marovane-501"},
+      {"_uinput", 501, "/tmp/Marovane-501"},
+      {"_service2", 0, "/tmp/Marovane-0"},
+      {"_cm", 4294967295u, "/tmp/Marovane-4294967295"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ipc_dir(c.uid, c.postfix), c.folder) << c.postfix;
+
+  set_app_name("Brand Name");
+  EXPECT_EQ(ipc_path("_service"), "/tmp/Brand Name-service/ipc_service");
+  EXPECT_EQ(ipc_path(""), "/tmp/Brand Name-" + std::to_string(::geteuid()) + "/ipc");
+  set_ipc_root_override(home());
+  EXPECT_EQ(ipc_path("_service"), (home() / "Brand Name-service/ipc_service").string());
+  set_ipc_root_override(std::nullopt);
+}
+
+TEST_F(ConfigPaths, LogFolderFollowsHomeAndAppName) {
+  set_app_name("Brand Name");
+  EXPECT_EQ(log_dir(), home() / "Library/Logs/Brand Name");
+
+  ::setenv("HOME", "", 1);
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(log_dir(), std::filesystem::path(user->pw_dir) / "Library/Logs/Brand Name");
+}
+
 }  // namespace
 }  // namespace vqx::config

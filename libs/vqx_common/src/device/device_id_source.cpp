@@ -1,9 +1,9 @@
 #include "device/device_id_source.h"
 
+#include "config/config.h"
+
 namespace vqx::device {
 
-// Until the configuration records are linked in, the machine has no ID of its own here and
-// the ID field of the facts is all spaces.
-std::string current_device_id() { return {}; }
+std::string current_device_id() { return config::Config::get_id(); }
 
 }  // namespace vqx::device

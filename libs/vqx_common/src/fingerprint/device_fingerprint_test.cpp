@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "config/config.h"
+#include "config/test_support/config_test_home.h"
 #include "device/device_facts.h"
+#include "fingerprint/fingerprint_key.h"
 #include "process/fake_command_runner.h"
 #include "process/tool_paths.h"
 
@@ -128,7 +131,16 @@ TEST(FingerprintKey, ReadsExactlyThirtyTwoHexDigits) {
                           "g24efa6ed0c79fc8c233f730c526f606", " b24efa6ed0c79fc8c233f730c526f60"}) {
     EXPECT_FALSE(parse_fingerprint_key(bad).has_value()) << bad;
   }
+}
+
+class FingerprintKeySetting : public config::testing::ConfigTestHome {};
+
+TEST_F(FingerprintKeySetting, UsesTheDefaultUnlessAValidKeyIsConfigured) {
   EXPECT_EQ(fingerprint_key(), kDefaultFingerprintKey);  // nothing configured
+  config::Config::set_option(std::string(kFingerprintKeySetting), "000102030405060708090a0b0c0d0e0f");
+  EXPECT_EQ(fingerprint_key(), (FingerprintKey{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  config::Config::set_option(std::string(kFingerprintKeySetting), "not a key");
+  EXPECT_EQ(fingerprint_key(), kDefaultFingerprintKey);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "fingerprint/fingerprint_key_setting.h"
 
+#include "config/config.h"
+#include "fingerprint/fingerprint_key.h"
+
 namespace vqx::fingerprint {
 
-// Until the configuration options are linked in, nothing configures the key and the
-// default one applies.
-std::string configured_fingerprint_key_text() { return {}; }
+std::string configured_fingerprint_key_text() { return config::Config::get_option(kFingerprintKeySetting); }
 
 }  // namespace vqx::fingerprint

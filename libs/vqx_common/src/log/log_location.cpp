@@ -1,27 +1,14 @@
 #include "log/log_location.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include "config/home_dir.h"
+#include "config/paths.h"
 
 namespace vqx::log {
 
-std::filesystem::path home_dir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-    return found->pw_dir;
-  }
-  return {};
-}
+// The configuration code owns the home folder and the app name (which branding may change at
+// start-up), so the log folder follows the same rules as the preference files.
+std::filesystem::path home_dir() { return config::home_dir(); }
 
-std::filesystem::path log_dir() {
-  return home_dir() / "Library" / "Logs" / std::string(kDefaultApplicationName);
-}
+std::filesystem::path log_dir() { return config::log_dir(); }
 
 }  // namespace vqx::log

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config_file_error.h"
+#include "config/expected.h"
+
+namespace vqx::config {
+
+// This machine's user-interface settings, stored in the app's "_local" file. The daemon only
+// reads and changes `options` (through get_option / set_option); every other field belongs to
+// the UI and is carried through loads and stores unchanged.
+struct LocalConfig {
+  std::string remote_id;
+  std::string kb_layout_type;
+  std::array<std::int32_t, 4> size{};
+  std::vector<std::string> fav;
+  std::map<std::string, std::string> options;
+  std::map<std::string, std::string> ui_settings;
+
+  bool operator==(const LocalConfig&) const = default;
+
+  // The file's record; the defaults when it is missing (silently) or unusable (logged).
+  static LocalConfig load();
+  // Writes `record` to the file; failures are logged, never returned. Callers that store the
+  // process-wide record hold its write lock.
+  static void store(const LocalConfig& record);
+
+  // The effective value of a local option: forced, then stored, then default; "" when no
+  // layer has the key.
+  static std::string get_option(std::string_view key);
+  // Changes one stored local option of the process-wide record and stores the file when the
+  // stored options changed. A forced value, or one equal to its default, is not stored: the
+  // stored entry is removed instead.
+  static void set_option(std::string key, std::string value);
+};
+
+// The suffix of the LocalConfig file name.
+inline constexpr std::string_view kLocalConfigSuffix = "_local";
+
+// The record a TOML document holds. Unknown keys are skipped and every field whose value has
+// another kind keeps its default on its own; only invalid TOML or a key given twice rejects
+// the document (kind Toml).
+Expected<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text);
+
+// The record as the text of its file: the plain fields in record order, then the tables
+// `options` and `ui_settings`.
+std::string encode_local_config(const LocalConfig& record);
+
+// Forgets the process-wide record so that the next use loads it again from the current
+// HOME. Only for tests; nobody may be using the record meanwhile.
+void reset_local_config_for_tests();
+
+}  // namespace vqx::config

@@ -1,0 +1,50 @@
+#include "config/atomic_file.h"
+#include "config/local/local_config.h"
+#include "config/paths.h"
+#include "config/rejected_file.h"
+#include "config/toml_read.h"
+#include "config/utf8.h"
+#include "log/log.h"
+
+namespace vqx::config {
+namespace {
+
+Expected<LocalConfig, ConfigFileError> read_local_config_file(const std::filesystem::path& path) {
+  auto text = read_config_text(path);
+  if (!text) return Expected<LocalConfig, ConfigFileError>::failure(text.error());
+  return decode_local_config(*text);
+}
+
+}  // namespace
+
+LocalConfig LocalConfig::load() {
+  const std::filesystem::path path = config_file_path(kLocalConfigSuffix);
+  auto read = read_local_config_file(path);
+  if (read) return std::move(read).value();
+  // A missing file is the normal first run: defaults, no log line, no file.
+  if (!read.error().is_not_found()) {
+    vqx::log::get("vqx_common::config")->error("Failed to load config '{}': {}", path.string(), read.error().message());
+  }
+  return LocalConfig{};
+}
+
+void LocalConfig::store(const LocalConfig& record) {
+  const auto logger = vqx::log::get("vqx_common::config");
+  const std::filesystem::path path = config_file_path(kLocalConfigSuffix);
+  // A file the load rejected still holds the user's favourites and UI settings: it is kept
+  // aside before this store replaces it, as for the other configuration files.
+  if (auto current = read_local_config_file(path); !current) {
+    if (!keep_rejected_file_aside(path, current.error())) return;
+  }
+  const std::string text = encode_local_config(record);
+  // A file that is not UTF-8 could never be read back: refuse rather than lose every setting.
+  std::optional<ConfigFileError> error;
+  if (!is_valid_utf8(text)) {
+    error = ConfigFileError{ConfigFileError::Kind::Serialize, {}, {}};
+  } else {
+    error = write_file_atomically(path, text);
+  }
+  if (error) logger->error("Failed to store {} config: {}", kLocalConfigSuffix, error->message());
+}
+
+}  // namespace vqx::config
