@@ -8,7 +8,7 @@
 
 namespace vqx::log {
 
-// The environment variable whose level specification replaces the built-in default.
+// The environment variable whose level filter replaces the built-in default.
 inline constexpr const char* kLogLevelEnvironmentVariable = "MAROVANE_LOG";
 
 // Keeps the log file writer of the process. Dropping it leaves logging running; it only
@@ -27,7 +27,7 @@ class LogHandle {
   std::shared_ptr<spdlog::sinks::sink> writer_;
 };
 
-// Sets up the process's logging on its first call: the level specification from
+// Sets up the process's logging on its first call: the level filter from
 // MAROVANE_LOG when that holds a valid one, else the built-in default; lines go to
 // <log_dir>/<name>/<program>_rCURRENT.log (an absolute name replaces the folder), rotated
 // at 16 MiB or a new local day, 90 rotated files kept. With `asynchronous` a background

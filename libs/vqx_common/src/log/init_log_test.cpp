@@ -62,7 +62,7 @@ void log_with_position(const std::shared_ptr<spdlog::logger>& logger) {
 constexpr int kPositionedLine = __LINE__ - 2;
 
 // Runs `body` in a child process whose HOME is the test's folder, with the level
-// specification variable set to `spec` (unset when none) and its standard output and error
+// level-filter variable set to `spec` (unset when none) and its standard output and error
 // captured; body's result is the child's exit status.
 class InitLog : public ::testing::Test {
  protected:
@@ -153,7 +153,7 @@ TEST_F(InitLog, ServiceWritesItsLogFileInTheLineFormatAndNowhereElse) {
   EXPECT_EQ(parsed[3].message, "through the default logger");
 }
 
-TEST_F(InitLog, LevelSpecificationFromTheEnvironmentOrElseTheDefault) {
+TEST_F(InitLog, LevelFilterFromTheEnvironmentOrElseTheDefault) {
   const std::vector<std::string> kDefault = {"config debug keep", "config info", "http warn"};
   const struct {
     std::optional<std::string> spec;

@@ -16,7 +16,7 @@ enum class LevelFilter { Off, Error, Warn, Info, Debug, Trace };
 // "off", "error", "warn", "info", "debug" or "trace", in any case.
 std::optional<LevelFilter> parse_level_word(std::string_view word);
 
-// A level specification: comma-separated directives, each a bare level word (the level of
+// A level filter: comma-separated directives, each a bare level word (the level of
 // every target no directive names) or name=level (the level of targets beginning with name;
 // a missing or empty level means trace), optionally followed by '/' and a regular
 // expression that a message must contain. The longest matching name decides.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Log targets under which the layers around outside libraries forward those libraries' own
-// diagnostics. The default level specification holds them back, so a wrapper that forwards
+// diagnostics. The default level filter holds them back, so a wrapper that forwards
 // a library's messages must use the target of its kind.
 namespace vqx::log::library_targets {
 

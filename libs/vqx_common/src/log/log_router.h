@@ -23,7 +23,7 @@ class LogRouter final : public spdlog::sinks::sink {
   void set_pattern(const std::string&) override {}
   void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
-  // Lines whose message fails the specification's text filter are dropped here.
+  // Lines whose message fails the level filter's text pattern are dropped here.
   void route(std::shared_ptr<spdlog::sinks::sink> destination, LevelSpec spec);
 
  private:
