@@ -14,6 +14,8 @@ function(mv_add_gtest)
     target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test marovane_qt_defaults)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  # A list inside PROPERTIES would be split into separate values; keep it one value.
+  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
