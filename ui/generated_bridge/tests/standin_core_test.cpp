@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "generated_bridge/marovane_impl.h"
+#include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 #include "test_support.h"
 
@@ -16,10 +17,15 @@ using testing::settle;
 
 class BridgeStandinCoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { mvtest_reset(); }
+  // These cases check the answers of operations without behaviour, so the behaviours are off.
+  void SetUp() override {
+    mvtest_reset();
+    mvtest_set_behaviours(0);
+  }
   void TearDown() override {
     mvtest_wait_idle();
     deliverQueued();
+    mvtest_set_behaviours(1);
   }
 
   // Lets the stand-in's worker post everything and runs what it queued for the UI thread.

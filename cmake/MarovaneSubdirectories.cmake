@@ -1,0 +1,18 @@
+# mv_add_module_subdirectories([DIR <folder>] [EXCLUDE <regex>])
+# Adds every direct sub-folder of DIR (default: the current folder) that has a CMakeLists.txt, in name order, so
+# a new module folder joins the build without editing its parent.
+function(mv_add_module_subdirectories)
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB lists CONFIGURE_DEPENDS ${ARG_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file ${lists})
+    get_filename_component(dir ${list_file} DIRECTORY)
+    if(ARG_EXCLUDE AND dir MATCHES "${ARG_EXCLUDE}")
+      continue()
+    endif()
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()

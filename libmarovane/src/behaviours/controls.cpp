@@ -1,0 +1,43 @@
+#include "libmarovane_behaviour_controls.h"
+
+#include <nlohmann/json.hpp>
+
+#include "behaviours/core_runtime.h"
+#include "behaviours/define.h"
+#include "behaviours/event_routing.h"
+#include "behaviours/option_file.h"
+#include "behaviours/test_home_guard.h"
+#include "behaviours/test_configuration.h"
+#include "config/local/local_config.h"
+#include "config/temporary_password/temporary_password.h"
+#include "config/testing.h"
+#include "standin/post_worker.h"
+
+using namespace marovane::standin;
+
+extern "C" void mvtest_restart_core(void) {
+  PostWorker::instance().waitIdle();
+  vqx::config::reset_process_state_for_tests();
+  vqx::config::reset_local_config_for_tests();
+  vqx::config::reset_temporary_password_for_tests();
+  OptionFile::instance().forget();
+  CoreRuntime::instance().forget();
+  forgetTestConfiguration();
+  guardTestHome();
+}
+
+extern "C" int32_t mvtest_core_event(const char* event_json) {
+  try {
+    const auto event = nlohmann::ordered_json::parse(event_json ? event_json : "");
+    if (!event.is_object()) return -1;
+    return sendGlobalEvent(event);
+  } catch (...) {
+    return -1;
+  }
+}
+
+extern "C" void mvtest_set_behaviours(int32_t on) {
+  PostWorker::instance().waitIdle();
+  removeDefinedBehaviours();
+  if (on != 0) defineAllBehaviours();
+}

@@ -1,0 +1,150 @@
+// The option stores, as the UI reaches them: core options in Config2, local options in
+// LocalConfig, the other scopes in the stand-in's own option file; built-in options and fixed
+// flags from the option maps that the build configuration fills; the process environment; the
+// proxy record; the server addresses.
+
+#include <cstdlib>
+#include <string>
+
+#include "behaviours/define.h"
+#include "behaviours/option_file.h"
+#include "behaviours/server_address.h"
+#include "config/builtin_switches.h"
+#include "config/config.h"
+#include "config/local/local_config.h"
+#include "config/rendezvous.h"
+#include "config/settings_map.h"
+
+namespace marovane::standin {
+
+namespace {
+
+using vqx::config::Config;
+using vqx::config::LocalConfig;
+using Scope = OptionFile::Scope;
+
+Json optionsObject() {
+  Json options = Json::object();
+  for (const auto& [key, value] : Config::get_options()) options[key] = value;
+  return options;
+}
+
+// A key is fixed when the build forces its value in any scope.
+bool isFixed(const std::string& key) {
+  return vqx::config::override_settings().contains(key) || vqx::config::override_local_settings().contains(key) ||
+         vqx::config::override_display_settings().contains(key);
+}
+
+std::string userDefault(const std::string& key) {
+  const auto stored = OptionFile::instance().entries(Scope::UserDefault, {});
+  return vqx::config::get_or(vqx::config::override_display_settings(), stored, vqx::config::default_display_settings(), key)
+      .value_or("");
+}
+
+void setUserDefault(const std::string& key, const std::string& value) {
+  // A forced value or one equal to the default is not stored, so the default can still move.
+  const bool worthStoring = vqx::config::option_needs_storing(vqx::config::override_display_settings(), key,
+                                                              vqx::config::default_display_settings(), value);
+  OptionFile::instance().set(Scope::UserDefault, {}, key, worthStoring ? value : std::string());
+}
+
+Json socksList() {
+  Json list = Json::array();
+  if (auto socks = Config::get_socks()) list = Json::array({socks->proxy, socks->username, socks->password});
+  return list;
+}
+
+void setSocks(const std::string& proxy, const std::string& username, const std::string& password) {
+  if (proxy.empty() && username.empty() && password.empty()) {
+    Config::set_socks(std::nullopt);
+  } else {
+    Config::set_socks(vqx::config::Socks5Server{proxy, username, password});
+  }
+}
+
+// The account server the options name; the stand-in derives none from the ID server.
+std::string apiServer() {
+  if (vqx::config::is_register_device_disabled()) return {};
+  return Config::get_option("api-server");
+}
+
+bool usesPublicServer() {
+  return Config::get_option("custom-rendezvous-server").empty() && vqx::config::brand_rendezvous_server().get().empty();
+}
+
+std::string environmentValue(const std::string& key) {
+  const char* value = std::getenv(key.c_str());
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+void defineOptionScopes() {
+  define("main_get_option", [](const Json& args) -> Json { return Config::get_option(textArg(args, "key")); });
+  define("main_get_option_sync", [](const Json& args) -> Json { return Config::get_option(textArg(args, "key")); });
+  define("main_set_option", [](const Json& args) -> Json {
+    Config::set_option(textArg(args, "key"), textArg(args, "value"));
+    return nullptr;
+  });
+  define("main_get_options", [](const Json&) -> Json {
+    return optionsObject().dump(-1, ' ', false, Json::error_handler_t::replace);
+  });
+
+  define("main_get_local_option", [](const Json& args) -> Json { return LocalConfig::get_option(textArg(args, "key")); });
+  define("main_set_local_option", [](const Json& args) -> Json {
+    LocalConfig::set_option(textArg(args, "key"), textArg(args, "value"));
+    return nullptr;
+  });
+
+  auto peerOption = [](Scope scope, const char* keyName) {
+    return [scope, keyName](const Json& args) -> Json {
+      return OptionFile::instance().get(scope, textArg(args, "id"), textArg(args, keyName));
+    };
+  };
+  auto setPeerOption = [](Scope scope, const char* keyName, const char* valueName) {
+    return [scope, keyName, valueName](const Json& args) -> Json {
+      OptionFile::instance().set(scope, textArg(args, "id"), textArg(args, keyName), textArg(args, valueName));
+      return nullptr;
+    };
+  };
+  define("main_get_peer_option", peerOption(Scope::Peer, "key"));
+  define("main_get_peer_option_sync", peerOption(Scope::Peer, "key"));
+  define("main_set_peer_option", setPeerOption(Scope::Peer, "key", "value"));
+  define("main_get_peer_ui_option_sync", peerOption(Scope::PeerUi, "k"));
+  define("main_set_peer_ui_option_sync", setPeerOption(Scope::PeerUi, "k", "v"));
+
+  define("main_get_user_default_option", [](const Json& args) -> Json { return userDefault(textArg(args, "key")); });
+  define("main_set_user_default_option", [](const Json& args) -> Json {
+    setUserDefault(textArg(args, "key"), textArg(args, "value"));
+    return nullptr;
+  });
+
+  define("main_get_buildin_option", [](const Json& args) -> Json {
+    return vqx::config::builtin_settings().get(textArg(args, "key")).value_or("");
+  });
+  define("main_is_option_fixed", [](const Json& args) -> Json { return isFixed(textArg(args, "key")); });
+
+  define("main_get_env", [](const Json& args) -> Json { return environmentValue(textArg(args, "key")); });
+  define("main_set_env", [](const Json& args) -> Json {
+    const std::string key = textArg(args, "key");
+    if (key.empty() || key.find('=') != std::string::npos) throw OperationFailure("ENV", "invalid variable name");
+    ::setenv(key.c_str(), textArg(args, "value").c_str(), 1);
+    return nullptr;
+  });
+
+  define("main_get_socks", [](const Json&) -> Json { return socksList(); });
+  define("main_set_socks", [](const Json& args) -> Json {
+    setSocks(textArg(args, "proxy"), textArg(args, "username"), textArg(args, "password"));
+    return nullptr;
+  });
+  define("main_get_proxy_status", [](const Json&) -> Json {
+    auto socks = Config::get_socks();
+    return socks.has_value() && !socks->proxy.empty();
+  });
+
+  define("main_get_api_server", [](const Json&) -> Json { return apiServer(); });
+  define("main_test_if_valid_server", [](const Json& args) -> Json { return checkServerAddress(textArg(args, "server")); });
+  define("main_is_using_public_server", [](const Json&) -> Json { return usesPublicServer(); });
+}
+
+}  // namespace marovane::standin

@@ -1,0 +1,96 @@
+#include "behaviours/test_configuration.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "config/settings_map.h"
+#include "config/settings_routing.h"
+#include "log/log.h"
+
+namespace marovane::standin {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::pair<std::string, std::string>> textEntries(const Json& settings) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!settings.is_object()) return entries;
+  for (const auto& [key, value] : settings.items()) {
+    if (value.is_string()) entries.emplace_back(key, value.get<std::string>());
+  }
+  return entries;
+}
+
+TestConfiguration decode(const Json& json) {
+  TestConfiguration configuration;
+  if (const auto flags = json.find("build-flags"); flags != json.end() && flags->is_object()) {
+    for (const auto& [name, value] : flags->items()) {
+      if (value.is_boolean()) configuration.buildFlags[name] = value.get<bool>();
+    }
+  }
+  if (const auto languages = json.find("languages"); languages != json.end() && languages->is_array()) {
+    for (const Json& entry : *languages) {
+      if (!entry.is_object() || !entry.value("code", Json()).is_string()) continue;
+      Language language{entry["code"].get<std::string>(), entry.value("name", std::string()), {}};
+      for (const auto& [key, text] : textEntries(entry.value("texts", Json::object()))) language.texts[key] = text;
+      configuration.languages.push_back(std::move(language));
+    }
+  }
+  vqx::config::route_settings(vqx::config::SettingsPass::Default, textEntries(json.value("default-settings", Json())));
+  vqx::config::route_settings(vqx::config::SettingsPass::Override, textEntries(json.value("override-settings", Json())));
+  return configuration;
+}
+
+TestConfiguration load() {
+  const char* path = std::getenv(kConfigurationVariable);
+  if (path == nullptr || *path == '\0') return {};
+  try {
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("cannot open the file");
+    const Json json = Json::parse(file);
+    if (!json.is_object()) throw std::runtime_error("not a JSON object");
+    return decode(json);
+  } catch (const std::exception& error) {
+    vqx::log::get("libmarovane")->error("Failed to load the stand-in configuration '{}': {}", path, error.what());
+    return {};
+  }
+}
+
+struct Cache {
+  std::mutex mutex;  // guards configuration; held while the file is read and its settings routed
+  std::shared_ptr<const TestConfiguration> configuration;
+};
+
+Cache& cache() {
+  static auto* instance = new Cache;  // outlives the worker thread at exit
+  return *instance;
+}
+
+}  // namespace
+
+const Language* TestConfiguration::language(const std::string& code) const {
+  for (const Language& language : languages) {
+    if (language.code == code) return &language;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const TestConfiguration> testConfiguration() {
+  Cache& c = cache();
+  std::lock_guard lock(c.mutex);
+  if (!c.configuration) c.configuration = std::make_shared<const TestConfiguration>(load());
+  return c.configuration;
+}
+
+void forgetTestConfiguration() {
+  Cache& c = cache();
+  std::lock_guard lock(c.mutex);
+  c.configuration.reset();
+  vqx::config::clear_settings_maps_for_tests();
+}
+
+}  // namespace marovane::standin

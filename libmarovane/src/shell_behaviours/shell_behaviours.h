@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "standin/behaviours.h"
+
+namespace marovane::standin {
+
+using BehaviourRegistrar = std::function<void(const std::string& operation, Behaviour behaviour)>;
+
+// Gives the stand-in its behaviours for the UI's account HTTP: main_http_request starts a real
+// request, main_get_http_status answers its poll. Call once when the stand-in starts, with the
+// registrar that the other behaviours go through.
+void registerShellBehaviours(const BehaviourRegistrar& registrar = setBehaviour);
+
+}  // namespace marovane::standin

@@ -1,0 +1,45 @@
+#include "common/options/remote_input_block.h"
+
+#include <chrono>
+
+#include "common/options/option_truth.h"
+#include "generated_bridge/marovane_impl.h"
+
+namespace marovane::ui {
+
+namespace {
+constexpr std::chrono::milliseconds kRecentMouseInput{120};
+}
+
+QCoro::Task<bool> canBeBlocked(bridge::MarovaneImpl& bridge) {
+  QString byPermissions =
+      co_await bridge.mainGetCommon(QStringLiteral("is-remote-modify-enabled-by-control-permissions"));
+  if (byPermissions == QLatin1String("true")) co_return false;
+  if (byPermissions == QLatin1String("false")) co_return true;
+
+  const QString configKey = QStringLiteral("allow-remote-config-modification");
+  QString accessMode = co_await bridge.mainGetOption(QStringLiteral("access-mode"));
+  QString allowConfig = co_await bridge.mainGetOption(configKey);
+  if (accessMode == QLatin1String("view")) co_return true;
+  if (accessMode == QLatin1String("full")) co_return false;
+  co_return !option2bool(configKey, allowConfig);
+}
+
+QCoro::Task<void> shouldBeBlocked(bridge::MarovaneImpl& bridge, UiClock clock, std::function<void(bool)> setBlocked,
+                                  BlockCheck check) {
+  if (check) {
+    const bool mayBlock = co_await check();
+    if (!mayBlock) {
+      setBlocked(false);
+      co_return;
+    }
+  }
+  const std::int64_t checkedAt = clock.nowMs();
+  co_await bridge.mainCheckMouseTime();
+  co_await clock.sleep(kRecentMouseInput);
+  const double mouseTime = co_await bridge.mainGetMouseTime();
+  // A mouse time that is not a number compares false, which unblocks.
+  setBlocked(double(checkedAt) - mouseTime < double(kRecentMouseInput.count()));
+}
+
+}  // namespace marovane::ui

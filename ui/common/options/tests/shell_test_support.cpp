@@ -1,0 +1,137 @@
+#include "shell_test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+
+#include "generated_bridge/bridge_errors.h"
+#include "libmarovane_behaviour_controls.h"
+#include "libmarovane_test_controls.h"
+#include "shell_test_controls.h"
+
+namespace marovane::ui::testing {
+
+namespace {
+
+// One application object for the whole test program, and a home folder of its own so that
+// nothing the stand-in core stores lands in the real one.
+class ShellTestEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    home_ = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", home_->path().toUtf8());
+    // Widgets need a platform; tests never have a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override {
+    app_.reset();
+    home_.reset();
+  }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "shell_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new ShellTestEnvironment);
+
+}  // namespace
+
+std::string describe(const std::exception_ptr& error) { return error ? bridge::errorText(error) : std::string(); }
+
+void deliverReplies() {
+  mvtest_wait_idle();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               const std::function<void()>& eachTurn) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (true) {
+    deliverReplies();
+    if (condition()) return true;
+    if (elapsed.elapsed() > limit.count()) return false;
+    if (eachTurn) eachTurn();
+    QThread::yieldCurrentThread();
+  }
+}
+
+UiClock ManualClock::clock() {
+  UiClock clock;
+  clock.nowMs = [this] { return now_; };
+  clock.sleep = [this](std::chrono::milliseconds delay) -> QCoro::Task<void> {
+    requested_.push_back(delay);
+    co_await SleepAwaiter{this, now_ + delay.count()};
+  };
+  clock.later = [this](std::chrono::milliseconds delay, std::function<void()> step) {
+    steps_.push_back({now_ + delay.count(), std::move(step)});
+  };
+  return clock;
+}
+
+void ManualClock::advance(std::chrono::milliseconds by) {
+  const std::int64_t target = now_ + by.count();
+  while (true) {
+    auto sleeper = std::min_element(sleepers_.begin(), sleepers_.end(),
+                                    [](const Sleeper& a, const Sleeper& b) { return a.due < b.due; });
+    auto step =
+        std::min_element(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.due < b.due; });
+    const bool sleeperDue = sleeper != sleepers_.end() && sleeper->due <= target;
+    const bool stepDue = step != steps_.end() && step->due <= target;
+    if (!sleeperDue && !stepDue) break;
+    if (sleeperDue && (!stepDue || sleeper->due <= step->due)) {
+      now_ = sleeper->due;
+      auto handle = sleeper->handle;
+      sleepers_.erase(sleeper);
+      handle.resume();
+    } else {
+      now_ = step->due;
+      auto run = std::move(step->run);
+      steps_.erase(step);
+      run();
+    }
+  }
+  now_ = target;
+}
+
+nlohmann::ordered_json journal() {
+  char* text = mvtest_journal_json();
+  auto json = nlohmann::ordered_json::parse(text);
+  mvtest_free_text(text);
+  return json;
+}
+
+std::vector<std::string> journalOps() {
+  std::vector<std::string> ops;
+  for (const auto& call : journal()) ops.push_back(call["op"].get<std::string>());
+  return ops;
+}
+
+void queueAnswer(const char* operation, const nlohmann::ordered_json& answer) {
+  mvtest_queue_answer(operation, answer.dump().c_str());
+}
+
+void StandinTest::SetUp() {
+  // Each case starts as a fresh process would, with nothing stored by the cases before it.
+  home_ = std::make_unique<QTemporaryDir>();
+  qputenv("HOME", home_->path().toUtf8());
+  mvtest_clear_answers();
+  mvtest_restart_core();
+  mvtest_reset();
+}
+
+void StandinTest::TearDown() {
+  deliverReplies();
+  mvtest_clear_answers();
+  home_.reset();
+}
+
+}  // namespace marovane::ui::testing

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "common/options/ui_clock.h"
+#include "generated_bridge/marovane_impl.h"
+#include "generated_bridge/window_bridge_slot.h"
+
+namespace marovane::ui::testing {
+
+// What became of a task: still pending, a value, or an error.
+template <typename T>
+struct Outcome {
+  bool done = false;
+  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+  std::exception_ptr error;
+  std::string errorText() const;
+};
+
+// Watches a task without a nested event loop.
+template <typename T>
+std::shared_ptr<Outcome<T>> settle(QCoro::Task<T> task) {
+  auto outcome = std::make_shared<Outcome<T>>();
+  [](QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out) -> QCoro::Task<void> {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await task;
+        out->value = true;
+      } else {
+        out->value = co_await task;
+      }
+    } catch (...) {
+      out->error = std::current_exception();
+    }
+    out->done = true;
+  }(std::move(task), outcome);
+  return outcome;
+}
+
+std::string describe(const std::exception_ptr& error);
+template <typename T>
+std::string Outcome<T>::errorText() const {
+  return describe(error);
+}
+
+// Lets the stand-in core post everything it has queued and runs what reached the UI thread.
+void deliverReplies();
+
+// Delivers replies and runs the event loop until the condition holds; false when it still does
+// not after `limit` of real time (only loopback traffic ever takes real time here).
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10),
+               const std::function<void()>& eachTurn = {});
+
+// Time that moves only when the test advances it.
+class ManualClock {
+ public:
+  explicit ManualClock(std::int64_t nowMs = 1'700'000'000'000) : now_(nowMs) {}
+  UiClock clock();
+  std::int64_t now() const { return now_; }
+  // Moves time on, resuming sleeps and running delayed steps that fall due, earliest first.
+  void advance(std::chrono::milliseconds by);
+  // Sleeps and delayed steps that have not fallen due.
+  std::size_t pending() const { return sleepers_.size() + steps_.size(); }
+  // The delays that sleeps asked for, in order.
+  const std::vector<std::chrono::milliseconds>& requestedSleeps() const { return requested_; }
+
+ private:
+  struct Sleeper {
+    std::int64_t due;
+    std::coroutine_handle<> handle;
+  };
+  struct Step {
+    std::int64_t due;
+    std::function<void()> run;
+  };
+  struct SleepAwaiter {
+    ManualClock* clock;
+    std::int64_t due;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { clock->sleepers_.push_back({due, handle}); }
+    void await_resume() const noexcept {}
+  };
+
+  std::int64_t now_;
+  std::vector<Sleeper> sleepers_;
+  std::vector<Step> steps_;
+  std::vector<std::chrono::milliseconds> requested_;
+};
+
+// The calls the stand-in core received since the last reset.
+nlohmann::ordered_json journal();
+std::vector<std::string> journalOps();
+// Makes the next call of the operation answer this JSON value.
+void queueAnswer(const char* operation, const nlohmann::ordered_json& answer);
+
+// A window's bridge over the stand-in core linked into the test, with a fresh journal and no
+// scripted answers left from earlier cases.
+class StandinTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  bridge::WindowBridgeSlot slot;
+  bridge::MarovaneImpl bridge{slot};
+
+ private:
+  std::unique_ptr<QTemporaryDir> home_;
+};
+
+}  // namespace marovane::ui::testing

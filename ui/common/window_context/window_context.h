@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QObject>
+
+#include "common/window_context/window_kinds.h"
+#include "generated_bridge/marovane_wire.h"
+#include "generated_bridge/window_bridge_slot.h"
+#include "models/platform_model/platform_plugins.h"
+
+namespace marovane::ui {
+
+class PlatformFFI;
+
+// Everything that is global to one top-level window (one UI engine instance): which window
+// it is, its bridge and its PlatformFFI. Every window has its own, passed into the
+// constructors of what the window builds; nothing looks it up through a process-wide pointer,
+// so windows of one process never share state by accident.
+//
+// Made on the window's UI thread; every member is used on that thread only.
+class WindowContext {
+ public:
+  explicit WindowContext(std::shared_ptr<PlatformPlugins> plugins = makeSystemPlatformPlugins(),
+                         bridge::MarovaneWire::Resolver resolver = bridge::MarovaneWire::processResolver());
+  ~WindowContext();
+  WindowContext(const WindowContext&) = delete;
+  WindowContext& operator=(const WindowContext&) = delete;
+
+  // The window's ID in the multi-window system; set by the multi-window launch form only.
+  std::optional<int> currentWindowId() const { return currentWindowId_; }
+  void setCurrentWindowId(std::optional<int> id) { currentWindowId_ = id; }
+  // The kind from the multi-window launch JSON; unset in every other launch form.
+  std::optional<WindowType> currentWindowType() const { return currentWindowType_; }
+  void setCurrentWindowType(std::optional<WindowType> type) { currentWindowType_ = type; }
+  // Which process window this is; unset in the install window.
+  std::optional<DesktopType> currentDesktopType() const { return currentDesktopType_; }
+  void setCurrentDesktopType(std::optional<DesktopType> type) { currentDesktopType_ = type; }
+
+  bridge::WindowBridgeSlot& bridgeSlot() { return bridgeSlot_; }
+  PlatformFFI& platformFFI() { return *platformFFI_; }
+  // Lives on the window's UI thread for the window's life: the parent of the window's timers
+  // and helper objects, and the thread that the window's work must run on.
+  QObject* owner() const { return owner_.get(); }
+
+ private:
+  std::optional<int> currentWindowId_;
+  std::optional<WindowType> currentWindowType_;
+  std::optional<DesktopType> currentDesktopType_;
+  // Declared in this order so that PlatformFFI (and the bridge it holds) goes before the slot.
+  std::unique_ptr<QObject> owner_;
+  bridge::WindowBridgeSlot bridgeSlot_;
+  std::unique_ptr<PlatformFFI> platformFFI_;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,115 @@
+#include "desktop/tab_controller/desktop_tab_controller.h"
+
+#include <QPointer>
+#include <chrono>
+
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+
+namespace marovane::ui {
+
+namespace {
+// Lets the bar and the page view take in the new tab list before they move.
+constexpr std::chrono::milliseconds kSettleViewsDelay{100};
+}  // namespace
+
+DesktopTabController::DesktopTabController(DesktopTabType tabType, bool selectionAlwaysReported, UiClock clock,
+                                           QObject* parent)
+    : QObject(parent), tabType_(tabType), selectionAlwaysReported_(selectionAlwaysReported), clock_(std::move(clock)) {}
+
+int DesktopTabController::indexOf(const QString& key) const {
+  for (int i = 0; i < state_.tabs.size(); ++i) {
+    if (state_.tabs[i].key == key) return i;
+  }
+  return -1;
+}
+
+void DesktopTabController::add(TabInfo tab) {
+  int index = indexOf(tab.key);
+  if (index < 0) {
+    state_.tabs.append(std::move(tab));
+    Q_EMIT stateChanged();
+    state_.scrollController.setItemCount(length());
+    index = length() - 1;
+  }
+  try {
+    jumpTo(index, false);
+  } catch (const std::exception& error) {
+    vqx::log::get("App::tab_controller")->error("Failed to jumpTo: {}", error.what());
+  }
+}
+
+void DesktopTabController::remove(int index) {
+  const int last = length() - 1;
+  if (index < 0 || index > last) return;
+  const QString key = state_.tabs[index].key;
+  const int selected = state_.selected;
+  // Removing the selected tab (unless it is the last) goes back to the first tab, not to a
+  // neighbour; removing the last tab or one before the selection moves one to the left.
+  const int next = (index == last || index < selected) ? std::max(selected - 1, 0) : 0;
+  state_.tabs.removeAt(index);
+  state_.scrollController.setItemCount(length());
+  jumpTo(next);
+  if (onRemoved) onRemoved(index, key);
+}
+
+bool DesktopTabController::jumpTo(int index, bool callOnSelected) {
+  if (index < 0) return false;
+  state_.selected = index;
+  Q_EMIT stateChanged();
+  clock_.later(kSettleViewsDelay, [self = QPointer<DesktopTabController>(this), index] {
+    if (self) self->settleViewsOn(index);
+  });
+  if (!selectionAlwaysReported_ && !callOnSelected) return true;
+  if (index < length() && onSelected) onSelected(state_.tabs[index].key);
+  return true;
+}
+
+void DesktopTabController::settleViewsOn(int index) {
+  if (state_.pageController.isAttached()) state_.pageController.jumpToPage(index);
+  auto& scroll = state_.scrollController;
+  scroll.setItemCount(length());
+  if (scroll.isAttached() && index < scroll.itemCount()) scroll.scrollToItem(index);
+}
+
+bool DesktopTabController::jumpToByKey(const QString& key) { return jumpTo(indexOf(key)); }
+
+bool DesktopTabController::jumpToByKeyAndDisplay(const QString& key, int display, bool isCamera) {
+  for (int i = 0; i < length(); ++i) {
+    const TabInfo& tab = state_.tabs[i];
+    if (tab.key != key) continue;
+    auto* page = dynamic_cast<const SessionDisplayPage*>(tab.page.data());
+    if (page == nullptr || page->isCameraPage() != isCamera) continue;
+    if (page->currentDisplay() == display) return jumpTo(i);
+  }
+  return false;
+}
+
+void DesktopTabController::closeBy(const std::optional<QString>& key) {
+  if (!key) {
+    if (state_.selected >= length()) return;
+    remove(state_.selected);
+    return;
+  }
+  remove(indexOf(*key));
+}
+
+void DesktopTabController::clear() {
+  state_.tabs.clear();
+  Q_EMIT stateChanged();
+}
+
+QWidget* DesktopTabController::widget(const QString& key) const {
+  int index = indexOf(key);
+  return index < 0 ? nullptr : state_.tabs[index].page.data();
+}
+
+bool isIncomingOrOutgoingOnly(bridge::MarovaneImpl& bridge) {
+  return bridge.isIncomingOnly() || bridge.isOutgoingOnly();
+}
+
+bool isInHomePage(const DesktopTabController* mainTabs) {
+  return mainTabs != nullptr && mainTabs->state().selected == 0;
+}
+
+}  // namespace marovane::ui

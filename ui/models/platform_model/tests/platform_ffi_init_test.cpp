@@ -1,0 +1,99 @@
+// A window's start-up with the core: which calls it makes, in which order, and what happens
+// when the platform or the core is missing something.
+
+#include <gtest/gtest.h>
+
+#include "libmarovane_test_controls.h"
+#include "models/platform_model/platform_ffi.h"
+#include "window_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json call(const char* op, Json args = Json::object()) { return Json{{"op", op}, {"args", std::move(args)}}; }
+
+Json coreStartCalls(const char* documents) {
+  return Json::array({call("main_device_id", {{"id", "guid-1234"}}), call("main_device_name", {{"name", "tester-mac"}}),
+                      call("main_set_home_dir", {{"home", ""}}),
+                      call("main_init", {{"appDir", documents}, {"customClientConfig", ""}})});
+}
+
+Json concat(Json head, const Json& tail) {
+  for (const Json& item : tail) head.push_back(item);
+  return head;
+}
+
+class PlatformFFIInitTest : public StandinWindowTest {};
+
+TEST_F(PlatformFFIInitTest, EachWindowKindMakesItsStartUpCallsInOrder) {
+  const char* docs = "/home/tester/Documents";
+  struct Case {
+    const char* appType;
+    std::optional<DesktopType> desktopType;
+    std::optional<int> windowId;
+    Json expected;
+  };
+  const Case cases[] = {
+      {"main", DesktopType::main, std::nullopt,
+       concat(Json::array({call("main_start_ipc_url_server"), call("start_global_event_stream", {{"appType", "main"}})}),
+              coreStartCalls(docs))},
+      // The install page runs as "main" without a desktop type.
+      {"main", std::nullopt, std::nullopt,
+       concat(Json::array({call("main_start_ipc_url_server"), call("start_global_event_stream", {{"appType", "main"}})}),
+              coreStartCalls(docs))},
+      {"cm", DesktopType::cm, std::nullopt,
+       concat(Json::array({call("start_global_event_stream", {{"appType", "cm"}}), call("cm_init")}), coreStartCalls(docs))},
+      {"remote", DesktopType::remote, 3,
+       concat(Json::array({call("start_global_event_stream", {{"appType", "remote,3"}})}), coreStartCalls(docs))},
+      {"file transfer", DesktopType::fileTransfer, 4,
+       concat(Json::array({call("start_global_event_stream", {{"appType", "file transfer"}})}), coreStartCalls(docs))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appType);
+    mvtest_reset();
+    WindowContext& window = openWindow(QString::fromUtf8(c.appType), c.desktopType, c.windowId);
+    EXPECT_EQ(journal().dump(), c.expected.dump());
+    EXPECT_TRUE(window.platformFFI().hasBridge());
+    EXPECT_EQ(window.platformFFI().isMain(), std::string(c.appType) == "main");
+    EXPECT_EQ(window.platformFFI().documentsDir(), QString::fromUtf8(docs));
+  }
+}
+
+TEST_F(PlatformFFIInitTest, WithoutADocumentsDirectoryTheCoreStartsWithAnEmptyOne) {
+  plugins->documents.reset();
+  openWindow(QStringLiteral("cm"), DesktopType::cm);
+  EXPECT_EQ(journal().back().dump(), call("main_init", {{"appDir", ""}, {"customClientConfig", ""}}).dump());
+}
+
+TEST_F(PlatformFFIInitTest, WithoutDeviceInformationTheStreamRunsButTheCoreIsNotStarted) {
+  plugins->device.reset();
+  WindowContext& window = openWindow(QStringLiteral("main"), DesktopType::main);
+  EXPECT_EQ(journalOperations(), (std::vector<std::string>{"main_start_ipc_url_server", "start_global_event_stream"}));
+  EXPECT_TRUE(window.platformFFI().hasBridge());
+}
+
+TEST_F(PlatformFFIInitTest, WithoutTheFrameExportTheWindowRunsWithoutABridge) {
+  auto processSymbols = bridge::MarovaneWire::processResolver();
+  WindowContext& window = newWindow(DesktopType::main, std::nullopt, [processSymbols](const char* name) -> void* {
+    return std::string(name) == "session_get_rgba" ? nullptr : processSymbols(name);
+  });
+  await(window.platformFFI().init(QStringLiteral("main")));
+  EXPECT_TRUE(journal().empty()) << journal().dump();
+  EXPECT_FALSE(window.platformFFI().hasBridge());
+  EXPECT_THROW(window.platformFFI().ffiBind(), std::logic_error);
+  EXPECT_EQ(window.platformFFI().documentsDir(), QString()) << "the rest of the first block is skipped";
+  EXPECT_EQ(window.platformFFI().getRgba(QUuid::createUuid(), 0, 16), std::nullopt);
+}
+
+TEST_F(PlatformFFIInitTest, ASecondInitChangesNothing) {
+  WindowContext& window = openWindow(QStringLiteral("main"), DesktopType::main);
+  mvtest_reset();
+  await(window.platformFFI().init(QStringLiteral("cm")));
+  EXPECT_TRUE(journal().empty());
+  EXPECT_EQ(window.platformFFI().appType(), QStringLiteral("main"));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

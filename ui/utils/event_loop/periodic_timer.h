@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace marovane::ui {
+
+// A running periodic timer; it stops when destroyed. Destroying it from inside its own tick is
+// allowed.
+class PeriodicTimer {
+ public:
+  virtual ~PeriodicTimer() = default;
+};
+
+// Starts a periodic timer that calls `onTick` every `interval`, on the caller's thread.
+using PeriodicTimerFactory =
+    std::function<std::unique_ptr<PeriodicTimer>(std::chrono::milliseconds interval, std::function<void()> onTick)>;
+
+// Timers of the Qt event loop, children of `owner` (which must outlive the factory's use).
+PeriodicTimerFactory qtPeriodicTimers(QObject* owner);
+
+}  // namespace marovane::ui

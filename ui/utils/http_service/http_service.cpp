@@ -1,0 +1,77 @@
+#include "utils/http_service/http_service.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "common/options/option_truth.h"
+#include "generated_bridge/marovane_impl.h"
+#include "utils/http_service/core_http_reply.h"
+#include "utils/http_service/direct_http_client.h"
+
+namespace marovane::ui {
+
+namespace {
+
+QString headersJson(const HttpHeaders& headers) {
+  QJsonObject object;
+  for (auto it = headers.cbegin(); it != headers.cend(); ++it) object.insert(it.key(), it.value());
+  return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+HttpService::HttpService(HttpEnvironment environment) : environment_(std::move(environment)) {}
+
+QCoro::Task<HttpResponse> HttpService::sendRequest(QUrl url, HttpMethod method, std::optional<HttpHeaders> headers,
+                                                   std::optional<QString> body) {
+  HttpHeaders effective =
+      headers ? *headers : HttpHeaders{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
+  const bool throughCore = co_await goesThroughCore();
+  if (throughCore) {
+    co_return co_await sendThroughCore(std::move(url), method, std::move(effective), std::move(body));
+  }
+  co_return co_await sendDirectHttpRequest(environment_.clock, std::move(url), method, std::move(effective),
+                                           std::move(body));
+}
+
+QCoro::Task<bool> HttpService::goesThroughCore() {
+  const QString key = QStringLiteral("enable-ui-http-on-core");
+  if (option2bool(key, environment_.bridge.mainGetLocalOption(key))) co_return true;
+  // Only the core knows how to reach a configured proxy.
+  co_return co_await environment_.bridge.mainGetProxyStatus();
+}
+
+QCoro::Task<HttpResponse> HttpService::sendThroughCore(QUrl url, HttpMethod method, HttpHeaders headers,
+                                                       std::optional<QString> body) {
+  // The core keys the pending reply by this text alone, so the poll must use the same.
+  const QString urlText = url.toString(QUrl::FullyEncoded);
+  co_await environment_.bridge.mainHttpRequest(urlText, methodName(method), body, headersJson(headers));
+  QString reply = co_await pollForCoreHttpReply(environment_.bridge, environment_.clock, urlText);
+  co_return parseCoreHttpReply(reply);
+}
+
+namespace http {
+
+QCoro::Task<HttpResponse> get(HttpEnvironment environment, QUrl url, std::optional<HttpHeaders> headers) {
+  co_return co_await HttpService(environment).sendRequest(std::move(url), HttpMethod::get, std::move(headers));
+}
+
+QCoro::Task<HttpResponse> post(HttpEnvironment environment, QUrl url, std::optional<HttpHeaders> headers,
+                               std::optional<QString> body) {
+  co_return co_await HttpService(environment)
+      .sendRequest(std::move(url), HttpMethod::post, std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpResponse> put(HttpEnvironment environment, QUrl url, QString body, HttpHeaders headers) {
+  co_return co_await HttpService(environment)
+      .sendRequest(std::move(url), HttpMethod::put, std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpResponse> del(HttpEnvironment environment, QUrl url, QString body, HttpHeaders headers) {
+  co_return co_await HttpService(environment)
+      .sendRequest(std::move(url), HttpMethod::delete_, std::move(headers), std::move(body));
+}
+
+}  // namespace http
+
+}  // namespace marovane::ui
