@@ -1,0 +1,322 @@
+#pragma once
+
+// Tagged unions. An adjacently tagged enum is {"t": name, "c": content} ("t" and "c" in either
+// order, other keys skipped with their values, each of them at most once) or the array
+// [name, content]; a unit variant has no content (null where one must stand), a variant with
+// optional content may leave "c" out. The enum is a std::variant whose alternatives stand in
+// declared order, and each alternative says how its content looks through `VariantContent`:
+//   - an empty struct is a unit variant;
+//   - a `Record` is a struct variant: its content is an object read by the record rules;
+//   - any other struct holds its content in a member `c` read by that member's `Codec`.
+//
+// Tags read straight from the text are names: a string, or in the object form also a
+// one-member object {name: null}. Read from a kept value (the enum arrived as the content of an
+// outer enum whose tag came later) a tag may also be the variant's index in the array form,
+// and the one-member object's value may be an empty object.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "ipc/json/record.h"
+
+namespace marovane::ipc::json {
+
+// Names of one enum: its own name (for the expected texts) and its variants in declared order.
+struct EnumNames {
+  std::string_view name;
+  std::span<const std::string_view> variants;
+
+  std::string adjacently_tagged() const { return "adjacently tagged enum " + std::string(name); }
+  std::string variant_path(std::size_t index) const {
+    return std::string(name) + "::" + std::string(variants[index]);
+  }
+};
+
+// ---- variant names ----
+
+// The index of a name, or an unknown-variant failure (without a position).
+std::size_t identify_variant(std::string_view name, std::span<const std::string_view> variants);
+
+// A tag given as a JSON string (else "variant identifier" is expected); the reader stands at it.
+std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants);
+// The value of a "t" key (the reader stands before its colon): a string, or {name: null}.
+std::size_t read_tag_value(Reader& reader, std::span<const std::string_view> variants);
+// The same from kept values: the value of "t", and the first element of the array form.
+std::size_t tag_from_buffered(BufferedValue&& value, std::span<const std::string_view> variants);
+std::size_t variant_from_buffered(BufferedValue&& value, std::span<const std::string_view> variants);
+
+// An externally tagged value: the bare name string or a one-member object {name: payload}.
+// The reader stands at the value; the callback reads the payload of a one-member object.
+struct ExternalTag {
+  std::size_t index;
+  bool has_payload;  // false for the bare string
+};
+
+// ---- contents of the alternatives ----
+
+template <class A>
+concept UnitVariant = std::is_empty_v<A>;
+
+template <class A>
+concept WrappedContent = requires(A a) { a.c; };
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
+
+template <class A>
+struct VariantContent {
+  // Whether the writer puts out "c" at all.
+  static constexpr bool kWritten = !UnitVariant<A>;
+
+  // A variant that may stand without its content: a unit variant, or optional content.
+  static std::optional<A> when_absent() {
+    if constexpr (UnitVariant<A>) {
+      return A{};
+    } else if constexpr (Record<A>) {
+      return std::nullopt;
+    } else if constexpr (is_optional<decltype(A::c)>::value) {
+      return A{};
+    } else {
+      return std::nullopt;
+    }
+  }
+
+  static A read(Reader& reader, const EnumNames& names, std::size_t index) {
+    if constexpr (UnitVariant<A>) {
+      const auto c = reader.skip_whitespace();
+      if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
+      if (*c != 'n') throw reader.peek_invalid_type("unit variant " + names.variant_path(index));
+      reader.read_null_if_present();
+      return A{};
+    } else if constexpr (Record<A>) {
+      return read_record<A>(reader, "struct variant " + names.variant_path(index));
+    } else {
+      return A{Codec<decltype(A::c)>::read(reader)};
+    }
+  }
+
+  static A read(BufferedValue&& value, const EnumNames& names, std::size_t index) {
+    if constexpr (UnitVariant<A>) {
+      if (!value.is_null())
+        throw Error::invalid_type(value.unexpected(), "unit variant " + names.variant_path(index));
+      return A{};
+    } else if constexpr (Record<A>) {
+      return read_record<A>(std::move(value), "struct variant " + names.variant_path(index));
+    } else {
+      return A{Codec<decltype(A::c)>::read(std::move(value))};
+    }
+  }
+
+  static void write(Writer& writer, const A& value) {
+    if constexpr (Record<A>) {
+      write_record(writer, value);
+    } else if constexpr (!UnitVariant<A>) {
+      Codec<decltype(A::c)>::write(writer, value.c);
+    }
+  }
+};
+
+// ---- dispatch by variant index ----
+
+template <class Variant>
+struct Alternatives;
+
+template <class... As>
+struct Alternatives<std::variant<As...>> {
+  using Variant = std::variant<As...>;
+  static constexpr std::size_t kCount = sizeof...(As);
+
+  static Variant read(std::size_t index, Reader& reader, const EnumNames& names) {
+    using Fn = Variant (*)(Reader&, const EnumNames&, std::size_t);
+    static constexpr std::array<Fn, kCount> table = {
+        [](Reader& r, const EnumNames& n, std::size_t i) -> Variant {
+          return VariantContent<As>::read(r, n, i);
+        }...};
+    return table[index](reader, names, index);
+  }
+
+  static Variant read(std::size_t index, BufferedValue&& value, const EnumNames& names) {
+    using Fn = Variant (*)(BufferedValue&&, const EnumNames&, std::size_t);
+    static constexpr std::array<Fn, kCount> table = {
+        [](BufferedValue&& v, const EnumNames& n, std::size_t i) -> Variant {
+          return VariantContent<As>::read(std::move(v), n, i);
+        }...};
+    return table[index](std::move(value), names, index);
+  }
+
+  static std::optional<Variant> when_absent(std::size_t index) {
+    using Fn = std::optional<Variant> (*)();
+    static constexpr std::array<Fn, kCount> table = {[]() -> std::optional<Variant> {
+      if (auto value = VariantContent<As>::when_absent()) return Variant(std::move(*value));
+      return std::nullopt;
+    }...};
+    return table[index]();
+  }
+};
+
+// ---- adjacently tagged enums ----
+
+template <class Variant>
+Variant read_adjacently_tagged(Reader& reader, const EnumNames& names) {
+  using Alts = Alternatives<Variant>;
+  const auto c = reader.skip_whitespace();
+  if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
+  if (*c == '[') {
+    return reader.read_seq([&](SeqAccess& seq) {
+      if (!seq.has_next()) throw Error::invalid_length(0, names.adjacently_tagged());
+      const std::size_t index = read_variant_name(reader, names.variants);
+      if (!seq.has_next()) throw Error::invalid_length(1, names.adjacently_tagged());
+      return Alts::read(index, reader, names);
+    });
+  }
+  if (*c != '{') throw reader.peek_invalid_type(names.adjacently_tagged());
+  return reader.read_map([&](MapAccess& access) {
+    std::optional<std::size_t> tag;
+    std::optional<BufferedValue> early_content;  // "c" met before "t"
+    std::optional<Variant> result;
+    bool seen_content = false;
+    while (auto key = access.next_key()) {
+      if (*key == "t") {
+        if (tag) throw Error::duplicate_field("t");
+        tag = read_tag_value(reader, names.variants);
+        if (early_content) {
+          result = Alts::read(*tag, std::move(*early_content), names);
+          early_content.reset();
+        }
+      } else if (*key == "c") {
+        if (seen_content) throw Error::duplicate_field("c");
+        seen_content = true;
+        reader.parse_object_colon();
+        if (tag) {
+          result = Alts::read(*tag, reader, names);
+        } else {
+          early_content = buffer_json_value(reader);
+        }
+      } else {
+        reader.parse_object_colon();
+        reader.ignore_value();
+      }
+    }
+    if (!tag) throw Error::missing_field("t");
+    if (!result) {
+      result = Alts::when_absent(*tag);
+      if (!result) throw Error::missing_field("c");
+    }
+    return std::move(*result);
+  });
+}
+
+template <class Variant>
+Variant read_adjacently_tagged(BufferedValue&& value, const EnumNames& names) {
+  using Alts = Alternatives<Variant>;
+  if (value.kind() == BufferedValue::Kind::Sequence) {
+    auto& items = value.as_sequence();
+    if (items.empty()) throw Error::invalid_length(0, names.adjacently_tagged());
+    const std::size_t index = variant_from_buffered(std::move(items[0]), names.variants);
+    if (items.size() < 2) throw Error::invalid_length(1, names.adjacently_tagged());
+    Variant out = Alts::read(index, std::move(items[1]), names);
+    if (items.size() > 2) throw Error::invalid_length(items.size(), elements_in_sequence(2));
+    return out;
+  }
+  if (value.kind() != BufferedValue::Kind::Map)
+    throw Error::invalid_type(value.unexpected(), names.adjacently_tagged());
+  std::optional<std::size_t> tag;
+  std::optional<BufferedValue> early_content;
+  std::optional<Variant> result;
+  bool seen_content = false;
+  for (auto& [key, item] : value.as_map()) {
+    if (key == "t") {
+      if (tag) throw Error::duplicate_field("t");
+      tag = tag_from_buffered(std::move(item), names.variants);
+      if (early_content) {
+        result = Alts::read(*tag, std::move(*early_content), names);
+        early_content.reset();
+      }
+    } else if (key == "c") {
+      if (seen_content) throw Error::duplicate_field("c");
+      seen_content = true;
+      if (tag) {
+        result = Alts::read(*tag, std::move(item), names);
+      } else {
+        early_content = std::move(item);
+      }
+    }
+  }
+  if (!tag) throw Error::missing_field("t");
+  if (!result) {
+    result = Alts::when_absent(*tag);
+    if (!result) throw Error::missing_field("c");
+  }
+  return std::move(*result);
+}
+
+// Writes {"t":name} or {"t":name,"c":content}, "t" first.
+template <class Variant>
+void write_adjacently_tagged(Writer& writer, const Variant& value, const EnumNames& names) {
+  writer.begin_object();
+  writer.key("t");
+  writer.string(names.variants[value.index()]);
+  std::visit(
+      [&](const auto& alternative) {
+        using A = std::decay_t<decltype(alternative)>;
+        if constexpr (VariantContent<A>::kWritten) {
+          writer.key("c");
+          VariantContent<A>::write(writer, alternative);
+        }
+      },
+      value);
+  writer.end_object();
+}
+
+// ---- externally tagged values ----
+
+// Reads the bare name or the one-member object; for the object form `payload(index)` reads the
+// member's value from the reader (after its colon). Returns what was found.
+template <class Payload>
+ExternalTag read_externally_tagged(Reader& reader, std::span<const std::string_view> variants,
+                                   Payload&& payload) {
+  const auto c = reader.skip_whitespace();
+  if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
+  if (*c == '"') {
+    return {read_variant_name(reader, variants), false};
+  }
+  if (*c != '{') throw reader.peek_error(ErrorCode::ExpectedSomeValue);
+  auto nest = reader.enter();
+  reader.eat();
+  reader.skip_whitespace();
+  const std::size_t index = read_variant_name(reader, variants);
+  reader.parse_object_colon();
+  payload(index);
+  const auto end = reader.skip_whitespace();
+  if (!end) throw reader.error(ErrorCode::EofWhileParsingObject);
+  if (*end != '}') throw reader.error(ErrorCode::ExpectedSomeValue);
+  reader.eat();
+  return {index, true};
+}
+
+// The same from a kept value: a string, or a map with exactly one entry whose value goes to
+// `payload(index, value)`.
+template <class Payload>
+ExternalTag externally_tagged_from_buffered(BufferedValue&& value,
+                                            std::span<const std::string_view> variants,
+                                            Payload&& payload) {
+  if (value.kind() == BufferedValue::Kind::String)
+    return {identify_variant(value.as_string(), variants), false};
+  if (value.kind() != BufferedValue::Kind::Map)
+    throw Error::invalid_type(value.unexpected(), "string or map");
+  auto& entries = value.as_map();
+  if (entries.size() != 1) throw Error::invalid_value(Unexpected::map(), "map with a single key");
+  const std::size_t index = identify_variant(entries[0].first, variants);
+  payload(index, std::move(entries[0].second));
+  return {index, true};
+}
+
+}  // namespace marovane::ipc::json
