@@ -1,9 +1,38 @@
-#include "log/init_log.h"
-#include "log/log.h"
-#include "service/service_version.h"
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
-int main() {
-  auto log_handle = vqx::log::init_log(false, "service");
-  vqx::log::get("service")->info("service {} starting", marovane::service::version());
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "service/service_main.h"
+
+namespace {
+
+// A daemon started with a standard descriptor closed would hand that number to the first file
+// it opens, and a stray print would land in it.
+void reopen_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      if (::open("/dev/null", O_RDWR) == -1) std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  reopen_closed_standard_descriptors();
+  if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+    std::fprintf(stderr, "failed to ignore SIGPIPE\n");
+    std::abort();
+  }
+  ::prctl(PR_SET_NAME, "main");
+  marovane::service::service_main(std::vector<std::string>(argv, argv + argc));
+  std::fflush(stdout);
   return 0;
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/expected.h"
+
+// Who may use the daemon's protected channels: a peer running as root or as the console's
+// owner, and running this very executable (on "_service" also the app's executable or another
+// "service" beside it in the bundle).
+namespace marovane::ipc::auth {
+
+using PathResult = vqx::Expected<std::string, std::string>;
+
+// What the check knows of one peer. The executables are resolved only when the uid rule passes.
+struct PeerFacts {
+  std::optional<pid_t> peer_pid;
+  std::optional<uid_t> peer_uid;
+  std::optional<uid_t> active_uid;
+  std::function<PathResult()> peer_executable;
+  std::function<PathResult()> own_executable;
+};
+
+// The decision on facts already gathered; logs every refusal (the uid refusals throttled).
+bool authorize_peer(const PeerFacts& facts, std::string_view postfix);
+
+// Gathers the facts of the peer on a connected socket (kernel credentials, console owner,
+// executables) and decides. Never fails otherwise.
+bool authorize_ipc_peer(int socket_fd, std::string_view postfix);
+
+// The canonical executable of process `pid`, which must still be the process that connected:
+// running as `uid` and started no later than `started_by` (boot ticks). Its identity is read
+// again after the path, so a process id taken over meanwhile is refused.
+PathResult peer_executable_path(pid_t pid, uid_t uid, std::uint64_t started_by);
+
+// The canonical path of this process's executable.
+PathResult own_executable_path();
+
+// Equal path components, or both readable and the same device and inode.
+bool same_executable_path(const std::string& a, const std::string& b);
+
+// Forgets the refusal throttle (for tests).
+void reset_auth_throttle_for_tests();
+
+}  // namespace marovane::ipc::auth

@@ -1,0 +1,189 @@
+#include "stream/asio.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/local/connect_pair.hpp>
+#include <boost/asio/write.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/config.h"
+#include "config/paths.h"
+#include "config/test_support/config_test_home.h"
+#include "ipc/channel/config_sync.h"
+#include "ipc/channel/connection.h"
+#include "ipc/channel/dispatcher.h"
+#include "ipc/channel/option_exchange.h"
+#include "ipc/data_codec.h"
+
+namespace marovane::ipc {
+namespace {
+
+using ::testing::HasSubstr;
+
+void run(asio::io_context& io, asio::awaitable<void> work) {
+  asio::co_spawn(io, std::move(work), [](std::exception_ptr failure) {
+    if (failure) std::rethrow_exception(failure);
+  });
+  io.restart();
+  io.run();
+}
+
+template <typename T>
+T run(asio::io_context& io, asio::awaitable<T> work) {
+  std::optional<T> result;
+  auto keep = [](asio::awaitable<T> inner, std::optional<T>& out) -> asio::awaitable<void> {
+    out.emplace(co_await std::move(inner));
+  };
+  run(io, keep(std::move(work), result));
+  return std::move(*result);
+}
+
+// A connection and the raw socket of its peer.
+struct Pair {
+  asio::io_context io;
+  LocalSocket peer{io};
+  std::optional<Connection> connection;
+  Pair() {
+    LocalSocket ours(io);
+    asio::local::connect_pair(ours, peer);
+    connection.emplace(std::move(ours));
+  }
+  void write(const std::string& bytes) { asio::write(peer, asio::buffer(bytes)); }
+  static std::string frame(const std::string& payload) {
+    // Payloads below 64 bytes take a one-byte header.
+    return std::string(1, static_cast<char>(payload.size() << 2)) + payload;
+  }
+  std::string next_text() {
+    auto value = run(io, connection->next());
+    if (!value.ok()) return "error: " + value.error().message();
+    return value.value() ? encode_data(*value.value()) : "empty";
+  }
+};
+
+TEST(Connection, FramesSplitJoinedEmptyAndCut) {
+  Pair pair;
+  pair.write(Pair::frame("") + Pair::frame(R"({"t":"Close"})") + Pair::frame(R"({"t":"Test"})").substr(0, 5));
+  EXPECT_EQ(pair.next_text(), "empty");
+  EXPECT_EQ(pair.next_text(), R"({"t":"Close"})");
+  pair.write(Pair::frame(R"({"t":"Test"})").substr(5));
+  EXPECT_EQ(pair.next_text(), R"({"t":"Test"})");
+  pair.write(Pair::frame(R"({"t":"Close"})").substr(0, 3));
+  pair.peer.close();
+  EXPECT_EQ(pair.next_text(), "error: bytes remaining on stream");
+  EXPECT_EQ(pair.next_text(), "error: reset by the peer");
+}
+
+TEST(Connection, TimeoutKeepsAPartialFrame) {
+  Pair pair;
+  EXPECT_EQ(run(pair.io, pair.connection->next_timeout(0)).error().message(), "deadline has elapsed");
+  const std::string frame = Pair::frame(R"({"t":"Close"})");
+  pair.write(frame.substr(0, 4));
+  EXPECT_EQ(run(pair.io, pair.connection->next_timeout(1)).error().message(), "deadline has elapsed");
+  pair.write(frame.substr(4) + frame);
+  EXPECT_EQ(pair.next_text(), R"({"t":"Close"})");
+  // A frame already whole in the buffer comes back even with no time at all.
+  auto buffered = run(pair.io, pair.connection->next_timeout(0));
+  ASSERT_TRUE(buffered.ok());
+  EXPECT_TRUE(buffered.value().has_value());
+}
+
+class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
+ protected:
+  void TearDown() override {
+    set_grant_store_check(nullptr);
+    trusted_device_storage_lock().reset_for_tests();
+    ConfigTestHome::TearDown();
+  }
+
+  std::string dispatch(const std::string& request) {
+    Pair pair;
+    auto message = decode_data(request);
+    EXPECT_TRUE(message);
+    run(pair.io, handle_ipc_data(std::move(*message), *pair.connection));
+    Connection peer(std::move(pair.peer));
+    auto reply = run(pair.io, peer.next());
+    return reply.ok() && reply.value() ? encode_data(*reply.value()) : "no reply";
+  }
+};
+
+constexpr const char* kPush =
+    R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},{"rendezvous_server":"rs.example.net"}]})";
+
+TEST_F(ConfigSyncTest, PushIsStoredAndAnswered) {
+  EXPECT_EQ(dispatch(kPush), R"({"t":"SyncConfig","c":null})");
+  EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
+  EXPECT_THAT(dispatch(R"({"t":"SyncConfig","c":null})"), HasSubstr(R"("rendezvous_server":"rs.example.net")"));
+}
+
+TEST_F(ConfigSyncTest, FailurePartWayLeavesRootsRecordsAsTheyWere) {
+  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},{"rendezvous_server":"old.example"}]})");
+  const auto config2_file = vqx::config::config_file_path("2");
+  const std::string stored2 = vqx::config::testing::read_file(config2_file);
+  set_grant_store_check([] { return std::optional<std::string>("grants cannot be reconciled"); });
+
+  EXPECT_EQ(dispatch(kPush), R"({"t":"SecurityConfigError","c":"grants cannot be reconciled"})");
+
+  EXPECT_EQ(vqx::config::Config::get().salt, "before");
+  EXPECT_EQ(vqx::config::testing::read_file(config2_file), stored2);
+  restart_process();
+  EXPECT_EQ(vqx::config::Config::get().salt, "before");
+}
+
+TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {
+  set_grant_store_check([]() -> std::optional<std::string> { throw std::runtime_error("grant store failed"); });
+  EXPECT_THAT(dispatch(kPush), HasSubstr("SecurityConfigError"));
+  set_grant_store_check(nullptr);
+  EXPECT_EQ(dispatch(kPush), std::string(R"({"t":"SecurityConfigError","c":")") + kStorageLockPoisoned + "\"}");
+}
+
+class OptionExchangeTest : public vqx::config::testing::ConfigTestHome {
+ protected:
+  void SetUp() override {
+    ConfigTestHome::SetUp();
+    vqx::config::set_ipc_root_override(home());
+    std::filesystem::create_directories(std::filesystem::path(vqx::config::ipc_path("")).parent_path());
+  }
+  void TearDown() override {
+    vqx::config::set_ipc_root_override(std::nullopt);
+    ConfigTestHome::TearDown();
+  }
+
+  // Serves one request on the user's main channel with `answer`.
+  static asio::awaitable<void> serve_once(asio::local::stream_protocol::acceptor& acceptor, Data answer) {
+    Connection connection(co_await acceptor.async_accept(asio::use_awaitable));
+    auto request = co_await connection.next();
+    auto sent = co_await connection.send(answer);
+    (void)request;
+    (void)sent;
+  }
+};
+
+TEST_F(OptionExchangeTest, WithoutServerTheLocalOptionsAreUsed) {
+  vqx::config::Config::set_option("direct-server", "Y");
+  asio::io_context io;
+  const auto options = run(io, get_options_async());
+  EXPECT_EQ(options.at("direct-server"), "Y");
+  const auto socks = run(io, get_socks_ws_async());
+  EXPECT_FALSE(socks.first);
+}
+
+TEST_F(OptionExchangeTest, ServerAnswersAreReturnedAndStored) {
+  asio::io_context io;
+  asio::local::stream_protocol::acceptor acceptor(io, asio::local::stream_protocol::endpoint(vqx::config::ipc_path("")));
+  asio::co_spawn(io, serve_once(acceptor, data::Options{StringMap{{"allow-websocket", "Y"}}}), asio::detached);
+  const auto options = run(io, get_options_async());
+  EXPECT_EQ(options, (std::map<std::string, std::string>{{"allow-websocket", "Y"}}));
+  EXPECT_EQ(vqx::config::Config::get_option("allow-websocket"), "Y");
+
+  asio::co_spawn(io, serve_once(acceptor, data::SocksWs{SocksWsPair{Socks5Server{"proxy.test:1080", "u", "p"}, "N"}}),
+                 asio::detached);
+  const auto socks = run(io, get_socks_ws_async());
+  ASSERT_TRUE(socks.first);
+  EXPECT_EQ(socks.first->proxy, "proxy.test:1080");
+  EXPECT_EQ(vqx::config::Config::get_socks()->proxy, "proxy.test:1080");
+  EXPECT_EQ(vqx::config::Config::get_option("allow-websocket"), "N");
+}
+
+}  // namespace
+}  // namespace marovane::ipc

@@ -1,0 +1,48 @@
+#include "ipc/channel/client_connect.h"
+
+#include <sys/un.h>
+
+
+#include "config/paths.h"
+#include "stream/deadline.h"
+
+namespace marovane::ipc {
+
+using vqx::stream::IoError;
+using vqx::stream::IoErrorKind;
+using vqx::stream::Result;
+
+asio::awaitable<Result<Connection>> connect_ipc_endpoint(std::string path, std::uint64_t milliseconds) {
+  const auto deadline = vqx::stream::deadline_after(milliseconds);
+  if (path.find('\0') != std::string::npos) {
+    co_return IoError(IoErrorKind::InvalidInput, "socket path holds a NUL byte: " + path);
+  }
+  if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
+    co_return IoError(IoErrorKind::InvalidInput, "socket path too long for a Unix address: " + path);
+  }
+  LocalSocket socket(co_await asio::this_coro::executor);
+  bool timed_out = false;
+  asio::steady_timer timer(socket.get_executor());
+  if (deadline) {
+    timer.expires_at(*deadline);
+    timer.async_wait([&](const boost::system::error_code& error) {
+      if (error) return;
+      timed_out = true;
+      boost::system::error_code ignored;
+      socket.close(ignored);
+    });
+  }
+  boost::system::error_code error;
+  co_await socket.async_connect(asio::local::stream_protocol::endpoint(path),
+                                asio::redirect_error(asio::use_awaitable, error));
+  timer.cancel();
+  if (timed_out) co_return IoError(IoErrorKind::TimedOut, "connect timed out: " + path);
+  if (error) co_return vqx::stream::io_error_from(error);
+  co_return Connection(std::move(socket));
+}
+
+asio::awaitable<Result<Connection>> ipc_connect(std::uint64_t milliseconds, std::string_view postfix) {
+  co_return co_await connect_ipc_endpoint(vqx::config::ipc_path(postfix), milliseconds);
+}
+
+}  // namespace marovane::ipc

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "config/config.h"
+#include "config/config2.h"
+#include "config/expected.h"
+
+// Root's side of the configuration sync: the user's records stored as root's under the
+// trusted-device storage lock, and root's own pair read back. Both run on blocking threads.
+namespace marovane::ipc {
+
+// The process-wide lock that serialises every change of the records together with the
+// trusted-device grants. A holder that failed with an exception leaves it poisoned.
+class TrustedDeviceStorageLock {
+ public:
+  // Runs `job` under the lock; the error "Trusted-device storage lock is poisoned" when an
+  // earlier holder failed. An exception from `job` poisons the lock and passes on.
+  std::optional<std::string> run(const std::function<std::optional<std::string>()>& job);
+  void reset_for_tests();
+
+ private:
+  std::mutex mutex_;
+  bool poisoned_ = false;
+};
+TrustedDeviceStorageLock& trusted_device_storage_lock();
+
+inline constexpr const char* kStorageLockPoisoned = "Trusted-device storage lock is poisoned";
+
+// Reads and reconciles the grant store against the configuration now stored; its error text
+// when they cannot be reconciled. The default checks that the grant field can be read.
+using GrantStoreCheck = std::function<std::optional<std::string>()>;
+void set_grant_store_check(GrantStoreCheck check);  // nullptr restores the default
+
+// Stores the pair as root's records, with the grants the user's Config2 carries. All or
+// nothing: when a step fails, both records are put back as they were and the error returned.
+std::optional<std::string> apply_synced_config(vqx::config::Config config, vqx::config::Config2 config2);
+
+// Root's Config2 as held in memory, with the two trusted-device fields as its file holds them;
+// "Invalid configuration file" when the file cannot be read as a Config2.
+vqx::Expected<vqx::config::Config2, std::string> read_synced_config2();
+
+}  // namespace marovane::ipc

@@ -1,0 +1,115 @@
+#include "ipc/channel/connection.h"
+
+#include <sys/socket.h>
+
+#include <string_view>
+
+
+#include "ipc/data_codec.h"
+#include "stream/deadline.h"
+
+namespace marovane::ipc {
+
+using vqx::stream::IoError;
+using vqx::stream::IoErrorKind;
+using vqx::stream::Result;
+using vqx::stream::Status;
+
+namespace {
+
+IoError reset_by_peer() { return {IoErrorKind::ConnectionReset, kResetByPeer}; }
+
+std::optional<Data> decode_frame(const vqx::bytes_codec::ByteBuffer& frame) {
+  const auto bytes = frame.bytes();
+  return decode_data(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace
+
+Connection::Connection(LocalSocket socket) : socket_(std::move(socket)) {}
+
+asio::awaitable<Status> Connection::write_out() {
+  while (!write_buffer_.empty()) {
+    boost::system::error_code error;
+    const std::size_t written = co_await socket_.async_write_some(
+        asio::buffer(write_buffer_.data(), write_buffer_.size()), asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return vqx::stream::io_error_from(error);
+    if (written == 0) co_return IoError(IoErrorKind::WriteZero, kWriteZero);
+    write_buffer_.advance(written);
+  }
+  co_return Status();
+}
+
+asio::awaitable<Status> Connection::send(const Data& value) {
+  const std::string json = encode_data(value);
+  if (write_buffer_.size() >= kConnectionBufferSize) {
+    auto flushed = co_await write_out();
+    if (!flushed.ok()) co_return flushed;
+  }
+  auto encoded = codec_.encode(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), write_buffer_);
+  if (!encoded.ok()) co_return encoded;
+  co_return co_await write_out();
+}
+
+asio::awaitable<Result<std::optional<Data>>> Connection::next() {
+  if (error_reported_) {
+    error_reported_ = false;
+    may_hold_frame_ = false;
+    co_return reset_by_peer();
+  }
+  for (;;) {
+    if (may_hold_frame_) {
+      auto frame = codec_.decode(read_buffer_);
+      if (!frame.ok()) co_return std::move(frame).error();
+      if (frame.value()) co_return decode_frame(*frame.value());
+      if (end_of_stream_) {
+        if (!read_buffer_.empty() || codec_.awaiting_body()) {
+          error_reported_ = true;
+          co_return IoError(IoErrorKind::UnexpectedEof, kBytesRemaining);
+        }
+        may_hold_frame_ = false;
+        co_return reset_by_peer();
+      }
+      may_hold_frame_ = false;
+    }
+    read_buffer_.reserve(1);
+    const auto room = read_buffer_.spare();
+    boost::system::error_code error;
+    const std::size_t received = co_await socket_.async_read_some(asio::buffer(room.data(), room.size()),
+                                                                  asio::redirect_error(asio::use_awaitable, error));
+    if (error == asio::error::eof || (!error && received == 0)) {
+      if (end_of_stream_) co_return reset_by_peer();
+      end_of_stream_ = true;
+    } else if (error == asio::error::operation_aborted) {
+      // Abandoned by a deadline: nothing was lost and the next call carries on.
+      co_return vqx::stream::io_error_from(error);
+    } else if (error) {
+      error_reported_ = true;
+      co_return vqx::stream::io_error_from(error);
+    } else {
+      read_buffer_.commit(received);
+      end_of_stream_ = false;
+    }
+    may_hold_frame_ = true;
+  }
+}
+
+asio::awaitable<Result<std::optional<Data>>> Connection::next_timeout(std::uint64_t milliseconds) {
+  auto deadline = vqx::stream::deadline_after(milliseconds);
+  if (!deadline) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(946'080'000);
+  co_return co_await vqx::stream::run_until<std::optional<Data>>(
+      deadline, [this] { socket_.cancel(); }, next());
+}
+
+std::optional<uid_t> Connection::peer_uid() const {
+  ucred credentials{};
+  socklen_t length = sizeof(credentials);
+  if (::getsockopt(const_cast<LocalSocket&>(socket_).native_handle(), SOL_SOCKET, SO_PEERCRED, &credentials,
+                   &length) != 0) {
+    return std::nullopt;
+  }
+  return credentials.uid;
+}
+
+}  // namespace marovane::ipc

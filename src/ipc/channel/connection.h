@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "stream/asio.h"
+
+#include <boost/asio/local/stream_protocol.hpp>
+
+#include "bytes_codec/byte_buffer.h"
+#include "bytes_codec/bytes_codec.h"
+#include "ipc/data.h"
+#include "stream/result.h"
+
+namespace marovane::ipc {
+
+namespace asio = boost::asio;
+using LocalSocket = asio::local::stream_protocol::socket;
+
+// Room the read and write buffers start with; the write buffer is written out before a further
+// frame is added once it holds this much.
+inline constexpr std::size_t kConnectionBufferSize = 8192;
+
+// One end of a local IPC channel: a connected Unix-domain stream socket whose frames each carry
+// one `Data` value as JSON. One task uses it at a time; nothing in it is shared.
+class Connection {
+ public:
+  explicit Connection(LocalSocket socket);
+
+  // Writes the value as one frame, after anything a cancelled send left behind.
+  asio::awaitable<vqx::stream::Status> send(const Data& value);
+
+  // The next value; an empty optional for a frame that does not decode as `Data` (the frame is
+  // consumed and the connection stays usable); "reset by the peer" once the peer has closed.
+  asio::awaitable<vqx::stream::Result<std::optional<Data>>> next();
+
+  // next() bounded by `milliseconds`, failing with "deadline has elapsed". A partial frame
+  // stays buffered for the next call.
+  asio::awaitable<vqx::stream::Result<std::optional<Data>>> next_timeout(std::uint64_t milliseconds);
+
+  // The peer's uid as the kernel recorded it at connect time; nullopt when it cannot be read.
+  std::optional<uid_t> peer_uid() const;
+
+  int native_handle() { return socket_.native_handle(); }
+  LocalSocket& socket() { return socket_; }
+
+ private:
+  asio::awaitable<vqx::stream::Status> write_out();
+
+  LocalSocket socket_;
+  vqx::bytes_codec::BytesCodec codec_;
+  vqx::bytes_codec::ByteBuffer read_buffer_{kConnectionBufferSize};
+  vqx::bytes_codec::ByteBuffer write_buffer_{kConnectionBufferSize};
+  bool end_of_stream_ = false;
+  bool may_hold_frame_ = false;
+  bool error_reported_ = false;
+};
+
+// The connection's texts.
+inline constexpr const char* kResetByPeer = "reset by the peer";
+inline constexpr const char* kBytesRemaining = "bytes remaining on stream";
+inline constexpr const char* kWriteZero = "failed to write frame to transport";
+
+}  // namespace marovane::ipc

@@ -1,0 +1,75 @@
+#include "ipc/channel/dispatcher.h"
+
+#include <functional>
+#include <source_location>
+
+#include "ipc/channel/blocking_pool.h"
+#include "ipc/channel/config_sync.h"
+#include "ipc/channel/option_change_guard.h"
+#include "log/log.h"
+
+namespace marovane::ipc {
+
+using vqx::config::Config;
+using vqx::config::Config2;
+
+namespace {
+
+constexpr const char* kTarget = "libmarovane::ipc";
+
+// A reply that cannot be sent is only noted; the request's remaining steps still run.
+asio::awaitable<void> reply_at(Connection& connection, Data value, std::source_location where) {
+  auto sent = co_await connection.send(value);
+  if (!sent.ok()) {
+    VQX_DEBUG(vqx::log::get(kTarget), "{}, {}:{}:{}:{}", sent.error().message(), kTarget, where.file_name(),
+              where.line(), where.column());
+  }
+}
+
+asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
+  auto guard = OptionChangeGuard::capture();
+  std::function<std::optional<std::string>()> job = [pair = std::move(pair)]() mutable {
+    return apply_synced_config(std::move(pair.first), std::move(pair.second));
+  };
+  std::string what = "configuration sync";
+  auto stored = co_await run_blocking(std::move(job), std::move(what));
+  std::optional<std::string> error = stored ? *stored : std::optional<std::string>(stored.error());
+  Data answer = error ? Data(data::SecurityConfigError{*error}) : Data(data::SyncConfig{});
+  const auto where = std::source_location::current();
+  co_await reply_at(connection, std::move(answer), where);
+  // The guard compares the options and requests restarts once the reply is out.
+}
+
+asio::awaitable<void> send_pair(Connection& connection) {
+  std::function<vqx::Expected<Config2, std::string>()> job = [] { return read_synced_config2(); };
+  std::string what = "configuration read";
+  auto config2 = co_await run_blocking(std::move(job), std::move(what));
+  std::optional<std::string> error;
+  if (!config2) {
+    error = config2.error();
+  } else if (!*config2) {
+    error = config2->error();
+  }
+  // Built apart from the co_await: temporaries inside a co_await expression are not safe with
+  // every compiler we build with.
+  Data answer = error ? Data(data::SecurityConfigError{*error})
+                      : Data(data::SyncConfig{SyncConfigPair(Config::get(), std::move(config2->value()))});
+  const auto where = std::source_location::current();
+  co_await reply_at(connection, std::move(answer), where);
+}
+
+}  // namespace
+
+asio::awaitable<void> handle_ipc_data(Data request, Connection& connection) {
+  if (auto* sync = std::get_if<data::SyncConfig>(&request)) {
+    if (sync->c) {
+      co_await store_pair(std::move(**sync->c), connection);
+    } else {
+      co_await send_pair(connection);
+    }
+    co_return;
+  }
+  VQX_TRACE(vqx::log::get(kTarget), "ipc request {} not served by this process", variant_name(request));
+}
+
+}  // namespace marovane::ipc

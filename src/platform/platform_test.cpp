@@ -1,0 +1,37 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "config/paths.h"
+#include "platform/clock.h"
+#include "platform/root_dir.h"
+
+namespace marovane::platform {
+namespace {
+
+TEST(RootDir, FixedPathsAndConfigurationLandUnderTheRoot) {
+  install_root("/srv/test-root");
+  EXPECT_EQ(resolve("/Library/LaunchDaemons"), "/srv/test-root/Library/LaunchDaemons");
+  EXPECT_EQ(vqx::config::ipc_path("_service"), "/srv/test-root/tmp/Marovane-service/ipc_service");
+  EXPECT_EQ(vqx::config::ipc_path(""), "/srv/test-root/tmp/Marovane-" + std::to_string(::geteuid()) + "/ipc");
+  EXPECT_EQ(vqx::config::config_file_path("2"),
+            "/srv/test-root/var/root/Library/Preferences/com.tolbryn.Marovane/Marovane2.toml");
+
+  install_root("/");
+  EXPECT_EQ(resolve("/Library/LaunchDaemons"), "/Library/LaunchDaemons");
+  EXPECT_EQ(vqx::config::ipc_path("_service"), "/tmp/Marovane-service/ipc_service");
+  EXPECT_EQ(vqx::config::config_file_path("").parent_path(), "/var/root/Library/Preferences/com.tolbryn.Marovane");
+  reset_root_for_tests();
+}
+
+TEST(Clock, ManualClockSleepsWithoutWaiting) {
+  ManualClock manual;
+  set_clock(&manual);
+  const auto start = clock().now();
+  clock().sleep_for(std::chrono::seconds(86'400));
+  EXPECT_EQ(clock().now() - start, std::chrono::seconds(86'400));
+  set_clock(nullptr);
+}
+
+}  // namespace
+}  // namespace marovane::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "stream/asio.h"
+#include "stream/result.h"
+
+namespace marovane::service {
+
+// Binds the channel's listener and accepts for ever: each peer of a protected channel is
+// checked before anything is read from it, and each admitted connection is served by a task of
+// its own. Completes only when the bind fails, with that error.
+boost::asio::awaitable<vqx::stream::Status> run_ipc_server(std::string postfix);
+
+// Builds the single-threaded runtime on the calling thread and blocks on run_ipc_server.
+vqx::stream::Status run_ipc_server_blocking(const std::string& postfix);
+
+}  // namespace marovane::service

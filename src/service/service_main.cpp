@@ -1,0 +1,86 @@
+#include "service/service_main.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <pthread.h>
+
+#include "config/utf8.h"
+#include "log/init_log.h"
+#include "log/log.h"
+#include "orlena_brand/custom_client.h"
+#include "platform/root_dir.h"
+#include "service/daemon_hooks.h"
+#include "service/ipc_server.h"
+
+namespace marovane::service {
+namespace {
+
+constexpr const char* kPlatformTarget = "libmarovane::platform::macos";
+
+void start_updater_thread() {
+  try {
+    std::thread updater([] {
+      ::pthread_setname_np(::pthread_self(), "marovane-auto-update");
+      update_scheduler_thread();
+    });
+    updater.detach();
+  } catch (const std::system_error& error) {
+    VQX_ERROR(vqx::log::get("libmarovane::updater"), "[root-update] Failed to start scheduler thread: {}",
+              error.what());
+  }
+}
+
+}  // namespace
+
+std::string current_username() {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_name == nullptr) {
+    return "Unknown";
+  }
+  std::string name(found->pw_name);
+  while (!name.empty() && name.back() == '\0') name.pop_back();
+  if (name.empty() || !vqx::config::is_valid_utf8(name)) return "Unknown";
+  return name;
+}
+
+void start_root_daemon() {
+  const auto log = vqx::log::get(kPlatformTarget);
+  if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
+  start_updater_thread();
+  auto served = run_ipc_server_blocking("_service");
+  if (!served.ok()) VQX_ERROR(log, "Failed to start ipc_service: {}", served.error().message());
+}
+
+void service_main(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (!vqx::config::is_valid_utf8(arg)) {
+      std::fprintf(stderr, "argument is not valid UTF-8: %s\n", arg.c_str());
+      std::abort();
+    }
+  }
+  // Every fixed path lives under the root, so it is known before anything is read or written.
+  platform::install_root_from_environment();
+  brand::load_custom_client_config();
+  if (args.size() >= 2 && args[1] == "--write-plists") {
+    if (const auto error = write_plists()) {
+      std::fprintf(stderr, "Failed to write plists: %s\n", error->c_str());
+      std::exit(1);
+    }
+    std::exit(0);
+  }
+  {
+    // Lines are written as they come; the handle only flushes a background writer.
+    auto log_handle = vqx::log::init_log(false, "service");
+  }
+  start_root_daemon();
+}
+
+}  // namespace marovane::service

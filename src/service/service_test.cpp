@@ -1,0 +1,169 @@
+// The daemon as launchd would run it, under a temporary root, with real clients.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "service/testing/daemon_harness.h"
+
+namespace marovane::service {
+namespace {
+
+using testing::DaemonHarness;
+using ::testing::HasSubstr;
+
+struct stat status_of(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t count(const std::string& text, const std::string& needle) {
+  std::size_t found = 0;
+  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++found;
+  return found;
+}
+
+TEST(ServiceDaemon, CreatesSocketFolderSocketAndPidFileWithTheirModesAndOwner) {
+  DaemonHarness daemon;
+  ASSERT_TRUE(daemon.start());
+
+  const auto folder = status_of(daemon.socket_dir());
+  EXPECT_TRUE(S_ISDIR(folder.st_mode));
+  EXPECT_EQ(folder.st_mode & 07777, 0711u);
+  EXPECT_EQ(folder.st_uid, 0u);
+  const auto socket = status_of(daemon.socket_path());
+  EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+  EXPECT_EQ(socket.st_mode & 07777, 0666u);
+  EXPECT_EQ(socket.st_uid, 0u);
+  const auto pid_file = daemon.socket_path().string() + ".pid";
+  EXPECT_EQ(status_of(pid_file).st_mode & 07777, 0600u);
+  EXPECT_EQ(read_file(pid_file), std::to_string(daemon.pid()));
+  EXPECT_THAT(daemon.log(), HasSubstr("Started protected ipc service server: postfix=_service"));
+}
+
+TEST(ServiceDaemon, SecondStartFailsWithAddressInUseAndRemovesNothing) {
+  DaemonHarness daemon;
+  ASSERT_TRUE(daemon.start());
+  const auto socket_inode = status_of(daemon.socket_path()).st_ino;
+
+  EXPECT_EQ(daemon.start_again(), 0);
+
+  EXPECT_EQ(status_of(daemon.socket_path()).st_ino, socket_inode);
+  EXPECT_EQ(read_file(daemon.socket_path().string() + ".pid"), std::to_string(daemon.pid()));
+  EXPECT_THAT(daemon.log(), HasSubstr("Failed to start ipc_service: Address already in use"));
+  // The first daemon still answers.
+  EXPECT_EQ(daemon.send(daemon.sibling_client(), R"({"t":"SyncConfig","c":null})").exit_status, 0);
+}
+
+TEST(ServiceDaemon, StaleSocketWithoutListenerIsReplaced) {
+  DaemonHarness daemon;
+  {
+    ASSERT_TRUE(daemon.start());
+    daemon.stop();  // killed: socket and pid file stay behind
+  }
+  ASSERT_TRUE(std::filesystem::exists(daemon.socket_path()));
+
+  ASSERT_TRUE(daemon.start());
+  EXPECT_EQ(daemon.send(daemon.sibling_client(), R"({"t":"SyncConfig","c":null})").exit_status, 0);
+  EXPECT_EQ(read_file(daemon.socket_path().string() + ".pid"), std::to_string(daemon.pid()));
+}
+
+TEST(ServiceDaemon, SymlinkedSocketFolderIsRefused) {
+  DaemonHarness daemon;
+  const auto elsewhere = daemon.root() / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, daemon.socket_dir());
+
+  EXPECT_EQ(daemon.start_again(), 0);
+
+  EXPECT_THAT(daemon.log(), HasSubstr("Failed to start ipc_service: failed to open ipc parent dir (no-follow): "
+                                      "postfix=_service, parent=" + daemon.socket_dir().string() + ", err="));
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST(ServiceDaemon, SyncConfigReadsAndStoresRootsPair) {
+  DaemonHarness daemon;
+  ASSERT_TRUE(daemon.start());
+  const auto client = daemon.sibling_client();
+
+  const auto first = daemon.send(client, R"({"t":"SyncConfig","c":null})");
+  ASSERT_EQ(first.exit_status, 0);
+  EXPECT_THAT(first.out, HasSubstr(R"({"t":"SyncConfig","c":[{"id":")"));
+
+  const auto pushed = daemon.send(
+      client, R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+              R"({"rendezvous_server":"rs.example.net","options":{"direct-server":"Y"}}]})");
+  ASSERT_EQ(pushed.exit_status, 0);
+  EXPECT_EQ(pushed.out, "{\"t\":\"SyncConfig\",\"c\":null}\n");
+
+  const std::string config2 = read_file(daemon.preferences() / "Marovane2.toml");
+  EXPECT_THAT(config2, HasSubstr("rs.example.net"));
+  EXPECT_THAT(config2, HasSubstr("direct-server"));
+  EXPECT_THAT(read_file(daemon.preferences() / "Marovane.toml"), HasSubstr("pinch"));
+
+  const auto again = daemon.send(client, R"({"t":"SyncConfig","c":null})");
+  EXPECT_THAT(again.out, HasSubstr(R"("id":"123456789")"));
+  EXPECT_THAT(again.out, HasSubstr(R"("rendezvous_server":"rs.example.net")"));
+}
+
+TEST(ServiceDaemon, AnyOtherMessageClosesTheConnectionWithoutReply) {
+  DaemonHarness daemon;
+  ASSERT_TRUE(daemon.start());
+
+  const auto run = daemon.send(daemon.sibling_client(), R"({"t":"Options"})");
+
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(daemon.log(), HasSubstr("Rejected non-sync data on protected _service IPC channel: postfix=_service, "
+                                      "data_kind=Discriminant(11), peer_uid=Some(0)"));
+}
+
+TEST(ServiceDaemon, RealPeersAreCheckedByUidAndExecutable) {
+  DaemonHarness daemon;
+  ASSERT_TRUE(daemon.start());
+  const std::string sync = R"({"t":"SyncConfig","c":null})";
+
+  // Another user, while nobody owns the console: refused three times, logged once.
+  for (int i = 0; i < 3; ++i) {
+    const auto refused = daemon.send(daemon.sibling_client(), sync, 65534);
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.out, "");
+  }
+  const std::string uid_line =
+      "Rejected unauthorized connection on protected service-scoped IPC channel: postfix=_service, "
+      "peer_uid=Some(65534), active_uid=None";
+  EXPECT_EQ(count(daemon.log(), uid_line), 1u);
+
+  // Root, but another executable.
+  const auto foreign = daemon.send(DaemonHarness::foreign_client(), sync);
+  EXPECT_EQ(foreign.exit_status, 1);
+  EXPECT_THAT(daemon.log(),
+              HasSubstr("Rejected unauthorized connection on protected service-scoped IPC channel due to executable "
+                        "mismatch: postfix=_service, peer_pid=Some("));
+  EXPECT_THAT(daemon.log(), HasSubstr("err=Peer executable path mismatch on ipc channel '_service': peer_pid="));
+  EXPECT_THAT(daemon.log(), HasSubstr("peer_exe='" + std::filesystem::canonical(DaemonHarness::foreign_client()).string() +
+                                      "', current_exe='" + daemon.daemon().string() + "'"));
+
+  // The same client as the daemon's bundle sibling.
+  EXPECT_EQ(daemon.send(daemon.sibling_client(), sync).exit_status, 0);
+
+  // The console's owner is admitted like root.
+  std::filesystem::create_directories(daemon.root() / "dev");
+  std::ofstream(daemon.root() / "dev/console").put('\n');
+  ASSERT_EQ(::chown((daemon.root() / "dev/console").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(daemon.send(daemon.sibling_client(), sync, 65534).exit_status, 0);
+}
+
+}  // namespace
+}  // namespace marovane::service
