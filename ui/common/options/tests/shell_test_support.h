@@ -18,44 +18,15 @@
 
 #include "common/options/ui_clock.h"
 #include "generated_bridge/marovane_impl.h"
+#include "testing/task_outcome.h"
 #include "generated_bridge/window_bridge_slot.h"
 
 namespace marovane::ui::testing {
 
-// What became of a task: still pending, a value, or an error.
-template <typename T>
-struct Outcome {
-  bool done = false;
-  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-  std::exception_ptr error;
-  std::string errorText() const;
-};
-
-// Watches a task without a nested event loop.
-template <typename T>
-std::shared_ptr<Outcome<T>> settle(QCoro::Task<T> task) {
-  auto outcome = std::make_shared<Outcome<T>>();
-  [](QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out) -> QCoro::Task<void> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await task;
-        out->value = true;
-      } else {
-        out->value = co_await task;
-      }
-    } catch (...) {
-      out->error = std::current_exception();
-    }
-    out->done = true;
-  }(std::move(task), outcome);
-  return outcome;
-}
+using marovane::testing::Outcome;
+using marovane::testing::settle;
 
 std::string describe(const std::exception_ptr& error);
-template <typename T>
-std::string Outcome<T>::errorText() const {
-  return describe(error);
-}
 
 // Lets the stand-in core post everything it has queued and runs what reached the UI thread.
 void deliverReplies();
