@@ -7,7 +7,7 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include "log/background_writer_sink.h"
-#include "log/level_spec.h"
+#include "log/level_filter.h"
 #include "log/log_location.h"
 #include "log/log_setup.h"
 #include "log/rotating_file_sink.h"

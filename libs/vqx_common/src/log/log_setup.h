@@ -4,7 +4,7 @@
 
 #include <spdlog/sinks/sink.h>
 
-#include "log/level_spec.h"
+#include "log/level_filter.h"
 
 namespace vqx::log::detail {
 

@@ -1,4 +1,4 @@
-#include "log/level_spec.h"
+#include "log/level_filter.h"
 
 #include <algorithm>
 #include <cctype>
