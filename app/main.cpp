@@ -1,14 +1,23 @@
 #include <QApplication>
+#include <QTimer>
 
+#include "host_channel.h"
 #include "libmarovane_entry.h"
 #include "log/init_log.h"
-#include "main_window/ui_main.h"
+#include "marovane_app.h"
+#include "qt_host_platform.h"
 
 int main(int argc, char** argv) {
   // One log set-up for the whole process: the UI and the core library share it.
   auto log_handle = vqx::log::init_log(false, "Marovane");
   QApplication app(argc, argv);
-  marovane_core_main();
-  marovane_ui_main(argc, argv);
+  // Closing windows only hides them; the UI ends the process through the host's "terminate".
+  app.setQuitOnLastWindowClosed(false);
+
+  marovane::app::FullscreenWorkAreas workAreas;
+  marovane::app::QtHostPlatform platform(workAreas);
+  marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
+  marovane.start(app.arguments().mid(1));
+  QTimer::singleShot(0, &marovane, [&marovane] { marovane.finishLaunching(); });
   return app.exec();
 }

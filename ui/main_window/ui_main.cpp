@@ -1,23 +1,31 @@
 #include "main_window/ui_main.h"
 
-#include <QLabel>
-#include <QMainWindow>
-#include <QVBoxLayout>
+#include <QCoreApplication>
 
-extern "C" int marovane_ui_main(int, char**) {
-  auto* window = new QMainWindow;
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QStringLiteral("Marovane"));
-  auto* central = new QWidget(window);
-  auto* layout = new QVBoxLayout(central);
-  auto* title = new QLabel(QStringLiteral("Marovane"), central);
-  title->setAlignment(Qt::AlignCenter);
-  QFont font = title->font();
-  font.setPointSize(24);
-  title->setFont(font);
-  layout->addWidget(title);
-  window->setCentralWidget(central);
-  window->resize(800, 600);
-  window->show();
-  return 0;
+#include "log/log.h"
+#include "main_window/launch_form.h"
+
+namespace marovane::ui {
+
+UiWindow* uiMain(const QStringList& args, UiHost host, QObject* parent) {
+  auto log = vqx::log::get("App::main_window");
+  log->info("launch args: [{}]", args.join(QStringLiteral(", ")).toStdString());
+  LaunchForm form = parseLaunchForm(args);
+  if (form.kind == LaunchForm::Kind::none) {
+    if (!form.error.isEmpty()) log->error("{}", form.error.toStdString());
+    return nullptr;
+  }
+  auto* window = new UiWindow(std::move(form), args, std::move(host), parent);
+  window->start();
+  return window;
+}
+
+}  // namespace marovane::ui
+
+extern "C" int marovane_ui_main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  marovane::ui::UiHost host;
+  host.exitProcess = [](int code) { QCoreApplication::exit(code); };
+  return marovane::ui::uiMain(args, std::move(host), QCoreApplication::instance()) != nullptr ? 0 : 1;
 }

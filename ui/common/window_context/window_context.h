@@ -4,7 +4,9 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 
+#include "common/options/ui_clock.h"
 #include "common/window_context/window_kinds.h"
 #include "generated_bridge/marovane_wire.h"
 #include "generated_bridge/window_bridge_slot.h"
@@ -13,6 +15,11 @@
 namespace marovane::ui {
 
 class PlatformFFI;
+class HostMessenger;
+class MvPlatformChannel;
+class StateGlobal;
+class MyTheme;
+class DesktopTabController;
 
 // Everything that is global to one top-level window (one UI engine instance): which window
 // it is, its bridge and its PlatformFFI. Every window has its own, passed into the
@@ -44,6 +51,19 @@ class WindowContext {
   // and helper objects, and the thread that the window's work must run on.
   QObject* owner() const { return owner_.get(); }
 
+  // The channels the app executable serves for this window (UI → host).
+  HostMessenger& hostMessenger() { return *hostMessenger_; }
+  // The channels this window serves for the host (host → UI, such as "onMouseDelta").
+  HostMessenger& uiMessenger() { return *uiMessenger_; }
+  MvPlatformChannel& platformChannel() { return *platformChannel_; }
+  StateGlobal& stateGlobal() { return *stateGlobal_; }
+  MyTheme& theme() { return *theme_; }
+  // The window's time source; tests replace it before the window starts.
+  UiClock& clock() { return clock_; }
+  // The main window's tab controller, registered by its root page for the window's pages.
+  DesktopTabController* mainTabController() const;
+  void setMainTabController(DesktopTabController* controller);
+
  private:
   std::optional<int> currentWindowId_;
   std::optional<WindowType> currentWindowType_;
@@ -52,6 +72,13 @@ class WindowContext {
   std::unique_ptr<QObject> owner_;
   bridge::WindowBridgeSlot bridgeSlot_;
   std::unique_ptr<PlatformFFI> platformFFI_;
+  std::unique_ptr<HostMessenger> hostMessenger_;
+  std::unique_ptr<HostMessenger> uiMessenger_;
+  std::unique_ptr<MvPlatformChannel> platformChannel_;
+  std::unique_ptr<StateGlobal> stateGlobal_;
+  std::unique_ptr<MyTheme> theme_;
+  UiClock clock_ = UiClock::system();
+  QPointer<DesktopTabController> mainTabController_;
 };
 
 }  // namespace marovane::ui

@@ -1,0 +1,76 @@
+#include "marovane_app.h"
+
+#include <QJsonDocument>
+
+#include "common/window_context/window_context.h"
+#include "host_platform.h"
+#include "libmarovane_entry.h"
+#include "main_window/ui_main.h"
+#include "main_window/ui_window.h"
+#include "main_window/top_level_window.h"
+#include "relative_mouse.h"
+
+namespace marovane::app {
+
+MarovaneApp::MarovaneApp(CoreMain coreMain, HostPlatform& platform, FullscreenWorkAreas& workAreas, QObject* parent)
+    : QObject(parent),
+      coreReopen([] { return handle_applicationShouldOpenUntitledFile(); }),
+      coreMain_(std::move(coreMain)),
+      platform_(platform),
+      workAreas_(workAreas),
+      relativeMouse_(std::make_unique<RelativeMouseState>(platform)) {}
+
+MarovaneApp::~MarovaneApp() = default;
+
+bool MarovaneApp::applicationShouldOpenUntitledFile() {
+  if (launched_ && coreReopen) coreReopen();
+  return true;
+}
+
+marovane::ui::UiWindow* MarovaneApp::start(const QStringList& args) {
+  // The core starts first, once, before any window of the UI exists.
+  if (!coreStarted_) {
+    coreStarted_ = true;
+    if (coreMain_) coreMain_();
+  }
+  return launch(args);
+}
+
+marovane::ui::UiWindow* MarovaneApp::openSubWindow(int windowId, const QString& argumentsJson) {
+  return launch({QStringLiteral("multi_window"), QString::number(windowId), argumentsJson});
+}
+
+marovane::ui::UiWindow* MarovaneApp::launch(const QStringList& args) {
+  marovane::ui::UiHost host;
+  const bool isMainWindow = args.isEmpty() || args.first() != QLatin1String("multi_window");
+  host.onWindowCreated = [this, isMainWindow](marovane::ui::UiWindow& window) { equip(window, isMainWindow); };
+  host.exitProcess = [this](int) { platform_.terminate(); };
+  if (customiseUiHost) customiseUiHost(host);
+  return marovane::ui::uiMain(args, std::move(host), this);
+}
+
+void MarovaneApp::equip(marovane::ui::UiWindow& window, bool isMainWindow) {
+  auto& entry = equipped_[&window];
+  auto* channel = new HostChannel(HostServices{platform_, *relativeMouse_, workAreas_}, window.widget(),
+                                  window.context().uiMessenger(), &window);
+  channel->serve(window.context().hostMessenger());
+  entry.second = channel;
+  if (isMainWindow) {
+    registerGeneratedPlugins(entry.first);
+  } else {
+    registerSubWindowPlugins(entry.first);
+  }
+  connect(&window, &QObject::destroyed, this, [this, key = &window] { equipped_.erase(key); });
+}
+
+const PluginRegistry* MarovaneApp::plugins(marovane::ui::UiWindow* window) const {
+  auto it = equipped_.find(window);
+  return it == equipped_.end() ? nullptr : &it->second.first;
+}
+
+HostChannel* MarovaneApp::hostChannel(marovane::ui::UiWindow* window) const {
+  auto it = equipped_.find(window);
+  return it == equipped_.end() ? nullptr : it->second.second;
+}
+
+}  // namespace marovane::app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "host_channel.h"
+#include "plugin_registry.h"
+
+namespace marovane::ui {
+class UiWindow;
+struct UiHost;
+}
+
+namespace marovane::app {
+
+class HostPlatform;
+class RelativeMouseState;
+
+// The app executable's set-up: starts the core once, then the UI's windows, and equips every
+// window with the host channel and its plug-ins. It keeps running when windows close; the
+// process ends through the host's "terminate".
+class MarovaneApp : public QObject {
+  Q_OBJECT
+ public:
+  using CoreMain = std::function<void()>;
+  MarovaneApp(CoreMain coreMain, HostPlatform& platform, FullscreenWorkAreas& workAreas, QObject* parent = nullptr);
+  ~MarovaneApp() override;
+
+  // Calls the core's main, then starts the window the arguments describe.
+  marovane::ui::UiWindow* start(const QStringList& args);
+  // Opens a sub-window ("multi_window", id, JSON) the way the multi-window plug-in does.
+  marovane::ui::UiWindow* openSubWindow(int windowId, const QString& argumentsJson);
+
+  // The window's plug-ins; null for a window this app did not equip.
+  const PluginRegistry* plugins(marovane::ui::UiWindow* window) const;
+  HostChannel* hostChannel(marovane::ui::UiWindow* window) const;
+  RelativeMouseState& relativeMouse() { return *relativeMouse_; }
+
+  // Launch state of the application object: the reopen request reaches the core only after it.
+  void finishLaunching() { launched_ = true; }
+  bool applicationShouldOpenUntitledFile();
+  // Never: closing every window leaves the process running.
+  static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+
+  // Overridable for tests: the UI host given to each window.
+  std::function<void(marovane::ui::UiHost&)> customiseUiHost;
+  std::function<bool()> coreReopen;
+
+ private:
+  marovane::ui::UiWindow* launch(const QStringList& args);
+  void equip(marovane::ui::UiWindow& window, bool isMainWindow);
+
+  CoreMain coreMain_;
+  HostPlatform& platform_;
+  FullscreenWorkAreas& workAreas_;
+  std::unique_ptr<RelativeMouseState> relativeMouse_;
+  std::map<marovane::ui::UiWindow*, std::pair<PluginRegistry, HostChannel*>> equipped_;
+  bool launched_ = false;
+  bool coreStarted_ = false;
+};
+
+}  // namespace marovane::app

@@ -1,0 +1,83 @@
+// A window's start-up environment: which global handlers each kind registers and what the
+// "theme" event does in windows other than the main window.
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "common/window_context/window_context.h"
+#include "common/window_env/window_env.h"
+#include "models/platform_model/fake_platform_plugins.h"
+#include "models/platform_model/platform_ffi.h"
+#include "orlena_theme/my_theme.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+class WindowEnvTest : public StandinTest {
+ protected:
+  std::unique_ptr<WindowContext> start(std::optional<DesktopType> type, const QString& appType,
+                                       std::function<void()> reload = {}) {
+    auto context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
+    context->setCurrentDesktopType(type);
+    auto started = settle(initEnv(*context, appType, std::move(reload)));
+    EXPECT_TRUE(pumpUntil([&] { return started->done; }));
+    return context;
+  }
+  static bool registered(WindowContext& context, const char* name) {
+    // A taken handler name is refused, so a refusal shows the start-up registered it.
+    return !context.platformFFI().registerEventHandler(QString::fromUtf8(name), QString::fromUtf8(name),
+                                                       [](GlobalEvent) -> QCoro::Task<void> { co_return; });
+  }
+  static void deliver(WindowContext& context, QJsonObject event) {
+    auto handled = settle(context.platformFFI().tryHandle(std::move(event)));
+    ASSERT_TRUE(pumpUntil([&] { return handled->done; }));
+  }
+};
+
+TEST_F(WindowEnvTest, OnlyWindowsOtherThanMainListenForThemeAndLanguage) {
+  auto main = start(DesktopType::main, QStringLiteral("main"));
+  EXPECT_FALSE(registered(*main, "theme"));
+  EXPECT_FALSE(registered(*main, "language"));
+  main.reset();
+  auto install = start(std::nullopt, QStringLiteral("main"));
+  EXPECT_TRUE(registered(*install, "theme"));
+  EXPECT_TRUE(registered(*install, "language"));
+}
+
+TEST_F(WindowEnvTest, ThemeEventSwitchesTheWindow) {
+  int reloads = 0;
+  auto cm = start(DesktopType::cm, QStringLiteral("cm"), [&reloads] { ++reloads; });
+  MyTheme& theme = cm->theme();
+  theme.platformIsDark = [] { return false; };
+  struct Step {
+    QJsonObject event;
+    ThemeMode expected;
+  };
+  const Step steps[] = {
+      {{{QStringLiteral("name"), QStringLiteral("theme")}, {QStringLiteral("dark"), QStringLiteral("dark")}},
+       ThemeMode::dark},
+      // Without "dark" nothing changes.
+      {{{QStringLiteral("name"), QStringLiteral("theme")}}, ThemeMode::dark},
+      // Any other text follows the system, which is light here.
+      {{{QStringLiteral("name"), QStringLiteral("theme")}, {QStringLiteral("dark"), QStringLiteral("sepia")}},
+       ThemeMode::light},
+  };
+  for (const Step& step : steps) {
+    deliver(*cm, step.event);
+    EXPECT_EQ(theme.appliedMode(), step.expected);
+  }
+  deliver(*cm, {{QStringLiteral("name"), QStringLiteral("language")}});
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST(WindowOptionsTest, OnlyTheMainWindowKeepsItsBackground) {
+  EXPECT_TRUE(getHiddenTitleBarWindowOptions(QSize(300, 490)).transparentBackground);
+  EXPECT_FALSE(getHiddenTitleBarWindowOptions(std::nullopt, false, true).transparentBackground);
+  EXPECT_EQ(windowLocales().size(), 43);
+  EXPECT_EQ(windowLocales().at(19), QStringLiteral("kz"));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

@@ -1,0 +1,256 @@
+#include "common/window_env/window_positions.h"
+
+#include <QPointer>
+#include <chrono>
+
+#include "common/window_context/window_context.h"
+#include "common/window_env/window_frame_host.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/state_global/state_global.h"
+
+namespace marovane::ui {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSaveDebounce = 1000ms;
+constexpr auto kRestoreStateDelay = 300ms;
+constexpr double kMaxRestoreSize = 6480;
+constexpr double kDefaultWidth = 1280;
+constexpr double kDefaultHeight = 720;
+constexpr double kMinVisible = 10;
+constexpr double kUnknownScreenExtent = 3840;
+
+auto logger() { return vqx::log::get("App::window_env"); }
+
+bool isSessionKind(WindowType type) { return type == WindowType::RemoteDesktop || type == WindowType::ViewCamera; }
+
+QString num(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 1) : QStringLiteral("null"); }
+QString flag(const std::optional<bool>& v) { return v ? (*v ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"); }
+
+const char* const kNoWindowId = "Error: windowId cannot be null when saving positions for sub window";
+
+}  // namespace
+
+QString windowFrameKey(bool incomingOnly, bool outgoingOnly, WindowType type) {
+  QString prefix = QStringLiteral("wm_");
+  if (incomingOnly) {
+    prefix += QStringLiteral("incoming_");
+  } else if (outgoingOnly) {
+    prefix += QStringLiteral("outgoing_");
+  }
+  return prefix + windowTypeName(type);
+}
+
+QSizeF adjustRestoreMainWindowSize(std::optional<double> width, std::optional<double> height) {
+  double w = width.value_or(kDefaultWidth);
+  double h = height.value_or(kDefaultHeight);
+  if (w < 1 || w > kMaxRestoreSize) w = kDefaultWidth;
+  if (h < 1 || h > kMaxRestoreSize) h = kDefaultHeight;
+  return {w, h};
+}
+
+std::optional<QPointF> adjustRestoreMainWindowOffset(std::optional<double> left, std::optional<double> top,
+                                                     const QSizeF& size, const std::vector<QRectF>& screens) {
+  if (!left || !top) return std::nullopt;
+  const double l = *left, t = *top, r = l + size.width(), b = t + size.height();
+  if (screens.empty()) {
+    if (l + kMinVisible > kUnknownScreenExtent || t + kMinVisible > kUnknownScreenExtent || r - kMinVisible < 0 ||
+        t < 0) {
+      return std::nullopt;
+    }
+    return QPointF(l, t);
+  }
+  for (const QRectF& screen : screens) {
+    const double overlapW = std::min(r, screen.right()) - std::max(l, screen.left());
+    const double overlapH = std::min(b, screen.bottom()) - std::max(t, screen.top());
+    if (overlapW >= kMinVisible && overlapH >= kMinVisible) return QPointF(l, t);
+  }
+  return std::nullopt;
+}
+
+WindowPositions::WindowPositions(WindowContext& context, WindowFrameHost& host) : context_(context), host_(host) {}
+
+QString WindowPositions::key(WindowType type) {
+  auto& bridge = context_.platformFFI().ffiBind();
+  return windowFrameKey(bridge.isIncomingOnly(), bridge.isOutgoingOnly(), type);
+}
+
+void WindowPositions::setPreFrame(WindowType type, LastWindowPosition& pos) {
+  auto stored = LastWindowPosition::loadFromString(context_.platformFFI().ffiBind().getLocalUiOption(key(type)));
+  if (!stored) return;
+  if (stored->offsetWidth && stored->offsetHeight) {
+    pos.offsetWidth = stored->offsetWidth;
+    pos.offsetHeight = stored->offsetHeight;
+  }
+  if (stored->width && stored->height) {
+    pos.width = stored->width;
+    pos.height = stored->height;
+  }
+}
+
+QCoro::Task<void> WindowPositions::saveWindowPosition(WindowType type, std::optional<int> windowId, bool flush) {
+  if (type != WindowType::Main && !windowId) {
+    logger()->error(kNoWindowId);
+    co_return;
+  }
+  if (!context_.platformFFI().hasBridge()) co_return;
+  const bool fullscreen = context_.stateGlobal().isFullscreen();
+  bool maximized = host_.isMaximized();
+  if (type == WindowType::Main && context_.platformFFI().ffiBind().isIncomingOnly()) maximized = false;
+  LastWindowPosition pos;
+  if (fullscreen || maximized) {
+    setPreFrame(type, pos);
+  } else {
+    auto frame = host_.frame();
+    if (!frame) {
+      logger()->warn("Failed to get frame of window {}, it may be hidden", windowId.value_or(0));
+      co_return;
+    }
+    pos.offsetWidth = frame->left();
+    pos.offsetHeight = frame->top();
+    pos.width = frame->width();
+    pos.height = frame->height();
+  }
+  pos.isMaximized = maximized;
+  pos.isFullscreen = fullscreen;
+
+  const bool changed = !last_ || !last_->equals(pos);
+  if (!changed && !pending_) co_return;
+  last_ = pos;
+  if (flush) {
+    ++generation_;
+    pending_ = false;
+    co_await saveActual(type, windowId);
+    co_return;
+  }
+  if (!changed) co_return;
+  pending_ = true;
+  const int generation = ++generation_;
+  QPointer<QObject> alive(context_.owner());
+  context_.clock().later(kSaveDebounce, [this, alive, generation, type, windowId] {
+    if (!alive || generation != generation_) return;
+    pending_ = false;
+    saveActual(type, windowId);
+  });
+}
+
+QCoro::Task<void> WindowPositions::saveActual(WindowType type, std::optional<int> windowId) {
+  if (!last_) co_return;
+  const LastWindowPosition pos = *last_;
+  logger()->info("Saving frame: {}: {}/{}, offset:{}/{}, isMaximized:{}, isFullscreen:{}", windowId.value_or(0),
+                 num(pos.width).toStdString(), num(pos.height).toStdString(), num(pos.offsetWidth).toStdString(),
+                 num(pos.offsetHeight).toStdString(), flag(pos.isMaximized).toStdString(),
+                 flag(pos.isFullscreen).toStdString());
+  co_await context_.platformFFI().ffiBind().setLocalUiOption(key(type), pos.toString());
+  if (isSessionKind(type) && windowId) saveSessionWindowPosition(type, pos);
+}
+
+void WindowPositions::saveSessionWindowPosition(WindowType type, const LastWindowPosition& pos) {
+  if (!remoteList) return;
+  const auto list = remoteList();
+  if (!list) return;
+  auto& bridge = context_.platformFFI().ffiBind();
+  const QString frameKey = key(type);
+  const bool maximized = pos.isMaximized.value_or(false);
+  const bool fullscreen = pos.isFullscreen.value_or(false);
+  for (const QString& peerId : list->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    LastWindowPosition peerPos = pos;
+    peerPos.isMaximized = maximized;
+    peerPos.isFullscreen = fullscreen;
+    if (maximized || fullscreen) {
+      if (auto stored = LastWindowPosition::loadFromString(bridge.mainGetPeerUiOptionSync(peerId, frameKey))) {
+        if (stored->width) peerPos.width = stored->width;
+        if (stored->height) peerPos.height = stored->height;
+        if (stored->offsetWidth) peerPos.offsetWidth = stored->offsetWidth;
+        if (stored->offsetHeight) peerPos.offsetHeight = stored->offsetHeight;
+      }
+    }
+    bridge.mainSetPeerUiOptionSync(peerId, frameKey, peerPos.toString());
+  }
+}
+
+QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::optional<int> windowId,
+                                                         std::optional<QString> peerId, std::optional<int> display) {
+  if (!context_.platformFFI().hasBridge()) co_return;
+  auto& bridge = context_.platformFFI().ffiBind();
+  if (!bridge.mainGetEnv(QStringLiteral("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION")).isEmpty()) co_return;
+  if (type != WindowType::Main && !windowId) {
+    logger()->error(kNoWindowId);
+    co_return;
+  }
+  const QString frameKey = key(type);
+  std::optional<LastWindowPosition> pos;
+  bool peerOwn = false;
+  if (isSessionKind(type) && windowId && peerId) {
+    pos = LastWindowPosition::loadFromString(bridge.mainGetPeerUiOptionSync(*peerId, frameKey));
+    peerOwn = pos.has_value();
+  }
+  if (!pos) pos = LastWindowPosition::loadFromString(bridge.getLocalUiOption(frameKey));
+  if (!pos) {
+    logger()->info("No window position saved, trying to center the window.");
+    co_return;
+  }
+  if (isSessionKind(type)) {
+    auto shift = [&pos](double by) {
+      if (pos->offsetWidth) *pos->offsetWidth += by;
+      if (pos->offsetHeight) *pos->offsetHeight += by;
+    };
+    if (!peerOwn && windowId) shift(kNewWindowOffset * *windowId);
+    if (display) shift(kNewWindowOffset * *display);
+  }
+  const QSizeF size = adjustRestoreMainWindowSize(pos->width, pos->height);
+  const auto offset =
+      adjustRestoreMainWindowOffset(pos->offsetWidth, pos->offsetHeight, size, host_.screenVisibleFrames());
+  const bool maximized = pos->isMaximized.value_or(false);
+  const bool fullscreen = pos->isFullscreen.value_or(false);
+  logger()->info("restore lpos: {}/{}, offset:{}/{}, isMaximized: {}, isFullscreen: {}", size.width(), size.height(),
+                 offset ? offset->x() : 0.0, offset ? offset->y() : 0.0, maximized, fullscreen);
+
+  QPointer<QObject> alive(context_.owner());
+  if (type != WindowType::Main) {
+    auto restoreFrame = [this, size, offset] {
+      if (offset) {
+        host_.setFrame(QRectF(*offset, size));
+      } else {
+        host_.setSize(size);
+        host_.center();
+      }
+    };
+    if (fullscreen) {
+      // Only this window's own state is reachable here; other windows get "set_fullscreen".
+      context_.clock().later(kRestoreStateDelay, [this, alive] {
+        if (alive) context_.stateGlobal().setFullscreen(true);
+      });
+    } else if (maximized) {
+      restoreFrame();
+      context_.clock().later(kRestoreStateDelay, [this, alive] {
+        if (alive) host_.maximize();
+      });
+    } else {
+      restoreFrame();
+    }
+    co_return;
+  }
+  const bool incoming = bridge.isIncomingOnly();
+  const bool outgoing = bridge.isOutgoingOnly();
+  auto restorePos = [this, offset] {
+    if (offset) {
+      host_.moveTo(*offset);
+    } else {
+      host_.center();
+    }
+  };
+  if (maximized) {
+    restorePos();
+    if (!incoming && !outgoing) host_.maximize();
+  } else {
+    if (!incoming || outgoing) host_.setSize(size);
+    restorePos();
+  }
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+#include "common/window_context/window_kinds.h"
+#include "common/window_env/last_window_position.h"
+
+namespace marovane::ui {
+
+class WindowContext;
+class WindowFrameHost;
+
+// Restored remote and camera windows step by this per window id and per display.
+inline constexpr double kNewWindowOffset = 30.0;
+
+// "wm_", plus "incoming_" or "outgoing_" in a one-direction build, plus the kind's member name.
+QString windowFrameKey(bool incomingOnly, bool outgoingOnly, WindowType type);
+// 1280 × 720 for absent or out-of-range (below 1, above 6480) values.
+QSizeF adjustRestoreMainWindowSize(std::optional<double> width, std::optional<double> height);
+// The offset when the window overlaps a screen's visible frame by at least 10 × 10 (or, with
+// no screens known, lies roughly inside 3840 × 3840); none centres the window.
+std::optional<QPointF> adjustRestoreMainWindowOffset(std::optional<double> left, std::optional<double> top,
+                                                     const QSizeF& size, const std::vector<QRectF>& screens);
+
+// Saves the window's frame (debounced by 1 s) as a UI-only option and restores it when a window
+// of the same kind opens. One per window.
+class WindowPositions {
+ public:
+  WindowPositions(WindowContext& context, WindowFrameHost& host);
+
+  QCoro::Task<void> saveWindowPosition(WindowType type, std::optional<int> windowId = std::nullopt, bool flush = false);
+  QCoro::Task<void> restoreWindowPosition(WindowType type, std::optional<int> windowId = std::nullopt,
+                                          std::optional<QString> peerId = std::nullopt,
+                                          std::optional<int> display = std::nullopt);
+
+  // The peer IDs of this window's tabs joined by ","; set by session tab pages.
+  std::function<std::optional<QString>()> remoteList;
+
+  bool savePending() const { return pending_; }
+
+ private:
+  QCoro::Task<void> saveActual(WindowType type, std::optional<int> windowId);
+  void saveSessionWindowPosition(WindowType type, const LastWindowPosition& pos);
+  void setPreFrame(WindowType type, LastWindowPosition& pos);
+  QString key(WindowType type);
+
+  WindowContext& context_;
+  WindowFrameHost& host_;
+  std::optional<LastWindowPosition> last_;
+  bool pending_ = false;
+  // A newer debounce or a flush makes older scheduled saves stale.
+  int generation_ = 0;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,103 @@
+#include "desktop/screen/desktop_tab_page.h"
+
+#include <QVBoxLayout>
+
+#include "common/translate/translate.h"
+#include "common/window_context/window_context.h"
+#include "desktop/screen/placeholder_page.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/desktop_tab.h"
+#include "desktop/widgets/tabbar/tabbar_icons.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+
+namespace marovane::ui {
+
+namespace {
+const QString kHome = QStringLiteral("Home");
+const QString kSettings = QStringLiteral("Settings");
+}  // namespace
+
+QSize incomingOnlyHomeSize() { return {280 + 2, 300 + 38}; }
+QSize incomingOnlySettingsSize() { return {768, 600}; }
+
+DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+  setObjectName(QStringLiteral("DesktopTabPage"));
+  setAutoFillBackground(true);
+  PlatformFFI& ffi = context.platformFFI();
+  const bool hasBridge = ffi.hasBridge();
+  const bool incomingOnly = hasBridge && ffi.ffiBind().isIncomingOnly();
+  const bool settingsDisabled = hasBridge && ffi.ffiBind().isDisableSettings();
+  controller_ = new DesktopTabController(DesktopTabType::main, false, context.clock(), this);
+  context.setMainTabController(controller_);
+
+  DesktopTabOptions options;
+  if (hasBridge) {
+    auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
+    options.translate = [translator](const QString& text) { return translator->translate(text); };
+  }
+  settingsButton_ = new ActionIcon(context.theme(), QStringLiteral("Settings"), tabbar_icons::settings(Qt::black),
+                                   [&context] { onAddSetting(context); }, 12, 27);
+  settingsButton_->setObjectName(QStringLiteral("settingsButton"));
+  settingsButton_->setVisible(!incomingOnly && !settingsDisabled);
+  options.tail = settingsButton_;
+
+  tab_ = new DesktopTab(*controller_, context, std::move(options), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tab_);
+
+  TabInfo home;
+  home.key = kHome;
+  home.label = kHome;
+  home.selectedIcon = tabbar_icons::houseFilled(Qt::black);
+  home.unselectedIcon = tabbar_icons::houseOutlined(Qt::black);
+  home.closable = false;
+  home.page = new PlaceholderPage(PlaceholderKind::home, kHome);
+  controller_->add(std::move(home));
+
+  if (incomingOnly) {
+    controller_->onSelected = [this](const QString& key) {
+      QWidget* window = this->window();
+      const QSize size = key == kHome ? incomingOnlyHomeSize() : incomingOnlySettingsSize();
+      if (key == kHome) {
+        window->setFixedSize(size);
+      } else {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(size);
+      }
+    };
+  }
+}
+
+DesktopTabPage::~DesktopTabPage() { context_.setMainTabController(nullptr); }
+
+void DesktopTabPage::onAddSetting(WindowContext& context, const QString& initialPage) {
+  DesktopTabController* controller = context.mainTabController();
+  if (controller == nullptr) {
+    vqx::log::get("App::screen")->error("onAddSetting: no main tab controller registered");
+    return;
+  }
+  TabInfo settings;
+  settings.key = kSettings;
+  settings.label = kSettings;
+  settings.selectedIcon = tabbar_icons::wrenchFilled(Qt::black);
+  settings.unselectedIcon = tabbar_icons::wrenchOutlined(Qt::black);
+  settings.closable = true;
+  // An existing Settings tab keeps its page; the new one is only made when needed.
+  for (const TabInfo& tab : controller->state().tabs) {
+    if (tab.key == kSettings) {
+      controller->add(std::move(settings));
+      return;
+    }
+  }
+  auto* page = new PlaceholderPage(PlaceholderKind::settings, kSettings);
+  page->setProperty("initialPage", initialPage);
+  settings.page = page;
+  controller->add(std::move(settings));
+}
+
+}  // namespace marovane::ui

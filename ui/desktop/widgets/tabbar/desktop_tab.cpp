@@ -1,0 +1,304 @@
+#include "desktop/widgets/tabbar/desktop_tab.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <chrono>
+
+#include "common/window_context/window_context.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/tab_bar_rules.h"
+#include "desktop/widgets/tabbar/tab_item.h"
+#include "desktop/widgets/tabbar/tabbar_icons.h"
+#include "models/state_global/state_global.h"
+#include "orlena_theme/my_theme.h"
+
+namespace marovane::ui {
+
+namespace {
+using namespace std::chrono_literals;
+// Room for the system's window buttons at the left of the bar.
+constexpr int kWindowButtonsSpace = 78;
+constexpr int kActionPanelGap = 10;
+constexpr auto kWheelDebounce = 50ms;
+constexpr int kWheelAnimationMs = 200;
+constexpr double kWheelFactor = 2.5;
+}  // namespace
+
+DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context, DesktopTabOptions options,
+                       QWidget* parent)
+    : QWidget(parent), controller_(controller), context_(context), options_(std::move(options)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  bar_ = new QWidget(this);
+  bar_->setObjectName(QStringLiteral("tabBar"));
+  bar_->setFixedHeight(tabHeight(controller.tabType()));
+  auto* row = new QHBoxLayout(bar_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addSpacing(kWindowButtonsSpace);
+
+  scroll_ = new QScrollArea(bar_);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(false);
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->viewport()->installEventFilter(this);
+  strip_ = new QWidget;
+  strip_->setAutoFillBackground(false);
+  stripLayout_ = new QHBoxLayout(strip_);
+  stripLayout_->setContentsMargins(0, 0, 0, 0);
+  stripLayout_->setSpacing(0);
+  stripLayout_->setSizeConstraint(QLayout::SetFixedSize);
+  scroll_->setWidget(strip_);
+  strip_->installEventFilter(this);
+  row->addWidget(scroll_, 1);
+  row->addSpacing(kActionPanelGap);
+
+  // The action panel: the drop-down of hidden tabs, then the window's own control.
+  dropdown_ = new ActionIcon(context.theme(), QString(), tabbar_icons::dropDown(Qt::black), [] {}, 12, 27, bar_);
+  dropdown_->setObjectName(QStringLiteral("tabDropDown"));
+  dropdown_->onPress = [this](QPoint pos) { dropdownPressPos_ = pos; };
+  connect(dropdown_, &QToolButton::released, this, [this] { openDropdown(dropdownPressPos_); });
+  row->addWidget(dropdown_);
+  if (options_.tail != nullptr) {
+    options_.tail->setParent(bar_);
+    row->addWidget(options_.tail);
+  }
+  column->addWidget(bar_);
+
+  barLine_ = new QWidget(this);
+  barLine_->setFixedHeight(1);
+  barLine_->setAutoFillBackground(true);
+  const bool lineBelow =
+      controller.tabType() == DesktopTabType::main || controller.tabType() == DesktopTabType::install;
+  barLine_->setVisible(lineBelow);
+  column->addWidget(barLine_);
+
+  pages_ = new QStackedWidget(this);
+  if (controller.tabType() == DesktopTabType::remoteScreen) {
+    pages_->setStyleSheet(QStringLiteral("QStackedWidget { background: black; }"));
+  }
+  column->addWidget(pages_, 1);
+
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    controller_.state().scrollController.setOffset(value);
+    updateVisibility();
+  });
+  controller_.state().scrollController.animateTo = [this](double target, std::chrono::milliseconds duration,
+                                                          const QEasingCurve& curve) {
+    auto* animation = new QPropertyAnimation(scroll_->horizontalScrollBar(), "value", this);
+    animation->setDuration(int(duration.count()));
+    animation->setEasingCurve(curve);
+    animation->setEndValue(int(target));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+  };
+  controller_.state().pageController.attach();
+  controller_.state().pageController.onJump = [this](int page) {
+    if (page >= 0 && page < pages_->count()) pages_->setCurrentIndex(page);
+  };
+  connect(&controller_, &DesktopTabController::stateChanged, this, &DesktopTab::rebuild);
+  connect(&context.stateGlobal(), &StateGlobal::changed, this, &DesktopTab::updateBarVisibility);
+  connect(&context.theme(), &MyTheme::themeChanged, this, &DesktopTab::rebuild);
+  rebuild();
+}
+
+QString DesktopTab::labelOf(int index) const {
+  const QString& label = controller_.state().tabs.at(index).label;
+  if (options_.labelGetter) return options_.labelGetter(label);
+  if (controller_.tabType() == DesktopTabType::main && options_.translate) return options_.translate(label);
+  return label;
+}
+
+void DesktopTab::rebuild() {
+  QPalette linePalette = barLine_->palette();
+  linePalette.setColor(QPalette::Window, context_.theme().current().tabbar.dividerColor);
+  barLine_->setPalette(linePalette);
+  rebuildTabs();
+  syncPages();
+  updateBarVisibility();
+  updateVisibility();
+}
+
+void DesktopTab::rebuildTabs() {
+  for (TabItem* item : std::as_const(items_)) {
+    stripLayout_->removeWidget(item);
+    item->hide();
+    item->deleteLater();
+  }
+  items_.clear();
+  const auto& state = controller_.state();
+  const int count = int(state.tabs.size());
+  controller_.state().scrollController.setItemCount(count);
+  if (isHideSingleItem(controller_.tabType(), count)) return;
+  for (int i = 0; i < count; ++i) {
+    const TabInfo& tab = state.tabs.at(i);
+    TabItem::Look look;
+    look.height = tabHeight(controller_.tabType());
+    look.maxLabelWidth = options_.maxLabelWidth;
+    look.tooltip = controller_.tabType() != DesktopTabType::main;
+    look.divider = hasDividerAfter(i, state.selected);
+    look.selected = i == state.selected;
+    look.selectedBorderColor = options_.selectedBorderColor;
+    auto* item = new TabItem(context_.theme(), tab, labelOf(i), look, strip_);
+    const QString key = tab.key;
+    item->onTap = [this, key] {
+      for (int j = 0; j < controller_.length(); ++j) {
+        if (controller_.state().tabs.at(j).key != key) continue;
+        auto onTap = controller_.state().tabs.at(j).onTap;
+        controller_.jumpTo(j, true);
+        if (onTap) onTap();
+        return;
+      }
+    };
+    item->onClose = [this, key] {
+      for (int j = 0; j < controller_.length(); ++j) {
+        if (controller_.state().tabs.at(j).key != key) continue;
+        auto onClose = controller_.state().tabs.at(j).onCloseButton;
+        if (onClose) {
+          onClose();
+        } else {
+          controller_.remove(j);
+        }
+        return;
+      }
+    };
+    if (options_.tabMenuBuilder) {
+      item->onSecondaryPress = [this, key](QPoint pos) {
+        if (QMenu* menu = options_.tabMenuBuilder(key)) {
+          menu->setAttribute(Qt::WA_DeleteOnClose);
+          menu->popup(pos);
+        }
+      };
+    }
+    stripLayout_->addWidget(item);
+    items_.append(item);
+  }
+  stripLayout_->activate();
+  strip_->adjustSize();
+}
+
+void DesktopTab::syncPages() {
+  const auto& tabs = controller_.state().tabs;
+  // Pages that left the controller go with their tab.
+  for (int i = pages_->count() - 1; i >= 0; --i) {
+    QWidget* page = pages_->widget(i);
+    const bool kept = std::any_of(tabs.begin(), tabs.end(), [page](const TabInfo& t) { return t.page == page; });
+    if (!kept) {
+      pages_->removeWidget(page);
+      page->deleteLater();
+    }
+  }
+  for (int i = 0; i < tabs.size(); ++i) {
+    QWidget* page = tabs.at(i).page;
+    if (page == nullptr) continue;
+    if (pages_->indexOf(page) != i) pages_->insertWidget(i, page);
+  }
+  const int selected = controller_.state().selected;
+  if (selected >= 0 && selected < tabs.size() && tabs.at(selected).page != nullptr) {
+    pages_->setCurrentWidget(tabs.at(selected).page);
+  }
+}
+
+void DesktopTab::updateBarVisibility() {
+  const bool show = context_.stateGlobal().showTabBar();
+  bar_->setVisible(show);
+  barLine_->setVisible(show && (controller_.tabType() == DesktopTabType::main ||
+                                controller_.tabType() == DesktopTabType::install));
+}
+
+void DesktopTab::updateVisibility() {
+  QStringList existing;
+  for (const TabInfo& tab : controller_.state().tabs) existing.append(tab.key);
+  const QRect view = scroll_->viewport()->rect();
+  const int offset = scroll_->horizontalScrollBar()->value();
+  controller_.state().scrollController.attach(view.width(), scroll_->horizontalScrollBar()->maximum());
+  for (TabItem* item : std::as_const(items_)) {
+    const QRect geometry = item->geometry().translated(-offset, 0);
+    const int visible = std::max(0, std::min(geometry.right(), view.right()) - std::max(geometry.left(), view.left()) + 1);
+    const double fraction = geometry.width() > 0 ? double(visible) / geometry.width() : 0.0;
+    updateInvisibleTabKeys(invisibleTabKeys_, item->key(), fraction, existing);
+  }
+  dropdown_->setVisible(dropdownShown());
+}
+
+QStringList DesktopTab::existingInvisibleTab() const {
+  QStringList keys;
+  for (const QString& key : invisibleTabKeys_) {
+    const auto& tabs = controller_.state().tabs;
+    if (std::any_of(tabs.begin(), tabs.end(), [&key](const TabInfo& t) { return t.key == key; })) keys.append(key);
+  }
+  return keys;
+}
+
+bool DesktopTab::dropdownShown() const {
+  return showTabDropdown(controller_.tabType(), controller_.length()) && !existingInvisibleTab().isEmpty();
+}
+
+QStringList DesktopTab::dropdownItemTexts() const {
+  QStringList texts;
+  const QStringList hidden = existingInvisibleTab();
+  for (int i = 0; i < controller_.length(); ++i) {
+    if (hidden.contains(controller_.state().tabs.at(i).key)) texts.append(dropdownItemText(i, labelOf(i)));
+  }
+  return texts;
+}
+
+QMenu* DesktopTab::openDropdown(QPoint globalPos) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const QStringList hidden = existingInvisibleTab();
+  for (int i = 0; i < controller_.length(); ++i) {
+    const TabInfo& tab = controller_.state().tabs.at(i);
+    if (!hidden.contains(tab.key)) continue;
+    QAction* action = menu->addAction(dropdownItemText(i, labelOf(i)));
+    const QString key = tab.key;
+    connect(action, &QAction::triggered, this, [this, key] { controller_.jumpToByKey(key); });
+    if (tab.onCloseButton) {
+      QAction* close = menu->addAction(tabbar_icons::close(Qt::red), QStringLiteral("    ✕"));
+      auto onClose = tab.onCloseButton;
+      connect(close, &QAction::triggered, this, [onClose] { onClose(); });
+    }
+  }
+  menu->popup(globalPos);
+  return menu;
+}
+
+void DesktopTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  updateVisibility();
+}
+
+bool DesktopTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == strip_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) updateVisibility();
+  if (watched == scroll_->viewport()) {
+    if (event->type() == QEvent::Resize) updateVisibility();
+    if (event->type() == QEvent::Wheel && scroll_->horizontalScrollBar()->maximum() > 0) {
+      pendingWheelDelta_ = static_cast<QWheelEvent*>(event)->angleDelta().y();
+      const int generation = ++wheelGeneration_;
+      QPointer<DesktopTab> self(this);
+      context_.clock().later(kWheelDebounce, [self, generation] {
+        if (!self || generation != self->wheelGeneration_) return;
+        QScrollBar* bar = self->scroll_->horizontalScrollBar();
+        auto* animation = new QPropertyAnimation(bar, "value", self);
+        animation->setDuration(kWheelAnimationMs);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setEndValue(int(bar->value() - kWheelFactor * self->pendingWheelDelta_ / 8.0));
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+      });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+
+namespace marovane::ui {
+
+class ActionIcon;
+class DesktopTabController;
+class TabItem;
+class WindowContext;
+
+struct DesktopTabOptions {
+  // The live label of a tab (session windows show the peer's label).
+  std::function<QString(const QString& label)> labelGetter;
+  // The right-click menu of a tab; the bar shows and then owns it.
+  std::function<QMenu*(const QString& key)> tabMenuBuilder;
+  double maxLabelWidth = 200;
+  std::optional<QColor> selectedBorderColor;
+  // An extra control at the right end of the bar; the bar takes it over.
+  QWidget* tail = nullptr;
+  bool showMaximize = true;
+  // Labels of a main window's tabs are translation keys.
+  std::function<QString(const QString&)> translate;
+};
+
+// The frame of a desktop window's content: the tab bar (hidden in full screen) and the page of
+// the selected tab below it. Rebuilds from the controller whenever it changes.
+class DesktopTab : public QWidget {
+  Q_OBJECT
+ public:
+  DesktopTab(DesktopTabController& controller, WindowContext& context, DesktopTabOptions options = {},
+             QWidget* parent = nullptr);
+
+  QWidget* bar() const { return bar_; }
+  QStackedWidget* pageView() const { return pages_; }
+  const QList<TabItem*>& tabItems() const { return items_; }
+  // Keys of tabs that are less than 75 % in view.
+  const QStringList& invisibleTabKeys() const { return invisibleTabKeys_; }
+  // The hidden keys that still belong to a tab.
+  QStringList existingInvisibleTab() const;
+  bool dropdownShown() const;
+  ActionIcon* dropdownButton() const { return dropdown_; }
+  // The drop-down's items ("n. label", in tab order) for the hidden tabs.
+  QStringList dropdownItemTexts() const;
+  // Opens the drop-down menu of hidden tabs at a global position.
+  QMenu* openDropdown(QPoint globalPos);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void rebuild();
+  void rebuildTabs();
+  void syncPages();
+  void updateVisibility();
+  void updateBarVisibility();
+  QString labelOf(int index) const;
+
+  DesktopTabController& controller_;
+  WindowContext& context_;
+  DesktopTabOptions options_;
+  QWidget* bar_ = nullptr;
+  QWidget* barLine_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* strip_ = nullptr;
+  QHBoxLayout* stripLayout_ = nullptr;
+  ActionIcon* dropdown_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  QList<TabItem*> items_;
+  QStringList invisibleTabKeys_;
+  QPoint dropdownPressPos_;
+  int wheelGeneration_ = 0;
+  int pendingWheelDelta_ = 0;
+};
+
+}  // namespace marovane::ui

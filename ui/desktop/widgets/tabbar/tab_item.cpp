@@ -1,0 +1,109 @@
+#include "desktop/widgets/tabbar/tab_item.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/tabbar_icons.h"
+#include "orlena_theme/my_theme.h"
+
+namespace marovane::ui {
+
+namespace {
+constexpr int kLeading = 10;
+constexpr int kTrailing = 5;
+constexpr int kIconSize = 18;
+constexpr int kIconGap = 5;
+constexpr int kCloseGap = 10;
+constexpr int kCloseSize = 18;
+constexpr int kDividerInset = 10;
+}  // namespace
+
+TabItem::TabItem(MyTheme& theme, const TabInfo& tab, QString label, Look look, QWidget* parent)
+    : QWidget(parent), theme_(theme), key_(tab.key), label_(std::move(label)), closable_(tab.closable), look_(look) {
+  if (tab.showsIcon()) icon_ = look.selected ? *tab.selectedIcon : *tab.unselectedIcon;
+  setObjectName(QStringLiteral("_Tab") + label_);
+  setAttribute(Qt::WA_Hover);
+  setMouseTracking(true);
+  setFixedHeight(look.height);
+  if (look.tooltip) setToolTip(label_);
+  if (closable_) {
+    close_ = new ActionIcon(theme, QString(), tabbar_icons::close(Qt::black), [this] {
+      if (onClose) onClose();
+    }, 14, kCloseSize, this);
+    close_->setObjectName(QStringLiteral("closeButton"));
+    close_->hide();
+  }
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool TabItem::closeButtonVisible() const { return close_ != nullptr && close_->isVisible(); }
+
+QFont TabItem::labelFont() const {
+  QFont f = font();
+  f.setWeight(look_.selected ? QFont::DemiBold : QFont::Normal);
+  return f;
+}
+
+int TabItem::contentWidth() const {
+  const int text = std::min(int(look_.maxLabelWidth), QFontMetrics(labelFont()).horizontalAdvance(label_) + 1);
+  return (icon_ ? kIconSize + kIconGap : 0) + text;
+}
+
+QSize TabItem::sizeHint() const {
+  // Room for the close button is kept so the tab does not jump when it appears.
+  const int close = closable_ ? kCloseGap + kCloseSize : 0;
+  return {kLeading + contentWidth() + close + kTrailing + 1, look_.height};
+}
+
+QString TabItem::elidedLabel() const {
+  return QFontMetrics(labelFont()).elidedText(label_, Qt::ElideRight, int(look_.maxLabelWidth));
+}
+
+void TabItem::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const TabbarTheme& colors = theme_.current().tabbar;
+  if (look_.selected) {
+    painter.fillRect(rect().adjusted(0, 0, -1, 0), colors.selectedTabBackgroundColor);
+    if (look_.selectedBorderColor) painter.fillRect(QRect(0, height() - 2, width() - 1, 2), *look_.selectedBorderColor);
+  }
+  int x = kLeading;
+  if (icon_) {
+    const QColor tint = look_.selected ? colors.selectedTabIconColor : colors.unselectedTabIconColor;
+    const QPixmap pixmap = tintedPixmap(*icon_, kIconSize, tint, devicePixelRatioF());
+    painter.drawPixmap(QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize), pixmap);
+    x += kIconSize + kIconGap;
+  }
+  painter.setFont(labelFont());
+  painter.setPen(look_.selected ? colors.selectedTextColor : colors.unselectedTextColor);
+  const int textWidth = contentWidth() - (icon_ ? kIconSize + kIconGap : 0);
+  painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignCenter, elidedLabel());
+  if (look_.divider) {
+    painter.fillRect(QRect(width() - 1, kDividerInset, 1, height() - 2 * kDividerInset), colors.dividerColor);
+  }
+}
+
+void TabItem::enterEvent(QEnterEvent* event) {
+  if (close_ != nullptr) {
+    close_->move(kLeading + contentWidth() + kCloseGap, (height() - kCloseSize) / 2);
+    close_->show();
+  }
+  QWidget::enterEvent(event);
+}
+
+void TabItem::leaveEvent(QEvent* event) {
+  if (close_ != nullptr) close_->hide();
+  QWidget::leaveEvent(event);
+}
+
+void TabItem::mousePressEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::RightButton) {
+    if (onSecondaryPress) onSecondaryPress(event->globalPosition().toPoint());
+    return;
+  }
+  if (event->button() == Qt::LeftButton && onTap) onTap();
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,123 @@
+// The tab bar: which tabs it shows, its dividers and close buttons, and the drop-down of tabs
+// scrolled out of view.
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "common/window_context/window_context.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/desktop_tab.h"
+#include "desktop/widgets/tabbar/tab_bar_rules.h"
+#include "desktop/widgets/tabbar/tab_item.h"
+#include "models/platform_model/fake_platform_plugins.h"
+#include "models/state_global/state_global.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST(TabBarRulesTest, VisibilityDropdownAndDividers) {
+  struct Case {
+    DesktopTabType type;
+    int count;
+    bool hideSingle;
+    bool dropdown;
+  };
+  const Case cases[] = {
+      {DesktopTabType::main, 1, true, false},         {DesktopTabType::main, 2, false, false},
+      {DesktopTabType::install, 2, true, false},      {DesktopTabType::remoteScreen, 1, false, false},
+      {DesktopTabType::remoteScreen, 2, false, true}, {DesktopTabType::cm, 3, false, true},
+      {DesktopTabType::terminal, 5, false, false},    {DesktopTabType::portForward, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toString(c.type).toStdString() + " " + std::to_string(c.count));
+    EXPECT_EQ(isHideSingleItem(c.type, c.count), c.hideSingle);
+    EXPECT_EQ(showTabDropdown(c.type, c.count), c.dropdown);
+  }
+  EXPECT_FALSE(hasDividerAfter(1, 1));
+  EXPECT_FALSE(hasDividerAfter(0, 1));
+  EXPECT_TRUE(hasDividerAfter(2, 1));
+  QStringList hidden{QStringLiteral("gone")};
+  updateInvisibleTabKeys(hidden, QStringLiteral("a"), 0.5, {QStringLiteral("a"), QStringLiteral("b")});
+  updateInvisibleTabKeys(hidden, QStringLiteral("a"), 0.74, {QStringLiteral("a"), QStringLiteral("b")});
+  EXPECT_EQ(hidden, QStringList{QStringLiteral("a")});
+  updateInvisibleTabKeys(hidden, QStringLiteral("a"), 0.75, {QStringLiteral("a")});
+  EXPECT_TRUE(hidden.isEmpty());
+}
+
+class DesktopTabTest : public StandinTest {
+ protected:
+  TabInfo tab(const QString& key, bool closable = true) {
+    TabInfo info;
+    info.key = key;
+    info.label = QStringLiteral("Peer ") + key;
+    info.closable = closable;
+    info.page = new QWidget;
+    return info;
+  }
+  WindowContext context{std::make_shared<FakePlatformPlugins>()};
+};
+
+TEST_F(DesktopTabTest, CloseButtonShowsOnHoverAndRemovesTheTab) {
+  DesktopTabController controller(DesktopTabType::remoteScreen);
+  DesktopTab bar(controller, context);
+  controller.add(tab(QStringLiteral("1"), false));
+  controller.add(tab(QStringLiteral("2")));
+  controller.add(tab(QStringLiteral("3")));
+  ASSERT_EQ(bar.tabItems().size(), 3);
+  TabItem* fixed = bar.tabItems().at(0);
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QCoreApplication::sendEvent(fixed, &enter);
+  EXPECT_FALSE(fixed->closeButtonVisible());
+  bar.show();
+  TabItem* second = bar.tabItems().at(1);
+  QCoreApplication::sendEvent(second, &enter);
+  ASSERT_TRUE(second->closeButtonVisible());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(second, &leave);
+  EXPECT_FALSE(second->closeButtonVisible());
+  QCoreApplication::sendEvent(second, &enter);
+  second->closeButton()->click();
+  EXPECT_EQ(controller.length(), 2);
+  EXPECT_EQ(bar.tabItems().size(), 2);
+}
+
+TEST_F(DesktopTabTest, HiddenTabsAreListedInTheDropdownOfSessionWindows) {
+  for (DesktopTabType type : {DesktopTabType::remoteScreen, DesktopTabType::terminal}) {
+    SCOPED_TRACE(toString(type).toStdString());
+    DesktopTabController controller(type);
+    DesktopTab bar(controller, context);
+    bar.resize(78 + 10 + 27 + 3 * 110, 300);
+    bar.show();
+    for (int i = 1; i <= 5; ++i) controller.add(tab(QString::number(i)));
+    controller.jumpTo(0);
+    QCoreApplication::processEvents();
+    if (type == DesktopTabType::terminal) {
+      EXPECT_FALSE(bar.dropdownShown());
+      continue;
+    }
+    ASSERT_TRUE(bar.dropdownShown());
+    const QStringList items = bar.dropdownItemTexts();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_TRUE(items.last().startsWith(QStringLiteral("5. Peer 5")));
+    for (const QString& item : items) EXPECT_FALSE(item.startsWith(QStringLiteral("1. ")));
+  }
+}
+
+TEST_F(DesktopTabTest, BarIsGoneInFullScreen) {
+  DesktopTabController controller(DesktopTabType::main);
+  DesktopTab bar(controller, context);
+  controller.add(tab(QStringLiteral("Home"), false));
+  bar.show();
+  EXPECT_TRUE(bar.tabItems().isEmpty());
+  EXPECT_TRUE(bar.bar()->isVisible());
+  context.stateGlobal().setFullscreen(true, false);
+  EXPECT_FALSE(bar.bar()->isVisible());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

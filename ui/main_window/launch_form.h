@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "common/window_context/window_kinds.h"
+
+namespace marovane::ui {
+
+// Which window a set of launch arguments starts.
+struct LaunchForm {
+  enum class Kind { main, multiWindow, cm, install, none };
+  Kind kind = Kind::main;
+  std::optional<int> windowId;
+  std::optional<WindowType> windowType;
+  std::optional<DesktopType> desktopType;
+  // "main", "cm" or a sub-window's text ("remote", "file transfer", …).
+  QString appType;
+  // The sub-window's arguments, with "windowId" added.
+  QJsonObject windowArguments;
+  // Why nothing starts (a malformed multi_window form).
+  QString error;
+};
+
+// "multi_window" and "--cm" count only as the first argument; "--install" anywhere; every other
+// list starts the main window.
+LaunchForm parseLaunchForm(const QStringList& args);
+
+}  // namespace marovane::ui

@@ -1,0 +1,102 @@
+// The windows each launch form shows: their pages, sizes and places.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include "common/window_context/window_context.h"
+#include "desktop/screen/desktop_tab_page.h"
+#include "desktop/screen/placeholder_page.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/desktop_tab.h"
+#include "desktop/widgets/tabbar/tab_item.h"
+#include "main_window/top_level_window.h"
+#include "models/state_global/state_global.h"
+#include "windows_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+QStringList tabKeys(const DesktopTabController& controller) {
+  QStringList keys;
+  for (const TabInfo& tab : controller.state().tabs) keys.append(tab.key);
+  return keys;
+}
+
+class LaunchWindowsTest : public WindowsTest {};
+
+TEST_F(LaunchWindowsTest, ConnectionManagerSitsAtTheTopRightOrStaysHidden) {
+  UiWindow* cm = launch({QStringLiteral("--cm")});
+  ASSERT_NE(cm, nullptr);
+  QWidget* widget = cm->widget();
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(widget->size(), QSize(300, 490));
+  EXPECT_EQ(widget->pos(), QPoint(available().right() + 1 - 300, available().top()));
+  EXPECT_NE(widget->findChild<PlaceholderPage*>(QStringLiteral("DesktopServerPage")), nullptr);
+  EXPECT_TRUE(cm->cmWindowReady());
+
+  queueAnswer("cm_get_config", "true");
+  UiWindow* hidden = launch({QStringLiteral("--cm")});
+  EXPECT_FALSE(hidden->widget()->isVisible());
+  EXPECT_EQ(hidden->widget()->windowOpacity(), 0.0);
+}
+
+TEST_F(LaunchWindowsTest, InstallWindowIsCentred) {
+  UiWindow* install = launch({QStringLiteral("--silent"), QStringLiteral("--install")});
+  ASSERT_NE(install, nullptr);
+  QWidget* widget = install->widget();
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(widget->size(), QSize(800, 600));
+  EXPECT_EQ(QRect(widget->pos(), widget->size()).center(), available().center());
+  EXPECT_EQ(install->context().currentDesktopType(), std::nullopt);
+  EXPECT_NE(widget->findChild<PlaceholderPage*>(QStringLiteral("InstallPage")), nullptr);
+}
+
+TEST_F(LaunchWindowsTest, MainWindowShowsHomeAndOpensSettingsOnce) {
+  UiWindow* main = launch({});
+  ASSERT_NE(main, nullptr);
+  QWidget* widget = main->widget();
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(widget->windowTitle(), QStringLiteral("Marovane"));
+  auto* page = widget->findChild<DesktopTabPage*>();
+  ASSERT_NE(page, nullptr);
+  // A lone Home tab shows no tab in the bar.
+  EXPECT_TRUE(page->tab().tabItems().isEmpty());
+  ASSERT_TRUE(page->settingsButton()->isVisible());
+
+  page->settingsButton()->click();
+  page->settingsButton()->click();
+  EXPECT_EQ(tabKeys(page->controller()), (QStringList{QStringLiteral("Home"), QStringLiteral("Settings")}));
+  EXPECT_EQ(page->controller().state().selected, 1);
+  ASSERT_EQ(page->tab().tabItems().size(), 2);
+  EXPECT_EQ(page->tab().pageView()->currentWidget()->objectName(), QStringLiteral("DesktopSettingPage"));
+}
+
+TEST_F(LaunchWindowsTest, SubWindowHostsItsTabPageWithTheArguments) {
+  EXPECT_EQ(launch({QStringLiteral("multi_window"), QStringLiteral("3"), QString()}), nullptr);
+  UiWindow* remote =
+      launch({QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":1,"id":"123"})")});
+  ASSERT_NE(remote, nullptr);
+  EXPECT_EQ(remote->widget()->windowTitle(), QStringLiteral("Remote Desktop - Marovane"));
+  auto* page = remote->widget()->findChild<PlaceholderPage*>(QStringLiteral("ConnectionTabPage"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->windowArguments().value(QStringLiteral("windowId")).toInt(), 3);
+  EXPECT_EQ(page->windowArguments().value(QStringLiteral("id")).toString(), QStringLiteral("123"));
+  EXPECT_EQ(remote->context().stateGlobal().windowId, 3);
+}
+
+TEST_F(LaunchWindowsTest, ClosingAWindowOnlyHidesIt) {
+  UiWindow* main = launch({});
+  main->widget()->close();
+  EXPECT_FALSE(main->widget()->isVisible());
+  EXPECT_NE(main->widget()->findChild<DesktopTabPage*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

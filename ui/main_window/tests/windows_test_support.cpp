@@ -1,0 +1,32 @@
+#include "windows_test_support.h"
+
+#include "main_window/ui_main.h"
+#include "models/platform_model/fake_platform_plugins.h"
+
+namespace marovane::ui::testing {
+
+void WindowsTest::TearDown() {
+  owners_.clear();
+  StandinTest::TearDown();
+}
+
+UiHost WindowsTest::host() {
+  UiHost host;
+  host.plugins = [] { return std::make_shared<FakePlatformPlugins>(); };
+  host.clock = [this] { return clock.clock(); };
+  host.exitProcess = [this](int code) { exitCodes.push_back(code); };
+  return host;
+}
+
+UiWindow* WindowsTest::launch(const QStringList& args) {
+  owners_.push_back(std::make_unique<QObject>());
+  UiWindow* window = uiMain(args, host(), owners_.back().get());
+  if (window == nullptr) return nullptr;
+  bool done = window->started();
+  QObject::connect(window, &UiWindow::startUpFinished, [&done] { done = true; });
+  EXPECT_TRUE(pumpUntil([&] { return done || window->started(); })) << "start-up never ended";
+  deliverReplies();
+  return window;
+}
+
+}  // namespace marovane::ui::testing

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+#include "common/options/ui_clock.h"
+#include "generated_bridge/marovane_wire.h"
+#include "main_window/launch_form.h"
+#include "models/platform_model/platform_plugins.h"
+
+namespace marovane::ui {
+
+class TopLevelWindow;
+class WidgetFrameHost;
+class WindowContext;
+class WindowPositions;
+class UiWindow;
+
+// What the process around the UI gives every window.
+struct UiHost {
+  // Runs when a window's context exists and before its start-up: the app executable serves the
+  // window's host channel and registers its plug-ins here.
+  std::function<void(UiWindow& window)> onWindowCreated;
+  std::function<std::shared_ptr<PlatformPlugins>()> plugins = [] { return makeSystemPlatformPlugins(); };
+  bridge::MarovaneWire::Resolver resolver = bridge::MarovaneWire::processResolver();
+  std::function<UiClock()> clock = [] { return UiClock::system(); };
+  // Ends the process (an impossible sub-window kind).
+  std::function<void(int code)> exitProcess;
+};
+
+// One UI window: its context, its top-level widget and the start-up of its launch form.
+class UiWindow : public QObject {
+  Q_OBJECT
+ public:
+  UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* parent = nullptr);
+  ~UiWindow() override;
+
+  // Runs the start-up of the launch form; completes once the window is shown (or hidden).
+  QCoro::Task<void> start();
+
+  const LaunchForm& form() const { return form_; }
+  const QStringList& bootArgs() const { return bootArgs_; }
+  WindowContext& context() { return *context_; }
+  TopLevelWindow* widget() const { return window_; }
+  WindowPositions& positions() { return *positions_; }
+  bool started() const { return started_; }
+
+  QCoro::Task<void> showCmWindow(bool isStartup = false);
+  QCoro::Task<void> hideCmWindow(bool isStartup = false);
+  bool cmWindowReady() const { return cmWindowReady_; }
+
+ Q_SIGNALS:
+  void startUpFinished();
+
+ private:
+  QCoro::Task<void> runMainApp();
+  QCoro::Task<void> runMultiWindow();
+  QCoro::Task<void> runConnectionManagerScreen();
+  QCoro::Task<void> runInstallPage();
+  void checkUpdate();
+  // The main window follows the platform's appearance while the preference is "system".
+  void followPlatformBrightness();
+  void onPlatformBrightnessChanged();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void setRoot(QWidget* root);
+  void placeCmWindow();
+  QCoro::Task<void> saveFrame(bool flush);
+
+  LaunchForm form_;
+  QStringList bootArgs_;
+  UiHost host_;
+  std::unique_ptr<WindowContext> context_;
+  TopLevelWindow* window_ = nullptr;
+  std::unique_ptr<WidgetFrameHost> frameHost_;
+  std::unique_ptr<WindowPositions> positions_;
+  bool started_ = false;
+  bool cmWindowReady_ = false;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,69 @@
+// The window's global UI state: full screen, maximise, the input-source cache and the last
+// resolution choices.
+
+#include <gtest/gtest.h>
+
+#include "generated_bridge/marovane_impl.h"
+#include "models/state_global/state_global.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST(StateGlobalTest, FullscreenAndMaximiseDriveTheSizes) {
+  StateGlobal state;
+  std::vector<bool> requests;
+  state.onFullscreenRequest = [&requests](int, bool on) { requests.push_back(on); };
+  state.setMaximized(true);
+  EXPECT_EQ(state.resizeEdgeSize(), 0.0);
+  state.setFullscreen(true);
+  state.setFullscreen(true);
+  EXPECT_EQ(requests, std::vector<bool>{true});
+  EXPECT_FALSE(state.showTabBar());
+  EXPECT_EQ(state.windowBorderWidth(), 0.0);
+  EXPECT_EQ(state.tabBarHeight(), 0.0);
+  // Maximise is ignored in full screen.
+  state.setMaximized(false);
+  EXPECT_TRUE(state.isMaximized());
+  state.setFullscreen(false, false);
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(state.windowBorderWidth(), 1.0);
+  EXPECT_EQ(state.resizeEdgeSize(), 0.0);  // still maximised
+  state.setMaximized(false);
+  EXPECT_EQ(state.resizeEdgeSize(), 5.0);
+  EXPECT_EQ(state.tabBarHeight(), 28.0);
+}
+
+TEST(StateGlobalTest, ResolutionMemoryPerPeerAndDisplay) {
+  StateGlobal state;
+  EXPECT_EQ(state.getLastResolutionGroupValue(QStringLiteral("p"), 0), std::nullopt);
+  state.setLastResolutionGroupValue(QStringLiteral("p"), 0, QStringLiteral("1920x1080"));
+  state.setLastResolutionGroupValue(QStringLiteral("p"), 1, QStringLiteral("custom"));
+  EXPECT_EQ(state.getLastResolutionGroupValue(QStringLiteral("p"), 1), QStringLiteral("custom"));
+  state.resetLastResolutionGroupValues(QStringLiteral("p"));
+  EXPECT_EQ(state.getLastResolutionGroupValue(QStringLiteral("p"), 0), std::nullopt);
+  EXPECT_EQ(state.getLastResolutionGroupValue(QStringLiteral("p"), 1), std::nullopt);
+}
+
+class StateGlobalCoreTest : public StandinTest {};
+
+TEST_F(StateGlobalCoreTest, InputSourceIsAskedOnceUnlessForcedOrEmpty) {
+  StateGlobal state;
+  auto count = [] {
+    int n = 0;
+    for (const auto& op : journalOps()) n += op == "main_get_input_source";
+    return n;
+  };
+  queueAnswer("main_get_input_source", "");
+  state.getInputSource(bridge);
+  queueAnswer("main_get_input_source", "Input source 1");
+  EXPECT_EQ(state.getInputSource(bridge), QStringLiteral("Input source 1"));
+  state.getInputSource(bridge);
+  EXPECT_EQ(count(), 2);
+  queueAnswer("main_get_input_source", "Input source 2");
+  EXPECT_EQ(state.getInputSource(bridge, true), QStringLiteral("Input source 2"));
+  EXPECT_EQ(count(), 3);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
