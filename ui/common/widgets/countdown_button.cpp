@@ -1,0 +1,44 @@
+#include "common/widgets/countdown_button.h"
+
+#include "common/widgets/dialog_button.h"
+
+namespace marovane::ui {
+
+CountDownButton::CountDownButton(const QString& label, const std::function<QString(const QString&)>& translate,
+                                 std::function<void()> action, int seconds, bool submitOnTimeout, UiClock clock)
+    : label_(translate(label)),
+      action_(std::move(action)),
+      remaining_(seconds),
+      submitOnTimeout_(submitOnTimeout),
+      clock_(std::move(clock)) {
+  setObjectName(label);
+  setAutoDefault(true);
+  setCursor(Qt::PointingHandCursor);
+  setStyleSheet(dialogButtonStyle(true));
+  setEnabled(static_cast<bool>(action_));
+  if (action_) connect(this, &QPushButton::clicked, this, [this] { action_(); });
+  refreshLabel();
+  schedule();
+}
+
+CountDownButton::~CountDownButton() { *alive_ = false; }
+
+void CountDownButton::schedule() {
+  clock_.later(std::chrono::seconds(1), [this, alive = alive_] {
+    if (*alive) tick();
+  });
+}
+
+void CountDownButton::tick() {
+  if (remaining_ > 0) {
+    --remaining_;
+    refreshLabel();
+    schedule();
+    return;
+  }
+  if (submitOnTimeout_ && action_) action_();
+}
+
+void CountDownButton::refreshLabel() { setText(QStringLiteral("%1 (%2s)").arg(label_).arg(remaining_)); }
+
+}  // namespace marovane::ui

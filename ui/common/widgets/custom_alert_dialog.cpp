@@ -1,0 +1,154 @@
+#include "common/widgets/custom_alert_dialog.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <algorithm>
+#include <QVBoxLayout>
+
+namespace marovane::ui {
+
+namespace {
+
+// Standard dialog spacing, shared by every dialog of the app.
+constexpr QMargins kTitlePadding{24, 24, 24, 0};
+constexpr QMargins kActionsPadding{24, 0, 24, 20};
+constexpr int kButtonSpacing = 24;
+QMargins contentPadding(bool hasActions) { return {24, 24, 24, hasActions ? 20 : 24}; }
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent)
+    : QFrame(parent), options_(std::move(options)), content_(options_.content) {
+  setObjectName(QStringLiteral("CustomAlertDialog"));
+  setFocusPolicy(Qt::StrongFocus);
+  setStyleSheet(options_.dark ? QStringLiteral("#CustomAlertDialog{background:#24292E;border-radius:18px;}"
+                                               "#CustomAlertDialog QLabel{color:#F0F0F0;}")
+                              : QStringLiteral("#CustomAlertDialog{background:#FFFFFF;border-radius:18px;}"
+                                               "#CustomAlertDialog QLabel{color:#20463B;}"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  if (options_.title) {
+    auto* titleBox = new QVBoxLayout();
+    titleBox->setContentsMargins(options_.titlePadding.value_or(kTitlePadding));
+    titleBox->addWidget(options_.title);
+    column->addLayout(titleBox);
+  }
+
+  const bool hasActions = options_.actions.has_value();
+  if (content_) {
+    content_->setMaximumWidth(options_.maxContentWidth);
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("background:transparent;"));
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content_);
+    const QMargins padding = contentPadding(hasActions);
+    // Wrapped text reports a narrow size hint; give the content a readable width up to its limit.
+    scroll->setMinimumWidth(std::min(400, options_.maxContentWidth));
+    scroll->setMinimumHeight(std::min(content_->sizeHint().height(), 600));
+    scroll->setMaximumWidth(options_.maxContentWidth);
+    auto* contentBox = new QVBoxLayout();
+    contentBox->setContentsMargins(padding);
+    contentBox->addWidget(scroll);
+    column->addLayout(contentBox);
+  }
+
+  if (hasActions) {
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(kActionsPadding);
+    row->setSpacing(kButtonSpacing / 3);
+    row->addStretch(1);
+    for (QWidget* action : *options_.actions) {
+      row->addWidget(action);
+      actions_.push_back(action);
+    }
+    column->addLayout(row);
+  }
+
+  watch(this);
+  // The dialog takes the keyboard once it is on screen, unless something inside already has it.
+  QTimer::singleShot(0, this, [this] {
+    if (!isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != this) setFocus();
+  });
+}
+
+void CustomAlertDialog::watch(QObject* object) {
+  object->installEventFilter(this);
+  for (QObject* child : object->children()) {
+    if (child->isWidgetType()) watch(child);
+  }
+}
+
+bool CustomAlertDialog::event(QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    auto* child = static_cast<QChildEvent*>(event)->child();
+    if (child->isWidgetType()) watch(child);
+  }
+  return QFrame::event(event);
+}
+
+bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != this && event->type() == QEvent::ChildAdded) {
+    auto* child = static_cast<QChildEvent*>(event)->child();
+    if (child->isWidgetType()) watch(child);
+  }
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    if (handleKey(event)) return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+bool CustomAlertDialog::handleKey(QEvent* event) {
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool down = event->type() == QEvent::KeyPress;
+  if (key->key() == Qt::Key_Escape) {
+    if (down && options_.onCancel) options_.onCancel();
+    return true;
+  }
+  if (isEnter(key->key()) && !tabPressed_ && options_.onSubmit) {
+    if (down) options_.onSubmit();
+    return down;
+  }
+  if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+    if (down) {
+      focusNext();
+      tabPressed_ = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+void CustomAlertDialog::focusNext() {
+  std::vector<QWidget*> focusable;
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this)) {
+      focusable.push_back(widget);
+    }
+  }
+  if (focusable.empty()) return;
+  // Follow the window's tab order, restricted to the dialog, wrapping at the end.
+  std::vector<QWidget*> ordered;
+  QWidget* start = focusable.front();
+  QWidget* walker = start;
+  do {
+    if (std::find(focusable.begin(), focusable.end(), walker) != focusable.end()) ordered.push_back(walker);
+    walker = walker->nextInFocusChain();
+  } while (walker && walker != start && ordered.size() < focusable.size());
+  if (ordered.empty()) ordered = focusable;
+  auto current = std::find(ordered.begin(), ordered.end(), QApplication::focusWidget());
+  QWidget* next = current == ordered.end() || std::next(current) == ordered.end() ? ordered.front() : *std::next(current);
+  next->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace marovane::ui

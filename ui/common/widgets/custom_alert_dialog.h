@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFrame>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace marovane::ui {
+
+struct CustomAlertDialogOptions {
+  QWidget* title = nullptr;
+  std::optional<QMargins> titlePadding{};  // none: the standard dialog title padding
+  QWidget* content = nullptr;
+  std::optional<std::vector<QWidget*>> actions{};
+  int maxContentWidth = 500;
+  std::function<void()> onSubmit{};
+  std::function<void()> onCancel{};
+  bool dark = false;
+};
+
+// The frame of every dialog: standard paddings, a bounded content width and the keyboard rules.
+// Escape runs onCancel; Enter runs onSubmit until Tab has been pressed once, after which Enter
+// reaches the focused control; Tab moves the focus to the next control inside the dialog.
+class CustomAlertDialog : public QFrame {
+  Q_OBJECT
+ public:
+  explicit CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent = nullptr);
+
+  bool tabPressed() const { return tabPressed_; }
+  QWidget* contentWidget() const { return content_; }
+  const std::vector<QWidget*>& actions() const { return actions_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void watch(QObject* object);
+  // Handles a key seen anywhere in the dialog; true when consumed.
+  bool handleKey(QEvent* event);
+  void focusNext();
+
+  CustomAlertDialogOptions options_;
+  QPointer<QWidget> content_;
+  std::vector<QWidget*> actions_;
+  bool tabPressed_ = false;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace marovane::ui {
+
+// The overlay entry of one dialog: covers the whole window content, dims it and centres the
+// dialog view on it. A release that starts and ends outside the dialog view counts as a click
+// on the mask; releases inside the view never do.
+class DialogBackdrop : public QWidget {
+  Q_OBJECT
+ public:
+  // Black at 12 % over a light page, 45 % over a dark one.
+  static QColor maskColor(bool dark);
+
+  DialogBackdrop(QWidget* overlay, QWidget* view, bool dark, std::function<void()> onMaskClick);
+
+  QWidget* view() const { return view_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QWidget> view_;
+  bool dark_;
+  std::function<void()> onMaskClick_;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog_button.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui {
+using namespace Qt::StringLiterals;
+namespace {
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class DialogManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.resize(800, 600);
+    host.show();
+  }
+
+  // A dialog whose view is a plain label; `closer` receives its close function.
+  DialogFuture<int> showLabel(std::optional<QString> tag = std::nullopt, DialogClose<int>* closer = nullptr,
+                              bool clickMaskDismiss = false) {
+    return dialogs.show<int>(
+        [closer](auto, DialogClose<int> close, QWidget*) -> QWidget* {
+          if (closer) *closer = close;
+          auto* view = new QLabel(u"dialog"_s);
+          view->setFixedSize(200, 100);
+          return view;
+        },
+        {.tag = tag, .clickMaskDismiss = clickMaskDismiss});
+  }
+
+  QWidget host;
+  OverlayDialogManager dialogs{&host};
+};
+
+TEST_F(DialogManagerTest, AutomaticTagsCountOnlyForUntaggedDialogs) {
+  showLabel();
+  showLabel();
+  showLabel(u"x"_s);
+  showLabel();
+  EXPECT_EQ(dialogs.tags(), (QStringList{u"0"_s, u"1"_s, u"x"_s, u"2"_s}));
+}
+
+TEST_F(DialogManagerTest, WithoutOverlayShowFailsAndLeavesTheCounter) {
+  dialogs.setOverlayState(nullptr);
+  auto failed = showLabel();
+  EXPECT_TRUE(failed.isFailed());
+  EXPECT_EQ(failed.errorText(), OverlayDialogManager::kNoOverlayMessage);
+  dialogs.setOverlayState(&host);
+  showLabel();
+  EXPECT_EQ(dialogs.tags(), QStringList{u"0"_s});
+}
+
+TEST_F(DialogManagerTest, CloseCompletesOnceAndRemovesTheEntry) {
+  DialogClose<int> close;
+  auto future = showLabel(std::nullopt, &close);
+  QPointer<QWidget> view = dialogs.viewOf(u"0"_s);
+  ASSERT_TRUE(view && view->isVisible());
+  close(7);
+  close(9);
+  flushDeletes();
+  EXPECT_TRUE(future.isDone());
+  EXPECT_EQ(future.result(), 7);
+  EXPECT_FALSE(dialogs.existing(u"0"_s));
+  EXPECT_FALSE(view);
+}
+
+TEST_F(DialogManagerTest, ASecondDialogUnderAShownTagReplacesTheFirstOnScreen) {
+  DialogClose<int> closeFirst;
+  auto first = showLabel(u"t"_s, &closeFirst);
+  QPointer<QWidget> firstView = dialogs.viewOf(u"t"_s);
+  auto second = showLabel(u"t"_s);
+  QPointer<QWidget> secondView = dialogs.viewOf(u"t"_s);
+  flushDeletes();
+
+  EXPECT_TRUE(first.isDone());
+  EXPECT_EQ(first.result(), std::nullopt);
+  EXPECT_FALSE(firstView);
+  EXPECT_TRUE(secondView && secondView->isVisible());
+  // The replaced dialog closing late must not take the new one off the map.
+  closeFirst(1);
+  EXPECT_TRUE(dialogs.existing(u"t"_s));
+  EXPECT_FALSE(second.isDone());
+}
+
+TEST_F(DialogManagerTest, DismissAllAndByTagCompleteWithNothing) {
+  auto a = showLabel();
+  auto b = showLabel(u"b"_s);
+  dialogs.dismissByTag(u"b"_s);
+  dialogs.dismissByTag(u"unknown"_s);
+  EXPECT_TRUE(b.isDone());
+  EXPECT_FALSE(a.isDone());
+  dialogs.dismissAll();
+  EXPECT_TRUE(a.isDone());
+  EXPECT_EQ(a.result(), std::nullopt);
+  EXPECT_TRUE(dialogs.tags().isEmpty());
+}
+
+TEST_F(DialogManagerTest, MaskClickClosesOnlyWithClickMaskDismissAndNeverFromInside) {
+  for (bool dismissible : {false, true}) {
+    SCOPED_TRACE(dismissible);
+    auto future = showLabel(std::nullopt, nullptr, dismissible);
+    QWidget* view = dialogs.viewOf(dialogs.tags().back());
+    QWidget* backdrop = view->parentWidget();
+    QTest::mouseClick(view, Qt::LeftButton);  // the label passes the release up to the mask
+    EXPECT_FALSE(future.isDone());
+    QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(future.isDone(), dismissible);
+    dialogs.dismissAll();
+  }
+}
+
+TEST_F(DialogManagerTest, BackRequestIsConsumedAndClosesOnlyWithBackDismiss) {
+  EXPECT_FALSE(dialogs.handleBackRequest());
+  auto kept = showLabel();
+  EXPECT_TRUE(dialogs.handleBackRequest());
+  EXPECT_FALSE(kept.isDone());
+  auto closable = dialogs.show<int>([](auto, auto, QWidget*) { return new QLabel(u"x"_s); }, {.backDismiss = true});
+  EXPECT_TRUE(dialogs.handleBackRequest());
+  EXPECT_TRUE(closable.isDone());
+}
+
+TEST_F(DialogManagerTest, LoadingCancelDismissesEveryDialogBeforeOnCancel) {
+  auto other = showLabel(u"other"_s);
+  QStringList openWhenCancelled{u"not run"_s};
+  const QString tag = dialogs.showLoading(u"Connecting..."_s, [&] { openWhenCancelled = dialogs.tags(); });
+  EXPECT_EQ(tag, u"0"_s);
+  auto* cancel = dialogs.viewOf(tag)->findChild<QPushButton*>(u"Cancel"_s);
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  EXPECT_TRUE(openWhenCancelled.isEmpty());
+  EXPECT_TRUE(other.isDone());
+
+  // Escape cancels the same way.
+  bool cancelled = false;
+  const QString second = dialogs.showLoading(u"Logging in..."_s, [&] { cancelled = true; });
+  EXPECT_EQ(second, u"1"_s);
+  QTest::keyClick(dialogs.viewOf(second), Qt::Key_Escape);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(dialogs.tags().isEmpty());
+}
+
+TEST(CustomAlertDialogTest, EscapeCancelsEnterSubmitsUntilTabMovesTheFocus) {
+  int submitted = 0, cancelled = 0, pressed = 0;
+  auto identity = [](const QString& s) { return s; };
+  QWidget host;
+  host.resize(600, 400);
+  auto* dialog = new CustomAlertDialog(
+      {.content = new QLabel(u"content"_s),
+       .actions = std::vector<QWidget*>{dialogButton(u"Cancel"_s, identity, {.onPressed = [&] { ++pressed; }})},
+       .onSubmit = [&] { ++submitted; },
+       .onCancel = [&] { ++cancelled; }},
+      &host);
+  host.show();
+  QApplication::setActiveWindow(&host);
+  dialog->setFocus();
+
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  QTest::keyClick(dialog, Qt::Key_Return);
+  QTest::keyClick(dialog, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(submitted, 2);
+
+  QTest::keyClick(dialog, Qt::Key_Tab);
+  auto* button = dialog->findChild<QPushButton*>(u"Cancel"_s);
+  EXPECT_EQ(QApplication::focusWidget(), button);
+  QTest::keyClick(button, Qt::Key_Return);
+  EXPECT_EQ(submitted, 2);
+  EXPECT_EQ(pressed, 1);
+  // Other keys pass through untouched.
+  QTest::keyClick(button, Qt::Key_A);
+  EXPECT_EQ(cancelled, 1);
+}
+
+TEST(MobileActionsOverlayTest, StoredOptionDecidesVisibilityAndStoreIsOptional) {
+  QString stored;
+  int writes = 0;
+  OverlayDialogManager dialogs(nullptr, {.getLocalUiOption = [&](const QString&) { return stored; },
+                                         .setLocalUiOption = [&](const QString& key, const QString& value) {
+                                           EXPECT_EQ(key, u"showMobileActions"_s);
+                                           stored = value;
+                                           ++writes;
+                                         }});
+  for (const auto& [value, visible] : std::vector<std::pair<QString, bool>>{{u""_s, true}, {u"Y"_s, true}, {u"N"_s, false}}) {
+    stored = value;
+    dialogs.loadMobileActionsOverlayVisible();
+    EXPECT_EQ(dialogs.mobileActionsOverlayVisible(), visible) << value.toStdString();
+  }
+  dialogs.setMobileActionsOverlayVisible(true, false);
+  EXPECT_TRUE(dialogs.mobileActionsOverlayVisible());
+  EXPECT_EQ(writes, 0);
+  dialogs.setMobileActionsOverlayVisible(false);
+  EXPECT_EQ(stored, u"N"_s);
+}
+
+}  // namespace
+}  // namespace marovane::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include "common/options/ui_clock.h"
+
+namespace marovane::ui {
+
+// Alignment of a toast: -1..1 on each axis with 0 at the centre of the window content.
+struct ToastAlignment {
+  double x = 0.0;
+  double y = 0.8;
+};
+
+// Where a toast of `toastSize` sits in an overlay of `overlaySize` at an alignment.
+QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignment);
+
+// Shows a short-lived notice over the window's content for 3 seconds; pointer events pass
+// through it and toasts stack. The text is shown as given (callers translate it). Returns the
+// toast, or nothing without an overlay.
+QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment = {},
+                  bool dark = false);
+
+}  // namespace marovane::ui

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "desktop/widgets/menu/menu_entries.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui {
+namespace {
+using namespace Qt::StringLiterals;
+
+// Widgets need an application object; these tests run nothing else of the window shell.
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[6] = "tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// A setting that answers and stores at once, and may refuse writes.
+struct FakeSetting {
+  bool stored = false;
+  bool refuse = false;
+  int writes = 0;
+  MenuEntrySwitch make() {
+    return MenuEntrySwitch([this]() -> QCoro::Task<bool> { co_return stored; },
+                           [this](bool value) -> QCoro::Task<void> {
+                             ++writes;
+                             if (!refuse) stored = value;
+                             co_return;
+                           },
+                           u"Show quality monitor"_s);
+  }
+};
+
+TEST(MenuEntrySwitchTest, ShowsTheStoredValueAfterEveryWrite) {
+  FakeSetting setting{.stored = true};
+  auto entry = setting.make();
+  EXPECT_TRUE(entry.current()->value());
+  auto widgets = entry.build({}, {});
+  auto* box = widgets.front()->findChild<QCheckBox*>(u"switchBox"_s);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isChecked());
+
+  setting.refuse = true;
+  box->click();  // asks for false; the setting keeps true
+  EXPECT_EQ(setting.writes, 1);
+  EXPECT_TRUE(box->isChecked());
+
+  setting.refuse = false;
+  qobject_cast<QPushButton*>(widgets.front())->click();  // the row toggles the stored value
+  EXPECT_FALSE(setting.stored);
+  EXPECT_FALSE(box->isChecked());
+
+  testing::settle(entry.setOption(std::nullopt));
+  EXPECT_EQ(setting.writes, 2);
+  qDeleteAll(widgets);
+}
+
+TEST(MenuEntryButtonTest, DismissesFirstWhenAskedAndFollowsEnabled) {
+  QStringList steps;
+  MenuEntryButton entry(u"Copy"_s, [&] { steps << u"chosen"_s; });
+  entry.dismissOnClicked = true;
+  entry.afterDismissed = [&] { steps << u"after"_s; };
+  auto widgets = entry.build({.entryWidth = 120}, {.pop = [&] { steps << u"pop"_s; }});
+  auto* button = qobject_cast<QPushButton*>(widgets.front());
+  EXPECT_EQ(button->width(), 120);
+  button->click();
+  EXPECT_EQ(steps, (QStringList{u"pop"_s, u"after"_s, u"chosen"_s}));
+
+  entry.enabled->set(false);
+  EXPECT_FALSE(button->isEnabled());
+  entry.dismissOnClicked = false;
+  entry.enabled->set(true);
+  steps.clear();
+  button->click();
+  EXPECT_EQ(steps, QStringList{u"chosen"_s});  // the menu stays open
+  qDeleteAll(widgets);
+}
+
+}  // namespace
+}  // namespace marovane::ui
