@@ -10,11 +10,13 @@
 #include <string>
 
 #include "ipc/data_codec.h"
+#include "ipc/json/utf8.h"
 #include "ipc/test_support.h"
 
 namespace marovane::ipc {
 namespace {
 
+using json::append_utf8;
 using vqx::config::Config;
 using vqx::config::Config2;
 using vqx::config::TomlDateTime;
@@ -75,24 +77,6 @@ class Random {
   }
 
  private:
-  static void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-
   std::mt19937_64 engine_;
 };
 
