@@ -56,6 +56,9 @@ TEST(ServiceDaemon, SecondStartFailsWithAddressInUseAndRemovesNothing) {
   DaemonHarness daemon;
   ASSERT_TRUE(daemon.start());
   const auto socket_inode = status_of(daemon.socket_path()).st_ino;
+  // The second start's liveness probe waits at most 1 s for an answer; let the first daemon load
+  // its records once, so a busy machine cannot make it miss that window.
+  ASSERT_EQ(daemon.send(daemon.sibling_client(), R"({"t":"SyncConfig","c":null})").exit_status, 0);
 
   EXPECT_EQ(daemon.start_again(), 0);
 

@@ -50,7 +50,18 @@ ProgramRun run_program(const std::vector<std::string>& argv, std::optional<uid_t
   ::close(pipe_fds[1]);
   ProgramRun run;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<std::size_t>(n));
+  // A program that never ends (a daemon that took over the socket) is killed at the bound, so
+  // the test fails on its expectations instead of hanging.
+  for (;;) {
+    pollfd readable{pipe_fds[0], POLLIN, 0};
+    if (::poll(&readable, 1, kReadyWaitMs) <= 0) {
+      ::kill(child, SIGKILL);
+      break;
+    }
+    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    run.out.append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(pipe_fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
