@@ -7,7 +7,7 @@
 #include "libmarovane_entry.h"
 #include "main_window/ui_main.h"
 #include "main_window/ui_window.h"
-#include "main_window/top_level_window.h"
+#include "multi_window/in_process_multi_window_host.h"
 #include "relative_mouse.h"
 
 namespace marovane::app {
@@ -18,7 +18,10 @@ MarovaneApp::MarovaneApp(CoreMain coreMain, HostPlatform& platform, FullscreenWo
       coreMain_(std::move(coreMain)),
       platform_(platform),
       workAreas_(workAreas),
-      relativeMouse_(std::make_unique<RelativeMouseState>(platform)) {}
+      relativeMouse_(std::make_unique<RelativeMouseState>(platform)),
+      // A new sub-window's UI starts with its id and arguments, as the plug-in does it.
+      multiWindowHost_(std::make_shared<marovane::ui::InProcessMultiWindowHost>(
+          [this](int windowId, const QString& argumentsJson) { openSubWindow(windowId, argumentsJson); })) {}
 
 MarovaneApp::~MarovaneApp() = default;
 
@@ -45,6 +48,7 @@ marovane::ui::UiWindow* MarovaneApp::launch(const QStringList& args) {
   const bool isMainWindow = args.isEmpty() || args.first() != QLatin1String("multi_window");
   host.onWindowCreated = [this, isMainWindow](marovane::ui::UiWindow& window) { equip(window, isMainWindow); };
   host.exitProcess = [this](int) { platform_.terminate(); };
+  host.multiWindowPlugin = multiWindowHost_;
   if (customiseUiHost) customiseUiHost(host);
   return marovane::ui::uiMain(args, std::move(host), this);
 }

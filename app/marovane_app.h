@@ -12,6 +12,7 @@
 namespace marovane::ui {
 class UiWindow;
 struct UiHost;
+class InProcessMultiWindowHost;
 }
 
 namespace marovane::app {
@@ -38,6 +39,8 @@ class MarovaneApp : public QObject {
   const PluginRegistry* plugins(marovane::ui::UiWindow* window) const;
   HostChannel* hostChannel(marovane::ui::UiWindow* window) const;
   RelativeMouseState& relativeMouse() { return *relativeMouse_; }
+  // The multi-window plug-in that every window of this process shares.
+  marovane::ui::InProcessMultiWindowHost& multiWindowHost() { return *multiWindowHost_; }
 
   // Launch state of the application object: the reopen request reaches the core only after it.
   void finishLaunching() { launched_ = true; }
@@ -57,6 +60,7 @@ class MarovaneApp : public QObject {
   HostPlatform& platform_;
   FullscreenWorkAreas& workAreas_;
   std::unique_ptr<RelativeMouseState> relativeMouse_;
+  std::shared_ptr<marovane::ui::InProcessMultiWindowHost> multiWindowHost_;
   std::map<marovane::ui::UiWindow*, std::pair<PluginRegistry, HostChannel*>> equipped_;
   bool launched_ = false;
   bool coreStarted_ = false;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <spdlog/sinks/ringbuffer_sink.h>
 
@@ -11,8 +13,12 @@
 #include "fake_host_platform.h"
 #include "libmarovane_entry.h"
 #include "log/log.h"
-#include "main_window/top_level_window.h"
+#include "common/url_links/connect_request.h"
+#include "desktop/screen/session_tab_page.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
 #include "main_window/ui_window.h"
+#include "multi_window/in_process_multi_window_host.h"
+#include "multi_window/marovane_multi_window_manager.h"
 #include "marovane_app.h"
 #include "models/platform_model/fake_platform_plugins.h"
 #include "qt_host_platform.h"
@@ -48,6 +54,32 @@ class MarovaneAppTest : public marovane::ui::testing::StandinTest {
   }
   bool started(UiWindow* window) {
     return pumpUntil([window] { return window->started(); });
+  }
+  template <typename T>
+  void run(QCoro::Task<T> task) {
+    auto done = settle(std::move(task));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+    ASSERT_FALSE(done->error) << done->errorText();
+  }
+  static bool logged(spdlog::sinks::ringbuffer_sink_mt& sink, const std::string& text) {
+    for (const auto& line : sink.last_formatted()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  static bool journalHas(const std::string& op, const std::string& firstArgument) {
+    for (const auto& call : marovane::ui::testing::journal()) {
+      if (call.value("op", "") != op) continue;
+      if (call.dump().find("\"" + firstArgument + "\"") != std::string::npos) return true;
+    }
+    return false;
+  }
+  void bridgeSetLocalOption(const char* key, const char* value) {
+    run(bridge.mainSetLocalOption(QString::fromUtf8(key), QString::fromUtf8(value)));
+  }
+  static int tabCount(QWidget* window) {
+    auto* page = window->findChild<marovane::ui::SessionTabPage*>();
+    return page == nullptr ? -1 : static_cast<int>(page->controller().state().tabs.size());
   }
 
   std::vector<std::string> events;
@@ -101,26 +133,89 @@ TEST_F(MarovaneAppTest, ReopenReachesTheCoreOnlyAfterLaunching) {
   EXPECT_FALSE(MarovaneApp::applicationShouldTerminateAfterLastWindowClosed());
 }
 
-TEST_F(MarovaneAppTest, ClosingTheLastWindowKeepsRunningUntilTerminate) {
+TEST_F(MarovaneAppTest, ClosingTheMainWindowAloneEndsTheProcessWithZero) {
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+  vqx::log::get("App::multi_window")->sinks().push_back(sink);
   QtHostPlatform host(workAreas);
   auto app = makeApp(host);
   qApp->setQuitOnLastWindowClosed(false);
   UiWindow* main = app->start({});
   ASSERT_TRUE(started(main));
-  bool stillRunningAfterClose = false;
-  QTimer::singleShot(0, [main] { main->widget()->close(); });
-  QTimer::singleShot(0, [&] {
-    stillRunningAfterClose = !main->widget()->isVisible();
-    marovane::ui::MethodCall terminate{QStringLiteral("terminate"), {}};
-    settle(main->context().hostMessenger().invoke(QStringLiteral("org.marovane.marovane/host"), terminate));
-  });
-  // A guard so a broken terminate fails the test instead of hanging it.
+  QPointer<QWidget> widget = main->widget();
+  QTimer::singleShot(0, [widget] { widget->close(); });
+  // A guard so a broken close fails the test instead of hanging it.
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
   guard.start(10000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
-  EXPECT_TRUE(stillRunningAfterClose);
+  vqx::log::get("App::multi_window")->sinks().pop_back();
+  EXPECT_TRUE(logged(*sink, "Start closing Marovane..."));
+}
+
+// A typed peer ID opens a session window from the main window; a second request goes into its
+// tabs; a closed session window is hidden and reused; closing the main window with no session
+// window shown closes them all and ends the process.
+TEST_F(MarovaneAppTest, SessionWindowsOpenAreReusedAndCloseWithTheMainWindow) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({});
+  ASSERT_TRUE(started(main));
+  marovane::ui::WindowContext& context = main->context();
+  marovane::ui::MarovaneMultiWindowManager& manager = context.multiWindowManager();
+  auto& windows = app->multiWindowHost();
+
+  run(marovane::ui::connect(context, main->widget(), QStringLiteral("123 456 789")));
+  ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && windows.windowWidget(1)->isVisible(); }));
+  EXPECT_TRUE(journalHas("main_handle_relay_id", "123456789"));
+  QWidget* remote = windows.windowWidget(1);
+  EXPECT_EQ(remote->size(), QSize(1300, 740));
+  const QPoint offCentre = remote->geometry().center() - remote->screen()->availableGeometry().center();
+  EXPECT_LE(offCentre.manhattanLength(), 4) << "the new window is centred";
+  EXPECT_EQ(remote->windowTitle(), QStringLiteral("123456789 - Remote Desktop - Marovane"));
+  EXPECT_EQ(manager.findWindowsByType(marovane::ui::WindowType::RemoteDesktop), std::vector<int>{1});
+
+  // Tabs are on by default: once the window's page is up, the next peer goes to the same window.
+  ASSERT_TRUE(pumpUntil([&] { return tabCount(remote) == 1; }));
+  run(marovane::ui::connect(context, main->widget(), QStringLiteral("987654321")));
+  ASSERT_TRUE(pumpUntil([&] { return tabCount(remote) == 2; }));
+  EXPECT_EQ(windows.getAllSubWindowIds(), std::vector<int>{1});
+
+  // Closing the session window hides it and tells the main window (without asking first, as
+  // the user chose).
+  bridgeSetLocalOption("enable-confirm-closing-tabs", "N");
+  bridgeSetLocalOption("enable-open-new-connections-in-tabs", "N");
+  remote->close();
+  ASSERT_TRUE(pumpUntil([&] { return manager.inactiveWindows().count(1) == 1; }));
+  EXPECT_FALSE(remote->isVisible());
+  EXPECT_EQ(manager.activeWindows().count(1), 0u);
+
+  // The next request reuses it.
+  run(marovane::ui::connect(context, main->widget(), QStringLiteral("555")));
+  ASSERT_TRUE(pumpUntil([&] { return manager.activeWindows().count(1) == 1 && remote->isVisible(); }));
+  EXPECT_EQ(windows.getAllSubWindowIds(), std::vector<int>{1});
+  EXPECT_EQ(tabCount(remote), 1);
+
+  // With the session window hidden again, closing the main window ends everything.
+  remote->close();
+  ASSERT_TRUE(pumpUntil([&] { return manager.inactiveWindows().count(1) == 1; }));
+  QPointer<QWidget> mainWidget = main->widget();
+  mainWidget->close();
+  ASSERT_TRUE(pumpUntil([&] { return host.terminations > 0; }));
+  EXPECT_TRUE(windows.getAllSubWindowIds().empty());
+  EXPECT_TRUE(pumpUntil([&] { return mainWidget.isNull(); }));
+}
+
+// A link given at launch opens its session window and leaves the main window hidden.
+TEST_F(MarovaneAppTest, LaunchLinkOpensASessionWindowAndKeepsTheMainWindowHidden) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({QStringLiteral("marovane://connection/new/123")});
+  ASSERT_TRUE(started(main));
+  auto& windows = app->multiWindowHost();
+  ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && windows.windowWidget(1)->isVisible(); }));
+  EXPECT_FALSE(main->widget()->isVisible());
+  EXPECT_EQ(windows.windowWidget(1)->windowTitle(), QStringLiteral("123 - Remote Desktop - Marovane"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Renders the main window to <dir>/main.png, presses the settings button and renders it again to
-// <dir>/settings.png, then ends.
+// <dir>/settings.png, then ends. Given launch arguments after <dir> (such as a link), starts with
+// them instead and renders the screen and every shown window once start-up has settled.
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "host_channel.h"
 #include "libmarovane_entry.h"
-#include "main_window/top_level_window.h"
 #include "main_window/ui_window.h"
 #include "marovane_app.h"
 #include "qt_host_platform.h"
@@ -23,7 +23,21 @@ int main(int argc, char** argv) {
   marovane::app::FullscreenWorkAreas workAreas;
   marovane::app::QtHostPlatform platform(workAreas);
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
-  marovane::ui::UiWindow* window = marovane.start({});
+  const QStringList launchArgs = QCoreApplication::arguments().mid(2);
+  marovane::ui::UiWindow* window = marovane.start(launchArgs);
+  if (!launchArgs.isEmpty()) {
+    QTimer::singleShot(2000, [&] {
+      QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
+      int n = 0;
+      for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible()) continue;
+        shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
+        qInfo("shown: %s", qPrintable(shown->windowTitle()));
+      }
+      QCoreApplication::exit(0);
+    });
+    return app.exec();
+  }
   auto grab = [window](const QString& path) {
     QWidget* widget = window->widget();
     QGuiApplication::primaryScreen()->grabWindow(0).save(path + QStringLiteral("_screen.png"));

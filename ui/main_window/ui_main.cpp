@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 
 #include "log/log.h"
+#include "common/url_links/secret_masking.h"
 #include "main_window/launch_form.h"
+#include "multi_window/in_process_multi_window_host.h"
 
 namespace marovane::ui {
 
 UiWindow* uiMain(const QStringList& args, UiHost host, QObject* parent) {
   auto log = vqx::log::get("App::main_window");
-  log->info("launch args: [{}]", args.join(QStringLiteral(", ")).toStdString());
+  // Launch arguments can carry a password or a connection token: they are logged masked.
+  log->info("launch args: [{}]", maskedCommandArgs(args).join(QStringLiteral(", ")).toStdString());
   LaunchForm form = parseLaunchForm(args);
   if (form.kind == LaunchForm::Kind::none) {
     if (!form.error.isEmpty()) log->error("{}", form.error.toStdString());
@@ -22,10 +25,29 @@ UiWindow* uiMain(const QStringList& args, UiHost host, QObject* parent) {
 
 }  // namespace marovane::ui
 
+namespace {
+
+// What a process without a host of its own gives its windows: one multi-window plug-in, whose
+// sub-windows start through the same entry.
+marovane::ui::UiHost standaloneHost(std::shared_ptr<marovane::ui::MultiWindowPlugin> windows) {
+  marovane::ui::UiHost host;
+  host.exitProcess = [](int code) { QCoreApplication::exit(code); };
+  host.multiWindowPlugin = std::move(windows);
+  return host;
+}
+
+}  // namespace
+
 extern "C" int marovane_ui_main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
-  marovane::ui::UiHost host;
-  host.exitProcess = [](int code) { QCoreApplication::exit(code); };
-  return marovane::ui::uiMain(args, std::move(host), QCoreApplication::instance()) != nullptr ? 0 : 1;
+  QObject* parent = QCoreApplication::instance();
+  auto self = std::make_shared<std::weak_ptr<marovane::ui::InProcessMultiWindowHost>>();
+  auto windows = std::make_shared<marovane::ui::InProcessMultiWindowHost>(
+      [self, parent](int windowId, const QString& argumentsJson) {
+        const QStringList subArgs{QStringLiteral("multi_window"), QString::number(windowId), argumentsJson};
+        marovane::ui::uiMain(subArgs, standaloneHost(self->lock()), parent);
+      });
+  *self = windows;
+  return marovane::ui::uiMain(args, standaloneHost(windows), parent) != nullptr ? 0 : 1;
 }

@@ -7,7 +7,13 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "common/main_window_methods/main_window_methods.h"
 #include "common/options/option_helpers.h"
+#include "common/url_links/uri_link_handling.h"
+#include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/refresh_wrapper/window_reload.h"
+#include "common/translate/translate.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/widget_frame_host.h"
 #include "common/window_env/window_env.h"
@@ -16,11 +22,17 @@
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/screen/placeholder_page.h"
 #include "desktop/screen/window_screens.h"
+#include "desktop/widgets/tabbar/close_confirm_dialog.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
-#include "main_window/top_level_window.h"
 #include "models/platform_model/platform_ffi.h"
+#include "models/global_models/global_models.h"
 #include "models/state_global/state_global.h"
+#include "main_window/shift_key_listener.h"
+#include "multi_window/in_process_multi_window_host.h"
+#include "multi_window/marovane_multi_window_manager.h"
+#include "multi_window/window_method_router.h"
+#include "utils/platform_channel/mv_platform_channel.h"
 #include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
@@ -61,19 +73,12 @@ UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* 
   context_->setCurrentWindowType(form_.kind == LaunchForm::Kind::multiWindow ? form_.windowType : std::nullopt);
   context_->setCurrentDesktopType(form_.desktopType);
   if (form_.windowId) context_->stateGlobal().windowId = *form_.windowId;
+  if (host_.multiWindowPlugin) context_->setMultiWindowPlugin(host_.multiWindowPlugin);
 
-  window_ = new TopLevelWindow;
-  window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  attachToMultiWindowHost();
   frameHost_ = std::make_unique<WidgetFrameHost>(window_);
   positions_ = std::make_unique<WindowPositions>(*context_, *frameHost_);
-  window_->onFrameChanged = [this] {
-    if (started_ && form_.kind != LaunchForm::Kind::cm && form_.kind != LaunchForm::Kind::install) saveFrame(false);
-  };
-  window_->onCloseRequested = [this] {
-    // Closing only hides: the process ends through the host's "terminate".
-    if (started_ && form_.kind != LaunchForm::Kind::cm && form_.kind != LaunchForm::Kind::install) saveFrame(true);
-    window_->hide();
-  };
+  context_->setWindowPositions(positions_.get());
   context_->stateGlobal().onFullscreenRequest = [this](int, bool fullscreen) {
     if (fullscreen) {
       window_->showFullScreen();
@@ -85,7 +90,51 @@ UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* 
   if (host_.onWindowCreated) host_.onWindowCreated(*this);
 }
 
-UiWindow::~UiWindow() { delete window_; }
+int UiWindow::windowId() const { return form_.kind == LaunchForm::Kind::multiWindow ? form_.windowId.value_or(0) : 0; }
+
+void UiWindow::attachToMultiWindowHost() {
+  MultiWindowPlugin& plugin = context_->multiWindowPlugin();
+  const int id = windowId();
+  auto* host = dynamic_cast<InProcessMultiWindowHost*>(&plugin);
+  // A sub-window's widget was made by the plug-in when the window was asked for.
+  if (host != nullptr && form_.kind == LaunchForm::Kind::multiWindow) window_ = host->windowWidget(id);
+  if (window_ == nullptr) {
+    window_ = new QWidget;
+    window_->resize(1280, 720);
+    // One process has one window in the main role (the connection-manager and install
+    // windows run in processes of their own); a second one stays out of the plug-in.
+    if (host != nullptr && !host->exists(id)) host->attachWindow(id, window_);
+  }
+  window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (host != nullptr && host->windowWidget(id) != window_) return;
+  attached_ = true;
+  WindowMethodRouter* router = &context_->windowMethods();
+  plugin.setMethodHandler(id, [router](WindowMethodCall call) { return router->dispatch(std::move(call)); });
+  windowEventListener_ = plugin.addEventListener(id, [this](WindowEvent event) { onWindowEvent(event); });
+  // The close button only reports the close; what it does is the window's own decision.
+  plugin.controller(id).setPreventClose(true);
+}
+
+void UiWindow::onWindowEvent(WindowEvent event) {
+  // The tab bar of the main window and of every session window handles their frames and close
+  // buttons; the connection-manager and install windows have no tab bar, and closing either
+  // ends its process.
+  const bool ownsProcess = form_.kind == LaunchForm::Kind::cm || form_.kind == LaunchForm::Kind::install;
+  if (event == WindowEvent::close && ownsProcess) {
+    window_->hide();
+    context_->platformChannel().terminate();
+  } else if (event == WindowEvent::closed) {
+    // The plug-in deletes the widget; the window's context outlives it until this goes too.
+    deleteLater();
+  }
+}
+
+UiWindow::~UiWindow() {
+  MultiWindowPlugin& plugin = context_->multiWindowPlugin();
+  if (windowEventListener_ >= 0) plugin.removeEventListener(windowEventListener_);
+  if (attached_) plugin.setMethodHandler(windowId(), {});
+  delete window_.data();
+}
 
 QCoro::Task<void> UiWindow::saveFrame(bool flush) {
   co_await positions_->saveWindowPosition(frameKind(form_), form_.windowId, flush);
@@ -94,7 +143,24 @@ QCoro::Task<void> UiWindow::saveFrame(bool flush) {
 void UiWindow::setRoot(QWidget* root) {
   auto* layout = new QVBoxLayout(window_);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(root);
+  auto* wrapper = new RefreshWrapper(*context_, root);
+  layout->addWidget(wrapper);
+  // The window's global dialogs lie over everything the wrapper holds.
+  DialogServices services;
+  PlatformFFI& ffi = context_->platformFFI();
+  if (ffi.hasBridge()) {
+    auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
+    bridge::MarovaneImpl* bridge = &ffi.ffiBind();
+    services.translate = [translator](const QString& text) { return translator->translate(text); };
+    services.getLocalUiOption = [bridge](const QString& key) { return bridge->getLocalUiOption(key); };
+    services.setLocalUiOption = [bridge](const QString& key, const QString& value) {
+      bridge->setLocalUiOption(key, value);
+    };
+  }
+  MyTheme* theme = &context_->theme();
+  services.isDark = [theme] { return theme->appliedMode() == ThemeMode::dark; };
+  dialogs_ = std::make_unique<OverlayDialogManager>(wrapper, std::move(services));
+  context_->setDialogManager(dialogs_.get());
 }
 
 QCoro::Task<void> UiWindow::start() {
@@ -136,12 +202,26 @@ void UiWindow::checkUpdate() {
 }
 
 QCoro::Task<void> UiWindow::runMainApp() {
-  co_await initEnv(*context_, QStringLiteral("main"));
+  WindowContext* context = context_.get();
+  co_await initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
   checkUpdate();
   PlatformFFI& ffi = context_->platformFFI();
   if (ffi.hasBridge()) co_await ffi.ffiBind().mainCheckConnectStatus();
+  GlobalModels& models = context_->globalModels();
+  models.server.startService();
+  {
+    // Both caches load side by side; the window is built once both are in.
+    QCoro::Task<void> abCache = models.ab.loadCache();
+    QCoro::Task<void> groupCache = models.group.loadCache();
+    co_await abCache;
+    co_await groupCache;
+  }
+  models.user.refreshCurrentUser();
+
   auto* page = new DesktopTabPage(*context_);
   setRoot(page);
+  installShiftListener();
+  registerMainWindowServices();
   context_->theme().apply(context_->theme().currentThemeMode());
   followPlatformBrightness();
   const bool alwaysOnTop =
@@ -150,16 +230,14 @@ QCoro::Task<void> UiWindow::runMainApp() {
   window_->resize(1280, 720);
   frameHost_->center();
   co_await positions_->restoreWindowPosition(WindowType::Main);
-  // Links at start-up are handled by the link handling of the main window once it exists;
-  // until then nothing is handled here and the window shows.
-  const bool handled = false;
-  logger()->info("handled by uni links: {}", handled);
+  const bool handled = co_await handleStartupLinks();
   if (handled) {
     window_->hide();
   } else {
     window_->show();
     window_->raise();
     window_->activateWindow();
+    context_->multiWindowManager().registerActiveWindow(0);
   }
   window_->setWindowOpacity(1.0);
   window_->setWindowTitle(ffi.hasBridge() ? getWindowName(ffi.ffiBind(), context_->currentWindowType())
@@ -168,6 +246,35 @@ QCoro::Task<void> UiWindow::runMainApp() {
     window_->setFixedSize(window_->size());
   }
   started_ = true;
+}
+
+void UiWindow::registerMainWindowServices() {
+  WindowContext* context = context_.get();
+  // What the home page sets up when it starts: the links that reach the running app, the end
+  // of the process when no window is shown, and the answers to the other windows.
+  linkSubscription_ = std::make_unique<UniLinksSubscription>(listenUniLinks(*context_));
+  context_->multiWindowManager().registerActiveWindowListener(
+      [context]() -> QCoro::Task<void> { co_await onActiveWindowChanged(*context); });
+  MainWindowMethodHooks hooks;
+  hooks.reload = [context] { reloadCurrentWindow(*context); };
+  hooks.refreshCurrentUser = [context] { return context->globalModels().user.refreshCurrentUser(); };
+  registerMainWindowMethods(*context_, std::move(hooks));
+}
+
+QCoro::Task<bool> UiWindow::handleStartupLinks() {
+  useLaunchArgumentsAsInitialLink(*context_, bootArgs_);
+  bool handled = co_await initUniLinks(*context_);
+  logger()->info("handled by uni links: {}", handled);
+  if (!handled) {
+    UriLinkInput input;
+    input.cmdArgs = bootArgs_;
+    handled = handleUriLink(*context_, input);
+  }
+  co_return handled;
+}
+
+void UiWindow::installShiftListener() {
+  new ShiftKeyListener(context_->globalModels().peerTab, window_);
 }
 
 void UiWindow::followPlatformBrightness() {
@@ -193,19 +300,25 @@ void UiWindow::onPlatformBrightnessChanged() {
 }
 
 QCoro::Task<void> UiWindow::runMultiWindow() {
-  co_await initEnv(*context_, form_.appType);
+  WindowContext* context = context_.get();
+  co_await initEnv(*context_, form_.appType, [context] { reloadAllWindows(*context); });
   PlatformFFI& ffi = context_->platformFFI();
   const QString title =
       ffi.hasBridge() ? getWindowName(ffi.ffiBind(), context_->currentWindowType()) : QStringLiteral("Marovane");
-  DesktopScreen* screen = makeDesktopScreen(*context_, *form_.windowType, form_.windowArguments);
+  SessionTabPageHooks hooks = windowTabPageHooks(*context_);
+  hooks.closeConfirmDialog = [context] { return closeConfirmDialog(*context); };
+  hooks.reload = [context] { reloadCurrentWindow(*context); };
+  DesktopScreen* screen = makeDesktopScreen(*context_, *form_.windowType, form_.windowArguments, std::move(hooks));
   if (screen == nullptr) {
     if (host_.exitProcess) host_.exitProcess(0);
     co_return;
   }
   setRoot(screen);
   context_->theme().apply(context_->theme().currentThemeMode());
-  window_->setWindowTitle(title);
-  applyWindowOptions(window_, getHiddenTitleBarWindowOptions(QSize(1280, 720)));
+  // The manager that asked for the window titled it after its peer; that title stays.
+  if (window_->windowTitle().isEmpty()) window_->setWindowTitle(title);
+  // The size is the one the plug-in gave the window when it was asked for.
+  applyWindowOptions(window_, getHiddenTitleBarWindowOptions());
   const WindowType kind = *form_.windowType;
   const bool sessionKind = kind == WindowType::RemoteDesktop || kind == WindowType::ViewCamera;
   const QJsonValue screenRect = form_.windowArguments.value(QStringLiteral("screen_rect"));
@@ -222,18 +335,22 @@ QCoro::Task<void> UiWindow::runMultiWindow() {
 }
 
 QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
-  co_await initEnv(*context_, QStringLiteral("cm"));
+  WindowContext* context = context_.get();
+  co_await initEnv(*context_, QStringLiteral("cm"), [context] { reloadAllWindows(*context); });
   setRoot(new PlaceholderPage(PlaceholderKind::connectionManager, QStringLiteral("Connection Manager")));
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());
   PlatformFFI& ffi = context_->platformFFI();
   const bool hide = ffi.hasBridge() && (co_await ffi.ffiBind().cmGetConfig()) == QLatin1String("true");
+  context_->globalModels().server.keepHidden = hide;
   if (hide) {
     co_await hideCmWindow(true);
   } else {
     co_await showCmWindow(true);
   }
   window_->setFixedSize(kCmWindowSize);
+  // Links that reach this window go to the core.
+  linkSubscription_ = std::make_unique<UniLinksSubscription>(listenUniLinks(*context_, false));
   started_ = true;
 }
 
@@ -285,7 +402,8 @@ QCoro::Task<void> UiWindow::hideCmWindow(bool isStartup) {
 }
 
 QCoro::Task<void> UiWindow::runInstallPage() {
-  co_await initEnv(*context_, QStringLiteral("main"));
+  WindowContext* context = context_.get();
+  co_await initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
   setRoot(new PlaceholderPage(PlaceholderKind::install, QStringLiteral("Install")));
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());

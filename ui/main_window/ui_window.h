@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -10,11 +12,14 @@
 #include "generated_bridge/marovane_wire.h"
 #include "main_window/launch_form.h"
 #include "models/platform_model/platform_plugins.h"
+#include "multi_window/multi_window_plugin.h"
 
 namespace marovane::ui {
 
-class TopLevelWindow;
+class MultiWindowPlugin;
+class OverlayDialogManager;
 class WidgetFrameHost;
+class UniLinksSubscription;
 class WindowContext;
 class WindowPositions;
 class UiWindow;
@@ -29,6 +34,9 @@ struct UiHost {
   std::function<UiClock()> clock = [] { return UiClock::system(); };
   // Ends the process (an impossible sub-window kind).
   std::function<void(int code)> exitProcess;
+  // The process's multi-window plug-in, shared by every window; a window given none has a
+  // host of its own.
+  std::shared_ptr<MultiWindowPlugin> multiWindowPlugin;
 };
 
 // One UI window: its context, its top-level widget and the start-up of its launch form.
@@ -44,7 +52,9 @@ class UiWindow : public QObject {
   const LaunchForm& form() const { return form_; }
   const QStringList& bootArgs() const { return bootArgs_; }
   WindowContext& context() { return *context_; }
-  TopLevelWindow* widget() const { return window_; }
+  QWidget* widget() const { return window_; }
+  // This window's id in the multi-window plug-in (0 for every window that is not a sub-window).
+  int windowId() const;
   WindowPositions& positions() { return *positions_; }
   bool started() const { return started_; }
 
@@ -66,6 +76,14 @@ class UiWindow : public QObject {
   void onPlatformBrightnessChanged();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void setRoot(QWidget* root);
+  void attachToMultiWindowHost();
+  void installShiftListener();
+  // The main window's answers to other windows and its active-window listener.
+  void registerMainWindowServices();
+  // Hands the start-up link (or the boot arguments) to the link handling; true when a session
+  // window was opened for it.
+  QCoro::Task<bool> handleStartupLinks();
+  void onWindowEvent(WindowEvent event);
   void placeCmWindow();
   QCoro::Task<void> saveFrame(bool flush);
 
@@ -73,7 +91,12 @@ class UiWindow : public QObject {
   QStringList bootArgs_;
   UiHost host_;
   std::unique_ptr<WindowContext> context_;
-  TopLevelWindow* window_ = nullptr;
+  // Gone once the plug-in has closed the window for good.
+  QPointer<QWidget> window_;
+  std::unique_ptr<OverlayDialogManager> dialogs_;
+  int windowEventListener_ = -1;
+  bool attached_ = false;
+  std::unique_ptr<UniLinksSubscription> linkSubscription_;
   std::unique_ptr<WidgetFrameHost> frameHost_;
   std::unique_ptr<WindowPositions> positions_;
   bool started_ = false;

@@ -85,6 +85,16 @@ void defineSmallFamilies() {
     sendGlobalEvent({{"name", "on_url_scheme_received"}, {"url", textArg(args, "url")}});
     return nullptr;
   });
+  // The ID to connect to for a typed one: a trailing "/r" asks for the relay, so the answer
+  // drops it and differs from what was typed; any other ID stands as it is.
+  define("main_handle_relay_id", [](const Json& args) -> Json {
+    const std::string id = textArg(args, "id");
+    const std::string relay = "/r";
+    if (id.size() > relay.size() && id.compare(id.size() - relay.size(), relay.size(), relay) == 0) {
+      return id.substr(0, id.size() - relay.size());
+    }
+    return id;
+  });
   define("version_to_number", [](const Json& args) -> Json { return vqx::version::version_number(textArg(args, "v")); });
 }
 

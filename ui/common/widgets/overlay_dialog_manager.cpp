@@ -136,4 +136,13 @@ void OverlayDialogManager::setMobileActionsOverlayVisible(bool visible, bool sto
   Q_EMIT mobileActionsOverlayVisibleChanged(visible);
 }
 
+void OverlayDialogManager::hideMobileActionsOverlay(bool store) {
+  if (!mobileActionsEntry_) return;
+  QWidget* entry = mobileActionsEntry_;
+  mobileActionsEntry_ = nullptr;
+  entry->hide();
+  entry->deleteLater();
+  setMobileActionsOverlayVisible(false, store);
+}
+
 }  // namespace marovane::ui

@@ -75,6 +75,13 @@ class OverlayDialogManager : public QObject {
   void loadMobileActionsOverlayVisible();
   void setMobileActionsOverlayVisible(bool visible, bool store = true);
   bool mobileActionsOverlayVisible() const { return mobileActionsVisible_; }
+  // Removes the mobile-actions entry that this manager inserted, if any, and marks the overlay
+  // hidden. On desktop the session pages keep the entry in their own overlay, so this usually
+  // finds none and does nothing.
+  void hideMobileActionsOverlay(bool store = true);
+  // Hands the manager a mobile-actions entry that it then owns (see hideMobileActionsOverlay).
+  void setMobileActionsOverlayEntry(QWidget* entry) { mobileActionsEntry_ = entry; }
+  QWidget* mobileActionsOverlayEntry() const { return mobileActionsEntry_; }
 
  Q_SIGNALS:
   void mobileActionsOverlayVisibleChanged(bool visible);
@@ -103,6 +110,7 @@ class OverlayDialogManager : public QObject {
   std::uint64_t tagCounter_ = 0;
   std::uint64_t nextId_ = 0;
   bool mobileActionsVisible_ = true;
+  QPointer<QWidget> mobileActionsEntry_;
 };
 
 template <typename T>

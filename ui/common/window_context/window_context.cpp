@@ -1,7 +1,11 @@
 #include "common/window_context/window_context.h"
 
 #include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
+#include "multi_window/in_process_multi_window_host.h"
+#include "multi_window/marovane_multi_window_manager.h"
+#include "multi_window/window_method_router.h"
 #include "models/state_global/state_global.h"
 #include "orlena_theme/my_theme.h"
 #include "utils/platform_channel/host_messenger.h"
@@ -16,12 +20,39 @@ WindowContext::WindowContext(std::shared_ptr<PlatformPlugins> plugins, bridge::M
       uiMessenger_(std::make_unique<HostMessenger>()),
       platformChannel_(std::make_unique<MvPlatformChannel>(*hostMessenger_)),
       stateGlobal_(std::make_unique<StateGlobal>()),
-      theme_(std::make_unique<MyTheme>(*this)) {}
+      theme_(std::make_unique<MyTheme>(*this)),
+      windowMethods_(std::make_unique<WindowMethodRouter>()) {}
 
-WindowContext::~WindowContext() = default;
+// The manager goes before the plug-in it works over.
+WindowContext::~WindowContext() {
+  multiWindowManager_.reset();
+  globalModels_.reset();
+}
 
-DesktopTabController* WindowContext::mainTabController() const { return mainTabController_.data(); }
+GlobalModels& WindowContext::globalModels() {
+  if (!globalModels_) globalModels_ = std::make_unique<GlobalModels>(*this);
+  return *globalModels_;
+}
 
-void WindowContext::setMainTabController(DesktopTabController* controller) { mainTabController_ = controller; }
+MultiWindowPlugin& WindowContext::multiWindowPlugin() {
+  if (!multiWindowPlugin_) multiWindowPlugin_ = std::make_shared<InProcessMultiWindowHost>();
+  return *multiWindowPlugin_;
+}
+
+void WindowContext::setMultiWindowPlugin(std::shared_ptr<MultiWindowPlugin> plugin) {
+  multiWindowManager_.reset();
+  multiWindowPlugin_ = std::move(plugin);
+}
+
+MarovaneMultiWindowManager& WindowContext::multiWindowManager() {
+  if (!multiWindowManager_) {
+    multiWindowManager_ = std::make_unique<MarovaneMultiWindowManager>(*this, multiWindowPlugin());
+  }
+  return *multiWindowManager_;
+}
+
+DesktopTabController* WindowContext::tabController() const { return tabController_.data(); }
+
+void WindowContext::setTabController(DesktopTabController* controller) { tabController_ = controller; }
 
 }  // namespace marovane::ui

@@ -20,6 +20,13 @@ class MvPlatformChannel;
 class StateGlobal;
 class MyTheme;
 class DesktopTabController;
+class MultiWindowPlugin;
+class MarovaneMultiWindowManager;
+class WindowMethodRouter;
+class WindowPositions;
+class OverlayDialogManager;
+class RefreshWrapper;
+struct GlobalModels;
 
 // Everything that is global to one top-level window (one UI engine instance): which window
 // it is, its bridge and its PlatformFFI. Every window has its own, passed into the
@@ -60,9 +67,29 @@ class WindowContext {
   MyTheme& theme() { return *theme_; }
   // The window's time source; tests replace it before the window starts.
   UiClock& clock() { return clock_; }
-  // The main window's tab controller, registered by its root page for the window's pages.
-  DesktopTabController* mainTabController() const;
-  void setMainTabController(DesktopTabController* controller);
+  // The window's tab controller, registered by its tab page for the window's pages.
+  DesktopTabController* tabController() const;
+  void setTabController(DesktopTabController* controller);
+
+  // The process's multi-window plug-in. A context made without one (a window started by hand,
+  // a test) gets a host of its own that only knows this window.
+  MultiWindowPlugin& multiWindowPlugin();
+  void setMultiWindowPlugin(std::shared_ptr<MultiWindowPlugin> plugin);
+  // Made on first use, over the plug-in.
+  MarovaneMultiWindowManager& multiWindowManager();
+  // The methods this window answers to other windows.
+  WindowMethodRouter& windowMethods() { return *windowMethods_; }
+  // The window's frame saving and restoring; null until the window's frame exists.
+  WindowPositions* windowPositions() const { return windowPositions_; }
+  void setWindowPositions(WindowPositions* positions) { windowPositions_ = positions; }
+  // The window's global dialog service; null until the window's root view exists.
+  OverlayDialogManager* dialogManager() const { return dialogManager_; }
+  void setDialogManager(OverlayDialogManager* manager) { dialogManager_ = manager; }
+  // The non-session models of the window (server, account caches, user, peer tabs).
+  GlobalModels& globalModels();
+  // The window's outermost view; null until the window's root view exists.
+  RefreshWrapper* refreshWrapper() const { return refreshWrapper_; }
+  void setRefreshWrapper(RefreshWrapper* wrapper) { refreshWrapper_ = wrapper; }
 
  private:
   std::optional<int> currentWindowId_;
@@ -78,7 +105,14 @@ class WindowContext {
   std::unique_ptr<StateGlobal> stateGlobal_;
   std::unique_ptr<MyTheme> theme_;
   UiClock clock_ = UiClock::system();
-  QPointer<DesktopTabController> mainTabController_;
+  QPointer<DesktopTabController> tabController_;
+  std::shared_ptr<MultiWindowPlugin> multiWindowPlugin_;
+  std::unique_ptr<MarovaneMultiWindowManager> multiWindowManager_;
+  std::unique_ptr<WindowMethodRouter> windowMethods_;
+  WindowPositions* windowPositions_ = nullptr;
+  OverlayDialogManager* dialogManager_ = nullptr;
+  RefreshWrapper* refreshWrapper_ = nullptr;
+  std::unique_ptr<GlobalModels> globalModels_;
 };
 
 }  // namespace marovane::ui

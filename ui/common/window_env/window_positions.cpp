@@ -1,14 +1,17 @@
 #include "common/window_env/window_positions.h"
 
+#include <QJsonValue>
 #include <QPointer>
 #include <chrono>
 
 #include "common/window_context/window_context.h"
+#include "common/window_env/plugin_window_frame_host.h"
 #include "common/window_env/window_frame_host.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "multi_window/multi_window_plugin.h"
 
 namespace marovane::ui {
 
@@ -23,6 +26,9 @@ constexpr double kDefaultWidth = 1280;
 constexpr double kDefaultHeight = 720;
 constexpr double kMinVisible = 10;
 constexpr double kUnknownScreenExtent = 3840;
+constexpr double kFullscreenTargetInset = 30;
+constexpr double kFullscreenTargetWidth = 600;
+constexpr double kFullscreenTargetHeight = 400;
 
 auto logger() { return vqx::log::get("App::window_env"); }
 
@@ -30,6 +36,16 @@ bool isSessionKind(WindowType type) { return type == WindowType::RemoteDesktop |
 
 QString num(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 1) : QStringLiteral("null"); }
 QString flag(const std::optional<bool>& v) { return v ? (*v ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"); }
+
+QCoro::Task<void> sendSetFullscreen(MultiWindowPlugin* plugin, int self, int windowId) {
+  const QString method = QStringLiteral("set_fullscreen");
+  const QJsonValue on(QStringLiteral("true"));
+  try {
+    co_await plugin->invokeMethod(self, windowId, method, on);
+  } catch (const std::exception& error) {
+    logger()->warn("Failed to set window {} full screen: {}", windowId, error.what());
+  }
+}
 
 const char* const kNoWindowId = "Error: windowId cannot be null when saving positions for sub window";
 
@@ -74,6 +90,18 @@ std::optional<QPointF> adjustRestoreMainWindowOffset(std::optional<double> left,
 
 WindowPositions::WindowPositions(WindowContext& context, WindowFrameHost& host) : context_(context), host_(host) {}
 
+bool WindowPositions::isOwnWindow(std::optional<int> windowId) const {
+  return windowId.has_value() && windowId == context_.currentWindowId();
+}
+
+std::shared_ptr<WindowFrameHost> WindowPositions::hostFor(std::optional<int> windowId) {
+  if (windowId && context_.multiWindowPlugin().exists(*windowId)) {
+    return std::make_shared<PluginWindowFrameHost>(context_.multiWindowPlugin(), *windowId);
+  }
+  // This window's own frame; the positions object outlives every use of it.
+  return std::shared_ptr<WindowFrameHost>(std::shared_ptr<void>(), &host_);
+}
+
 QString WindowPositions::key(WindowType type) {
   auto& bridge = context_.platformFFI().ffiBind();
   return windowFrameKey(bridge.isIncomingOnly(), bridge.isOutgoingOnly(), type);
@@ -99,13 +127,14 @@ QCoro::Task<void> WindowPositions::saveWindowPosition(WindowType type, std::opti
   }
   if (!context_.platformFFI().hasBridge()) co_return;
   const bool fullscreen = context_.stateGlobal().isFullscreen();
-  bool maximized = host_.isMaximized();
+  const auto host = hostFor(type == WindowType::Main ? std::nullopt : windowId);
+  bool maximized = host->isMaximized();
   if (type == WindowType::Main && context_.platformFFI().ffiBind().isIncomingOnly()) maximized = false;
   LastWindowPosition pos;
   if (fullscreen || maximized) {
     setPreFrame(type, pos);
   } else {
-    auto frame = host_.frame();
+    auto frame = host->frame();
     if (!frame) {
       logger()->warn("Failed to get frame of window {}, it may be hidden", windowId.value_or(0));
       co_return;
@@ -145,14 +174,35 @@ QCoro::Task<void> WindowPositions::saveActual(WindowType type, std::optional<int
                  num(pos.width).toStdString(), num(pos.height).toStdString(), num(pos.offsetWidth).toStdString(),
                  num(pos.offsetHeight).toStdString(), flag(pos.isMaximized).toStdString(),
                  flag(pos.isFullscreen).toStdString());
-  co_await context_.platformFFI().ffiBind().setLocalUiOption(key(type), pos.toString());
-  if (isSessionKind(type) && windowId) saveSessionWindowPosition(type, pos);
+  QPointer<QObject> alive(context_.owner());
+  const QString frameKey = key(type);
+  const QString text = pos.toString();
+  co_await context_.platformFFI().ffiBind().setLocalUiOption(frameKey, text);
+  if (alive && isSessionKind(type) && windowId) co_await saveSessionWindowPosition(type, *windowId, pos);
 }
 
-void WindowPositions::saveSessionWindowPosition(WindowType type, const LastWindowPosition& pos) {
-  if (!remoteList) return;
-  const auto list = remoteList();
-  if (!list) return;
+QCoro::Task<std::optional<QString>> WindowPositions::askRemoteList(int windowId) {
+  const bool known = context_.multiWindowPlugin().exists(windowId);
+  // This window answers from its own tabs without a round trip.
+  if (remoteList && (isOwnWindow(windowId) || !known)) co_return remoteList();
+  if (!known) co_return std::nullopt;
+  try {
+    const int self = context_.currentWindowId().value_or(0);
+    const QString method = QStringLiteral("get_remote_list");
+    const QJsonValue noArguments;
+    const QJsonValue reply = co_await context_.multiWindowPlugin().invokeMethod(self, windowId, method, noArguments);
+    if (!reply.isString()) co_return std::nullopt;
+    co_return reply.toString();
+  } catch (const std::exception& error) {
+    logger()->warn("Failed to get remote list of window {}: {}", windowId, error.what());
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<void> WindowPositions::saveSessionWindowPosition(WindowType type, int windowId, LastWindowPosition pos) {
+  QPointer<QObject> alive(context_.owner());
+  const auto list = co_await askRemoteList(windowId);
+  if (!alive || !list || !context_.platformFFI().hasBridge()) co_return;
   auto& bridge = context_.platformFFI().ffiBind();
   const QString frameKey = key(type);
   const bool maximized = pos.isMaximized.value_or(false);
@@ -203,8 +253,9 @@ QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::o
     if (display) shift(kNewWindowOffset * *display);
   }
   const QSizeF size = adjustRestoreMainWindowSize(pos->width, pos->height);
+  const auto host = hostFor(type == WindowType::Main ? std::nullopt : windowId);
   const auto offset =
-      adjustRestoreMainWindowOffset(pos->offsetWidth, pos->offsetHeight, size, host_.screenVisibleFrames());
+      adjustRestoreMainWindowOffset(pos->offsetWidth, pos->offsetHeight, size, host->screenVisibleFrames());
   const bool maximized = pos->isMaximized.value_or(false);
   const bool fullscreen = pos->isFullscreen.value_or(false);
   logger()->info("restore lpos: {}/{}, offset:{}/{}, isMaximized: {}, isFullscreen: {}", size.width(), size.height(),
@@ -212,23 +263,30 @@ QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::o
 
   QPointer<QObject> alive(context_.owner());
   if (type != WindowType::Main) {
-    auto restoreFrame = [this, size, offset] {
+    auto restoreFrame = [host, size, offset] {
       if (offset) {
-        host_.setFrame(QRectF(*offset, size));
+        host->setFrame(QRectF(*offset, size));
       } else {
-        host_.setSize(size);
-        host_.center();
+        host->setSize(size);
+        host->center();
       }
     };
     if (fullscreen) {
-      // Only this window's own state is reachable here; other windows get "set_fullscreen".
-      context_.clock().later(kRestoreStateDelay, [this, alive] {
-        if (alive) context_.stateGlobal().setFullscreen(true);
+      // The frame is left to full screen. Another window is asked to go full screen itself.
+      const bool own = isOwnWindow(windowId);
+      const int target = *windowId;
+      context_.clock().later(kRestoreStateDelay, [this, alive, own, target] {
+        if (!alive) return;
+        if (own) {
+          context_.stateGlobal().setFullscreen(true);
+        } else {
+          requestFullscreen(target);
+        }
       });
     } else if (maximized) {
       restoreFrame();
-      context_.clock().later(kRestoreStateDelay, [this, alive] {
-        if (alive) host_.maximize();
+      context_.clock().later(kRestoreStateDelay, [alive, host] {
+        if (alive) host->maximize();
       });
     } else {
       restoreFrame();
@@ -250,6 +308,39 @@ QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::o
   } else {
     if (!incoming || outgoing) host_.setSize(size);
     restorePos();
+  }
+}
+
+void WindowPositions::requestFullscreen(int windowId) {
+  sendSetFullscreen(&context_.multiWindowPlugin(), context_.currentWindowId().value_or(0), windowId);
+}
+
+QCoro::Task<void> WindowPositions::tryMoveToScreenAndSetFullscreen(std::optional<QRectF> screenRect) {
+  if (!screenRect) co_return;
+  const QRectF target(screenRect->left() + kFullscreenTargetInset, screenRect->top() + kFullscreenTargetInset,
+                      kFullscreenTargetWidth, kFullscreenTargetHeight);
+  StateGlobal& state = context_.stateGlobal();
+  const auto frame = host_.frame();
+  if (state.isFullscreen() && frame && frame->left() <= target.left() && frame->top() <= target.top() &&
+      frame->width() >= target.width() && frame->height() >= target.height()) {
+    co_return;
+  }
+  host_.setFrame(target);
+  QPointer<QObject> alive(context_.owner());
+  context_.clock().later(kRestoreStateDelay, [alive, &state] {
+    if (alive) state.setFullscreen(true);
+  });
+}
+
+QCoro::Task<void> WindowPositions::setNewConnectWindowFrame(int windowId, QString peerId, int preSessionCount,
+                                                            WindowType type, std::optional<int> display,
+                                                            std::optional<QRectF> screenRect) {
+  if (screenRect) {
+    co_await tryMoveToScreenAndSetFullscreen(screenRect);
+  } else if (preSessionCount == 0) {
+    const std::optional<int> id = windowId;
+    const std::optional<QString> peer = peerId;
+    co_await restoreWindowPosition(type, id, peer, display);
   }
 }
 

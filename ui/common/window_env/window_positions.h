@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -40,14 +41,29 @@ class WindowPositions {
                                           std::optional<QString> peerId = std::nullopt,
                                           std::optional<int> display = std::nullopt);
 
-  // The peer IDs of this window's tabs joined by ","; set by session tab pages.
+  // Puts this window on the screen (a 600 × 400 frame 30 in from its corner), then into full
+  // screen there 300 ms later; nothing when it is already full screen on that screen.
+  QCoro::Task<void> tryMoveToScreenAndSetFullscreen(std::optional<QRectF> screenRect);
+  // A session window's frame when a session arrives: full screen on the given screen, or the
+  // restored frame when the window had no session before.
+  QCoro::Task<void> setNewConnectWindowFrame(int windowId, QString peerId, int preSessionCount, WindowType type,
+                                             std::optional<int> display, std::optional<QRectF> screenRect);
+
+  // The peer IDs of this window's tabs joined by ","; set by session tab pages. Other windows
+  // are asked "get_remote_list" instead.
   std::function<std::optional<QString>()> remoteList;
 
   bool savePending() const { return pending_; }
 
  private:
   QCoro::Task<void> saveActual(WindowType type, std::optional<int> windowId);
-  void saveSessionWindowPosition(WindowType type, const LastWindowPosition& pos);
+  QCoro::Task<void> saveSessionWindowPosition(WindowType type, int windowId, LastWindowPosition pos);
+  QCoro::Task<std::optional<QString>> askRemoteList(int windowId);
+  // The window's own frame, or that of another window the multi-window plug-in knows by id.
+  std::shared_ptr<WindowFrameHost> hostFor(std::optional<int> windowId);
+  bool isOwnWindow(std::optional<int> windowId) const;
+  // Asks another window for "set_fullscreen" without waiting for it.
+  void requestFullscreen(int windowId);
   void setPreFrame(WindowType type, LastWindowPosition& pos);
   QString key(WindowType type);
 

@@ -31,7 +31,7 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   const bool incomingOnly = hasBridge && ffi.ffiBind().isIncomingOnly();
   const bool settingsDisabled = hasBridge && ffi.ffiBind().isDisableSettings();
   controller_ = new DesktopTabController(DesktopTabType::main, false, context.clock(), this);
-  context.setMainTabController(controller_);
+  context.setTabController(controller_);
 
   DesktopTabOptions options;
   if (hasBridge) {
@@ -73,10 +73,10 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   }
 }
 
-DesktopTabPage::~DesktopTabPage() { context_.setMainTabController(nullptr); }
+DesktopTabPage::~DesktopTabPage() { context_.setTabController(nullptr); }
 
 void DesktopTabPage::onAddSetting(WindowContext& context, const QString& initialPage) {
-  DesktopTabController* controller = context.mainTabController();
+  DesktopTabController* controller = context.tabController();
   if (controller == nullptr) {
     vqx::log::get("App::screen")->error("onAddSetting: no main tab controller registered");
     return;

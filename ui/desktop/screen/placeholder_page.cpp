@@ -6,6 +6,16 @@
 
 namespace marovane::ui {
 
+namespace {
+
+// The arguments as the page shows them: session requests carry secrets that stay off screen.
+QJsonObject shownArguments(QJsonObject arguments) {
+  for (const char* secret : {"password", "connToken"}) arguments.remove(QLatin1String(secret));
+  return arguments;
+}
+
+}  // namespace
+
 QString placeholderPageName(PlaceholderKind kind) {
   switch (kind) {
     case PlaceholderKind::home:
@@ -33,6 +43,9 @@ QString placeholderPageName(PlaceholderKind kind) {
 PlaceholderPage::PlaceholderPage(PlaceholderKind kind, QString title, QJsonObject windowArguments, QWidget* parent)
     : QWidget(parent), kind_(kind), arguments_(std::move(windowArguments)) {
   setObjectName(placeholderPageName(kind));
+  // Session pages stand on black; a placeholder draws its own page so its texts stay readable.
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Window);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(32, 32, 32, 32);
   column->addStretch(2);
@@ -49,7 +62,7 @@ PlaceholderPage::PlaceholderPage(PlaceholderKind kind, QString title, QJsonObjec
   note->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(note);
   if (!arguments_.isEmpty()) {
-    auto* details = new QLabel(QString::fromUtf8(QJsonDocument(arguments_).toJson(QJsonDocument::Compact)), this);
+    auto* details = new QLabel(QString::fromUtf8(QJsonDocument(shownArguments(arguments_)).toJson(QJsonDocument::Compact)), this);
     details->setObjectName(QStringLiteral("windowArguments"));
     details->setAlignment(Qt::AlignCenter);
     details->setForegroundRole(QPalette::PlaceholderText);

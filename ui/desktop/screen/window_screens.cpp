@@ -3,46 +3,70 @@
 #include <QVBoxLayout>
 
 #include "common/window_context/window_context.h"
-#include "desktop/screen/placeholder_page.h"
+#include "desktop/screen/peer_session_tab_pages.h"
+#include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/screen/terminal_tab_page.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "multi_window/marovane_multi_window_manager.h"
 
 namespace marovane::ui {
 
 namespace {
 
-struct ScreenKind {
-  const char* screenName;
-  PlaceholderKind page;
-  const char* title;
-};
-
-std::optional<ScreenKind> screenKind(WindowType kind) {
+const char* screenName(WindowType kind) {
   switch (kind) {
     case WindowType::RemoteDesktop:
-      return ScreenKind{"DesktopRemoteScreen", PlaceholderKind::remote, "Remote Desktop"};
+      return "DesktopRemoteScreen";
     case WindowType::FileTransfer:
-      return ScreenKind{"DesktopFileTransferScreen", PlaceholderKind::fileTransfer, "File Transfer"};
+      return "DesktopFileTransferScreen";
     case WindowType::ViewCamera:
-      return ScreenKind{"DesktopViewCameraScreen", PlaceholderKind::viewCamera, "View Camera"};
+      return "DesktopViewCameraScreen";
     case WindowType::PortForward:
-      return ScreenKind{"DesktopPortForwardScreen", PlaceholderKind::portForward, "Port Forward"};
+      return "DesktopPortForwardScreen";
     case WindowType::Terminal:
-      return ScreenKind{"DesktopTerminalScreen", PlaceholderKind::terminal, "Terminal"};
+      return "DesktopTerminalScreen";
     case WindowType::Main:
     case WindowType::Unknown:
       break;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
-DesktopScreen::DesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments, QWidget* parent)
+SessionTabPage* makeSessionTabPage(WindowContext& context, WindowType kind, QJsonObject windowArguments,
+                                   SessionTabPageHooks hooks, QWidget* parent) {
+  switch (kind) {
+    case WindowType::RemoteDesktop:
+      return new ConnectionTabPage(context, std::move(windowArguments), std::move(hooks), parent);
+    case WindowType::FileTransfer:
+      return new FileManagerTabPage(context, std::move(windowArguments), std::move(hooks), parent);
+    case WindowType::ViewCamera:
+      return new ViewCameraTabPage(context, std::move(windowArguments), std::move(hooks), parent);
+    case WindowType::PortForward:
+      return new PortForwardTabPage(context, std::move(windowArguments), std::move(hooks), parent);
+    case WindowType::Terminal:
+      return new TerminalTabPage(context, std::move(windowArguments), std::move(hooks), parent);
+    case WindowType::Main:
+    case WindowType::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+SessionTabPageHooks windowTabPageHooks(WindowContext& context) {
+  SessionTabPageHooks hooks;
+  hooks.windowOnTop = [&context](int windowId) { return windowOnTop(context, windowId); };
+  return hooks;
+}
+
+DesktopScreen::DesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments,
+                             SessionTabPageHooks hooks, QWidget* parent)
     : QWidget(parent), kind_(kind), arguments_(std::move(windowArguments)) {
-  const auto screen = screenKind(kind);
-  setObjectName(QString::fromUtf8(screen ? screen->screenName : "DesktopScreen"));
+  const char* name = screenName(kind);
+  setObjectName(QString::fromUtf8(name != nullptr ? name : "DesktopScreen"));
   setAutoFillBackground(true);
   // Remote and camera windows start with the keyboard input source the core has now.
   if ((kind == WindowType::RemoteDesktop || kind == WindowType::ViewCamera) && context.platformFFI().hasBridge()) {
@@ -52,15 +76,15 @@ DesktopScreen::DesktopScreen(WindowContext& context, WindowType kind, QJsonObjec
   }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (screen) {
-    tabPage_ = new PlaceholderPage(screen->page, QString::fromUtf8(screen->title), arguments_, this);
-    layout->addWidget(tabPage_);
-  }
+  tabPage_ = makeSessionTabPage(context, kind, arguments_, std::move(hooks), this);
+  if (tabPage_ != nullptr) layout->addWidget(tabPage_);
 }
 
-DesktopScreen* makeDesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments) {
-  if (!screenKind(kind)) return nullptr;
-  return new DesktopScreen(context, kind, std::move(windowArguments));
+DesktopScreen* makeDesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments,
+                                 SessionTabPageHooks hooks) {
+  if (screenName(kind) == nullptr) return nullptr;
+  if (!hooks.windowOnTop) hooks.windowOnTop = windowTabPageHooks(context).windowOnTop;
+  return new DesktopScreen(context, kind, std::move(windowArguments), std::move(hooks));
 }
 
 }  // namespace marovane::ui

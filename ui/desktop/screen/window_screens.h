@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/window_context/window_kinds.h"
+#include "desktop/screen/session_tab_page.h"
 
 namespace marovane::ui {
 
@@ -14,19 +15,31 @@ class WindowContext;
 class DesktopScreen : public QWidget {
   Q_OBJECT
  public:
-  DesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments, QWidget* parent = nullptr);
+  DesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments, SessionTabPageHooks hooks,
+                QWidget* parent = nullptr);
   WindowType kind() const { return kind_; }
   const QJsonObject& windowArguments() const { return arguments_; }
-  QWidget* tabPage() const { return tabPage_; }
+  SessionTabPage* tabPage() const { return tabPage_; }
 
  private:
   WindowType kind_;
   QJsonObject arguments_;
-  QWidget* tabPage_ = nullptr;
+  SessionTabPage* tabPage_ = nullptr;
 };
+
+// The tab page of a session window kind (ConnectionTabPage, FileManagerTabPage,
+// ViewCameraTabPage, PortForwardTabPage, TerminalTabPage); none for the other kinds.
+SessionTabPage* makeSessionTabPage(WindowContext& context, WindowType kind, QJsonObject windowArguments,
+                                   SessionTabPageHooks hooks, QWidget* parent = nullptr);
+
+// The hooks of a real window: windowOnTop through the window's multi-window manager. The window
+// adds its close confirmation and its reload.
+SessionTabPageHooks windowTabPageHooks(WindowContext& context);
 
 // The screen view of a kind: DesktopRemoteScreen, DesktopFileTransferScreen,
 // DesktopViewCameraScreen, DesktopPortForwardScreen or DesktopTerminalScreen; none for others.
-DesktopScreen* makeDesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments);
+// Hooks the window leaves out are taken from windowTabPageHooks.
+DesktopScreen* makeDesktopScreen(WindowContext& context, WindowType kind, QJsonObject windowArguments,
+                                 SessionTabPageHooks hooks = {});
 
 }  // namespace marovane::ui

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -14,8 +16,8 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tab_item.h"
-#include "main_window/top_level_window.h"
 #include "models/state_global/state_global.h"
+#include "multi_window/marovane_multi_window_manager.h"
 #include "windows_test_support.h"
 
 namespace marovane::ui::testing {
@@ -91,11 +93,18 @@ TEST_F(LaunchWindowsTest, SubWindowHostsItsTabPageWithTheArguments) {
   EXPECT_EQ(remote->context().stateGlobal().windowId, 3);
 }
 
-TEST_F(LaunchWindowsTest, ClosingAWindowOnlyHidesIt) {
+TEST_F(LaunchWindowsTest, ClosingTheMainWindowWhileASessionWindowIsShownOnlyHidesIt) {
   UiWindow* main = launch({});
+  UiWindow* remote = launch({QStringLiteral("multi_window"), QStringLiteral("1"),
+                             QStringLiteral(R"({"type":1,"id":"123"})")});
+  ASSERT_NE(remote, nullptr);
+  main->context().multiWindowManager().registerActiveWindow(1);
   main->widget()->close();
+  ASSERT_TRUE(pumpUntil([&] { return !main->context().multiWindowManager().activeWindows().count(0); }));
+  deliverReplies();
   EXPECT_FALSE(main->widget()->isVisible());
   EXPECT_NE(main->widget()->findChild<DesktopTabPage*>(), nullptr);
+  EXPECT_TRUE(remote->widget()->isVisible());
 }
 
 }  // namespace

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <chrono>
 
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
 #include "libmarovane_behaviour_controls.h"
-#include "main_window/top_level_window.h"
 #include "models/platform_model/platform_ffi.h"
 #include "windows_test_support.h"
 
@@ -52,8 +53,8 @@ TEST_F(MainWindowPositionTest, NothingIsRestoredWhenSwitchedOff) {
   UiWindow* first = launch({});
   first->widget()->resize(640, 400);
   first->widget()->move(50, 60);
-  first->widget()->close();  // saves at once
-  ASSERT_TRUE(pumpUntil([&] { return !storedFrame(first).isEmpty(); }));
+  first->widget()->close();  // saves at once; the lone main window then closes for good
+  ASSERT_TRUE(pumpUntil([&] { return !bridge.getLocalUiOption(QStringLiteral("wm_Main")).isEmpty(); }));
 
   qputenv("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION", "1");
   UiWindow* second = launch({});

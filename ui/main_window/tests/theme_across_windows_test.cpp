@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
 #include "libmarovane_test_controls.h"
-#include "main_window/top_level_window.h"
 #include "windows_test_support.h"
 
 namespace marovane::ui::testing {

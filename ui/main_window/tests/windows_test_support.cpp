@@ -5,8 +5,20 @@
 
 namespace marovane::ui::testing {
 
+void WindowsTest::SetUp() {
+  StandinTest::SetUp();
+  owners_.push_back(std::make_unique<QObject>());
+  QObject* owner = owners_.back().get();
+  windows = std::make_shared<InProcessMultiWindowHost>([this, owner](int windowId, const QString& argumentsJson) {
+    const QStringList args{QStringLiteral("multi_window"), QString::number(windowId), argumentsJson};
+    subWindows[windowId] = uiMain(args, host(), owner);
+  });
+}
+
 void WindowsTest::TearDown() {
+  subWindows.clear();
   owners_.clear();
+  windows.reset();
   StandinTest::TearDown();
 }
 
@@ -15,6 +27,7 @@ UiHost WindowsTest::host() {
   host.plugins = [] { return std::make_shared<FakePlatformPlugins>(); };
   host.clock = [this] { return clock.clock(); };
   host.exitProcess = [this](int code) { exitCodes.push_back(code); };
+  host.multiWindowPlugin = windows;
   return host;
 }
 

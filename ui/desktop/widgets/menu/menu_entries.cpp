@@ -1,113 +1,113 @@
 #include "desktop/widgets/menu/menu_entries.h"
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+
+#include "desktop/widgets/menu/menu_entry_button_item.h"
+#include "desktop/widgets/menu/menu_navigation.h"
+#include "desktop/widgets/menu/popup_menu_item.h"
 
 namespace marovane::ui {
 
 namespace {
 constexpr int kEntryHeight = 20;
-const QString kEnabledStyle = QStringLiteral("font-size:14px;font-weight:400;color:#20463B;");
-const QString kDisabledStyle = QStringLiteral("font-size:14px;font-weight:400;color:grey;");
-
-void applyWidth(QWidget* widget, const MenuConfig& config) {
-  if (config.entryWidth) widget->setFixedWidth(static_cast<int>(*config.entryWidth));
-}
 }  // namespace
 
-void MenuEntryBase::tryPop(const MenuHost& host) const {
-  if (!dismissOnClicked || !host.canPop()) return;
-  host.pop();
+void applyTextStyle(QWidget* widget, const MenuTextStyle& style) {
+  QFont font = widget->font();
+  font.setPixelSize(style.pixelSize);
+  font.setWeight(static_cast<QFont::Weight>(style.weight));
+  widget->setFont(font);
+  // Inside a button the text would take the button's text role; entries use the window's.
+  widget->setForegroundRole(QPalette::WindowText);
+  QPalette colors = widget->palette();
+  if (style.color) {
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      colors.setColor(group, QPalette::WindowText, *style.color);
+      colors.setColor(group, QPalette::Text, *style.color);
+    }
+    widget->setPalette(colors);
+  } else if (widget->testAttribute(Qt::WA_SetPalette)) {
+    // An empty palette inherits the window's colours again, which follow its theme.
+    widget->setPalette(QPalette());
+  }
+}
+
+void MenuEntryBase::tryPop(const MenuHost& host, QWidget* from) const {
+  if (!dismissOnClicked) return;
+  if (host.pop) {
+    if (host.canPop && !host.canPop()) return;
+    host.pop();
+  } else {
+    auto* route = menuRouteOf(from);
+    if (route == nullptr || !route->canPop()) return;
+    if (!dismissSubmenuScope(from)) route->pop();
+  }
   if (afterDismissed) afterDismissed();
 }
 
+std::vector<QWidget*> buildMenuItems(const MenuEntries& entries, const MenuConfig& config, const MenuHost& host) {
+  std::vector<QWidget*> items;
+  for (const auto& entry : entries) {
+    auto built = entry->build(config, host);
+    items.insert(items.end(), built.begin(), built.end());
+  }
+  return items;
+}
+
+MenuEntryButtonItem::MenuEntryButtonItem(QWidget* content, std::function<void(MenuEntryButtonItem*)> onPressed)
+    : PopupMenuItem(content, {}, QMargins()), onPressed_(std::move(onPressed)) {
+  setFocusPolicy(Qt::NoFocus);
+  setFixedHeight(kEntryHeight);
+}
+
+void MenuEntryButtonItem::handleTap() {
+  if (onPressed_) onPressed_(this);
+}
+
 std::vector<QWidget*> MenuEntryDivider::build(const MenuConfig& config, const MenuHost&) {
-  auto* line = new QFrame();
-  line->setFrameShape(QFrame::HLine);
-  line->setFixedHeight(static_cast<int>(config.dividerHeight));
-  return {line};
+  return {new PopupMenuDivider(config.dividerHeight)};
+}
+
+MenuEntryButton::MenuEntryButton(BuildLabel buildLabel, std::function<void()> onChosen)
+    : buildLabel_(std::move(buildLabel)), onChosen_(std::move(onChosen)) {}
+
+MenuEntryButton::MenuEntryButton(QString label, std::function<void()> onChosen)
+    : MenuEntryButton(
+          [label](const MenuTextStyle& style) -> QWidget* {
+            auto* text = new QLabel(label);
+            applyTextStyle(text, style);
+            return text;
+          },
+          std::move(onChosen)) {}
+
+QWidget* MenuEntryButton::buildChild(const MenuConfig&) const {
+  auto* content = new QWidget();
+  content->setFixedHeight(kEntryHeight);
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(padding.value_or(QMargins()));
+  row->setSpacing(0);
+  row->addWidget(buildLabel_(isEnabled() ? enabledStyle() : disabledStyle()), 1, Qt::AlignLeft | Qt::AlignVCenter);
+  return content;
+}
+
+void MenuEntryButton::choose(const MenuHost& host, QWidget* from) {
+  tryPop(host, from);
+  if (onChosen_) onChosen_();
 }
 
 std::vector<QWidget*> MenuEntryButton::build(const MenuConfig& config, const MenuHost& host) {
   if (!enabled) enabled = std::make_shared<ObservableBool>(true);
-  auto* button = new QPushButton(label_);
-  button->setFlat(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedHeight(kEntryHeight);
-  applyWidth(button, config);
-  auto redraw = [button](bool on) {
-    button->setEnabled(on);
-    button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;") + (on ? kEnabledStyle : kDisabledStyle) +
-                          QLatin1Char('}'));
-  };
-  redraw(enabled->value());
-  QObject::connect(enabled.get(), &ObservableBool::changed, button, redraw);
-  QObject::connect(button, &QPushButton::clicked, button, [this, host] {
-    tryPop(host);
-    if (onChosen_) onChosen_();
+  auto* item = new MenuEntryButtonItem(buildChild(config), [this, host](MenuEntryButtonItem* pressed) {
+    choose(host, pressed);
   });
-  return {button};
-}
-
-MenuEntrySwitch::MenuEntrySwitch(Read readValue, Write writeValue, QString label)
-    : read_(std::move(readValue)), write_(std::move(writeValue)), label_(std::move(label)) {
-  refresh();
-}
-
-QCoro::Task<void> MenuEntrySwitch::refresh() {
-  auto current = current_;
-  const bool stored = co_await read_();
-  current->set(stored);
-}
-
-QCoro::Task<void> MenuEntrySwitch::setOption(std::optional<bool> value) {
-  if (!value) co_return;
-  auto current = current_;
-  auto read = read_;
-  co_await write_(*value);
-  const bool stored = co_await read();
-  current->set(stored);
-}
-
-std::vector<QWidget*> MenuEntrySwitch::build(const MenuConfig& config, const MenuHost& host) {
-  auto* row = new QPushButton();
-  row->setFlat(true);
-  row->setFocusPolicy(Qt::NoFocus);
-  row->setFixedHeight(kEntryHeight);
-  applyWidth(row, config);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(label_);
-  label->setStyleSheet(kEnabledStyle);
-  auto* box = new QCheckBox();
-  box->setObjectName(QStringLiteral("switchBox"));
-  box->setChecked(current_->value());
-  layout->addWidget(label, 1);
-  layout->addWidget(box);
-  const bool on = isEnabled();
-  row->setEnabled(on);
-  box->setEnabled(on);
-  QObject::connect(current_.get(), &ObservableBool::changed, box, [box](bool value) {
-    const QSignalBlocker quiet(box);
-    box->setChecked(value);
+  item->setEnabled(enabled->value());
+  if (config.entryWidth) item->setFixedWidth(static_cast<int>(*config.entryWidth));
+  QObject::connect(enabled.get(), &ObservableBool::changed, item, [this, item, config](bool on) {
+    item->setEnabled(on);
+    item->replaceContent(buildChild(config));
   });
-  QObject::connect(row, &QPushButton::clicked, row, [this, host] {
-    tryPop(host);
-    setOption(!current_->value());
-  });
-  QObject::connect(box, &QCheckBox::toggled, box, [this, host, box](bool checked) {
-    // The box shows the stored value until the setting says otherwise.
-    {
-      const QSignalBlocker quiet(box);
-      box->setChecked(current_->value());
-    }
-    tryPop(host);
-    setOption(checked);
-  });
-  return {row};
+  return {item};
 }
 
 }  // namespace marovane::ui

@@ -13,6 +13,8 @@
 #include "common/window_context/window_context.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/bar_gestures.h"
+#include "desktop/widgets/tabbar/right_menu.h"
 #include "desktop/widgets/tabbar/tab_bar_rules.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
@@ -106,6 +108,18 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   controller_.state().pageController.onJump = [this](int page) {
     if (page >= 0 && page < pages_->count()) pages_->setCurrentIndex(page);
   };
+  frame_ = new WindowFrameHandler(controller_, context_,
+                                  {.showMaximize = options_.showMaximize,
+                                   .onWindowCloseButton = options_.onWindowCloseButton},
+                                  this);
+  connect(frame_, &WindowFrameHandler::rebuildRequested, this, &DesktopTab::rebuild);
+  // Everything of the bar but the action panel drags the window and takes the double tap.
+  gestures_ = new BarGestures(this);
+  gestures_->onDragStart = [this] { frame_->startDragging(); };
+  gestures_->onDragEnd = [this] { frame_->setMovable(); };
+  gestures_->onTap = [this] { frame_->onBarTap(); };
+  bar_->installEventFilter(gestures_);
+
   connect(&controller_, &DesktopTabController::stateChanged, this, &DesktopTab::rebuild);
   connect(&context.stateGlobal(), &StateGlobal::changed, this, &DesktopTab::updateBarVisibility);
   connect(&context.theme(), &MyTheme::themeChanged, this, &DesktopTab::rebuild);
@@ -174,12 +188,10 @@ void DesktopTab::rebuildTabs() {
     };
     if (options_.tabMenuBuilder) {
       item->onSecondaryPress = [this, key](QPoint pos) {
-        if (QMenu* menu = options_.tabMenuBuilder(key)) {
-          menu->setAttribute(Qt::WA_DeleteOnClose);
-          menu->popup(pos);
-        }
+        showRightMenu([this, key] { return options_.tabMenuBuilder(key); }, pos, context_.clock());
       };
     }
+    gestures_->watchDragOnly(item);
     stripLayout_->addWidget(item);
     items_.append(item);
   }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/widgets/tabbar/window_frame_handler.h"
+
 class QHBoxLayout;
 class QMenu;
 class QScrollArea;
@@ -16,6 +18,7 @@ class QStackedWidget;
 namespace marovane::ui {
 
 class ActionIcon;
+class BarGestures;
 class DesktopTabController;
 class TabItem;
 class WindowContext;
@@ -29,7 +32,10 @@ struct DesktopTabOptions {
   std::optional<QColor> selectedBorderColor;
   // An extra control at the right end of the bar; the bar takes it over.
   QWidget* tail = nullptr;
+  // Whether a double tap on the bar toggles maximise.
   bool showMaximize = true;
+  // Asked before a sub-window closes; false keeps it open.
+  WindowCloseButtonHandler onWindowCloseButton;
   // Labels of a main window's tabs are translation keys.
   std::function<QString(const QString&)> translate;
 };
@@ -55,6 +61,8 @@ class DesktopTab : public QWidget {
   QStringList dropdownItemTexts() const;
   // Opens the drop-down menu of hidden tabs at a global position.
   QMenu* openDropdown(QPoint globalPos);
+  // The window's events, frame, drag, double tap and close button.
+  WindowFrameHandler& frameHandler() const { return *frame_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +85,8 @@ class DesktopTab : public QWidget {
   QWidget* strip_ = nullptr;
   QHBoxLayout* stripLayout_ = nullptr;
   ActionIcon* dropdown_ = nullptr;
+  WindowFrameHandler* frame_ = nullptr;
+  BarGestures* gestures_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   QList<TabItem*> items_;
   QStringList invisibleTabKeys_;

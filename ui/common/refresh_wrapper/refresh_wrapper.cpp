@@ -1,0 +1,56 @@
+#include "common/refresh_wrapper/refresh_wrapper.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include "common/window_context/window_context.h"
+#include "log/log.h"
+#include "orlena_theme/my_theme.h"
+
+namespace marovane::ui {
+
+RefreshWrapper::RefreshWrapper(WindowContext& context, QWidget* child, QWidget* parent)
+    : QWidget(parent), context_(context), child_(child) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (child != nullptr) layout->addWidget(child);
+  context_.setRefreshWrapper(this);
+}
+
+RefreshWrapper::~RefreshWrapper() {
+  if (context_.refreshWrapper() == this) context_.setRefreshWrapper(nullptr);
+}
+
+QEvent::Type RefreshWrapper::rebuildEventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+RefreshWrapper* RefreshWrapper::of(const QWidget* widget) {
+  for (auto* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (auto* wrapper = qobject_cast<RefreshWrapper*>(const_cast<QWidget*>(w))) return wrapper;
+  }
+  vqx::log::get("App::refresh_wrapper")
+      ->info("RefreshWrapperState not exists in this context, perhaps RefreshWrapper is not exists?");
+  return nullptr;
+}
+
+void RefreshWrapper::rebuild() {
+  const std::optional<int> id = context_.currentWindowId();
+  const std::string window = id ? std::to_string(*id) : std::string("main");
+  vqx::log::get("App::refresh_wrapper")->info("=====Global State Rebuild (win-{})=====", window);
+  // Every view below is told, deepest last; the list is taken first since a view may rebuild
+  // its children while it handles the event.
+  const QList<QWidget*> views = findChildren<QWidget*>();
+  for (const QPointer<QWidget>& view : QList<QPointer<QWidget>>(views.begin(), views.end())) {
+    if (!view) continue;
+    QEvent event(rebuildEventType());
+    QCoreApplication::sendEvent(view, &event);
+    view->update();
+  }
+  context_.theme().updateSystemWindowTheme();
+  update();
+  Q_EMIT rebuilt();
+}
+
+}  // namespace marovane::ui

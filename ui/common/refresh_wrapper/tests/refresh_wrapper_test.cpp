@@ -1,0 +1,96 @@
+// Rebuilding a window keeps its views and tells each of them; a rebuild of all windows reaches
+// every other sub-window and skips one that is gone.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <map>
+
+#include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/refresh_wrapper/window_reload.h"
+#include "common/window_context/window_context.h"
+#include "models/platform_model/fake_platform_plugins.h"
+#include "multi_window/multi_window_plugin.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+
+// Counts the rebuild events it receives.
+class CountingLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int rebuilds = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == RefreshWrapper::rebuildEventType()) ++rebuilds;
+    return QLabel::event(e);
+  }
+};
+
+// Knows a fixed set of sub-windows; window 2 is gone by the time it is called.
+class RecordingPlugin : public MultiWindowPlugin {
+ public:
+  std::vector<std::pair<int, QString>> calls;
+  QCoro::Task<int> createWindow(QString) override { co_return 0; }
+  std::vector<int> getAllSubWindowIds() const override { return {1, 2, 3}; }
+  WindowController& controller(int) override { throw MultiWindowError("no window"); }
+  bool exists(int id) const override { return id != 2; }
+  QCoro::Task<QJsonValue> invokeMethod(int, int target, QString method, QJsonValue) override {
+    if (target == 2) throw MultiWindowError("window 2 not found");
+    calls.emplace_back(target, method);
+    co_return QJsonValue();
+  }
+  void setMethodHandler(int, WindowMethodHandler) override {}
+  int addEventListener(int, WindowEventListener) override { return 0; }
+  void removeEventListener(int) override {}
+};
+
+TEST(RefreshWrapper, RebuildTellsEveryViewAndKeepsThem) {
+  WindowContext context(std::make_shared<FakePlatformPlugins>());
+  auto* inner = new CountingLabel(QStringLiteral("inner"));
+  auto* page = new QWidget;
+  inner->setParent(page);
+  RefreshWrapper wrapper(context, page);
+  EXPECT_EQ(context.refreshWrapper(), &wrapper);
+  EXPECT_EQ(RefreshWrapper::of(inner), &wrapper);
+
+  reloadCurrentWindow(context);
+  reloadCurrentWindow(context);
+  EXPECT_EQ(inner->rebuilds, 2);
+  EXPECT_EQ(wrapper.child(), page);
+  EXPECT_EQ(inner->text(), QStringLiteral("inner"));
+}
+
+TEST(RefreshWrapper, MissingWrapperOnlyLogs) {
+  WindowContext context(std::make_shared<FakePlatformPlugins>());
+  QWidget loose;
+  EXPECT_EQ(RefreshWrapper::of(&loose), nullptr);
+  reloadCurrentWindow(context);  // nothing to rebuild, nothing thrown
+  {
+    RefreshWrapper wrapper(context, new QWidget);
+  }
+  EXPECT_EQ(context.refreshWrapper(), nullptr);
+}
+
+TEST(RefreshWrapper, ReloadAllWindowsAsksEveryOtherSubWindow) {
+  WindowContext context(std::make_shared<FakePlatformPlugins>());
+  auto plugin = std::make_shared<RecordingPlugin>();
+  context.setMultiWindowPlugin(plugin);
+  context.setCurrentWindowId(3);
+  auto* label = new CountingLabel;
+  RefreshWrapper wrapper(context, label);
+
+  auto done = settle(reloadAllWindows(context));
+  ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  EXPECT_FALSE(done->error);
+  EXPECT_EQ(label->rebuilds, 1);
+  // Window 3 is this one (already rebuilt) and window 2 is gone.
+  ASSERT_EQ(plugin->calls.size(), 1u);
+  EXPECT_EQ(plugin->calls[0], std::make_pair(1, QStringLiteral("rebuild")));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

@@ -1,0 +1,78 @@
+#include "common/url_links/monitor_session.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "multi_window/multi_window_tasks.h"
+#include "common/window_context/window_context.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/state_global/state_global.h"
+#include "multi_window/multi_window_plugin.h"
+
+namespace marovane::ui {
+
+namespace {
+
+constexpr int kAllDisplays = -1;
+constexpr int kMainWindowId = 0;
+
+}  // namespace
+
+void openMonitorInTheSameTab(bridge::MarovaneImpl& bridge, int index, SessionDisplaySwitch& session,
+                             const PeerDisplays& peer, bool recordSelection, bool updateCursorPos) {
+  if (recordSelection) session.recordChosenDisplay(index);
+  QList<std::int32_t> displays;
+  if (index == kAllDisplays) {
+    for (int i = 0; i < peer.displayCount; ++i) displays.append(i);
+  } else {
+    displays.append(index);
+  }
+  if (peer.currentDisplay == kAllDisplays && displays.size() == 1) session.clearCurrentImage();
+  runDetached(bridge.sessionSwitchDisplay(session.sessionId(), displays), "session_switch_display");
+  session.switchToNewDisplay(index, updateCursorPos);
+}
+
+QString openMonitorRequestJson(int windowId, const QString& peerId, int display, int displayCount,
+                               int windowTypeIndex, const std::optional<QRectF>& screenRect) {
+  nlohmann::ordered_json request;
+  request["window_id"] = windowId;
+  request["peer_id"] = peerId.toStdString();
+  request["display"] = display;
+  request["display_count"] = displayCount;
+  request["window_type"] = windowTypeIndex;
+  if (screenRect) {
+    request["screen_rect"] = {{"l", screenRect->left()},
+                              {"t", screenRect->top()},
+                              {"r", screenRect->right()},
+                              {"b", screenRect->bottom()}};
+  }
+  return QString::fromStdString(request.dump());
+}
+
+void openMonitorInNewTabOrWindow(WindowContext& context, int index, const QString& peerId, const PeerDisplays& peer,
+                                 std::optional<QRectF> screenRect) {
+  const int windowId = context.stateGlobal().windowId;
+  const int windowType = windowTypeIndex(context.currentWindowType().value_or(WindowType::RemoteDesktop));
+  const QString request = openMonitorRequestJson(windowId, peerId, index, peer.displayCount, windowType, screenRect);
+  const int from = context.currentWindowId().value_or(windowId);
+  auto reply = context.multiWindowPlugin().invokeMethod(from, kMainWindowId, QStringLiteral("open_monitor_session"),
+                                                        QJsonValue(request));
+  runDetached([](QCoro::Task<QJsonValue> call) -> QCoro::Task<void> { co_await std::move(call); }(std::move(reply)),
+                "open_monitor_session");
+}
+
+QCoro::Task<void> sessionRefreshVideo(bridge::MarovaneImpl& bridge, bridge::SessionId sessionId, PeerDisplays peer) {
+  if (peer.currentDisplay == kAllDisplays) {
+    for (int display = 0; display < peer.displayCount; ++display) {
+      QCoro::Task<void> refresh = bridge.sessionRefresh(sessionId, static_cast<std::size_t>(display));
+      co_await std::move(refresh);
+    }
+  } else if (peer.currentDisplay >= 0) {
+    QCoro::Task<void> refresh = bridge.sessionRefresh(sessionId, static_cast<std::size_t>(peer.currentDisplay));
+    co_await std::move(refresh);
+  }
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,246 @@
+#include "common/url_links/uri_link_handling.h"
+
+#include <QObject>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "multi_window/multi_window_tasks.h"
+#include "common/url_links/secret_masking.h"
+#include "common/url_links/terminal_admin.h"
+#include "common/url_links/uri_link_type.h"
+#include "common/url_links/url_link_env.h"
+#include "common/url_links/url_link_to_cmd_args.h"
+#include "common/window_context/window_context.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+
+namespace marovane::ui {
+
+namespace {
+
+auto logger() { return vqx::log::get("App::url_links"); }
+
+// The session that a list of command-line style arguments asks for.
+struct SessionRequest {
+  UriLinkType kind = UriLinkType::remoteDesktop;
+  QString id;
+  std::optional<QString> password;
+  QString loginMethod;
+  std::optional<QString> switchUuid;
+  bool forceRelay = false;
+  bool terminalAdmin = false;
+};
+
+QString corePrefix(WindowContext& context) {
+  PlatformFFI& ffi = context.platformFFI();
+  if (!ffi.hasBridge()) return QString();
+  try {
+    return ffi.ffiBind().mainUriPrefixSync();
+  } catch (const std::exception& error) {
+    logger()->warn("failed to read the link prefix: {}", error.what());
+    return QString();
+  }
+}
+
+std::optional<QStringList> requestArguments(WindowContext& context, const UriLinkInput& input) {
+  if (input.cmdArgs && !input.cmdArgs->isEmpty()) {
+    const QString prefix = corePrefix(context);
+    const QString& first = input.cmdArgs->first();
+    if (!prefix.isEmpty() && first.startsWith(prefix)) {
+      if (auto link = UrlLink::parse(first)) return urlLinkToCmdArgs(*link);
+    }
+    return *input.cmdArgs;
+  }
+  if (input.uri) return urlLinkToCmdArgs(*input.uri);
+  if (input.uriString) {
+    if (auto link = UrlLink::parse(*input.uriString)) return urlLinkToCmdArgs(*link);
+  }
+  return std::nullopt;
+}
+
+// Scans the arguments; a later option overrides an earlier one. A value-taking option without a
+// following value is ignored.
+std::optional<SessionRequest> parseSessionRequest(const QStringList& args) {
+  SessionRequest request;
+  bool hasKind = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    auto takeKind = [&](UriLinkType kind, bool admin) {
+      if (!hasValue) return;
+      request.kind = kind;
+      request.id = args[++i];
+      request.terminalAdmin = admin;
+      hasKind = true;
+    };
+    if (arg == QLatin1String("--connect") || arg == QLatin1String("--play")) {
+      takeKind(UriLinkType::remoteDesktop, false);
+    } else if (arg == QLatin1String("--file-transfer")) {
+      takeKind(UriLinkType::fileTransfer, false);
+    } else if (arg == QLatin1String("--view-camera")) {
+      takeKind(UriLinkType::viewCamera, false);
+    } else if (arg == QLatin1String("--port-forward")) {
+      takeKind(UriLinkType::portForward, false);
+    } else if (arg == QLatin1String("--rdp")) {
+      takeKind(UriLinkType::rdp, false);
+    } else if (arg == QLatin1String("--terminal")) {
+      takeKind(UriLinkType::terminal, false);
+    } else if (arg == QLatin1String("--terminal-admin")) {
+      takeKind(UriLinkType::terminal, true);
+    } else if (arg == QLatin1String("--password")) {
+      if (hasValue) request.password = args[++i];
+    } else if (arg == QLatin1String("--request-approval")) {
+      request.loginMethod = QStringLiteral("request-approval");
+    } else if (arg == QLatin1String("--switch_uuid")) {
+      if (hasValue) request.switchUuid = args[++i];
+    } else if (arg == QLatin1String("--relay")) {
+      request.forceRelay = true;
+    }
+  }
+  if (request.loginMethod == QLatin1String("request-approval")) request.password.reset();
+  if (!hasKind || request.id.isEmpty()) return std::nullopt;
+  return request;
+}
+
+// Starts the manager request for the session; the task is made before it is awaited so that no
+// temporary lives inside the await.
+QCoro::Task<MultiWindowCallResult> requestSession(MultiWindowRequests& requests, const SessionRequest& request) {
+  const std::optional<bool> notShared;
+  const std::optional<QString> noToken;
+  switch (request.kind) {
+    case UriLinkType::remoteDesktop:
+      return requests.newRemoteDesktop(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
+                                       request.switchUuid);
+    case UriLinkType::fileTransfer:
+      return requests.newFileTransfer(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
+                                      noToken);
+    case UriLinkType::viewCamera:
+      return requests.newViewCamera(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
+                                    noToken);
+    case UriLinkType::portForward:
+    case UriLinkType::rdp:
+      return requests.newPortForward(request.id, request.kind == UriLinkType::rdp, request.forceRelay,
+                                     request.loginMethod, request.password, notShared, noToken);
+    case UriLinkType::terminal:
+      break;
+  }
+  return requests.newTerminal(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
+                              noToken);
+}
+
+QCoro::Task<void> openSession(std::shared_ptr<MultiWindowRequests> requests, SessionRequest request) {
+  QCoro::Task<MultiWindowCallResult> task = requestSession(*requests, request);
+  co_await std::move(task);
+}
+
+QCoro::Task<void> dispatchSession(WindowContext& context, SessionRequest request) {
+  std::shared_ptr<MultiWindowRequests> requests = urlLinkEnv(context).requests();
+  if (!request.terminalAdmin) {
+    QCoro::Task<void> task = openSession(std::move(requests), std::move(request));
+    co_await std::move(task);
+    co_return;
+  }
+  std::function<QCoro::Task<void>()> open = [requests, request] { return openSession(requests, request); };
+  QCoro::Task<void> task = runAsTerminalAdmin(context, std::move(open));
+  co_await std::move(task);
+}
+
+}  // namespace
+
+bool handleUriLink(WindowContext& context, const UriLinkInput& input) {
+  const std::optional<QStringList> args = requestArguments(context, input);
+  if (!args) return false;
+  if (args->isEmpty()) {
+    runDetached(urlLinkEnv(context).requests()->windowOnTop(std::nullopt), "bringing the main window forward");
+    return true;
+  }
+  std::optional<SessionRequest> request = parseSessionRequest(*args);
+  if (!request) return false;
+  WindowContext* window = &context;
+  QMetaObject::invokeMethod(
+      context.owner(),
+      [window, session = std::move(*request)] {
+        runDetached(dispatchSession(*window, session), "opening a session for " + session.id.toStdString());
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
+QCoro::Task<bool> initUniLinks(WindowContext& context) {
+  try {
+    const std::optional<QString> link = urlLinkEnv(context).uniLinks().initialLink();
+    logger()->info("initialLink: {}", link ? maskedLinkText(*link).toStdString() : std::string("null"));
+    if (!link || link->isEmpty()) co_return false;
+    UriLinkInput input;
+    input.uriString = *link;
+    co_return handleUriLink(context, input);
+  } catch (const std::exception& error) {
+    logger()->error("{}", error.what());
+  } catch (...) {
+    logger()->error("failed to read the initial link");
+  }
+  co_return false;
+}
+
+void useLaunchArgumentsAsInitialLink(WindowContext& context, QStringList bootArgs) {
+  WindowContext* window = &context;
+  urlLinkEnv(context).uniLinks().setInitialLinkSource(
+      [window, args = std::move(bootArgs)] { return firstLinkArgument(args, corePrefix(*window)); });
+}
+
+UniLinksSubscription::UniLinksSubscription(QMetaObject::Connection onLink, QMetaObject::Connection onError)
+    : onLink_(std::move(onLink)), onError_(std::move(onError)) {}
+
+UniLinksSubscription::~UniLinksSubscription() { cancel(); }
+
+UniLinksSubscription::UniLinksSubscription(UniLinksSubscription&& other) noexcept
+    : onLink_(std::exchange(other.onLink_, {})), onError_(std::exchange(other.onError_, {})) {}
+
+UniLinksSubscription& UniLinksSubscription::operator=(UniLinksSubscription&& other) noexcept {
+  if (this != &other) {
+    cancel();
+    onLink_ = std::exchange(other.onLink_, {});
+    onError_ = std::exchange(other.onError_, {});
+  }
+  return *this;
+}
+
+void UniLinksSubscription::cancel() {
+  QObject::disconnect(onLink_);
+  QObject::disconnect(onError_);
+}
+
+UniLinksSubscription listenUniLinks(WindowContext& context, bool handleByUi) {
+  UniLinksChannel& channel = urlLinkEnv(context).uniLinks();
+  WindowContext* window = &context;
+  auto onLink = QObject::connect(&channel, &UniLinksChannel::linkReceived, context.owner(),
+                                 [window, handleByUi](const QString& link) {
+                                   logger()->info("A uri was received: {}. handleByUi {}",
+                                                  maskedLinkText(link).toStdString(), handleByUi);
+                                   if (link.isEmpty()) {
+                                     logger()->info("uni listen error: uri is empty.");
+                                     return;
+                                   }
+                                   if (handleByUi) {
+                                     UriLinkInput input;
+                                     input.uri = UrlLink::parse(link);
+                                     if (!input.uri) {
+                                       logger()->info("uni listen error: the uri is not a link.");
+                                       return;
+                                     }
+                                     handleUriLink(*window, input);
+                                     return;
+                                   }
+                                   PlatformFFI& ffi = window->platformFFI();
+                                   if (ffi.hasBridge()) runDetached(ffi.ffiBind().sendUrlScheme(link), "send_url_scheme");
+                                 });
+  auto onError = QObject::connect(&channel, &UniLinksChannel::streamError, context.owner(), [](const QString& error) {
+    logger()->warn("uni links error: {}", error.toStdString());
+  });
+  return UniLinksSubscription(std::move(onLink), std::move(onError));
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,94 @@
+#include "common/view_elements/app_assets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "common/widgets/shared_routines.h"
+
+namespace marovane::ui {
+
+namespace {
+
+std::optional<QByteArray> readFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+qreal screenRatio() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qApp->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+AssetLoader appAssetLoader() {
+  return [](const QString& path) -> std::optional<QByteArray> {
+    if (auto bytes = readFile(QStringLiteral(":/") + path)) return bytes;
+    return readFile(QDir(QCoreApplication::applicationDirPath()).filePath(path));
+  };
+}
+
+void SvgColorFilter::apply(QImage& image) const {
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(image.rect(), color);
+}
+
+std::optional<SvgColorFilter> svgColor(const std::optional<QColor>& color) {
+  if (!color || !color->isValid()) return std::nullopt;
+  return SvgColorFilter{*color};
+}
+
+QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColorFilter>& filter) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid() || size.isEmpty()) return {};
+  const qreal ratio = screenRatio();
+  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+  }
+  if (filter) filter->apply(image);
+  image.setDevicePixelRatio(ratio);
+  return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& color, const AssetLoader& assets) {
+  const auto bytes = assets(path);
+  if (!bytes) return {};
+  return renderSvg(*bytes, size, svgColor(color));
+}
+
+QPixmap loadIcon(int size, const AssetLoader& assets) {
+  if (const auto png = assets(QStringLiteral("assets/icon.png"))) {
+    QImage image;
+    if (image.loadFromData(*png)) {
+      const qreal ratio = screenRatio();
+      QImage scaled = image.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      scaled.setDevicePixelRatio(ratio);
+      return QPixmap::fromImage(std::move(scaled));
+    }
+  }
+  return svgAsset(QStringLiteral("assets/icon.svg"), QSize(size, size), std::nullopt, assets);
+}
+
+QLabel* getPlatformImage(const QString& platform, int size, const std::optional<QColor>& color,
+                         const AssetLoader& assets) {
+  auto* label = new QLabel();
+  label->setObjectName(QStringLiteral("platformImage"));
+  label->setFixedSize(size, size);
+  label->setAlignment(Qt::AlignCenter);
+  const QString asset = platformImageAsset(platform);
+  if (!asset.isEmpty()) label->setPixmap(svgAsset(asset, QSize(size, size), color, assets));
+  return label;
+}
+
+}  // namespace marovane::ui

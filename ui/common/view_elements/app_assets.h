@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace marovane::ui {
+
+// Reads an app asset by its path ("assets/logo.png"); nullopt when it is missing.
+using AssetLoader = std::function<std::optional<QByteArray>(const QString& path)>;
+
+// The program's own assets: its resources first, then an "assets" folder beside the executable
+// (where a build maker drops its own logo without rebuilding).
+AssetLoader appAssetLoader();
+
+// Paints a vector image in one colour, keeping only its shape (source-in blending).
+struct SvgColorFilter {
+  QColor color;
+  void apply(QImage& image) const;
+};
+// Nothing for no colour.
+std::optional<SvgColorFilter> svgColor(const std::optional<QColor>& color);
+
+// Draws SVG bytes at a logical size for the screen's pixel ratio; a null pixmap when the bytes
+// are not an SVG image.
+QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColorFilter>& filter = std::nullopt);
+// An SVG app asset drawn at a size, optionally in one colour.
+QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& color = std::nullopt,
+                 const AssetLoader& assets = appAssetLoader());
+
+// The app icon at size x size: "assets/icon.png", else "assets/icon.svg".
+QPixmap loadIcon(int size, const AssetLoader& assets = appAssetLoader());
+
+// A peer's platform icon drawn size x size; an empty box of that size for an empty platform.
+QLabel* getPlatformImage(const QString& platform, int size = 50, const std::optional<QColor>& color = std::nullopt,
+                         const AssetLoader& assets = appAssetLoader());
+
+}  // namespace marovane::ui

@@ -1,0 +1,72 @@
+#include "common/view_elements/logo.h"
+
+#include <QImage>
+#include <QVBoxLayout>
+
+namespace marovane::ui {
+
+namespace {
+constexpr QSize kLogoBox(300, 60);
+constexpr int kMargin = 12;
+}  // namespace
+
+QStringList logoAssetCandidatesForBrightness(bool dark) {
+  return {dark ? QStringLiteral("assets/logo_dark.png") : QStringLiteral("assets/logo_light.png"),
+          QStringLiteral("assets/logo.png")};
+}
+
+std::optional<QString> resolveLogoAsset(bool dark, const AssetLoader& assets) {
+  for (const QString& candidate : logoAssetCandidatesForBrightness(dark)) {
+    if (assets(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+Logo::Logo(bool dark, AssetLoader assets, QWidget* parent)
+    : QWidget(parent), assets_(std::move(assets)), dark_(dark), image_(new QLabel(this)) {
+  setObjectName(QStringLiteral("logo"));
+  image_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, 0);
+  layout->addWidget(image_, 0, Qt::AlignHCenter);
+  refresh();
+}
+
+void Logo::setDark(bool dark) {
+  if (dark_ == dark) return;
+  dark_ = dark;
+  refresh();
+}
+
+const std::optional<QString>* Logo::lookup(bool dark) const {
+  auto found = lookups_.find(dark);
+  if (found == lookups_.end()) found = lookups_.emplace(dark, resolveLogoAsset(dark, assets_)).first;
+  return &found->second;
+}
+
+void Logo::refresh() {
+  const std::optional<QString>& asset = *lookup(dark_);
+  if (!asset) {
+    // Taking no room, rather than hiding, keeps a parentless logo from turning into a window.
+    image_->clear();
+    image_->hide();
+    setFixedSize(0, 0);
+    return;
+  }
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  image_->setVisible(true);
+  QImage image;
+  const auto bytes = assets_(*asset);
+  if (bytes && image.loadFromData(*bytes)) {
+    const qreal ratio = devicePixelRatioF();
+    QImage fitted = image.scaled(kLogoBox * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    image_->setPixmap(QPixmap::fromImage(std::move(fitted)));
+  } else {
+    // A logo file that does not decode leaves an empty box rather than a broken image.
+    image_->clear();
+  }
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <optional>
+
+#include "common/view_elements/app_assets.h"
+
+namespace marovane::ui {
+
+// The logo assets to try for a brightness, most specific first.
+QStringList logoAssetCandidatesForBrightness(bool dark);
+
+// The first candidate of the brightness that the assets hold; nothing when none does.
+std::optional<QString> resolveLogoAsset(bool dark, const AssetLoader& assets);
+
+// The product logo of the current brightness, fitted into 300 x 60 with 12 px margins on the
+// left, right and top. Takes no room while there is no logo for the brightness. Each brightness
+// is looked up once for the life of the element.
+class Logo : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Logo(bool dark, AssetLoader assets = appAssetLoader(), QWidget* parent = nullptr);
+
+  void setDark(bool dark);
+  // The asset in use, or nothing.
+  const std::optional<QString>& asset() const { return *lookup(dark_); }
+  // How many lookups ran; each brightness is looked up at most once.
+  int lookups() const { return int(lookups_.size()); }
+
+ private:
+  const std::optional<QString>* lookup(bool dark) const;
+  void refresh();
+
+  AssetLoader assets_;
+  bool dark_;
+  mutable std::map<bool, std::optional<QString>> lookups_;
+  QLabel* image_;
+};
+
+}  // namespace marovane::ui

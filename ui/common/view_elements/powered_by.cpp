@@ -1,0 +1,42 @@
+#include "common/view_elements/powered_by.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace marovane::ui {
+
+OpenUrl systemOpenUrl() {
+  return [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+}
+
+PoweredByLink::PoweredByLink(const TranslateText& translate, OpenUrl openUrl, QWidget* parent)
+    : QLabel(translate(QStringLiteral("powered_by_me")), parent), openUrl_(std::move(openUrl)) {
+  setObjectName(QStringLiteral("poweredBy"));
+  QFont small = font();
+  small.setPixelSize(9);
+  small.setUnderline(true);
+  setFont(small);
+  // Half opacity of the text colour, so it follows the theme's text colour.
+  QPalette faded = palette();
+  QColor text = faded.color(QPalette::WindowText);
+  text.setAlphaF(0.5);
+  faded.setColor(QPalette::WindowText, text);
+  setPalette(faded);
+  setCursor(Qt::PointingHandCursor);
+  setContentsMargins(0, 6, 0, 0);
+}
+
+void PoweredByLink::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && openUrl_) {
+    openUrl_(kProductWebPage);
+  }
+}
+
+PoweredByLink* loadPowered(const QString& hidePoweredByOption, const TranslateText& translate, OpenUrl openUrl) {
+  if (hidePoweredByOption == QLatin1String("Y")) return nullptr;
+  return new PoweredByLink(translate, std::move(openUrl));
+}
+
+}  // namespace marovane::ui

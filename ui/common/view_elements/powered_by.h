@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <functional>
+
+#include "common/widgets/shared_routines.h"
+
+namespace marovane::ui {
+
+// The product's web page that the powered-by link opens.
+inline const QString kProductWebPage = QStringLiteral("https://marovane.com");
+
+using OpenUrl = std::function<void(const QString& url)>;
+// Opens a web link in the system's browser.
+OpenUrl systemOpenUrl();
+
+// The small "powered by" link under the home page's left pane; nothing when the built-in
+// option "hide-powered-by-me" is "Y". A click opens the product's web page.
+class PoweredByLink : public QLabel {
+  Q_OBJECT
+ public:
+  PoweredByLink(const TranslateText& translate, OpenUrl openUrl, QWidget* parent = nullptr);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  OpenUrl openUrl_;
+};
+
+PoweredByLink* loadPowered(const QString& hidePoweredByOption, const TranslateText& translate,
+                           OpenUrl openUrl = systemOpenUrl());
+
+}  // namespace marovane::ui

@@ -1,0 +1,111 @@
+// The logo lookup, the app's own assets, platform icons, one-colour SVG drawing and the
+// built-in drive picture.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <map>
+
+#include "common/view_elements/app_assets.h"
+#include "common/view_elements/hard_drive_icon.h"
+#include "common/view_elements/logo.h"
+
+namespace marovane::ui {
+namespace {
+using namespace Qt::StringLiterals;
+
+// Assets held in memory; counts how often each path was asked for.
+struct FakeAssets {
+  std::map<QString, QByteArray> files;
+  std::map<QString, int> asked;
+  AssetLoader loader() {
+    return [this](const QString& path) -> std::optional<QByteArray> {
+      ++asked[path];
+      auto found = files.find(path);
+      if (found == files.end()) return std::nullopt;
+      return found->second;
+    };
+  }
+};
+
+QByteArray pngBytes() {
+  return *appAssetLoader()(u"assets/logo.png"_s);
+}
+
+TEST(LogoTest, CandidatesAndLookupPerBrightness) {
+  EXPECT_EQ(logoAssetCandidatesForBrightness(true), (QStringList{u"assets/logo_dark.png"_s, u"assets/logo.png"_s}));
+  EXPECT_EQ(logoAssetCandidatesForBrightness(false), (QStringList{u"assets/logo_light.png"_s, u"assets/logo.png"_s}));
+
+  FakeAssets only;
+  only.files[u"assets/logo.png"_s] = pngBytes();
+  EXPECT_EQ(resolveLogoAsset(true, only.loader()), u"assets/logo.png"_s);
+  EXPECT_EQ(resolveLogoAsset(false, only.loader()), u"assets/logo.png"_s);
+  only.files[u"assets/logo_dark.png"_s] = pngBytes();
+  EXPECT_EQ(resolveLogoAsset(true, only.loader()), u"assets/logo_dark.png"_s);
+  EXPECT_EQ(resolveLogoAsset(false, FakeAssets{}.loader()), std::nullopt);
+
+  // The program's own assets: a dark logo of its own, the plain one for light.
+  EXPECT_EQ(resolveLogoAsset(true, appAssetLoader()), u"assets/logo_dark.png"_s);
+  EXPECT_EQ(resolveLogoAsset(false, appAssetLoader()), u"assets/logo.png"_s);
+}
+
+TEST(LogoTest, EachBrightnessIsLookedUpOnceAndNoLogoTakesNoRoom) {
+  FakeAssets assets;
+  assets.files[u"assets/logo.png"_s] = pngBytes();
+  Logo logo(false, assets.loader());
+  logo.setDark(true);
+  logo.setDark(false);
+  logo.setDark(true);
+  EXPECT_EQ(logo.lookups(), 2);
+  EXPECT_EQ(assets.asked[u"assets/logo_light.png"_s], 1);
+  EXPECT_EQ(assets.asked[u"assets/logo_dark.png"_s], 1);
+  EXPECT_EQ(logo.asset(), u"assets/logo.png"_s);
+  // Fitted into 300 x 60: the 480 x 120 picture becomes 240 x 60.
+  const QPixmap shown = logo.findChild<QLabel*>()->pixmap();
+  EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(240, 60));
+
+  Logo none(true, FakeAssets{}.loader());
+  EXPECT_EQ(none.asset(), std::nullopt);
+  EXPECT_EQ(none.size(), QSize(0, 0));
+}
+
+TEST(AppAssetsTest, PlatformIconsAndOneColourDrawing) {
+  std::unique_ptr<QLabel> mac(getPlatformImage(u"Mac OS"_s, 32));
+  EXPECT_EQ(mac->size(), QSize(32, 32));
+  EXPECT_FALSE(mac->pixmap().isNull());
+  std::unique_ptr<QLabel> empty(getPlatformImage(QString()));
+  EXPECT_EQ(empty->size(), QSize(50, 50));
+  EXPECT_TRUE(empty->pixmap().isNull());
+  for (const char* platform : {"Linux", "Android", "Windows", "Plan 9"}) {
+    std::unique_ptr<QLabel> icon(getPlatformImage(QString::fromLatin1(platform), 24));
+    EXPECT_FALSE(icon->pixmap().isNull()) << platform;
+  }
+
+  EXPECT_EQ(svgColor(std::nullopt), std::nullopt);
+  const QImage red = svgAsset(u"assets/mobile_home.svg"_s, QSize(24, 24), QColor(Qt::red)).toImage();
+  bool sawRed = false, sawOther = false;
+  for (int y = 0; y < red.height(); ++y) {
+    for (int x = 0; x < red.width(); ++x) {
+      const QColor c = red.pixelColor(x, y);
+      if (c.alpha() == 0) continue;
+      (c.red() == 255 && c.green() == 0 && c.blue() == 0 ? sawRed : sawOther) = true;
+    }
+  }
+  EXPECT_TRUE(sawRed);
+  EXPECT_FALSE(sawOther) << "source-in keeps the shape and paints it in the one colour";
+  EXPECT_EQ(red.pixelColor(12, 12).alpha(), 0) << "the ring's inside stays clear";
+
+  EXPECT_FALSE(loadIcon(64).isNull());
+  FakeAssets svgOnly;
+  svgOnly.files[u"assets/icon.svg"_s] = *appAssetLoader()(u"assets/icon.svg"_s);
+  EXPECT_EQ(loadIcon(48, svgOnly.loader()).deviceIndependentSize().toSize(), QSize(48, 48));
+}
+
+TEST(AppAssetsTest, HardDrivePictureIsDecodedOnce) {
+  const QImage& drive = iconHardDrive();
+  EXPECT_EQ(drive.size(), QSize(200, 200));
+  EXPECT_EQ(&drive, &iconHardDrive());
+}
+
+}  // namespace
+}  // namespace marovane::ui

@@ -1,0 +1,163 @@
+// Unread badges, the toolbar's MenuButton, the fingerprint copy, the remote-input block and the
+// printer list read from the core.
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/view_elements/fingerprint.h"
+#include "common/view_elements/menu_button.h"
+#include "common/view_elements/printer_names.h"
+#include "common/view_elements/remote_block.h"
+#include "common/view_elements/unread_badge.h"
+#include "generated_bridge/marovane_impl.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui {
+namespace {
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+TEST(UnreadBadgeTest, HiddenUnlessTheCountIsAtLeastOne) {
+  auto count = std::make_shared<ObservableCount>();
+  std::unique_ptr<UnreadBadge> badge(unreadMessageCountBuilder(count));
+  const struct {
+    std::optional<int> value;
+    bool shown;
+    const char* text;
+  } cases[] = {{std::nullopt, false, ""}, {0, false, ""}, {-2, false, ""}, {1, true, "1"}, {12, true, "12"}, {0, false, ""}};
+  for (const auto& c : cases) {
+    count->set(c.value);
+    EXPECT_EQ(badge->isShown(), c.shown) << c.value.value_or(-99);
+    EXPECT_EQ(badge->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(badge->size(), c.shown ? QSize(16, 16) : QSize(0, 0));
+  }
+  std::unique_ptr<UnreadBadge> none(unreadMessageCountBuilder(nullptr));
+  EXPECT_FALSE(none->isShown());
+
+  count->set(3);
+  std::unique_ptr<UnreadTopRight> chat(unreadTopRightBuilder(count));
+  EXPECT_TRUE(chat->badge()->isShown());
+  EXPECT_EQ(chat->badge()->size(), QSize(12, 12));
+  EXPECT_EQ(chat->badge()->geometry().topRight(), QPoint(chat->width() - 1, 0));
+}
+
+TEST(MenuButtonTest, TooltipAfterThePointerRested300Ms) {
+  testing::ManualClock time;
+  int pressed = 0;
+  MenuButton button([&] { ++pressed; },
+                    {.color = QColor(0xEE, 0xEE, 0xEE), .hoverColor = QColor(0xCC, 0xCC, 0xCC), .tooltip = u"Refresh"_s},
+                    time.clock());
+  QStringList tips;
+  QObject::connect(&button, &MenuButton::tooltipShown, [&](const QString& text) { tips << text; });
+  button.show();
+
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(&button, &enter);
+  EXPECT_EQ(button.currentColor(), QColor(0xCC, 0xCC, 0xCC));
+  time.advance(299ms);
+  EXPECT_TRUE(tips.isEmpty());
+  time.advance(1ms);
+  EXPECT_EQ(tips, QStringList{u"Refresh"_s});
+
+  // Leaving before the delay ends shows nothing.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&button, &leave);
+  EXPECT_EQ(button.currentColor(), QColor(0xEE, 0xEE, 0xEE));
+  QCoreApplication::sendEvent(&button, &enter);
+  time.advance(200ms);
+  QCoreApplication::sendEvent(&button, &leave);
+  time.advance(500ms);
+  EXPECT_EQ(tips.size(), 1);
+
+  QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST(FingerprintTest, CopiesAndConfirmsOrSaysThereIsNone) {
+  QWidget overlay;
+  overlay.resize(400, 300);
+  testing::ManualClock time;
+  QStringList clipboard;
+  FingerprintEnv env{.setClipboardText = [&](const QString& text) { clipboard << text; },
+                     .toastOverlay = &overlay,
+                     .clock = time.clock(),
+                     .translate = [](const QString& text) -> QString { return u"<"_s + text + u">"_s; }};
+  onCopyFingerprint(u"ab:cd"_s, env);
+  EXPECT_EQ(clipboard, QStringList{u"ab:cd"_s});
+  auto toasts = overlay.findChildren<QLabel*>(u"toast"_s);
+  ASSERT_EQ(toasts.size(), 1);
+  EXPECT_EQ(toasts[0]->text(), u"ab:cd\n<Copied>"_s);
+
+  onCopyFingerprint(QString(), env);
+  EXPECT_EQ(clipboard.size(), 1) << "nothing is copied for an empty fingerprint";
+  toasts = overlay.findChildren<QLabel*>(u"toast"_s);
+  ASSERT_EQ(toasts.size(), 2);
+  EXPECT_EQ(toasts[1]->text(), u"<no fingerprints>"_s);
+}
+
+TEST(RemoteBlockTest, BlocksPointerAndFocusWhileTheFlagIsSet) {
+  auto flag = std::make_shared<ObservableFlag>(false);
+  auto* child = new QWidget();
+  auto* field = new QLineEdit(child);
+  field->setGeometry(0, 0, 200, 30);
+  int probes = 0;
+  bool probeAnswer = true;
+  std::unique_ptr<RemoteBlock> block(buildRemoteBlock(flag, child, true, [&](std::function<void(bool)> set) {
+    ++probes;
+    set(probeAnswer);
+    return []() -> QCoro::Task<void> { co_return; }();
+  }));
+  block->resize(300, 100);
+  block->show();
+  const QPoint inField(10, 10);
+  EXPECT_EQ(block->childAt(inField), field);
+
+  // Entering asks the probe, which sets the flag: the field stops taking pointer and keys.
+  field->setFocus();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(block.get(), &enter);
+  EXPECT_EQ(probes, 1);
+  EXPECT_TRUE(flag->value());
+  EXPECT_TRUE(block->isBlocked());
+  EXPECT_NE(block->childAt(inField), field);
+  EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
+  EXPECT_FALSE(field->hasFocus());
+  // The child still draws, under a black layer at half opacity.
+  EXPECT_TRUE(field->isVisible());
+  const QColor masked = block->grab().toImage().pixelColor(250, 80);
+  EXPECT_LT(masked.lightness(), 160) << masked.name().toStdString();
+
+  // Leaving clears the flag and gives everything back.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(block.get(), &leave);
+  EXPECT_FALSE(flag->value());
+  EXPECT_EQ(block->childAt(inField), field);
+  EXPECT_EQ(field->focusPolicy(), Qt::StrongFocus);
+  EXPECT_GT(block->grab().toImage().pixelColor(250, 80).lightness(), 200);
+
+  // A flag set by someone else blocks as well.
+  flag->set(true);
+  EXPECT_TRUE(block->isBlocked());
+
+  std::unique_ptr<InputBlocker> plain(preventMouseKeyBuilder(true, new QPushButton(u"x"_s)));
+  EXPECT_EQ(plain->child()->focusPolicy(), Qt::NoFocus);
+  plain->setBlocked(false);
+  EXPECT_EQ(plain->child()->focusPolicy(), Qt::StrongFocus);
+}
+
+class PrinterNamesTest : public testing::StandinTest {};
+
+TEST_F(PrinterNamesTest, ReadsTheCoreAndDropsTheOwnPrinter) {
+  testing::queueAnswer("main_get_printer_names", R"(["Laser","Marovane Printer","Inkjet"])");
+  EXPECT_EQ(getPrinterNames(bridge, u"Marovane"_s), (QStringList{u"Laser"_s, u"Inkjet"_s}));
+  testing::queueAnswer("main_get_printer_names", "");
+  EXPECT_TRUE(getPrinterNames(bridge, u"Marovane"_s).isEmpty());
+}
+
+}  // namespace
+}  // namespace marovane::ui

@@ -1,0 +1,51 @@
+#include "desktop/screen/peer_session_tab_pages.h"
+
+#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "log/log.h"
+
+namespace marovane::ui {
+
+PeerSessionTabPage::PeerSessionTabPage(WindowContext& context, DesktopTabType tabType, PlaceholderKind pageKind,
+                                       QString kindTitle, QString newSessionMethod, QString logTag,
+                                       QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent)
+    : SessionTabPage(context, tabType, std::move(logTag), std::move(windowArguments), std::move(hooks), parent),
+      pageKind_(pageKind),
+      kindTitle_(std::move(kindTitle)) {
+  setObjectName(placeholderPageName(pageKind));
+  if (this->windowArguments().value(QStringLiteral("id")).isString()) addSession(this->windowArguments());
+  answer(newSessionMethod, [this](WindowMethodCall call) { return onNewSession(std::move(call)); });
+  answerRebuild();
+}
+
+void PeerSessionTabPage::addSession(const QJsonObject& sessionArguments) {
+  const QString peerId = sessionArguments.value(QStringLiteral("id")).toString();
+  TabInfo tab;
+  tab.key = peerId;
+  if (controller().widget(peerId) == nullptr) {
+    tab.label = peerLabel(peerId);
+    tab.page = new PlaceholderPage(pageKind_, kindTitle_ + QStringLiteral(" - ") + tab.label, sessionArguments);
+  }
+  controller().add(std::move(tab));
+}
+
+QCoro::Task<QJsonValue> PeerSessionTabPage::onNewSession(WindowMethodCall call) {
+  const QJsonObject arguments = sessionArgumentsOf(call.method, call.arguments);
+  // The window may be hidden since its last tab went; it comes back with the new session.
+  co_await bringWindowToFront();
+  addSession(arguments);
+  co_return QJsonValue(QJsonValue::Null);
+}
+
+FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
+                                       QWidget* parent)
+    : PeerSessionTabPage(context, DesktopTabType::fileTransfer, PlaceholderKind::fileTransfer,
+                         QStringLiteral("File Transfer"), QStringLiteral("new_file_transfer"),
+                         QStringLiteral("[FileTransfer]"), std::move(windowArguments), std::move(hooks), parent) {}
+
+PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
+                                       QWidget* parent)
+    : PeerSessionTabPage(context, DesktopTabType::portForward, PlaceholderKind::portForward,
+                         QStringLiteral("Port Forward"), QStringLiteral("new_port_forward"),
+                         QStringLiteral("[Port Forward]"), std::move(windowArguments), std::move(hooks), parent) {}
+
+}  // namespace marovane::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "desktop/screen/placeholder_page.h"
+#include "desktop/screen/session_tab_page.h"
+
+namespace marovane::ui {
+
+// The tab page of a window kind that keeps one tab per peer and only ever has one window (file
+// transfer, port forward): new sessions arrive through one window method and always go into
+// tabs here.
+class PeerSessionTabPage : public SessionTabPage {
+  Q_OBJECT
+
+ protected:
+  PeerSessionTabPage(WindowContext& context, DesktopTabType tabType, PlaceholderKind pageKind, QString kindTitle,
+                     QString newSessionMethod, QString logTag, QJsonObject windowArguments, SessionTabPageHooks hooks,
+                     QWidget* parent);
+
+ private:
+  // Adds the peer's tab, or selects it when the peer has one.
+  void addSession(const QJsonObject& sessionArguments);
+  QCoro::Task<QJsonValue> onNewSession(WindowMethodCall call);
+
+  PlaceholderKind pageKind_;
+  QString kindTitle_;
+};
+
+class FileManagerTabPage final : public PeerSessionTabPage {
+  Q_OBJECT
+ public:
+  FileManagerTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks = {},
+                     QWidget* parent = nullptr);
+};
+
+class PortForwardTabPage final : public PeerSessionTabPage {
+  Q_OBJECT
+ public:
+  PortForwardTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks = {},
+                     QWidget* parent = nullptr);
+};
+
+}  // namespace marovane::ui

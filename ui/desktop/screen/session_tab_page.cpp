@@ -1,0 +1,189 @@
+#include "desktop/screen/session_tab_page.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "common/options/option_helpers.h"
+#include "common/window_context/window_context.h"
+#include "common/window_env/window_titles.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "desktop/widgets/tabbar/desktop_tab.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+#include "multi_window/window_method_router.h"
+
+namespace marovane::ui {
+
+namespace {
+
+auto logger() { return vqx::log::get("App::screen"); }
+
+const QString kConfirmClosingTabs = QStringLiteral("enable-confirm-closing-tabs");
+
+// The main window moves the id among the hidden windows that a later request may reuse.
+QCoro::Task<void> tellMainWindowHidden(MultiWindowPlugin& plugin, int windowId) {
+  const QString method = QStringLiteral("hide");
+  QJsonObject arguments;
+  arguments.insert(QStringLiteral("id"), windowId);
+  const QJsonValue value(arguments);
+  try {
+    co_await plugin.invokeMethod(windowId, 0, method, value);
+  } catch (const std::exception& error) {
+    logger()->warn("Failed to tell the main window that window {} is hidden: {}", windowId, error.what());
+  }
+}
+
+}  // namespace
+
+SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag,
+                               QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      hooks_(std::move(hooks)),
+      logTag_(std::move(logTag)),
+      arguments_(std::move(windowArguments)) {
+  setAutoFillBackground(true);
+  controller_ = new DesktopTabController(tabType, false, context.clock(), this);
+  context.setTabController(controller_);
+  controller_->onRemoved = [this](int, const QString&) { onTabRemoved(); };
+  DesktopTabOptions options;
+  options.onWindowCloseButton = [this] { return closeButtonAnswer(); };
+  tab_ = new DesktopTab(*controller_, context, std::move(options), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tab_);
+}
+
+SessionTabPage::~SessionTabPage() {
+  for (const QString& method : methods_) context_.windowMethods().remove(method);
+  if (context_.tabController() == controller_) context_.setTabController(nullptr);
+  // The bar watches the controller to its end, so it goes first.
+  delete tab_;
+}
+
+std::optional<int> SessionTabPage::windowId() const {
+  const QJsonValue id = arguments_.value(QStringLiteral("windowId"));
+  if (id.isDouble()) return id.toInt();
+  return context_.currentWindowId();
+}
+
+QStringList SessionTabPage::tabKeys() const {
+  QStringList keys;
+  for (const TabInfo& tab : controller_->state().tabs) keys.append(tab.key);
+  return keys;
+}
+
+void SessionTabPage::answer(const QString& method, WindowMethodHandler handler) {
+  methods_.append(method);
+  // The arguments stay out of the log: session requests carry passwords and tokens.
+  context_.windowMethods().on(method, [tag = logTag_, handler = std::move(handler)](WindowMethodCall call) {
+    logger()->info("{} call {} from window {}", tag.toStdString(), call.method.toStdString(), call.fromWindowId);
+    return handler(std::move(call));
+  });
+}
+
+void SessionTabPage::answerRebuild() {
+  answer(QStringLiteral("rebuild"), [this](WindowMethodCall) {
+    if (hooks_.reload) {
+      hooks_.reload();
+    } else {
+      logger()->warn("{} has no way to reload the window", logTag_.toStdString());
+    }
+    return windowReply(QJsonValue(QJsonValue::Null));
+  });
+}
+
+QCoro::Task<void> SessionTabPage::bringWindowToFront() {
+  const std::optional<int> id = windowId();
+  if (!id || !hooks_.windowOnTop) {
+    logger()->warn("{} cannot bring its window forward: no window id or window manager", logTag_.toStdString());
+    co_return;
+  }
+  try {
+    QCoro::Task<void> raise = hooks_.windowOnTop(*id);
+    co_await raise;
+  } catch (const std::exception& error) {
+    logger()->warn("Failed to bring window {} forward: {}", *id, error.what());
+  }
+}
+
+QString SessionTabPage::peerLabel(const QString& peerId) {
+  PlatformFFI& ffi = context_.platformFFI();
+  if (!ffi.hasBridge()) return peerId;
+  bridge::MarovaneImpl& bridge = ffi.ffiBind();
+  const QString alias = bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias"));
+  return getDesktopTabLabel(bridge, peerId, alias);
+}
+
+bool SessionTabPage::confirmClosingTabs() {
+  PlatformFFI& ffi = context_.platformFFI();
+  // An "enable-" option is on unless it says otherwise.
+  if (!ffi.hasBridge()) return true;
+  return OptionHelpers(ffi.ffiBind()).mainGetLocalBoolOptionSync(kConfirmClosingTabs);
+}
+
+QCoro::Task<bool> SessionTabPage::onWindowCloseButton() {
+  if (controller_->length() >= 2 && confirmClosingTabs()) {
+    bool confirmed = true;
+    if (hooks_.closeConfirmDialog) {
+      QPointer<SessionTabPage> self(this);
+      QCoro::Task<bool> asked = hooks_.closeConfirmDialog();
+      confirmed = co_await asked;
+      if (!self) co_return false;
+    } else {
+      logger()->warn("{} has no close confirmation; closing its tabs", logTag_.toStdString());
+    }
+    if (!confirmed) co_return false;
+  }
+  controller_->clear();
+  co_return true;
+}
+
+QCoro::Task<std::optional<bool>> SessionTabPage::closeButtonAnswer() {
+  const bool mayClose = co_await onWindowCloseButton();
+  co_return mayClose;
+}
+
+void SessionTabPage::onTabRemoved() {
+  if (controller_->length() == 0) hideWindow();
+}
+
+void SessionTabPage::hideWindow() {
+  const std::optional<int> id = windowId();
+  if (!id) {
+    logger()->warn("{} has no window id; its empty window stays", logTag_.toStdString());
+    return;
+  }
+  MultiWindowPlugin& plugin = context_.multiWindowPlugin();
+  try {
+    plugin.controller(*id).hide();
+  } catch (const std::exception& error) {
+    logger()->warn("Failed to hide window {}: {}", *id, error.what());
+    return;
+  }
+  tellMainWindowHidden(plugin, *id);
+}
+
+QCoro::Task<QJsonValue> windowReply(QJsonValue value) { co_return value; }
+
+QJsonObject sessionArgumentsOf(const QString& method, const QJsonValue& arguments) {
+  QJsonObject object;
+  if (arguments.isObject()) {
+    object = arguments.toObject();
+  } else {
+    const QJsonDocument document = QJsonDocument::fromJson(arguments.toString().toUtf8());
+    if (!arguments.isString() || !document.isObject()) {
+      throw std::invalid_argument(method.toStdString() + ": the arguments are not a JSON object");
+    }
+    object = document.object();
+  }
+  if (!object.value(QStringLiteral("id")).isString()) {
+    throw std::invalid_argument(method.toStdString() + ": \"id\" must be text");
+  }
+  return object;
+}
+
+}  // namespace marovane::ui

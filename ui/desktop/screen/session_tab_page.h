@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "desktop/tab_controller/desktop_tab_type.h"
+#include "multi_window/multi_window_plugin.h"
+
+namespace marovane::ui {
+
+class DesktopTab;
+class DesktopTabController;
+class WindowContext;
+
+// What a session window's tab page needs from around it. The window builds these once; tests
+// give their own so that nothing reaches a real window system.
+struct SessionTabPageHooks {
+  // Brings this window forward and registers it shown (windowOnTop with the window's id).
+  std::function<QCoro::Task<void>(int windowId)> windowOnTop;
+  // Asks the user whether several tabs may close at once; true to go on.
+  std::function<QCoro::Task<bool>()> closeConfirmDialog;
+  // Reloads the whole window ("rebuild", after a change such as the language).
+  std::function<void()> reload;
+};
+
+// The common part of the session windows' tab pages: the window's tab controller, registered
+// for the window, the tab bar over the pages, the window methods the page answers, and what
+// happens when the window's close button is used or its last tab goes.
+class SessionTabPage : public QWidget {
+  Q_OBJECT
+ public:
+  ~SessionTabPage() override;
+
+  DesktopTabController& controller() { return *controller_; }
+  const DesktopTabController& controller() const { return *controller_; }
+  DesktopTab& tab() { return *tab_; }
+  const QJsonObject& windowArguments() const { return arguments_; }
+  // The window arguments' "windowId", else the window's own id; none in a window started by hand.
+  std::optional<int> windowId() const;
+  QStringList tabKeys() const;
+
+  // Given to the tab bar as its window close-button handler: true lets the window close (its
+  // tabs are dropped first), false keeps it as it is. With two or more tabs and the local option
+  // "enable-confirm-closing-tabs" on, the user is asked first.
+  virtual QCoro::Task<bool> onWindowCloseButton();
+
+ protected:
+  SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag, QJsonObject windowArguments,
+                 SessionTabPageHooks hooks, QWidget* parent);
+
+  // Registers the window method for the life of the page; every call is logged first.
+  void answer(const QString& method, WindowMethodHandler handler);
+  // Answers "rebuild" through the window's reload hook.
+  void answerRebuild();
+  // windowOnTop for this window; a failure is logged, never passed to the caller.
+  QCoro::Task<void> bringWindowToFront();
+  // The peer's tab label: its alias or ID, with "@" and its host name when known.
+  QString peerLabel(const QString& peerId);
+  bool confirmClosingTabs();
+
+  WindowContext& context_;
+  SessionTabPageHooks hooks_;
+  QString logTag_;
+
+ private:
+  QCoro::Task<std::optional<bool>> closeButtonAnswer();
+  void onTabRemoved();
+  // The last tab went: hide the window and tell the main window, which may reuse it later.
+  void hideWindow();
+
+  QJsonObject arguments_;
+  DesktopTabController* controller_ = nullptr;
+  DesktopTab* tab_ = nullptr;
+  QStringList methods_;
+};
+
+// A reply that is ready at once.
+QCoro::Task<QJsonValue> windowReply(QJsonValue value);
+
+// The window-arguments JSON a session method carries: a JSON text (or an object). Throws
+// std::invalid_argument with the method's name when it is neither, or has no text "id".
+QJsonObject sessionArgumentsOf(const QString& method, const QJsonValue& arguments);
+
+}  // namespace marovane::ui

@@ -1,0 +1,42 @@
+#include "desktop/widgets/tabbar/add_button.h"
+
+#include <QJsonValue>
+
+#include "common/window_context/window_context.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/tabbar_icons.h"
+#include "log/log.h"
+#include "multi_window/multi_window_plugin.h"
+
+namespace marovane::ui {
+
+namespace {
+
+constexpr int kIconSize = 12;
+constexpr int kBoxSize = 27;
+
+QCoro::Task<void> bringMainWindowForward(MultiWindowPlugin* plugin, int self) {
+  const QString method = QStringLiteral("main_window_on_top");
+  const QJsonValue noArguments{QString()};
+  try {
+    co_await plugin->invokeMethod(self, 0, method, noArguments);
+  } catch (const std::exception& error) {
+    vqx::log::get("App::tabbar")->error("Failed to bring the main window on top: {}", error.what());
+  }
+}
+
+}  // namespace
+
+ActionIcon* AddButton(WindowContext& context, const std::function<QString(const QString&)>& translate,
+                      QWidget* parent) {
+  const QString message = QStringLiteral("New Connection");
+  WindowContext* window = &context;
+  auto* button = new ActionIcon(
+      context.theme(), translate ? translate(message) : message, tabbar_icons::add(Qt::black),
+      [window] { bringMainWindowForward(&window->multiWindowPlugin(), window->currentWindowId().value_or(0)); },
+      kIconSize, kBoxSize, parent);
+  button->setObjectName(QStringLiteral("addButton"));
+  return button;
+}
+
+}  // namespace marovane::ui

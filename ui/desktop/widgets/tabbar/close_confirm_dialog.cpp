@@ -1,0 +1,104 @@
+#include "desktop/widgets/tabbar/close_confirm_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "common/options/option_helpers.h"
+#include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog_button.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "common/window_context/window_context.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+
+namespace marovane::ui {
+
+namespace {
+
+const QString kConfirmClosingTabs = QStringLiteral("enable-confirm-closing-tabs");
+constexpr int kWarningIconSize = 28;
+constexpr int kTitleGap = 10;
+const QColor kWarningAccent(0xFF, 0x3B, 0x30);
+
+QWidget* warningTitle(const std::function<QString(const QString&)>& translate) {
+  auto* title = new QWidget;
+  auto* row = new QHBoxLayout(title);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(kTitleGap);
+  auto* icon = new QLabel;
+  const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  icon->setPixmap(tintedPixmap(warning, kWarningIconSize, kWarningAccent, icon->devicePixelRatioF()));
+  row->addWidget(icon);
+  row->addWidget(new QLabel(translate(QStringLiteral("Warning"))));
+  row->addStretch(1);
+  return title;
+}
+
+// Stores the choice in the core; the dialog does not wait for it.
+QCoro::Task<void> storeConfirmChoice(bridge::MarovaneImpl* bridge, QString value) {
+  const QString key = kConfirmClosingTabs;
+  co_await bridge->mainSetLocalOption(key, value);
+}
+
+}  // namespace
+
+QCoro::Task<bool> closeConfirmDialog(WindowContext& context) {
+  OverlayDialogManager* dialogs = context.dialogManager();
+  if (dialogs == nullptr) {
+    vqx::log::get("App::tabbar")->error("closeConfirmDialog: the window has no dialog manager");
+    co_return false;
+  }
+  const auto translate = dialogs->services().translate;
+  const bool dark = dialogs->services().isDark();
+  PlatformFFI* ffi = &context.platformFFI();
+  DialogBuilder<bool> builder = [translate, dark, ffi](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(translate(QStringLiteral("Disconnect all devices?")));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto* keepAsking = new QCheckBox(translate(QStringLiteral("Confirm before closing multiple tabs")));
+    keepAsking->setObjectName(QStringLiteral("confirmClosingTabs"));
+    keepAsking->setChecked(true);
+    column->addWidget(keepAsking);
+
+    QPointer<QCheckBox> box(keepAsking);
+    auto submit = [close, box, ffi] {
+      if (ffi->hasBridge()) {
+        const bool on = box ? box->isChecked() : true;
+        OptionHelpers options(ffi->ffiBind());
+        storeConfirmChoice(&ffi->ffiBind(), options.bool2option(kConfirmClosingTabs, on));
+      }
+      close(true);
+    };
+    auto cancel = [close] { close(std::nullopt); };
+    std::vector<QWidget*> actions{
+        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true}),
+        dialogButton(QStringLiteral("OK"), translate, {.onPressed = submit})};
+    return new CustomAlertDialog({.title = warningTitle(translate),
+                                  .content = content,
+                                  .actions = actions,
+                                  .maxContentWidth = 500,
+                                  .onSubmit = submit,
+                                  .onCancel = cancel,
+                                  .dark = dark});
+  };
+  DialogFuture<bool> shown = dialogs->show<bool>(builder);
+  try {
+    const std::optional<bool> answer = co_await shown;
+    co_return answer == true;
+  } catch (const DialogError& error) {
+    vqx::log::get("App::tabbar")->error("closeConfirmDialog: {}", error.what());
+    co_return false;
+  }
+}
+
+}  // namespace marovane::ui

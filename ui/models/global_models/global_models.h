@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace marovane::ui {
+
+class WindowContext;
+
+// The window's non-session models that its start-up drives: the local server, the cached
+// address books and device groups, the logged-in account and the peer tabs. The pages that
+// show them build on these; here each model does what a window's start-up relies on.
+
+// The local server's state as the window knows it.
+class ServerModel : public QObject {
+  Q_OBJECT
+ public:
+  explicit ServerModel(WindowContext& context, QObject* parent = nullptr);
+  bool serviceStarted() const { return serviceStarted_; }
+  // While set, the connection-manager window stays hidden for new connections.
+  bool keepHidden = false;
+  // Marks the service as starting, then asks the core to start it.
+  QCoro::Task<void> startService();
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  WindowContext& context_;
+  bool serviceStarted_ = false;
+};
+
+// A cache of the account's data that the core keeps between runs: loaded once, and only when
+// it belongs to the account logged in now (its "access_token" equals the local option).
+class AccountCacheModel : public QObject {
+  Q_OBJECT
+ public:
+  enum class Kind { addressBooks, deviceGroups };
+  AccountCacheModel(WindowContext& context, Kind kind, QObject* parent = nullptr);
+  // Never fails: a failure is logged ("load ab cache: " or "load group cache: ").
+  QCoro::Task<void> loadCache();
+  bool cacheLoadStarted() const { return cacheLoadStarted_; }
+  // The decoded cache; empty when nothing was loaded.
+  const QJsonObject& cache() const { return cache_; }
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  WindowContext& context_;
+  Kind kind_;
+  bool cacheLoadStarted_ = false;
+  QJsonObject cache_;
+};
+
+// The logged-in account.
+class UserModel : public QObject {
+  Q_OBJECT
+ public:
+  explicit UserModel(WindowContext& context, QObject* parent = nullptr);
+  const QString& userName() const { return userName_; }
+  const QString& displayName() const { return displayName_; }
+  const QString& avatar() const { return avatar_; }
+  const QString& networkError() const { return networkError_; }
+  bool isServerError() const { return isServerError_; }
+  // Re-reads the current user from the account server when an access token is stored.
+  QCoro::Task<void> refreshCurrentUser();
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void updateLocalUserInfo();
+  void applyUser(const QJsonObject& payload);
+  void clearUser();
+  void fail(const QString& error);
+
+  WindowContext& context_;
+  QString userName_;
+  QString displayName_;
+  QString avatar_;
+  QString networkError_;
+  bool isServerError_ = false;
+  bool refreshing_ = false;
+};
+
+// The peer tabs' selection state that the main window's keys drive.
+class PeerTabModel : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  bool shiftDown() const { return shiftDown_; }
+  bool multiSelection = false;
+  // Records whether Shift is held; listeners hear of it only while multi-selection is on.
+  void setShiftDown(bool down);
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  bool shiftDown_ = false;
+};
+
+struct GlobalModels {
+  explicit GlobalModels(WindowContext& context)
+      : server(context),
+        ab(context, AccountCacheModel::Kind::addressBooks),
+        group(context, AccountCacheModel::Kind::deviceGroups),
+        user(context) {}
+  ServerModel server;
+  AccountCacheModel ab;
+  AccountCacheModel group;
+  UserModel user;
+  PeerTabModel peerTab;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,428 @@
+#include "multi_window/marovane_multi_window_manager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <string>
+
+#include "common/options/option_helpers.h"
+#include "common/window_context/window_context.h"
+#include "common/window_env/window_positions.h"
+#include "common/window_env/window_titles.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+#include "multi_window/multi_window_plugin.h"
+#include "multi_window/multi_window_tasks.h"
+#include "multi_window/window_arguments.h"
+
+namespace marovane::ui {
+
+namespace {
+
+auto logger() { return vqx::log::get("App::multi_window"); }
+
+const QString kNewRemoteDesktop = QStringLiteral("new_remote_desktop");
+const QString kNewViewCamera = QStringLiteral("new_view_camera");
+const QString kActiveSession = QStringLiteral("active_session");
+const QString kRemoteWindowCoords = QStringLiteral("remote_window_coords");
+
+constexpr int kNewWindowWidth = 1280;
+constexpr int kNewWindowHeight = 720;
+constexpr int kNewWindowStep = 20;
+
+constexpr WindowType kAllWindowTypes[] = {WindowType::Main,       WindowType::RemoteDesktop, WindowType::FileTransfer,
+                                          WindowType::ViewCamera, WindowType::PortForward,   WindowType::Terminal,
+                                          WindowType::Unknown};
+
+std::optional<QRectF> rectFromJson(const QJsonValue& value) {
+  if (!value.isObject()) return std::nullopt;
+  const QJsonObject rect = value.toObject();
+  for (const char* key : {"l", "t", "w", "h"}) {
+    if (!rect.value(QLatin1String(key)).isDouble()) return std::nullopt;
+  }
+  return QRectF(rect.value(QLatin1String("l")).toDouble(), rect.value(QLatin1String("t")).toDouble(),
+                rect.value(QLatin1String("w")).toDouble(), rect.value(QLatin1String("h")).toDouble());
+}
+
+// A reply that is JSON text is decoded; a reply that already is JSON is taken
+// as it is.
+QJsonValue decodedReply(const QJsonValue& reply) {
+  if (!reply.isString()) return reply;
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(reply.toString().toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError) return QJsonValue(QJsonValue::Undefined);
+  if (document.isArray()) return document.array();
+  if (document.isObject()) return document.object();
+  return QJsonValue(QJsonValue::Undefined);
+}
+
+}  // namespace
+
+std::optional<RemoteWindowCoords> RemoteWindowCoords::fromJson(const QJsonValue& json) {
+  const QJsonValue decoded = decodedReply(json);
+  if (!decoded.isObject()) return std::nullopt;
+  const QJsonObject object = decoded.toObject();
+  auto windowRect = rectFromJson(object.value(QLatin1String("windowRect")));
+  auto remoteRect = rectFromJson(object.value(QLatin1String("remoteRect")));
+  const QJsonValue canvas = object.value(QLatin1String("canvas"));
+  const QJsonValue cursor = object.value(QLatin1String("cursor"));
+  if (!windowRect || !remoteRect || !canvas.isObject() || !cursor.isObject()) return std::nullopt;
+  return RemoteWindowCoords{*windowRect, canvas, cursor, *remoteRect};
+}
+
+MarovaneMultiWindowManager::MarovaneMultiWindowManager(WindowContext& context, MultiWindowPlugin& plugin)
+    : context_(context), plugin_(plugin) {}
+
+int MarovaneMultiWindowManager::ownWindowId() const { return context_.currentWindowId().value_or(0); }
+
+std::vector<int>* MarovaneMultiWindowManager::windowList(WindowType type) {
+  switch (type) {
+    case WindowType::RemoteDesktop:
+      return &remoteDesktopWindows_;
+    case WindowType::FileTransfer:
+      return &fileTransferWindows_;
+    case WindowType::ViewCamera:
+      return &viewCameraWindows_;
+    case WindowType::PortForward:
+      return &portForwardWindows_;
+    case WindowType::Terminal:
+      return &terminalWindows_;
+    case WindowType::Main:
+    case WindowType::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+std::vector<int> MarovaneMultiWindowManager::findWindowsByType(WindowType type) const {
+  if (type == WindowType::Main) return {0};
+  auto* list = const_cast<MarovaneMultiWindowManager*>(this)->windowList(type);
+  return list != nullptr ? *list : std::vector<int>{};
+}
+
+void MarovaneMultiWindowManager::clearWindowType(WindowType type) {
+  if (auto* list = windowList(type)) list->clear();
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::call(WindowType type, QString method,
+                                                                    QJsonValue arguments) {
+  const std::vector<int> ids = findWindowsByType(type);
+  if (ids.empty()) co_return MultiWindowCallResult{};
+  int target = ids.front();
+  for (int id : ids) {
+    if (activeWindows_.count(id) != 0) {
+      target = id;
+      break;
+    }
+  }
+  QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), target, method, arguments);
+  co_return MultiWindowCallResult{reply};
+}
+
+bool MarovaneMultiWindowManager::openInTabs(WindowType type) {
+  if (type != WindowType::RemoteDesktop) return true;
+  // Without a bridge the option reads as unset, and an unset "enable-" option
+  // is on.
+  if (!context_.platformFFI().hasBridge()) return true;
+  OptionHelpers options(context_.platformFFI().ffiBind());
+  return options.mainGetLocalBoolOptionSync(QStringLiteral("enable-open-new-connections-in-tabs"));
+}
+
+QString MarovaneMultiWindowManager::windowTitle(WindowType type, const QString& remoteId) {
+  if (!context_.platformFFI().hasBridge()) return remoteId;
+  return getWindowNameWithId(context_.platformFFI().ffiBind(), remoteId, type);
+}
+
+QCoro::Task<bool> MarovaneMultiWindowManager::anyWindowAnswersTrue(std::vector<int> windowIds, QString method,
+                                                                   QJsonValue arguments) {
+  for (int id : windowIds) {
+    QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), id, method, arguments);
+    if (!reply.isBool()) {
+      throw MultiWindowError("window " + std::to_string(id) + " answered " + method.toStdString() +
+                             " with a value that is not a bool");
+    }
+    if (reply.toBool()) co_return true;
+  }
+  co_return false;
+}
+
+namespace {
+
+// The fields that every new-session request carries; each kind adds its own.
+NewSessionArguments sessionArguments(WindowType type, const QString& remoteId, bool forceRelay,
+                                     const QString& loginMethod, const std::optional<QString>& password,
+                                     std::optional<bool> isSharedPassword) {
+  NewSessionArguments args;
+  args.type = type;
+  args.peerId = remoteId;
+  args.password = password;
+  args.forceRelay = forceRelay;
+  args.isSharedPassword = isSharedPassword;
+  args.loginMethod = loginMethod;
+  return args;
+}
+
+}  // namespace
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newRemoteDesktop(QString remoteId, bool forceRelay,
+                                                                                QString loginMethod,
+                                                                                std::optional<QString> password,
+                                                                                std::optional<bool> isSharedPassword,
+                                                                                std::optional<QString> switchUuid) {
+  NewSessionArguments args =
+      sessionArguments(WindowType::RemoteDesktop, remoteId, forceRelay, loginMethod, password, isSharedPassword);
+  args.switchUuid = switchUuid;
+  const QString json = newSessionArgumentsJson(args);
+  co_return co_await newSession(WindowType::RemoteDesktop, kNewRemoteDesktop, remoteId, json);
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newFileTransfer(QString remoteId, bool forceRelay,
+                                                                               QString loginMethod,
+                                                                               std::optional<QString> password,
+                                                                               std::optional<bool> isSharedPassword,
+                                                                               std::optional<QString> connToken) {
+  NewSessionArguments args =
+      sessionArguments(WindowType::FileTransfer, remoteId, forceRelay, loginMethod, password, isSharedPassword);
+  args.connToken = connToken;
+  const QString json = newSessionArgumentsJson(args);
+  const QString method = QStringLiteral("new_file_transfer");
+  co_return co_await newSession(WindowType::FileTransfer, method, remoteId, json);
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newViewCamera(QString remoteId, bool forceRelay,
+                                                                             QString loginMethod,
+                                                                             std::optional<QString> password,
+                                                                             std::optional<bool> isSharedPassword,
+                                                                             std::optional<QString> connToken) {
+  NewSessionArguments args =
+      sessionArguments(WindowType::ViewCamera, remoteId, forceRelay, loginMethod, password, isSharedPassword);
+  args.connToken = connToken;
+  const QString json = newSessionArgumentsJson(args);
+  co_return co_await newSession(WindowType::ViewCamera, kNewViewCamera, remoteId, json);
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newPortForward(QString remoteId, bool isRDP,
+                                                                              bool forceRelay, QString loginMethod,
+                                                                              std::optional<QString> password,
+                                                                              std::optional<bool> isSharedPassword,
+                                                                              std::optional<QString> connToken) {
+  NewSessionArguments args =
+      sessionArguments(WindowType::PortForward, remoteId, forceRelay, loginMethod, password, isSharedPassword);
+  args.isRDP = isRDP;
+  args.connToken = connToken;
+  const QString json = newSessionArgumentsJson(args);
+  const QString method = QStringLiteral("new_port_forward");
+  co_return co_await newSession(WindowType::PortForward, method, remoteId, json);
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newTerminal(QString remoteId, bool forceRelay,
+                                                                           QString loginMethod,
+                                                                           std::optional<QString> password,
+                                                                           std::optional<bool> isSharedPassword,
+                                                                           std::optional<QString> connToken) {
+  // The arguments carry the password and the connection token: only the peer is
+  // logged.
+  logger()->info("new_terminal for peer {}", remoteId.toStdString());
+  // The newest terminal window first: it is the likeliest to hold the peer.
+  std::vector<int> newestFirst(terminalWindows_.rbegin(), terminalWindows_.rend());
+  const QJsonValue peer(remoteId);
+  if (co_await anyWindowAnswersTrue(std::move(newestFirst), kActiveSession, peer)) co_return MultiWindowCallResult{};
+  NewSessionArguments args =
+      sessionArguments(WindowType::Terminal, remoteId, forceRelay, loginMethod, password, isSharedPassword);
+  args.connToken = connToken;
+  const QString json = terminalArgumentsJson(args);
+  co_await newSessionWindow(WindowType::Terminal, remoteId, json, false);
+  co_return MultiWindowCallResult{};
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newSession(WindowType type, QString method,
+                                                                          QString remoteId, QString argumentsJson) {
+  // The arguments carry the password and the connection token: only the method
+  // and peer are logged.
+  logger()->info("{} for peer {}", method.toStdString(), remoteId.toStdString());
+  const bool tabs = openInTabs(type);
+  const std::vector<int> windows = findWindowsByType(type);
+  if (windows.size() >= 2 || !tabs) {
+    const QJsonValue peer(remoteId);
+    if (co_await anyWindowAnswersTrue(windows, kActiveSession, peer)) co_return MultiWindowCallResult{};
+  }
+  co_return co_await newSessionInWindow(tabs, type, method, remoteId, argumentsJson, std::nullopt);
+}
+
+QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newSessionInWindow(bool openInTabs, WindowType type,
+                                                                                  QString method, QString remoteId,
+                                                                                  QString argumentsJson,
+                                                                                  std::optional<QRectF> screenRect) {
+  const QJsonValue arguments(argumentsJson);
+  if (openInTabs) {
+    if (!findWindowsByType(type).empty()) co_return co_await call(type, method, arguments);
+    co_await newSessionWindow(type, remoteId, argumentsJson, false);
+    co_return MultiWindowCallResult{};
+  }
+  if (!inactiveWindows_.empty()) {
+    const std::vector<int> windows = findWindowsByType(type);
+    for (int id : windows) {
+      if (inactiveWindows_.count(id) == 0) continue;
+      if (!screenRect && context_.windowPositions() != nullptr) {
+        const std::optional<int> windowId(id);
+        const std::optional<QString> peerId(remoteId);
+        co_await context_.windowPositions()->restoreWindowPosition(type, windowId, peerId);
+      }
+      co_await plugin_.invokeMethod(ownWindowId(), id, method, arguments);
+      // A remote-desktop window shows itself once its session is set up.
+      if (method != kNewRemoteDesktop) plugin_.controller(id).show();
+      auto registering = registerActiveWindow(id);
+      runDetached(std::move(registering), "register active window");
+      co_return MultiWindowCallResult{};
+    }
+  }
+  co_await newSessionWindow(type, remoteId, argumentsJson, screenRect.has_value());
+  co_return MultiWindowCallResult{};
+}
+
+QCoro::Task<int> MarovaneMultiWindowManager::newSessionWindow(WindowType type, QString remoteId, QString argumentsJson,
+                                                              bool withScreenRect) {
+  const int id = co_await plugin_.createWindow(argumentsJson);
+  WindowController& window = plugin_.controller(id);
+  if (!withScreenRect) {
+    window.setFrame(QRectF(0, 0, kNewWindowWidth + kNewWindowStep * id, kNewWindowHeight + kNewWindowStep * id));
+    window.center();
+  }
+  window.setTitle(windowTitle(type, remoteId));
+  MultiWindowPlugin* plugin = &plugin_;
+  QTimer::singleShot(0, context_.owner(), [plugin, id] {
+    if (plugin->exists(id)) plugin->controller(id).show();
+  });
+  auto registering = registerActiveWindow(id);
+  runDetached(std::move(registering), "register active window");
+  if (auto* list = windowList(type)) list->push_back(id);
+  co_return id;
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::openMonitorSession(int tabWindowId, QString peerId, int display,
+                                                                 int displayCount, std::optional<QRectF> screenRect,
+                                                                 int windowTypeIndex) {
+  const bool camera = windowTypeIndex == ::marovane::ui::windowTypeIndex(WindowType::ViewCamera);
+  const WindowType listKind = camera ? WindowType::ViewCamera : WindowType::RemoteDesktop;
+  const std::vector<int> windows = findWindowsByType(listKind);
+  if (windows.size() >= 2) {
+    QJsonObject request;
+    request.insert(QStringLiteral("id"), peerId);
+    request.insert(QStringLiteral("display"), display);
+    const QJsonValue arguments(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    const QString method = QStringLiteral("active_display_session");
+    if (co_await anyWindowAnswersTrue(windows, method, arguments)) co_return;
+  }
+  const std::vector<int> displays = monitorDisplays(display, displayCount);
+  const QString json = monitorSessionArgumentsJson(windowTypeIndex, peerId, tabWindowId, display, displays, screenRect);
+  const QString method = camera ? kNewViewCamera : kNewRemoteDesktop;
+  co_await newSessionInWindow(false, windowTypeFromIndex(windowTypeIndex), method, peerId, json, screenRect);
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::moveTabToNewWindow(int windowId, QString peerId, QString sessionId,
+                                                                 WindowType type) {
+  if (type != WindowType::RemoteDesktop && type != WindowType::ViewCamera) co_return;
+  const QString json = movedTabArgumentsJson(type, peerId, windowId, sessionId);
+  const QString method = type == WindowType::RemoteDesktop ? kNewRemoteDesktop : kNewViewCamera;
+  co_await newSessionInWindow(false, type, method, peerId, json, std::nullopt);
+}
+
+QCoro::Task<std::vector<QString>> MarovaneMultiWindowManager::getOtherRemoteWindowCoords(int windowId) {
+  std::vector<QString> coords;
+  const std::vector<int> windows = remoteDesktopWindows_;
+  const QJsonValue empty(QString{});
+  for (int id : windows) {
+    if (id == windowId || activeWindows_.count(id) == 0) continue;
+    try {
+      QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), id, kRemoteWindowCoords, empty);
+      if (reply.isString()) {
+        coords.push_back(reply.toString());
+      } else if (reply.isObject()) {
+        coords.push_back(QString::fromUtf8(QJsonDocument(reply.toObject()).toJson(QJsonDocument::Compact)));
+      }
+    } catch (const MultiWindowError& error) {
+      // A window that went away meanwhile simply has no coordinates.
+      logger()->warn("remote_window_coords of window {}: {}", id, error.what());
+    }
+  }
+  co_return coords;
+}
+
+QCoro::Task<std::vector<RemoteWindowCoords>> MarovaneMultiWindowManager::getOtherRemoteWindowCoordsFromMain() {
+  const QJsonValue ownId(QString::number(ownWindowId()));
+  QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), 0, kRemoteWindowCoords, ownId);
+  std::vector<RemoteWindowCoords> coords;
+  const QJsonValue list = decodedReply(reply);
+  if (!list.isArray()) co_return coords;
+  for (const QJsonValue& item : list.toArray()) {
+    if (auto decoded = RemoteWindowCoords::fromJson(item)) coords.push_back(*decoded);
+  }
+  co_return coords;
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::registerActiveWindow(int windowId) {
+  activeWindows_.insert(windowId);
+  inactiveWindows_.erase(windowId);
+  co_await runActiveWindowListeners();
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::unregisterActiveWindow(int windowId) {
+  activeWindows_.erase(windowId);
+  if (windowId != 0) inactiveWindows_.insert(windowId);
+  co_await runActiveWindowListeners();
+}
+
+void MarovaneMultiWindowManager::registerActiveWindowListener(ActiveWindowListener listener) {
+  activeWindowListeners_.push_back(std::move(listener));
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::runActiveWindowListeners() {
+  // A copy: a listener may register another one while it runs.
+  const std::vector<ActiveWindowListener> listeners = activeWindowListeners_;
+  for (const auto& listener : listeners) co_await listener();
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::closeAllSubWindows() {
+  // Every kind starts closing at once; the kinds then finish in their own time.
+  std::vector<QCoro::Task<void>> closing;
+  for (WindowType type : kAllWindowTypes) closing.push_back(closeWindows(type));
+  for (auto& task : closing) co_await std::move(task);
+}
+
+QCoro::Task<void> MarovaneMultiWindowManager::closeWindows(WindowType type) {
+  if (type == WindowType::Main) co_return;
+  const std::vector<int> ids = findWindowsByType(type);
+  if (ids.empty()) co_return;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
+    // All terminal windows share one stored frame: only the newest one keeps
+    // it.
+    if (type != WindowType::Terminal || i + 1 == ids.size()) {
+      logger()->info("closing multi window, type: {} id: {}", windowTypeLogText(type).toStdString(), id);
+      if (WindowPositions* positions = context_.windowPositions()) {
+        try {
+          // Saved at once: the process may end right after the windows are
+          // closed.
+          const std::optional<int> windowId(id);
+          co_await positions->saveWindowPosition(type, windowId, true);
+        } catch (const std::exception& error) {
+          logger()->warn("Failed to save window position of {}, {}", id, error.what());
+        }
+      }
+    }
+    try {
+      WindowController& window = plugin_.controller(id);
+      window.setPreventClose(false);
+      window.close();
+      activeWindows_.erase(id);
+    } catch (const std::exception& error) {
+      logger()->error("Failed to close window {} of {}, {}", id, windowTypeLogText(type).toStdString(), error.what());
+      co_return;
+    }
+  }
+  clearWindowType(type);
+}
+
+}  // namespace marovane::ui

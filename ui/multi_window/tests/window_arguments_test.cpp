@@ -1,0 +1,64 @@
+// The window-arguments texts: exact keys, order and nulls, since every window reads the same text.
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "multi_window/marovane_multi_window_manager.h"
+#include "multi_window/window_arguments.h"
+
+namespace marovane::ui {
+namespace {
+
+TEST(WindowArgumentsTest, TextsKeepTheirKeyOrder) {
+  NewSessionArguments remote;
+  remote.type = WindowType::RemoteDesktop;
+  remote.peerId = QStringLiteral("123");
+  remote.password = QStringLiteral("pw");
+  remote.forceRelay = true;
+  remote.switchUuid = QStringLiteral("u");
+  remote.isSharedPassword = false;
+  remote.loginMethod = QStringLiteral("oidc");
+  EXPECT_EQ(newSessionArgumentsJson(remote),
+            QStringLiteral(R"({"type":1,"id":"123","password":"pw","forceRelay":true,"switch_uuid":"u",)"
+                           R"("isSharedPassword":false,"loginMethod":"oidc"})"));
+
+  NewSessionArguments forward;
+  forward.type = WindowType::PortForward;
+  forward.peerId = QStringLiteral("9");
+  forward.isRDP = true;
+  forward.connToken = QStringLiteral("t");
+  EXPECT_EQ(newSessionArgumentsJson(forward),
+            QStringLiteral(R"({"type":4,"id":"9","password":null,"forceRelay":false,"isRDP":true,"connToken":"t"})"));
+
+  NewSessionArguments terminal;
+  terminal.type = WindowType::Terminal;
+  terminal.peerId = QStringLiteral("7");
+  EXPECT_EQ(terminalArgumentsJson(terminal),
+            QStringLiteral(R"({"type":5,"id":"7","password":null,"forceRelay":false,"isSharedPassword":null,)"
+                           R"("connToken":null})"));
+
+  EXPECT_EQ(movedTabArgumentsJson(WindowType::ViewCamera, QStringLiteral("p"), 2, QStringLiteral("s")),
+            QStringLiteral(R"({"type":3,"id":"p","tab_window_id":2,"session_id":"s"})"));
+  EXPECT_EQ(monitorSessionArgumentsJson(1, QStringLiteral("p"), 1, 2, {2}, QRectF(0, 0, 1920, 1080)),
+            QStringLiteral(R"({"type":1,"id":"p","tab_window_id":1,"display":2,"displays":[2],)"
+                           R"("screen_rect":{"l":0.0,"t":0.0,"r":1920.0,"b":1080.0}})"));
+  EXPECT_EQ(monitorDisplays(-1, 3), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(monitorDisplays(1, 3), (std::vector<int>{1}));
+}
+
+TEST(RemoteWindowCoordsTest, DecodesTextOrObjectAndRejectsMissingMembers) {
+  const QString text = QStringLiteral(
+      R"({"canvas":{"x":1},"cursor":{"offset_x":2},"windowRect":{"l":1,"t":2,"w":3,"h":4},)"
+      R"("remoteRect":{"l":0,"t":0,"w":1920,"h":1080}})");
+  auto coords = RemoteWindowCoords::fromJson(QJsonValue(text));
+  ASSERT_TRUE(coords);
+  EXPECT_EQ(coords->windowRect, QRectF(1, 2, 3, 4));
+  EXPECT_EQ(coords->remoteRect, QRectF(0, 0, 1920, 1080));
+  EXPECT_EQ(coords->canvas.toObject().value(QStringLiteral("x")).toInt(), 1);
+  EXPECT_FALSE(RemoteWindowCoords::fromJson(QJsonValue(QStringLiteral(R"({"canvas":{},"cursor":{}})"))));
+  EXPECT_FALSE(RemoteWindowCoords::fromJson(QJsonValue(QStringLiteral("not json"))));
+}
+
+}  // namespace
+}  // namespace marovane::ui

@@ -1,0 +1,93 @@
+// The two routines that move whole windows to the front or end the process: bringing a window
+// on top, and the main window's reaction when no window is shown any more.
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+#include <chrono>
+
+#include "common/window_context/window_context.h"
+#include "log/log.h"
+#include "models/state_global/state_global.h"
+#include "multi_window/marovane_multi_window_manager.h"
+#include "multi_window/multi_window_plugin.h"
+#include "multi_window/multi_window_tasks.h"
+#include "utils/platform_channel/mv_platform_channel.h"
+
+namespace marovane::ui {
+
+namespace {
+
+auto logger() { return vqx::log::get("App::multi_window"); }
+
+// The host may take a moment to end the process; asking again is harmless.
+constexpr std::chrono::milliseconds kTerminateRepeat{30};
+
+QString describeSet(const std::set<int>& ids) {
+  QStringList parts;
+  for (int id : ids) parts << QString::number(id);
+  return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
+}
+
+void sendTerminate(WindowContext& context) {
+  auto terminating = context.platformChannel().terminate();
+  runDetached(std::move(terminating), "terminate");
+}
+
+void terminateAgainLater(WindowContext* context, QPointer<QObject> alive) {
+  context->clock().later(kTerminateRepeat, [context, alive] {
+    if (!alive) return;
+    sendTerminate(*context);
+    terminateAgainLater(context, alive);
+  });
+}
+
+}  // namespace
+
+QCoro::Task<void> windowOnTop(WindowContext& context, std::optional<int> windowId) {
+  logger()->info("Bring window '{}' on top", windowId ? std::to_string(*windowId) : std::string("null"));
+  MultiWindowPlugin& plugin = context.multiWindowPlugin();
+  MarovaneMultiWindowManager& manager = context.multiWindowManager();
+  if (!windowId) {
+    WindowController& window = plugin.controller(0);
+    if (context.stateGlobal().isMinimized) window.restore();
+    window.show();
+    window.focus();
+    co_await manager.registerActiveWindow(0);
+    co_return;
+  }
+  WindowController& window = plugin.controller(*windowId);
+  window.focus();
+  window.show();
+  QJsonObject arguments;
+  arguments.insert(QStringLiteral("id"), *windowId);
+  const QJsonValue value(arguments);
+  const QString method = QStringLiteral("show");
+  auto telling = [](MarovaneMultiWindowManager& manager, QString method, QJsonValue value) -> QCoro::Task<void> {
+    co_await manager.call(WindowType::Main, method, value);
+  }(manager, method, value);
+  runDetached(std::move(telling), "show on the main window");
+}
+
+QCoro::Task<void> onActiveWindowChanged(WindowContext& context) {
+  MarovaneMultiWindowManager& manager = context.multiWindowManager();
+  logger()->info("[MultiWindowHandler] active window changed: {}", describeSet(manager.activeWindows()).toStdString());
+  if (!manager.activeWindows().empty()) co_return;
+  try {
+    co_await manager.closeAllSubWindows();
+  } catch (const std::exception& error) {
+    logger()->error("Failed to close all sub windows: {}", error.what());
+  }
+  logger()->info("Start closing Marovane...");
+  try {
+    WindowController& main = context.multiWindowPlugin().controller(0);
+    main.setPreventClose(false);
+    main.close();
+  } catch (const std::exception& error) {
+    logger()->error("Failed to close the main window: {}", error.what());
+  }
+  sendTerminate(context);
+  terminateAgainLater(&context, QPointer<QObject>(context.owner()));
+}
+
+}  // namespace marovane::ui
