@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "desktop/widgets/menu/menu_entry_button_item.h"
 #include "desktop/widgets/menu/menu_navigation.h"
@@ -12,26 +13,6 @@ namespace marovane::ui {
 namespace {
 constexpr int kEntryHeight = 20;
 }  // namespace
-
-void applyTextStyle(QWidget* widget, const MenuTextStyle& style) {
-  QFont font = widget->font();
-  font.setPixelSize(style.pixelSize);
-  font.setWeight(static_cast<QFont::Weight>(style.weight));
-  widget->setFont(font);
-  // Inside a button the text would take the button's text role; entries use the window's.
-  widget->setForegroundRole(QPalette::WindowText);
-  QPalette colors = widget->palette();
-  if (style.color) {
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      colors.setColor(group, QPalette::WindowText, *style.color);
-      colors.setColor(group, QPalette::Text, *style.color);
-    }
-    widget->setPalette(colors);
-  } else if (widget->testAttribute(Qt::WA_SetPalette)) {
-    // An empty palette inherits the window's colours again, which follow its theme.
-    widget->setPalette(QPalette());
-  }
-}
 
 void MenuEntryBase::tryPop(const MenuHost& host, QWidget* from) const {
   if (!dismissOnClicked) return;
@@ -55,14 +36,37 @@ std::vector<QWidget*> buildMenuItems(const MenuEntries& entries, const MenuConfi
   return items;
 }
 
-MenuEntryButtonItem::MenuEntryButtonItem(QWidget* content, std::function<void(MenuEntryButtonItem*)> onPressed)
-    : PopupMenuItem(content, {}, QMargins()), onPressed_(std::move(onPressed)) {
+MenuEntryButtonItem::MenuEntryButtonItem(QWidget* content, bool fillWidth, MenuHost host,
+                                         std::function<void(MenuEntryButtonItem*)> onPressed)
+    : PopupMenuItem(nullptr, {}, QMargins()),
+      fillWidth_(fillWidth),
+      host_(std::move(host)),
+      onPressed_(std::move(onPressed)) {
   setFocusPolicy(Qt::NoFocus);
   setFixedHeight(kEntryHeight);
+  setChild(content, fillWidth_);
+}
+
+void MenuEntryButtonItem::mouseReleaseEvent(QMouseEvent* event) {
+  releasedAt_ = event->position().toPoint();
+  PopupMenuItem::mouseReleaseEvent(event);
+  releasedAt_.reset();
 }
 
 void MenuEntryButtonItem::handleTap() {
-  if (onPressed_) onPressed_(this);
+  const bool besideContent = releasedAt_ && child() != nullptr && !child()->geometry().contains(*releasedAt_);
+  if (!besideContent) {
+    if (onPressed_) onPressed_(this);
+    return;
+  }
+  // Beside the content the press is the menu's, not the entry's: it closes the menu (the open
+  // sub-menu and its parent in one step) and chooses nothing.
+  if (dismissSubmenuScope(this)) return;
+  if (host_.pop) {
+    if (!host_.canPop || host_.canPop()) host_.pop();
+    return;
+  }
+  PopupMenuItem::handleTap();
 }
 
 std::vector<QWidget*> MenuEntryDivider::build(const MenuConfig& config, const MenuHost&) {
@@ -81,9 +85,10 @@ MenuEntryButton::MenuEntryButton(QString label, std::function<void()> onChosen)
           },
           std::move(onChosen)) {}
 
-QWidget* MenuEntryButton::buildChild(const MenuConfig&) const {
+QWidget* MenuEntryButton::buildChild(const MenuConfig& config) const {
   auto* content = new QWidget();
   content->setFixedHeight(kEntryHeight);
+  if (config.entryWidth) content->setFixedWidth(static_cast<int>(*config.entryWidth));
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(padding.value_or(QMargins()));
   row->setSpacing(0);
@@ -98,11 +103,10 @@ void MenuEntryButton::choose(const MenuHost& host, QWidget* from) {
 
 std::vector<QWidget*> MenuEntryButton::build(const MenuConfig& config, const MenuHost& host) {
   if (!enabled) enabled = std::make_shared<ObservableBool>(true);
-  auto* item = new MenuEntryButtonItem(buildChild(config), [this, host](MenuEntryButtonItem* pressed) {
-    choose(host, pressed);
-  });
+  // The content keeps the label's own width, so the row beside a short label is the menu's.
+  auto* item = new MenuEntryButtonItem(buildChild(config), /*fillWidth=*/false, host,
+                                       [this, host](MenuEntryButtonItem* pressed) { choose(host, pressed); });
   item->setEnabled(enabled->value());
-  if (config.entryWidth) item->setFixedWidth(static_cast<int>(*config.entryWidth));
   QObject::connect(enabled.get(), &ObservableBool::changed, item, [this, item, config](bool on) {
     item->setEnabled(on);
     item->replaceContent(buildChild(config));

@@ -11,6 +11,7 @@
 
 #include "common/options/ui_clock.h"
 #include "common/view_elements/observable_values.h"
+#include "desktop/widgets/menu/menu_text_style.h"
 
 class QWidget;
 
@@ -18,18 +19,6 @@ namespace marovane::ui {
 
 // A truth value shared between a menu entry and its owner; entries redraw when it changes.
 using ObservableBool = ObservableFlag;
-
-// How an entry's text is drawn. Without a colour the text takes the window's text colour, so it
-// follows the window's theme.
-struct MenuTextStyle {
-  int pixelSize = 14;
-  int weight = 400;
-  std::optional<QColor> color{};
-  bool operator==(const MenuTextStyle&) const = default;
-};
-
-// Applies a text style to a widget and the children that inherit its font and palette.
-void applyTextStyle(QWidget* widget, const MenuTextStyle& style);
 
 // A text style shared with the owner; the label redraws when it changes.
 class ObservableTextStyle : public QObject {

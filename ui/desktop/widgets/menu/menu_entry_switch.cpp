@@ -21,6 +21,7 @@ std::vector<QWidget*> MenuEntrySwitchBase::build(const MenuConfig& config, const
 
   auto* content = new QWidget();
   content->setFixedHeight(kEntryHeight);
+  if (config.entryWidth) content->setFixedWidth(static_cast<int>(*config.entryWidth));
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(padding.value_or(QMargins()));
   row->setSpacing(12);
@@ -28,15 +29,17 @@ std::vector<QWidget*> MenuEntrySwitchBase::build(const MenuConfig& config, const
   applyTextStyle(text, labelStyle->value());
   auto* box = new MenuCheckBox(kCheckboxScale);
   box->setObjectName(QStringLiteral("switchBox"));
+  box->setAccessibleName(label);
   box->setChecked(current_->value());
   row->addWidget(text, 1, Qt::AlignLeft | Qt::AlignVCenter);
   row->addWidget(box, 0, Qt::AlignRight | Qt::AlignVCenter);
 
-  auto* item = new MenuEntryButtonItem(content, [this, host](MenuEntryButtonItem* pressed) {
-    tryPop(host, pressed);
-    setOption(!current_->value());
-  });
-  if (config.entryWidth) item->setFixedWidth(static_cast<int>(*config.entryWidth));
+  // The row spans the menu so that the box sits at its right end; given a width, it keeps that.
+  auto* item = new MenuEntryButtonItem(content, /*fillWidth=*/!config.entryWidth, host,
+                                       [this, host](MenuEntryButtonItem* pressed) {
+                                         tryPop(host, pressed);
+                                         setOption(!current_->value());
+                                       });
   const bool on = isEnabled();
   item->setEnabled(on);
   box->setEnabled(on);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "common/options/platform_flags.h"
 #include "desktop/widgets/menu/popup_menu_layout.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
 
@@ -15,7 +16,9 @@ PopupMenuRoute::PopupMenuRoute(QWidget* overlay, std::vector<QWidget*> items, QM
   // Desktop windows have no safe area, so the menu may reach every edge of the window.
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Dismiss"));
   panel_ = new MenuPanel(std::move(items), elevation, this);
+  panel_->markAsRouteScope(popupMenuSemanticLabel(isMacOS || isIOS).value_or(QString()));
   panel_->installEventFilter(this);
   overlay->installEventFilter(this);
   setGeometry(overlay->rect());
@@ -80,6 +83,11 @@ void PopupMenuRoute::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+std::optional<QString> popupMenuSemanticLabel(bool applePlatform) {
+  if (applePlatform) return std::nullopt;
+  return PopupMenuRoute::tr("Popup menu");
 }
 
 MenuFuture showMenu(QWidget* context, std::vector<QWidget*> items, QMarginsF position,

@@ -18,7 +18,8 @@ using MenuFuture = DialogFuture<QString>;
 
 // A menu shown over a whole window: it appears and disappears at once, places its panel at the
 // position with the popup layout, and closes on Escape or on a press outside the panel (that
-// press goes no further, so the page behind is not clicked by accident).
+// press goes no further, so the page behind is not clicked by accident). Screen readers hear the
+// area around the panel as the way to dismiss the menu.
 class PopupMenuRoute : public QWidget, public MenuRouteScope {
   Q_OBJECT
  public:
@@ -49,6 +50,9 @@ class PopupMenuRoute : public QWidget, public MenuRouteScope {
   MenuFuture completion_;
   bool popped_ = false;
 };
+
+// What screen readers call a menu's panel: Apple's platforms name it by its items alone.
+std::optional<QString> popupMenuSemanticLabel(bool applePlatform);
 
 // Shows the items as a menu over the window of `context` at the position (relative to that
 // window) and answers when it closes. The owners pass elevation 8, a breadcrumb menu 4.

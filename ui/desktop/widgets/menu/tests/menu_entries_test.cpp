@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "desktop/widgets/menu/menu_entries.h"
+#include "desktop/widgets/menu/popup_menu_item.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui {
@@ -75,7 +78,8 @@ TEST(MenuEntryButtonTest, DismissesFirstWhenAskedAndFollowsEnabled) {
   entry.afterDismissed = [&] { steps << u"after"_s; };
   auto widgets = entry.build({.entryWidth = 120}, {.pop = [&] { steps << u"pop"_s; }});
   auto* button = qobject_cast<QPushButton*>(widgets.front());
-  EXPECT_EQ(button->width(), 120);
+  // The width is the content's: the row around it belongs to the menu.
+  EXPECT_EQ(qobject_cast<PopupMenuItem*>(button)->child()->width(), 120);
   button->click();
   EXPECT_EQ(steps, (QStringList{u"pop"_s, u"after"_s, u"chosen"_s}));
 
@@ -86,6 +90,21 @@ TEST(MenuEntryButtonTest, DismissesFirstWhenAskedAndFollowsEnabled) {
   steps.clear();
   button->click();
   EXPECT_EQ(steps, QStringList{u"chosen"_s});  // the menu stays open
+  qDeleteAll(widgets);
+}
+
+TEST(MenuEntryButtonTest, PressBesideTheContentClosesThroughTheOwnerWithoutChoosing) {
+  QStringList steps;
+  MenuEntryButton entry(u"Go"_s, [&] { steps << u"chosen"_s; });
+  auto widgets = entry.build({}, {.pop = [&] { steps << u"pop"_s; }});
+  auto* item = qobject_cast<PopupMenuItem*>(widgets.front());
+  item->resize(300, 20);
+  item->layout()->activate();
+  ASSERT_LT(item->child()->geometry().right(), 250);
+  QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(290, 10));
+  EXPECT_EQ(steps, QStringList{u"pop"_s});  // closes even though the entry keeps the menu open
+  QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(5, 10));
+  EXPECT_EQ(steps, (QStringList{u"pop"_s, u"chosen"_s}));
   qDeleteAll(widgets);
 }
 

@@ -136,5 +136,47 @@ TEST_F(PopupMenuRouteTest, PlainItemWithoutPaddingGetsSixteenPixelsAside) {
   EXPECT_TRUE(done.isDone());
 }
 
+TEST_F(PopupMenuRouteTest, PressBesideAShortLabelClosesWithoutChoosing) {
+  QStringList chosen;
+  auto entry = [&](const QString& label) {
+    auto made = std::make_shared<MenuEntryButton>(label, [&chosen, label] { chosen << label; });
+    entries_.push_back(made);
+    return made;
+  };
+  const MenuEntries menu{entry(u"Reconnect to the remote device"_s), entry(u"Go"_s)};
+  std::vector<QWidget*> items = buildMenuItems(menu, {});
+  MenuFuture first = showMenu(&window, items, at(10, 10));
+  QWidget* shortRow = items[1];
+  // On the label the entry is chosen; it keeps the menu open.
+  QTest::mouseClick(shortRow, Qt::LeftButton, {}, QPoint(5, 10));
+  EXPECT_EQ(chosen, QStringList{u"Go"_s});
+  EXPECT_FALSE(first.isDone());
+  // Right of the label the press only closes the menu.
+  QTest::mouseClick(shortRow, Qt::LeftButton, {}, QPoint(shortRow->width() - 3, 10));
+  EXPECT_EQ(chosen, QStringList{u"Go"_s});
+  flush();
+  EXPECT_TRUE(first.isDone());
+
+  // A switch row narrower than the menu: beside it nothing is written.
+  QList<bool> writes;
+  auto narrow = std::make_shared<MenuEntrySwitchSync>(
+      [&writes](bool value) -> QCoro::Task<void> {
+        writes << value;
+        co_return;
+      },
+      std::make_shared<ObservableBool>(false), u"Mute"_s);
+  entries_.push_back(narrow);
+  items = buildMenuItems({entry(u"Reconnect to the remote device"_s)}, {});
+  const auto switchItems = narrow->build({.entryWidth = 60});
+  items.insert(items.end(), switchItems.begin(), switchItems.end());
+  MenuFuture second = showMenu(&window, items, at(10, 10));
+  QWidget* switchRow = items[1];
+  ASSERT_GT(switchRow->width(), 100);
+  QTest::mouseClick(switchRow, Qt::LeftButton, {}, QPoint(switchRow->width() - 3, 10));
+  EXPECT_TRUE(writes.isEmpty());
+  flush();
+  EXPECT_TRUE(second.isDone());
+}
+
 }  // namespace
 }  // namespace marovane::ui
