@@ -79,11 +79,15 @@ UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* 
   frameHost_ = std::make_unique<WidgetFrameHost>(window_);
   positions_ = std::make_unique<WindowPositions>(*context_, *frameHost_);
   context_->setWindowPositions(positions_.get());
-  context_->stateGlobal().onFullscreenRequest = [this](int, bool fullscreen) {
-    if (fullscreen) {
-      window_->showFullScreen();
-    } else {
-      window_->showNormal();
+  // Full screen is asked of the window by its id through the plug-in, which reports the change
+  // back as a window event; a window outside the plug-in changes its own widget.
+  context_->stateGlobal().onFullscreenRequest = [this](int id, bool fullscreen) {
+    MultiWindowPlugin& plugin = context_->multiWindowPlugin();
+    const int target = id >= 0 ? id : windowId();
+    if (attached_ && plugin.exists(target)) {
+      plugin.controller(target).setFullScreen(fullscreen);
+    } else if (window_) {
+      fullscreen ? window_->showFullScreen() : window_->showNormal();
     }
   };
   context_->theme().follow(window_);
