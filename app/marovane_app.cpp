@@ -5,9 +5,9 @@
 #include "common/window_context/window_context.h"
 #include "host_platform.h"
 #include "libmarovane_entry.h"
-#include "main_window/ui_main.h"
-#include "main_window/ui_window.h"
-#include "multi_window/in_process_multi_window_host.h"
+#include "main/ui_main.h"
+#include "main/ui_window.h"
+#include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "relative_mouse.h"
 
 namespace marovane::app {

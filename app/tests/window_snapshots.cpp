@@ -12,7 +12,7 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "host_channel.h"
 #include "libmarovane_entry.h"
-#include "main_window/ui_window.h"
+#include "main/ui_window.h"
 #include "marovane_app.h"
 #include "qt_host_platform.h"
 

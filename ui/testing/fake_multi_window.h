@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui::testing {
 

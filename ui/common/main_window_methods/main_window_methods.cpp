@@ -14,7 +14,7 @@
 #include "common/url_links/url_link_env.h"
 #include "common/window_context/window_context.h"
 #include "log/log.h"
-#include "multi_window/window_method_router.h"
+#include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 
 namespace marovane::ui {

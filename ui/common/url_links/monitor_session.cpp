@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "multi_window/multi_window_tasks.h"
+#include "utils/multi_window_manager/multi_window_tasks.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

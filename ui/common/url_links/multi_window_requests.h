@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/window_context/window_kinds.h"
-#include "multi_window/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 namespace marovane::ui {
 

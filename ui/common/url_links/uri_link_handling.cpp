@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "multi_window/multi_window_tasks.h"
+#include "utils/multi_window_manager/multi_window_tasks.h"
 #include "common/url_links/secret_masking.h"
 #include "common/url_links/terminal_admin.h"
 #include "common/url_links/uri_link_type.h"

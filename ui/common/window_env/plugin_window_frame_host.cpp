@@ -1,7 +1,7 @@
 #include "common/window_env/plugin_window_frame_host.h"
 
 #include "log/log.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

@@ -10,7 +10,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

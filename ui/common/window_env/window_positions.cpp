@@ -11,7 +11,7 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

@@ -2,7 +2,7 @@
 
 #include "common/window_context/window_context.h"
 #include "log/log.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

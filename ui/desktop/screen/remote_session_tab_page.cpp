@@ -10,7 +10,7 @@
 #include "desktop/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/window_method_router.h"
+#include "utils/multi_window_manager/window_method_router.h"
 
 namespace marovane::ui {
 

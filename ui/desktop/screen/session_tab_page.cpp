@@ -13,7 +13,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
-#include "multi_window/window_method_router.h"
+#include "utils/multi_window_manager/window_method_router.h"
 
 namespace marovane::ui {
 

@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "desktop/tab_controller/desktop_tab_type.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

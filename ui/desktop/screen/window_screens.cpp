@@ -9,7 +9,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 namespace marovane::ui {
 

@@ -8,7 +8,7 @@
 
 #include "common/main_window_methods/main_window_call_parsing.h"
 #include "common/main_window_methods/main_window_methods.h"
-#include "multi_window/window_method_router.h"
+#include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 #include "window_links_fixture.h"
 

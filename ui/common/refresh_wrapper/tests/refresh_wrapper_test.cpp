@@ -10,7 +10,7 @@
 #include "common/refresh_wrapper/window_reload.h"
 #include "common/window_context/window_context.h"
 #include "models/platform_model/fake_platform_plugins.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {

@@ -11,7 +11,7 @@
 #include "testing/fake_multi_window.h"
 #include "models/platform_model/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
-#include "multi_window/window_method_router.h"
+#include "utils/multi_window_manager/window_method_router.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {

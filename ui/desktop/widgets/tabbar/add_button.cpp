@@ -6,7 +6,7 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "log/log.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

@@ -29,7 +29,7 @@
 #include "models/platform_model/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "shell_test_support.h"
 #include "utils/platform_channel/host_messenger.h"
 #include "utils/platform_channel/mv_platform_channel.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

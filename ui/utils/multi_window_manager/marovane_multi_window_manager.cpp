@@ -1,4 +1,4 @@
-#include "multi_window/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,9 +13,9 @@
 #include "common/window_env/window_titles.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
-#include "multi_window/multi_window_plugin.h"
-#include "multi_window/multi_window_tasks.h"
-#include "multi_window/window_arguments.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_tasks.h"
+#include "utils/multi_window_manager/window_arguments.h"
 
 namespace marovane::ui {
 

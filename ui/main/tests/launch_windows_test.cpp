@@ -17,7 +17,7 @@
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "windows_test_support.h"
 
 namespace marovane::ui::testing {

@@ -1,6 +1,6 @@
 #include "windows_test_support.h"
 
-#include "main_window/ui_main.h"
+#include "main/ui_main.h"
 #include "models/platform_model/fake_platform_plugins.h"
 
 namespace marovane::ui::testing {

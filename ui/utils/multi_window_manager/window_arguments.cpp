@@ -1,4 +1,4 @@
-#include "multi_window/window_arguments.h"
+#include "utils/multi_window_manager/window_arguments.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "main_window/shift_key_listener.h"
+#include "main/shift_key_listener.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "main_window/ui_window.h"
+#include "main/ui_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,10 +28,10 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/global_models/global_models.h"
 #include "models/state_global/state_global.h"
-#include "main_window/shift_key_listener.h"
-#include "multi_window/in_process_multi_window_host.h"
-#include "multi_window/marovane_multi_window_manager.h"
-#include "multi_window/window_method_router.h"
+#include "main/shift_key_listener.h"
+#include "utils/multi_window_manager/in_process_multi_window_host.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 #include "orlena_theme/my_theme.h"
 

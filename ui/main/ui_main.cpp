@@ -1,11 +1,11 @@
-#include "main_window/ui_main.h"
+#include "main/ui_main.h"
 
 #include <QCoreApplication>
 
 #include "log/log.h"
 #include "common/url_links/secret_masking.h"
-#include "main_window/launch_form.h"
-#include "multi_window/in_process_multi_window_host.h"
+#include "main/launch_form.h"
+#include "utils/multi_window_manager/in_process_multi_window_host.h"
 
 namespace marovane::ui {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "main_window/ui_window.h"
-#include "multi_window/in_process_multi_window_host.h"
+#include "main/ui_window.h"
+#include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {

@@ -1,4 +1,4 @@
-#include "multi_window/in_process_multi_window_host.h"
+#include "utils/multi_window_manager/in_process_multi_window_host.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "log/log.h"
-#include "multi_window/widget_window_controller.h"
+#include "utils/multi_window_manager/widget_window_controller.h"
 
 namespace marovane::ui {
 

@@ -1,4 +1,4 @@
-#include "multi_window/multi_window_tasks.h"
+#include "utils/multi_window_manager/multi_window_tasks.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

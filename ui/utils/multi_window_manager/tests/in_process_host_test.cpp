@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "multi_window/in_process_multi_window_host.h"
+#include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {

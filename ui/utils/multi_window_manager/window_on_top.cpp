@@ -9,9 +9,9 @@
 #include "common/window_context/window_context.h"
 #include "log/log.h"
 #include "models/state_global/state_global.h"
-#include "multi_window/marovane_multi_window_manager.h"
-#include "multi_window/multi_window_plugin.h"
-#include "multi_window/multi_window_tasks.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_tasks.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 
 namespace marovane::ui {

@@ -1,4 +1,4 @@
-#include "main_window/launch_form.h"
+#include "main/launch_form.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -10,9 +10,9 @@
 
 #include "common/options/ui_clock.h"
 #include "generated_bridge/marovane_wire.h"
-#include "main_window/launch_form.h"
+#include "main/launch_form.h"
 #include "models/platform_model/platform_plugins.h"
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

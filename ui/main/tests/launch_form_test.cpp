@@ -4,7 +4,7 @@
 
 #include <QJsonDocument>
 
-#include "main_window/launch_form.h"
+#include "main/launch_form.h"
 
 namespace marovane::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "multi_window/widget_window_controller.h"
+#include "utils/multi_window_manager/widget_window_controller.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -4,8 +4,8 @@
 
 #include <QJsonObject>
 
-#include "multi_window/marovane_multi_window_manager.h"
-#include "multi_window/window_arguments.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/window_arguments.h"
 
 namespace marovane::ui {
 namespace {

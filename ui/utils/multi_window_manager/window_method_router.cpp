@@ -1,4 +1,4 @@
-#include "multi_window/window_method_router.h"
+#include "utils/multi_window_manager/window_method_router.h"
 
 #include "log/log.h"
 

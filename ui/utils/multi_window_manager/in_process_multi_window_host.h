@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "multi_window/multi_window_plugin.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 

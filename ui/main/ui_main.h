@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "main_window/ui_window.h"
+#include "main/ui_window.h"
 
 namespace marovane::ui {
 
