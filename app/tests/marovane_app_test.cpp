@@ -20,7 +20,7 @@
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "marovane_app.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "qt_host_platform.h"
 #include "shell_test_support.h"
 

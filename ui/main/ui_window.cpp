@@ -67,18 +67,17 @@ WindowType frameKind(const LaunchForm& form) {
 
 UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* parent)
     : QObject(parent), form_(std::move(form)), bootArgs_(std::move(bootArgs)), host_(std::move(host)) {
-  context_ = std::make_unique<WindowContext>(host_.plugins(), host_.resolver);
+  context_ = std::make_unique<WindowContext>(host_.plugins(), host_.resolver, host_.multiWindowPlugin);
   context_->clock() = host_.clock();
   context_->setCurrentWindowId(form_.windowId);
   context_->setCurrentWindowType(form_.kind == LaunchForm::Kind::multiWindow ? form_.windowType : std::nullopt);
   context_->setCurrentDesktopType(form_.desktopType);
   if (form_.windowId) context_->stateGlobal().windowId = *form_.windowId;
-  if (host_.multiWindowPlugin) context_->setMultiWindowPlugin(host_.multiWindowPlugin);
 
   attachToMultiWindowHost();
-  frameHost_ = std::make_unique<WidgetFrameHost>(window_);
-  positions_ = std::make_unique<WindowPositions>(*context_, *frameHost_);
-  context_->setWindowPositions(positions_.get());
+  auto frameHost = std::make_unique<WidgetFrameHost>(window_);
+  frameHost_ = frameHost.get();
+  context_->attachFrame(std::move(frameHost));
   // Full screen is asked of the window by its id through the plug-in, which reports the change
   // back as a window event; a window outside the plug-in changes its own widget.
   context_->stateGlobal().onFullscreenRequest = [this](int id, bool fullscreen) {
@@ -93,6 +92,8 @@ UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* 
   context_->theme().follow(window_);
   if (host_.onWindowCreated) host_.onWindowCreated(*this);
 }
+
+WindowPositions& UiWindow::positions() { return *context_->windowPositions(); }
 
 int UiWindow::windowId() const { return form_.kind == LaunchForm::Kind::multiWindow ? form_.windowId.value_or(0) : 0; }
 
@@ -141,7 +142,7 @@ UiWindow::~UiWindow() {
 }
 
 QCoro::Task<void> UiWindow::saveFrame(bool flush) {
-  co_await positions_->saveWindowPosition(frameKind(form_), form_.windowId, flush);
+  co_await positions().saveWindowPosition(frameKind(form_), form_.windowId, flush);
 }
 
 void UiWindow::setRoot(QWidget* root) {
@@ -163,8 +164,7 @@ void UiWindow::setRoot(QWidget* root) {
   }
   MyTheme* theme = &context_->theme();
   services.isDark = [theme] { return theme->appliedMode() == ThemeMode::dark; };
-  dialogs_ = std::make_unique<OverlayDialogManager>(wrapper, std::move(services));
-  context_->setDialogManager(dialogs_.get());
+  context_->services().own(std::make_unique<OverlayDialogManager>(wrapper, std::move(services)));
 }
 
 QCoro::Task<void> UiWindow::start() {
@@ -211,7 +211,7 @@ QCoro::Task<void> UiWindow::runMainApp() {
   checkUpdate();
   PlatformFFI& ffi = context_->platformFFI();
   if (ffi.hasBridge()) co_await ffi.ffiBind().mainCheckConnectStatus();
-  GlobalModels& models = context_->globalModels();
+  GlobalModels& models = globalModels(*context_);
   models.server.startService();
   {
     // Both caches load side by side; the window is built once both are in.
@@ -233,7 +233,7 @@ QCoro::Task<void> UiWindow::runMainApp() {
   applyWindowOptions(window_, getHiddenTitleBarWindowOptions(std::nullopt, false, true, alwaysOnTop));
   window_->resize(1280, 720);
   frameHost_->center();
-  co_await positions_->restoreWindowPosition(WindowType::Main);
+  co_await positions().restoreWindowPosition(WindowType::Main);
   const bool handled = co_await handleStartupLinks();
   if (handled) {
     window_->hide();
@@ -261,7 +261,7 @@ void UiWindow::registerMainWindowServices() {
       [context]() -> QCoro::Task<void> { co_await onActiveWindowChanged(*context); });
   MainWindowMethodHooks hooks;
   hooks.reload = [context] { reloadCurrentWindow(*context); };
-  hooks.refreshCurrentUser = [context] { return context->globalModels().user.refreshCurrentUser(); };
+  hooks.refreshCurrentUser = [context] { return globalModels(*context).user.refreshCurrentUser(); };
   registerMainWindowMethods(*context_, std::move(hooks));
 }
 
@@ -278,7 +278,7 @@ QCoro::Task<bool> UiWindow::handleStartupLinks() {
 }
 
 void UiWindow::installShiftListener() {
-  new ShiftKeyListener(context_->globalModels().peerTab, window_);
+  new ShiftKeyListener(globalModels(*context_).peerTab, window_);
 }
 
 void UiWindow::followPlatformBrightness() {
@@ -327,12 +327,12 @@ QCoro::Task<void> UiWindow::runMultiWindow() {
   const bool sessionKind = kind == WindowType::RemoteDesktop || kind == WindowType::ViewCamera;
   const QJsonValue screenRect = form_.windowArguments.value(QStringLiteral("screen_rect"));
   if (!sessionKind) {
-    co_await positions_->restoreWindowPosition(kind, form_.windowId);
+    co_await positions().restoreWindowPosition(kind, form_.windowId);
   } else if (screenRect.isUndefined() || screenRect.isNull()) {
     // Worked out before the co_await: temporaries inside its arguments trip the compiler.
     const std::optional<QString> peerId = textArgument(form_.windowArguments, "id");
     const std::optional<int> display = intArgument(form_.windowArguments, "display");
-    co_await positions_->restoreWindowPosition(kind, form_.windowId, peerId, display);
+    co_await positions().restoreWindowPosition(kind, form_.windowId, peerId, display);
   }
   window_->show();
   started_ = true;
@@ -346,7 +346,7 @@ QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
   window_->setWindowTitle(QString());
   PlatformFFI& ffi = context_->platformFFI();
   const bool hide = ffi.hasBridge() && (co_await ffi.ffiBind().cmGetConfig()) == QLatin1String("true");
-  context_->globalModels().server.keepHidden = hide;
+  globalModels(*context_).server.keepHidden = hide;
   if (hide) {
     co_await hideCmWindow(true);
   } else {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "generated_bridge/marovane_wire.h"
 #include "main/launch_form.h"
 #include "models/platform_model/platform_plugins.h"
@@ -55,7 +55,7 @@ class UiWindow : public QObject {
   QWidget* widget() const { return window_; }
   // This window's id in the multi-window plug-in (0 for every window that is not a sub-window).
   int windowId() const;
-  WindowPositions& positions() { return *positions_; }
+  WindowPositions& positions();
   bool started() const { return started_; }
 
   QCoro::Task<void> showCmWindow(bool isStartup = false);
@@ -93,12 +93,11 @@ class UiWindow : public QObject {
   std::unique_ptr<WindowContext> context_;
   // Gone once the plug-in has closed the window for good.
   QPointer<QWidget> window_;
-  std::unique_ptr<OverlayDialogManager> dialogs_;
   int windowEventListener_ = -1;
   bool attached_ = false;
   std::unique_ptr<UniLinksSubscription> linkSubscription_;
-  std::unique_ptr<WidgetFrameHost> frameHost_;
-  std::unique_ptr<WindowPositions> positions_;
+  // Owned by the context, which outlives every use here.
+  WidgetFrameHost* frameHost_ = nullptr;
   bool started_ = false;
   bool cmWindowReady_ = false;
 };

@@ -6,7 +6,7 @@
 #include <optional>
 #include <variant>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 
 namespace marovane::ui {
 

@@ -1,6 +1,6 @@
 #include "common/options/option_helpers.h"
 
-#include "common/options/option_truth.h"
+#include "base/option_truth.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "common/options/option_truth.h"
+#include "base/option_truth.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {

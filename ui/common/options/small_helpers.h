@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "utils/event_loop/periodic_timer.h"
 
 namespace marovane::ui {

@@ -14,11 +14,11 @@ RefreshWrapper::RefreshWrapper(WindowContext& context, QWidget* child, QWidget* 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (child != nullptr) layout->addWidget(child);
-  context_.setRefreshWrapper(this);
+  context_.services().track(this);
 }
 
 RefreshWrapper::~RefreshWrapper() {
-  if (context_.refreshWrapper() == this) context_.setRefreshWrapper(nullptr);
+  if (context_.services().find<RefreshWrapper>() == this) context_.services().forget<RefreshWrapper>();
 }
 
 QEvent::Type RefreshWrapper::rebuildEventType() {

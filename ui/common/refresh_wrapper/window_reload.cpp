@@ -10,7 +10,7 @@
 namespace marovane::ui {
 
 void reloadCurrentWindow(WindowContext& context) {
-  RefreshWrapper* wrapper = context.refreshWrapper();
+  auto* wrapper = context.services().find<RefreshWrapper>();
   if (wrapper == nullptr) {
     vqx::log::get("App::refresh_wrapper")->info("reload current window failed, global BuildContext does not exist");
     return;

@@ -7,7 +7,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 namespace marovane::ui {

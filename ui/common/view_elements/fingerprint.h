@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "common/widgets/shared_routines.h"
 
 class QWidget;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 
 namespace marovane::ui {
 

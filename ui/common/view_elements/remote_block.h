@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/options/remote_input_block.h"
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "common/view_elements/observable_values.h"
 
 namespace marovane::bridge {

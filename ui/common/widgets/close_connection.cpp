@@ -36,7 +36,7 @@ void closeConnection(DesktopTabController* tabs, const std::optional<QString>& i
 }
 
 void closeConnection(WindowContext& context, const std::optional<QString>& id) {
-  closeConnection(context.tabController(), id);
+  closeConnection(context.services().find<DesktopTabController>(), id);
 }
 
 std::function<void()> closeConnectionAction(WindowContext& context, std::optional<QString> id) {

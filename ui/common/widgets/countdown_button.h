@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 
 namespace marovane::ui {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 
 namespace marovane::bridge {
 class MarovaneImpl;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "common/widgets/msgbox_content.h"
 #include "common/widgets/overlay_dialog_manager.h"
 

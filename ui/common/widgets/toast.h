@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 
 namespace marovane::ui {
 

@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 #include "common/window_env/last_window_position.h"
 
 namespace marovane::ui {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 
 namespace marovane::bridge {
 class MarovaneImpl;

@@ -31,7 +31,7 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   const bool incomingOnly = hasBridge && ffi.ffiBind().isIncomingOnly();
   const bool settingsDisabled = hasBridge && ffi.ffiBind().isDisableSettings();
   controller_ = new DesktopTabController(DesktopTabType::main, false, context.clock(), this);
-  context.setTabController(controller_);
+  context.services().track(controller_);
 
   DesktopTabOptions options;
   if (hasBridge) {
@@ -73,10 +73,12 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   }
 }
 
-DesktopTabPage::~DesktopTabPage() { context_.setTabController(nullptr); }
+DesktopTabPage::~DesktopTabPage() {
+  if (context_.services().find<DesktopTabController>() == controller_) context_.services().forget<DesktopTabController>();
+}
 
 void DesktopTabPage::onAddSetting(WindowContext& context, const QString& initialPage) {
-  DesktopTabController* controller = context.tabController();
+  auto* controller = context.services().find<DesktopTabController>();
   if (controller == nullptr) {
     vqx::log::get("App::screen")->error("onAddSetting: no main tab controller registered");
     return;

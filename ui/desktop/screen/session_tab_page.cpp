@@ -47,7 +47,7 @@ SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, Q
       arguments_(std::move(windowArguments)) {
   setAutoFillBackground(true);
   controller_ = new DesktopTabController(tabType, false, context.clock(), this);
-  context.setTabController(controller_);
+  context.services().track(controller_);
   controller_->onRemoved = [this](int, const QString&) { onTabRemoved(); };
   DesktopTabOptions options;
   options.onWindowCloseButton = [this] { return closeButtonAnswer(); };
@@ -59,7 +59,9 @@ SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, Q
 
 SessionTabPage::~SessionTabPage() {
   for (const QString& method : methods_) context_.windowMethods().remove(method);
-  if (context_.tabController() == controller_) context_.setTabController(nullptr);
+  if (context_.services().find<DesktopTabController>() == controller_) {
+    context_.services().forget<DesktopTabController>();
+  }
   // The bar watches the controller to its end, so it goes first.
   delete tab_;
 }

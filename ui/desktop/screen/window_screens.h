@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 #include "desktop/screen/session_tab_page.h"
 
 namespace marovane::ui {

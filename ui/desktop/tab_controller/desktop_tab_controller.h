@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "desktop/tab_controller/desktop_tab_type.h"
 #include "desktop/tab_controller/tab_info.h"
 #include "desktop/tab_controller/tab_view_controllers.h"

@@ -1,7 +1,7 @@
 #include "windows_test_support.h"
 
 #include "main/ui_main.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 
 namespace marovane::ui::testing {
 

@@ -112,4 +112,7 @@ struct GlobalModels {
   PeerTabModel peerTab;
 };
 
+// The window's global models, made with the window's first use of them and owned by it.
+GlobalModels& globalModels(WindowContext& context);
+
 }  // namespace marovane::ui

@@ -7,7 +7,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 
-#include "common/window_context/window_context.h"
+#include "consts/window_kinds.h"
 #include "generated_bridge/bridge_errors.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -34,9 +34,9 @@ GlobalEvent decodeGlobalEvent(const QString& text) {
 
 }  // namespace
 
-PlatformFFI::PlatformFFI(WindowContext& context, std::shared_ptr<PlatformPlugins> plugins,
-                         bridge::MarovaneWire::Resolver resolver)
-    : context_(context), plugins_(std::move(plugins)), resolver_(std::move(resolver)) {}
+PlatformFFI::PlatformFFI(const WindowIdentity& identity, bridge::WindowBridgeSlot& bridgeSlot,
+                         std::shared_ptr<PlatformPlugins> plugins, bridge::MarovaneWire::Resolver resolver)
+    : identity_(identity), bridgeSlot_(bridgeSlot), plugins_(std::move(plugins)), resolver_(std::move(resolver)) {}
 
 PlatformFFI::~PlatformFFI() = default;
 
@@ -62,7 +62,7 @@ QCoro::Task<void> PlatformFFI::init(QString appType) {
       logger()->error("Failed to get documents directory: {}", bridge::errorText(std::current_exception()));
       documentsDir_.clear();
     }
-    ffiBind_ = std::make_unique<bridge::MarovaneImpl>(context_.bridgeSlot(), resolver_);
+    ffiBind_ = std::make_unique<bridge::MarovaneImpl>(bridgeSlot_, resolver_);
     // The link server answers other processes; nothing here waits for it.
     if (isMain()) ffiBind_->mainStartIpcUrlServer();
     startGlobalEventStream();
@@ -78,7 +78,7 @@ QCoro::Task<void> PlatformFFI::reportDeviceAndStartCore() {
     logger()->info("_appType:{},info1-id:{},info2-name:{},dir:{}", utf8(appType_.value_or(QString())),
                    utf8(device.systemGuid), utf8(device.computerName), utf8(documentsDir_));
     bridge::MarovaneImpl& bind = ffiBind();
-    if (context_.currentDesktopType() == DesktopType::cm) co_await bind.cmInit();
+    if (identity_.desktopType == DesktopType::cm) co_await bind.cmInit();
     co_await bind.mainDeviceId(device.systemGuid);
     co_await bind.mainDeviceName(device.computerName);
     co_await bind.mainSetHomeDir();
@@ -100,7 +100,7 @@ QString PlatformFFI::globalStreamAppType() const {
   const QString appType = appType_.value_or(QString());
   // Each remote-desktop window has its own stream, told apart by the window ID.
   if (appType != QLatin1String(kRemoteAppType)) return appType;
-  const std::optional<int> windowId = context_.currentWindowId();
+  const std::optional<int> windowId = identity_.windowId;
   return appType + QLatin1Char(',') + (windowId ? QString::number(*windowId) : QString());
 }
 

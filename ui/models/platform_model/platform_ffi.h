@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "generated_bridge/marovane_wire.h"
+#include "generated_bridge/window_bridge_slot.h"
 #include "generated_bridge/session_id.h"
 #include "generated_bridge/stream_subscription.h"
 #include "models/platform_model/global_event_handlers.h"
@@ -22,7 +23,7 @@ class MarovaneImpl;
 
 namespace marovane::ui {
 
-class WindowContext;
+struct WindowIdentity;
 
 // The window's one way to the core library: builds the window's bridge at start-up, listens
 // to the window's global event stream and routes each event by its "name" to the registered
@@ -35,7 +36,8 @@ class PlatformFFI {
   // the frame's bytes, or null when there is none.
   using GetRgbaFunction = const std::uint8_t* (*)(const char* sessionId, std::int32_t display);
 
-  PlatformFFI(WindowContext& context, std::shared_ptr<PlatformPlugins> plugins,
+  // The identity and the bridge slot belong to the window and outlive this object.
+  PlatformFFI(const WindowIdentity& identity, bridge::WindowBridgeSlot& bridgeSlot, std::shared_ptr<PlatformPlugins> plugins,
               bridge::MarovaneWire::Resolver resolver);
   ~PlatformFFI();
   PlatformFFI(const PlatformFFI&) = delete;
@@ -89,7 +91,8 @@ class PlatformFFI {
   QCoro::Task<void> dispatchGlobalEvent(QString text);
   QCoro::Task<void> reportDeviceAndStartCore();
 
-  WindowContext& context_;
+  const WindowIdentity& identity_;
+  bridge::WindowBridgeSlot& bridgeSlot_;
   std::shared_ptr<PlatformPlugins> plugins_;
   bridge::MarovaneWire::Resolver resolver_;
 

@@ -4,7 +4,7 @@
 
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
 #include "orlena_theme/orlena_theme.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "utils/http_service/http_types.h"
 
 namespace marovane::bridge {

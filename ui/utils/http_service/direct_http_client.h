@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "utils/http_service/http_types.h"
 
 namespace marovane::ui {

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "common/options/option_truth.h"
+#include "base/option_truth.h"
 #include "generated_bridge/marovane_impl.h"
 #include "utils/http_service/core_http_reply.h"
 #include "utils/http_service/direct_http_client.h"

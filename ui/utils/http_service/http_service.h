@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <optional>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "utils/http_service/http_types.h"
 
 namespace marovane::bridge {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 
 namespace marovane::ui {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 
 namespace marovane::ui {
 

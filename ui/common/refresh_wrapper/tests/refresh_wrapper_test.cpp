@@ -9,7 +9,7 @@
 #include "common/refresh_wrapper/refresh_wrapper.h"
 #include "common/refresh_wrapper/window_reload.h"
 #include "common/window_context/window_context.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
 #include "shell_test_support.h"
 
@@ -54,7 +54,7 @@ TEST(RefreshWrapper, RebuildTellsEveryViewAndKeepsThem) {
   auto* page = new QWidget;
   inner->setParent(page);
   RefreshWrapper wrapper(context, page);
-  EXPECT_EQ(context.refreshWrapper(), &wrapper);
+  EXPECT_EQ(context.services().find<RefreshWrapper>(), &wrapper);
   EXPECT_EQ(RefreshWrapper::of(inner), &wrapper);
 
   reloadCurrentWindow(context);
@@ -72,13 +72,12 @@ TEST(RefreshWrapper, MissingWrapperOnlyLogs) {
   {
     RefreshWrapper wrapper(context, new QWidget);
   }
-  EXPECT_EQ(context.refreshWrapper(), nullptr);
+  EXPECT_EQ(context.services().find<RefreshWrapper>(), nullptr);
 }
 
 TEST(RefreshWrapper, ReloadAllWindowsAsksEveryOtherSubWindow) {
-  WindowContext context(std::make_shared<FakePlatformPlugins>());
   auto plugin = std::make_shared<RecordingPlugin>();
-  context.setMultiWindowPlugin(plugin);
+  WindowContext context(std::make_shared<FakePlatformPlugins>(), bridge::MarovaneWire::processResolver(), plugin);
   context.setCurrentWindowId(3);
   auto* label = new CountingLabel;
   RefreshWrapper wrapper(context, label);

@@ -9,6 +9,7 @@
 
 #include "common/url_links/monitor_session.h"
 #include "generated_bridge/marovane_impl.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "window_links_fixture.h"
@@ -67,11 +68,11 @@ TEST_F(MonitorSessionTest, NewTabOrWindowAsksTheMainWindowWithKeysInOrder) {
 
   auto plugin = std::make_shared<FakeMultiWindowPlugin>();
   plugin->add(0);
-  context->setMultiWindowPlugin(plugin);
-  context->setCurrentWindowId(4);
-  context->stateGlobal().windowId = 4;
-  context->setCurrentWindowType(WindowType::ViewCamera);
-  openMonitorInNewTabOrWindow(*context, 1, u"777"_s, PeerDisplays{0, 2}, QRectF(QPointF(0, 0), QPointF(1920, 1080)));
+  WindowContext window(std::make_shared<FakePlatformPlugins>(), bridge::MarovaneWire::processResolver(), plugin);
+  window.setCurrentWindowId(4);
+  window.stateGlobal().windowId = 4;
+  window.setCurrentWindowType(WindowType::ViewCamera);
+  openMonitorInNewTabOrWindow(window, 1, u"777"_s, PeerDisplays{0, 2}, QRectF(QPointF(0, 0), QPointF(1920, 1080)));
   deliverReplies();
   ASSERT_EQ(plugin->calls.size(), 1u);
   EXPECT_EQ(plugin->calls[0].from, 4);
@@ -82,8 +83,8 @@ TEST_F(MonitorSessionTest, NewTabOrWindowAsksTheMainWindowWithKeysInOrder) {
             uR"("screen_rect":{"l":0.0,"t":0.0,"r":1920.0,"b":1080.0}})"_s);
 
   // A window without a kind asks as a remote desktop.
-  context->setCurrentWindowType(std::nullopt);
-  openMonitorInNewTabOrWindow(*context, 0, u"777"_s, PeerDisplays{0, 2});
+  window.setCurrentWindowType(std::nullopt);
+  openMonitorInNewTabOrWindow(window, 0, u"777"_s, PeerDisplays{0, 2});
   deliverReplies();
   ASSERT_EQ(plugin->calls.size(), 2u);
   EXPECT_TRUE(plugin->calls[1].arguments.toString().contains(u"\"window_type\":1}"_s));

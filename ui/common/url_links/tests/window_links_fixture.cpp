@@ -2,7 +2,7 @@
 
 #include "common/url_links/url_link_env.h"
 #include "libmarovane_test_controls.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui::testing {

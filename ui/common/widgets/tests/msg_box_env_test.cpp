@@ -7,7 +7,7 @@
 #include "common/widgets/msg_box_env.h"
 #include "common/window_context/window_context.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "shell_test_support.h"
 
@@ -28,7 +28,7 @@ class MsgBoxEnvTest : public StandinTest {
       info.key = QString::fromLatin1(key);
       tabs.add(info);
     }
-    context->setTabController(&tabs);
+    context->services().track(&tabs);
     overlay.resize(800, 600);
   }
   void TearDown() override {

@@ -7,7 +7,7 @@
 
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_env.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
 #include "shell_test_support.h"

@@ -9,7 +9,7 @@
 #include "common/window_env/window_frame_host.h"
 #include "common/window_env/window_positions.h"
 #include "generated_bridge/marovane_impl.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "libmarovane_test_controls.h"
 #include "shell_test_support.h"

@@ -11,6 +11,7 @@
 #include "desktop/screen/session_placeholder_page.h"
 #include "desktop/screen/terminal_tab_page.h"
 #include "desktop/screen/window_screens.h"
+#include "desktop/tab_controller/desktop_tab_controller.h"
 #include "models/state_global/state_global.h"
 #include "tab_page_fixture.h"
 
@@ -56,7 +57,7 @@ TEST_F(TabPageTest, EachKindAnswersExactlyItsMethods) {
       ASSERT_NE(page, nullptr);
       EXPECT_EQ(page->objectName(), QString::fromUtf8(c.objectName));
       EXPECT_EQ(page->controller().tabType(), c.tabType);
-      EXPECT_EQ(context->tabController(), &page->controller());
+      EXPECT_EQ(context->services().find<DesktopTabController>(), &page->controller());
       EXPECT_EQ(page->controller().length(), 1);
       for (const QString& method : kAllMethods) {
         EXPECT_EQ(context->windowMethods().handles(method), c.methods.contains(method)) << method.toStdString();
@@ -67,7 +68,7 @@ TEST_F(TabPageTest, EachKindAnswersExactlyItsMethods) {
     }
     // A page that goes takes its methods and its controller registration with it.
     for (const QString& method : kAllMethods) EXPECT_FALSE(context->windowMethods().handles(method));
-    EXPECT_EQ(context->tabController(), nullptr);
+    EXPECT_EQ(context->services().find<DesktopTabController>(), nullptr);
   }
   EXPECT_EQ(makeSessionTabPage(*context, WindowType::Main, {}, hooks()), nullptr);
 }

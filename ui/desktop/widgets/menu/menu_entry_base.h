@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "common/view_elements/observable_values.h"
 #include "desktop/widgets/menu/menu_text_style.h"
 

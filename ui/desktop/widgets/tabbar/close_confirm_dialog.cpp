@@ -50,7 +50,7 @@ QCoro::Task<void> storeConfirmChoice(bridge::MarovaneImpl* bridge, QString value
 }  // namespace
 
 QCoro::Task<bool> closeConfirmDialog(WindowContext& context) {
-  OverlayDialogManager* dialogs = context.dialogManager();
+  auto* dialogs = context.services().find<OverlayDialogManager>();
   if (dialogs == nullptr) {
     vqx::log::get("App::tabbar")->error("closeConfirmDialog: the window has no dialog manager");
     co_return false;

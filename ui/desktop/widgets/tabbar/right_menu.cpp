@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <chrono>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "desktop/widgets/menu/popup_menu_layout.h"
 
 namespace marovane::ui {

@@ -10,7 +10,7 @@
 #include "common/window_env/window_env.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "libmarovane_test_controls.h"
 #include "shell_test_controls.h"
@@ -42,7 +42,7 @@ class GlobalModelsTest : public StandinTest {
 };
 
 TEST_F(GlobalModelsTest, StartServiceMarksStartedAndAsksTheCore) {
-  ServerModel& server = context->globalModels().server;
+  ServerModel& server = globalModels(*context).server;
   QSignalSpy changed(&server, &ServerModel::changed);
   run(server.startService());
   EXPECT_TRUE(server.serviceStarted());
@@ -82,7 +82,7 @@ TEST_F(GlobalModelsTest, AccountCacheIsTakenOnlyForTheCurrentToken) {
 
 TEST_F(GlobalModelsTest, CacheLoadsOnce) {
   run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("t1")));
-  AccountCacheModel& group = context->globalModels().group;
+  AccountCacheModel& group = globalModels(*context).group;
   queueAnswer("main_load_group", R"({"access_token":"t1","device_groups":[]})");
   run(group.loadCache());
   mvtest_reset();
@@ -95,7 +95,7 @@ TEST_F(GlobalModelsTest, CacheLoadsOnce) {
 TEST_F(GlobalModelsTest, UserRefreshWithoutLoginAsksNothing) {
   run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()));
   mvtest_reset();
-  UserModel& user = context->globalModels().user;
+  UserModel& user = globalModels(*context).user;
   run(user.refreshCurrentUser());
   const auto ops = journalOps();
   EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_get_api_server"), ops.end());

@@ -20,7 +20,7 @@
 #include "common/window_env/window_positions.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
@@ -65,11 +65,11 @@ class MultiWindowManagerTest : public StandinTest {
       startArguments[id] = arguments;
       host->setMethodHandler(id, recorder(id));
     });
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
+    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
+                                              bridge::MarovaneWire::processResolver(), host);
     context->clock() = clock.clock();
     auto started = settle(context->platformFFI().init(QStringLiteral("main")));
     ASSERT_TRUE(pumpUntil([&] { return started->done; }));
-    context->setMultiWindowPlugin(host);
     mainWindow = new QWidget;
     host->attachMainWindow(mainWindow);
     host->setMethodHandler(0, recorder(0));
@@ -85,7 +85,6 @@ class MultiWindowManagerTest : public StandinTest {
       auto& sinks = vqx::log::get(target)->sinks();
       sinks.erase(std::remove(sinks.begin(), sinks.end(), logs), sinks.end());
     }
-    positions.reset();
     context.reset();
     host.reset();
     delete mainWindow.data();
@@ -128,8 +127,6 @@ class MultiWindowManagerTest : public StandinTest {
   std::shared_ptr<InProcessMultiWindowHost> host;
   std::unique_ptr<WindowContext> context;
   QPointer<QWidget> mainWindow;
-  MainFrameStub frames;
-  std::unique_ptr<WindowPositions> positions;
   std::map<int, QString> startArguments;
   std::vector<Call> calls;
   std::map<int, std::set<QString>> holds;
@@ -178,8 +175,7 @@ TEST_F(MultiWindowManagerTest, TabsOffAndAWindowHoldingThePeerOpensNothing) {
 }
 
 TEST_F(MultiWindowManagerTest, AHiddenWindowIsReusedWithoutBeingShownByTheManager) {
-  positions = std::make_unique<WindowPositions>(*context, frames);
-  context->setWindowPositions(positions.get());
+  context->attachFrame(std::make_unique<MainFrameStub>());
   run(context->platformFFI().ffiBind().setLocalUiOption(
       QStringLiteral("wm_RemoteDesktop"),
       QStringLiteral(R"({"width":800.0,"height":600.0,"offsetWidth":100.0,"offsetHeight":100.0})")));
@@ -264,8 +260,7 @@ TEST_F(MultiWindowManagerTest, NonBoolActiveSessionReplyEndsTheRequest) {
 }
 
 TEST_F(MultiWindowManagerTest, ClosingAllSavesOnlyTheLastTerminalFrame) {
-  positions = std::make_unique<WindowPositions>(*context, frames);
-  context->setWindowPositions(positions.get());
+  context->attachFrame(std::make_unique<MainFrameStub>());
   QWidget other3;
   QWidget other6;
   host->attachWindow(3, &other3);

@@ -13,7 +13,7 @@
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tab_bar_rules.h"
 #include "desktop/widgets/tabbar/tab_item.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/state_global/state_global.h"
 #include "shell_test_support.h"
 

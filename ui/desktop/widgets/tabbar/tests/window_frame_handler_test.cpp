@@ -26,7 +26,7 @@
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "desktop/widgets/tabbar/window_frame_handler.h"
 #include "generated_bridge/marovane_impl.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
@@ -45,19 +45,16 @@ class WindowFrameTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
+    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
+                                              bridge::MarovaneWire::processResolver(), plugin);
     context->clock() = clock.clock();
-    context->setMultiWindowPlugin(plugin);
     plugin->add(0);
     auto started = settle(context->platformFFI().init(QStringLiteral("main")));
     ASSERT_TRUE(pumpUntil([&] { return started->done; }));
-    mainHost = std::make_unique<PluginWindowFrameHost>(*plugin, 0);
-    positions = std::make_unique<WindowPositions>(*context, *mainHost);
-    context->setWindowPositions(positions.get());
+    context->attachFrame(std::make_unique<PluginWindowFrameHost>(*plugin, 0));
+    positions = context->windowPositions();
   }
   void TearDown() override {
-    context->setWindowPositions(nullptr);
-    positions.reset();
     context.reset();
     StandinTest::TearDown();
   }
@@ -85,8 +82,7 @@ class WindowFrameTest : public StandinTest {
   ManualClock clock;
   std::shared_ptr<FakeMultiWindowPlugin> plugin = std::make_shared<FakeMultiWindowPlugin>();
   std::unique_ptr<WindowContext> context;
-  std::unique_ptr<PluginWindowFrameHost> mainHost;
-  std::unique_ptr<WindowPositions> positions;
+  WindowPositions* positions = nullptr;
 };
 
 TEST_F(WindowFrameTest, TwoTapsWithinTheDoubleClickIntervalToggleMaximise) {
@@ -276,8 +272,7 @@ TEST_F(WindowFrameTest, ClosingTheMainWindowWhileARemoteWindowIsShownKeepsThePro
 TEST_F(WindowFrameTest, CloseConfirmationStoresTheCheckBoxOnlyOnOk) {
   QWidget overlay;
   overlay.resize(800, 600);
-  OverlayDialogManager dialogs(&overlay);
-  context->setDialogManager(&dialogs);
+  auto& dialogs = context->services().own(std::make_unique<OverlayDialogManager>(&overlay));
   const QString key = QStringLiteral("enable-confirm-closing-tabs");
   struct Case {
     const char* name;
@@ -319,7 +314,7 @@ TEST_F(WindowFrameTest, CloseConfirmationStoresTheCheckBoxOnlyOnOk) {
     EXPECT_EQ(core().mainGetLocalOption(key), QString::fromUtf8(c.stored));
     EXPECT_TRUE(dialogs.tags().isEmpty());
   }
-  context->setDialogManager(nullptr);
+  context->services().forget<OverlayDialogManager>();
 }
 
 TEST_F(WindowFrameTest, AddButtonBringsTheMainWindowForward) {

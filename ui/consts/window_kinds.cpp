@@ -1,4 +1,4 @@
-#include "common/window_context/window_kinds.h"
+#include "consts/window_kinds.h"
 
 namespace marovane::ui {
 

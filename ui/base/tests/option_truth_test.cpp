@@ -1,4 +1,4 @@
-#include "common/options/option_truth.h"
+#include "base/option_truth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace marovane::ui {
@@ -18,5 +20,15 @@ QString windowTypeLogText(WindowType type);
 
 // Which process window this is. The install window has none.
 enum class DesktopType { main, cm, remote, fileTransfer, viewCamera, portForward, terminal };
+
+// Which window this is, as its launch form says; set in the window's start-up.
+struct WindowIdentity {
+  // The window's ID in the multi-window system; set by the multi-window launch form only.
+  std::optional<int> windowId;
+  // The kind from the multi-window launch JSON; unset in every other launch form.
+  std::optional<WindowType> windowType;
+  // Which process window this is; unset in the install window.
+  std::optional<DesktopType> desktopType;
+};
 
 }  // namespace marovane::ui

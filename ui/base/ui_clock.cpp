@@ -1,4 +1,4 @@
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 
 #include <qcoro/qcorotimer.h>
 

@@ -15,7 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "common/window_context/window_context.h"
-#include "models/platform_model/fake_platform_plugins.h"
+#include "testing/fake_platform_plugins.h"
 
 namespace marovane::ui::testing {
 

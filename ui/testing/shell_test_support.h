@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/options/ui_clock.h"
+#include "base/ui_clock.h"
 #include "generated_bridge/marovane_impl.h"
 #include "testing/task_outcome.h"
 #include "generated_bridge/window_bridge_slot.h"

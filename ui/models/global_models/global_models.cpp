@@ -1,0 +1,14 @@
+#include "models/global_models/global_models.h"
+
+#include <memory>
+
+#include "common/window_context/window_context.h"
+
+namespace marovane::ui {
+
+GlobalModels& globalModels(WindowContext& context) {
+  if (auto* models = context.services().find<GlobalModels>()) return *models;
+  return context.services().own(std::make_unique<GlobalModels>(context));
+}
+
+}  // namespace marovane::ui
