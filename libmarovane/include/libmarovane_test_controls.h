@@ -25,7 +25,8 @@ MVTEST_EXPORT char* mvtest_journal_json(void);
 MVTEST_EXPORT void mvtest_free_text(char* text);
 
 // Makes the next call of the operation fail: a synchronous one answers [message, false], an
-// asynchronous or stream one posts [1, code, message, null]. Calls queue up per operation.
+// asynchronous or stream one posts [1, code, message, null]. Calls queue up per operation. A
+// name that is no operation stops the process with a message.
 MVTEST_EXPORT void mvtest_fail_next(const char* operation, const char* code, const char* message);
 
 // Posts the JSON text of a global event to every open global event stream whose app type is

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "standin/control_operation.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
 #include "standin/post_worker.h"
@@ -32,8 +33,9 @@ extern "C" char* mvtest_journal_json(void) {
 extern "C" void mvtest_free_text(char* text) { delete[] text; }
 
 extern "C" void mvtest_fail_next(const char* operation, const char* code, const char* message) {
+  const auto id = controlOperation("mvtest_fail_next", operation);
   try {
-    CoreState::instance().addFailure(operation, InjectedFailure{code ? code : "", message ? message : ""});
+    CoreState::instance().addFailure(id, InjectedFailure{code ? code : "", message ? message : ""});
   } catch (...) {
   }
 }

@@ -1,6 +1,7 @@
 #include "orlena_brand/brand_step.h"
 
 #include "config/app_name.h"
+#include "config/option_key_names.h"
 #include "config/rendezvous.h"
 #include "config/settings_map.h"
 
@@ -9,21 +10,22 @@ namespace marovane::brand {
 void apply_brand_step(const BrandProfile& profile) {
   if (!profile.branded) return;
   using namespace vqx::config;
+  using namespace vqx::config::option_keys;
   set_app_name(profile.app_name);
-  hard_settings().set("conn-type", "incoming");
-  hard_settings().set("disable-installation", "Y");
-  default_settings().set("enable-keyboard", "Y");
+  hard_settings().set(std::string(kConnType), "incoming");
+  hard_settings().set(std::string(kDisableInstallation), "Y");
+  default_settings().set(std::string(kEnableKeyboard), "Y");
   brand_rendezvous_server().set(profile.host);
-  override_settings().set("custom-rendezvous-server", profile.host);
-  override_settings().set("relay-server", profile.host + ":21117");
-  override_settings().set("key", profile.server_key);
-  override_settings().set("api-server", "");
-  override_settings().set("allow-auto-update", "N");
-  override_settings().set("enable-audio", "N");
-  default_display_settings().set("view_style", "adaptive");
-  override_display_settings().set("disable_audio", "Y");
-  builtin_settings().set("orlena-no-audio", "Y");
-  override_local_settings().set("enable-check-update", "N");
+  override_settings().set(std::string(kCustomRendezvousServer), profile.host);
+  override_settings().set(std::string(kRelayServer), profile.host + ":21117");
+  override_settings().set(std::string(kServerKey), profile.server_key);
+  override_settings().set(std::string(kApiServer), "");
+  override_settings().set(std::string(kAllowAutoUpdate), "N");
+  override_settings().set(std::string(kEnableAudio), "N");
+  default_display_settings().set(std::string(kViewStyle), "adaptive");
+  override_display_settings().set(std::string(kDisableAudio), "Y");
+  builtin_settings().set(std::string(kOrlenaNoAudio), "Y");
+  override_local_settings().set(std::string(kEnableCheckUpdate), "N");
 }
 
 }  // namespace marovane::brand

@@ -4,12 +4,14 @@
 Outputs, below --out-dir:
   generated_bridge/marovane_exports.h    C declarations of the core's exports (UI and stand-in)
   generated_bridge/marovane_export_ids.h the binding table's export ids and names
+  generated_bridge/marovane_operation_ids.h the operation ids and names (UI and stand-in)
   generated_bridge/marovane_catalogue.h  the operations as data (ids, descriptions, kinds)
   generated_bridge/marovane_catalogue.cpp
   generated_bridge/marovane_impl.h       MarovaneImpl: one method per operation
   generated_bridge/marovane_impl.cpp
   generated_bridge/marovane_forms.cpp    the call forms, instantiated once per result type
   libmarovane/standin_exports.cpp        the stand-in core's export definitions
+  libmarovane/standin_operation_args.h   the stand-in's argument record of each operation
 """
 
 import argparse
@@ -233,10 +235,39 @@ def gen_catalogue_header(ops):
         "#include <cstddef>",
         "#include <cstdint>",
         "",
+        '#include "generated_bridge/marovane_operation_ids.h"',
         '#include "generated_bridge/operation_info.h"',
         "",
         "namespace marovane::bridge {",
         "",
+        "// Every bridge operation, in OperationId order.",
+        "extern const std::array<OperationInfo, kOperationCount> kOperations;",
+        "",
+        "inline const OperationInfo& operationInfo(OperationId id) { return kOperations[static_cast<std::size_t>(id)]; }",
+        "",
+        "}  // namespace marovane::bridge",
+        "",
+    ]
+    return "\n".join(out)
+
+
+def gen_operation_ids(ops):
+    """The operation ids, shared by the UI and the stand-in core (no Qt)."""
+    out = [
+        "#pragma once",
+        "",
+        GENERATED_NOTE,
+        "",
+        "#include <array>",
+        "#include <cstddef>",
+        "#include <cstdint>",
+        "#include <optional>",
+        "#include <string_view>",
+        "",
+        "namespace marovane::bridge {",
+        "",
+        "// One id per operation, named after it: code that names an operation the table lacks does",
+        "// not compile.",
         "enum class OperationId : std::uint16_t {",
     ]
     out += [f"  {op.name}," for op in ops]
@@ -245,10 +276,24 @@ def gen_catalogue_header(ops):
         "",
         f"inline constexpr std::size_t kOperationCount = {len(ops)};",
         "",
-        "// Every bridge operation, in OperationId order.",
-        "extern const std::array<OperationInfo, kOperationCount> kOperations;",
+        "// The operations' names, in OperationId order.",
+        "inline constexpr std::array<std::string_view, kOperationCount> kOperationNames = {",
+    ]
+    out += [f'    "{op.name}",' for op in ops]
+    out += [
+        "};",
         "",
-        "inline const OperationInfo& operationInfo(OperationId id) { return kOperations[static_cast<std::size_t>(id)]; }",
+        "inline constexpr std::string_view operationName(OperationId id) {",
+        "  return kOperationNames[static_cast<std::size_t>(id)];",
+        "}",
+        "",
+        "// The operation of a name given at run time, if there is one.",
+        "inline constexpr std::optional<OperationId> operationNamed(std::string_view name) {",
+        "  for (std::size_t i = 0; i < kOperationCount; ++i) {",
+        "    if (kOperationNames[i] == name) return static_cast<OperationId>(i);",
+        "  }",
+        "  return std::nullopt;",
+        "}",
         "",
         "}  // namespace marovane::bridge",
         "",
@@ -483,6 +528,65 @@ def gen_forms_source(ops):
     return "\n".join(out)
 
 
+# Argument kind: the C++ type of the field in the stand-in's argument record (as the call's
+# journal entry holds it).
+STANDIN_ARG_TYPES = {
+    "string": "std::string",
+    "opt_string": "std::optional<std::string>",
+    "session_id": "std::string",
+    "int_list": "std::vector<std::int32_t>",
+    "string_list": "std::vector<std::string>",
+    "bool": "bool",
+    "i32": "std::int32_t",
+    "u32": "std::uint32_t",
+    "u64": "std::uint64_t",
+    "usize": "std::uint64_t",
+}
+
+
+def gen_standin_args(ops):
+    """One argument record per operation, so that a behaviour reading an argument its operation
+    does not have fails to compile."""
+    out = [
+        "#pragma once",
+        "",
+        GENERATED_NOTE,
+        "// The arguments of each operation as a stand-in behaviour reads them: one record per",
+        "// operation with a field per argument, named as in the table, decoded from the call's",
+        "// journal entry.",
+        "",
+        "#include <cstdint>",
+        "#include <optional>",
+        "#include <string>",
+        "#include <vector>",
+        "",
+        "#include <nlohmann/json.hpp>",
+        "",
+        '#include "generated_bridge/marovane_operation_ids.h"',
+        '#include "standin/arg_values.h"',
+        "",
+        "namespace marovane::standin {",
+        "",
+        "template <bridge::OperationId Id>",
+        "struct OperationArgs;",
+        "",
+        "template <bridge::OperationId Id>",
+        "OperationArgs<Id> decodeArgs(const nlohmann::ordered_json& args);",
+    ]
+    for op in ops:
+        oid = f"bridge::OperationId::{op.name}"
+        fields = [f"  {STANDIN_ARG_TYPES[a.kind]} {a.name}{{}};" for a in op.arguments]
+        reads = [f'  readArg(args, "{a.name}", record.{a.name});' for a in op.arguments]
+        out += ["", "template <>", f"struct OperationArgs<{oid}> {{"] + fields + ["};", "template <>"]
+        if op.arguments:
+            out += [f"inline OperationArgs<{oid}> decodeArgs<{oid}>(const nlohmann::ordered_json& args) {{",
+                    f"  OperationArgs<{oid}> record;"] + reads + ["  return record;", "}"]
+        else:
+            out.append(f"inline OperationArgs<{oid}> decodeArgs<{oid}>(const nlohmann::ordered_json&) {{ return {{}}; }}")
+    out += ["", "}  // namespace marovane::standin", ""]
+    return "\n".join(out)
+
+
 def gen_standin_exports(ops):
     forms = {"async": "Form::Async", "sync": "Form::Sync", "stream": "Form::Stream"}
     out = [
@@ -492,15 +596,17 @@ def gen_standin_exports(ops):
         "",
         '#include "generated_bridge/marovane_exports.h"',
         '#include "standin/calls.h"',
+        '#include "standin/stream_target.h"',
         "",
         "using namespace marovane::standin;",
+        "using marovane::bridge::OperationId;",
         "",
         "namespace {",
         "",
     ]
     for op in ops:
-        out.append(f"constexpr OperationSpec k_{op.name}{{{cpp_string(op.name)}, {forms[op.form]}, "
-                   f"ResultKind::{RESULTS[op.result][2]}}};")
+        out.append(f"constexpr OperationSpec k_{op.name}{{OperationId::{op.name}, {cpp_string(op.name)}, "
+                   f"{forms[op.form]}, ResultKind::{RESULTS[op.result][2]}}};")
     out += ["", "}  // namespace"]
     for op in ops:
         result, params = c_signature(op)
@@ -512,7 +618,7 @@ def gen_standin_exports(ops):
         elif op.form == "async":
             out.append(f"  callAsync(k_{op.name}, port_, {fill});")
         else:
-            out.append(f"  callStream(k_{op.name}, port_, {fill});")
+            out.append(f"  callStream(k_{op.name}, port_, {fill}, &streamTarget<OperationId::{op.name}>);")
         out.append("}")
     out.append("")
     return "\n".join(out)
@@ -543,12 +649,14 @@ def main():
     bridge = os.path.join(options.out_dir, "generated_bridge")
     write(os.path.join(bridge, "marovane_exports.h"), gen_exports_header(ops))
     write(os.path.join(bridge, "marovane_export_ids.h"), gen_export_ids(ops))
+    write(os.path.join(bridge, "marovane_operation_ids.h"), gen_operation_ids(ops))
     write(os.path.join(bridge, "marovane_catalogue.h"), gen_catalogue_header(ops))
     write(os.path.join(bridge, "marovane_catalogue.cpp"), gen_catalogue_source(ops))
     write(os.path.join(bridge, "marovane_impl.h"), gen_impl_header(ops))
     write(os.path.join(bridge, "marovane_impl.cpp"), gen_impl_source(ops))
     write(os.path.join(bridge, "marovane_forms.cpp"), gen_forms_source(ops))
     write(os.path.join(options.out_dir, "libmarovane", "standin_exports.cpp"), gen_standin_exports(ops))
+    write(os.path.join(options.out_dir, "libmarovane", "standin_operation_args.h"), gen_standin_args(ops))
     return 0
 
 

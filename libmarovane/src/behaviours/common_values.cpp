@@ -63,10 +63,10 @@ void runCommand(const std::string& key, const std::string& value) {
 }  // namespace
 
 void defineCommonValues() {
-  define("main_get_common", [](const Json& args) -> Json { return commonValue(textArg(args, "key")); });
-  define("main_get_common_sync", [](const Json& args) -> Json { return commonValue(textArg(args, "key")); });
-  define("main_set_common", [](const Json& args) -> Json {
-    runCommand(textArg(args, "key"), textArg(args, "value"));
+  define<Op::main_get_common>([](const auto& args) -> Json { return commonValue(args.key); });
+  define<Op::main_get_common_sync>([](const auto& args) -> Json { return commonValue(args.key); });
+  define<Op::main_set_common>([](const auto& args) -> Json {
+    runCommand(args.key, args.value);
     return nullptr;
   });
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct Defined {
   std::mutex mutex;  // guards operations
-  std::set<std::string> operations;
+  std::set<Op> operations;
 };
 
 Defined& defined() {
@@ -27,17 +27,17 @@ void defineAllBehaviours() {
   defineOptionScopes();
   defineCommonValues();
   defineStartupAndStatus();
-  registerShellBehaviours(define);
+  registerShellBehaviours(defineBehaviour);
 }
 
 void removeDefinedBehaviours() {
   Defined& d = defined();
   std::lock_guard lock(d.mutex);
-  for (const std::string& operation : d.operations) setBehaviour(operation, Behaviour());
+  for (const Op operation : d.operations) setBehaviour(operation, Behaviour());
   d.operations.clear();
 }
 
-void define(const std::string& operation, Behaviour behaviour) {
+void defineBehaviour(Op operation, Behaviour behaviour) {
   {
     Defined& d = defined();
     std::lock_guard lock(d.mutex);
@@ -47,16 +47,6 @@ void define(const std::string& operation, Behaviour behaviour) {
     testConfiguration();
     return behaviour(args);
   });
-}
-
-std::string textArg(const Json& args, const char* name) {
-  const auto it = args.find(name);
-  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool flagArg(const Json& args, const char* name) {
-  const auto it = args.find(name);
-  return it != args.end() && it->is_boolean() && it->get<bool>();
 }
 
 }  // namespace marovane::standin

@@ -1,27 +1,31 @@
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
 
+#include "generated_bridge/marovane_operation_ids.h"
 #include "standin/behaviours.h"
 
 namespace marovane::standin {
 
 using Json = nlohmann::ordered_json;
+using Op = bridge::OperationId;
 
 // Gives an operation its behaviour. The stand-in's build configuration is loaded before the
 // behaviour first runs, so option reads always see the settings it routes.
-void define(const std::string& operation, Behaviour behaviour);
+void defineBehaviour(Op operation, Behaviour behaviour);
+
+// The same for a behaviour that reads the operation's argument record, e.g.
+//   define<Op::main_get_local_option>([](const auto& args) -> Json { return read(args.key); });
+// An operation or an argument the operations table lacks fails to compile.
+template <Op Id, typename Body>
+void define(Body body) {
+  defineBehaviour(Id, typedBehaviour<Id>(std::move(body)));
+}
 
 // Takes every behaviour defined here away (the operations answer the default of their result
 // kind again), or gives them back.
 void removeDefinedBehaviours();
 void defineAllBehaviours();
-
-// An argument of the call, as the journal shows it.
-std::string textArg(const Json& args, const char* name);
-bool flagArg(const Json& args, const char* name);
 
 // The families of operations.
 void defineSmallFamilies();

@@ -12,6 +12,7 @@
 #include "config/builtin_switches.h"
 #include "config/config.h"
 #include "config/local/local_config.h"
+#include "config/option_key_names.h"
 #include "config/rendezvous.h"
 #include "config/settings_map.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 using vqx::config::Config;
 using vqx::config::LocalConfig;
+namespace option_keys = vqx::config::option_keys;
 using Scope = OptionFile::Scope;
 
 Json optionsObject() {
@@ -65,11 +67,12 @@ void setSocks(const std::string& proxy, const std::string& username, const std::
 // The account server the options name; the stand-in derives none from the ID server.
 std::string apiServer() {
   if (vqx::config::is_register_device_disabled()) return {};
-  return Config::get_option("api-server");
+  return Config::get_option(option_keys::kApiServer);
 }
 
 bool usesPublicServer() {
-  return Config::get_option("custom-rendezvous-server").empty() && vqx::config::brand_rendezvous_server().get().empty();
+  return Config::get_option(option_keys::kCustomRendezvousServer).empty() &&
+         vqx::config::brand_rendezvous_server().get().empty();
 }
 
 std::string environmentValue(const std::string& key) {
@@ -80,71 +83,69 @@ std::string environmentValue(const std::string& key) {
 }  // namespace
 
 void defineOptionScopes() {
-  define("main_get_option", [](const Json& args) -> Json { return Config::get_option(textArg(args, "key")); });
-  define("main_get_option_sync", [](const Json& args) -> Json { return Config::get_option(textArg(args, "key")); });
-  define("main_set_option", [](const Json& args) -> Json {
-    Config::set_option(textArg(args, "key"), textArg(args, "value"));
+  define<Op::main_get_option>([](const auto& args) -> Json { return Config::get_option(args.key); });
+  define<Op::main_get_option_sync>([](const auto& args) -> Json { return Config::get_option(args.key); });
+  define<Op::main_set_option>([](const auto& args) -> Json {
+    Config::set_option(args.key, args.value);
     return nullptr;
   });
-  define("main_get_options", [](const Json&) -> Json {
+  define<Op::main_get_options>([]() -> Json {
     return optionsObject().dump(-1, ' ', false, Json::error_handler_t::replace);
   });
 
-  define("main_get_local_option", [](const Json& args) -> Json { return LocalConfig::get_option(textArg(args, "key")); });
-  define("main_set_local_option", [](const Json& args) -> Json {
-    LocalConfig::set_option(textArg(args, "key"), textArg(args, "value"));
+  define<Op::main_get_local_option>([](const auto& args) -> Json { return LocalConfig::get_option(args.key); });
+  define<Op::main_set_local_option>([](const auto& args) -> Json {
+    LocalConfig::set_option(args.key, args.value);
     return nullptr;
   });
 
-  auto peerOption = [](Scope scope, const char* keyName) {
-    return [scope, keyName](const Json& args) -> Json {
-      return OptionFile::instance().get(scope, textArg(args, "id"), textArg(args, keyName));
-    };
-  };
-  auto setPeerOption = [](Scope scope, const char* keyName, const char* valueName) {
-    return [scope, keyName, valueName](const Json& args) -> Json {
-      OptionFile::instance().set(scope, textArg(args, "id"), textArg(args, keyName), textArg(args, valueName));
-      return nullptr;
-    };
-  };
-  define("main_get_peer_option", peerOption(Scope::Peer, "key"));
-  define("main_get_peer_option_sync", peerOption(Scope::Peer, "key"));
-  define("main_set_peer_option", setPeerOption(Scope::Peer, "key", "value"));
-  define("main_get_peer_ui_option_sync", peerOption(Scope::PeerUi, "k"));
-  define("main_set_peer_ui_option_sync", setPeerOption(Scope::PeerUi, "k", "v"));
-
-  define("main_get_user_default_option", [](const Json& args) -> Json { return userDefault(textArg(args, "key")); });
-  define("main_set_user_default_option", [](const Json& args) -> Json {
-    setUserDefault(textArg(args, "key"), textArg(args, "value"));
+  define<Op::main_get_peer_option>(
+      [](const auto& args) -> Json { return OptionFile::instance().get(Scope::Peer, args.id, args.key); });
+  define<Op::main_get_peer_option_sync>(
+      [](const auto& args) -> Json { return OptionFile::instance().get(Scope::Peer, args.id, args.key); });
+  define<Op::main_set_peer_option>([](const auto& args) -> Json {
+    OptionFile::instance().set(Scope::Peer, args.id, args.key, args.value);
+    return nullptr;
+  });
+  define<Op::main_get_peer_ui_option_sync>(
+      [](const auto& args) -> Json { return OptionFile::instance().get(Scope::PeerUi, args.id, args.k); });
+  define<Op::main_set_peer_ui_option_sync>([](const auto& args) -> Json {
+    OptionFile::instance().set(Scope::PeerUi, args.id, args.k, args.v);
     return nullptr;
   });
 
-  define("main_get_buildin_option", [](const Json& args) -> Json {
-    return vqx::config::builtin_settings().get(textArg(args, "key")).value_or("");
-  });
-  define("main_is_option_fixed", [](const Json& args) -> Json { return isFixed(textArg(args, "key")); });
-
-  define("main_get_env", [](const Json& args) -> Json { return environmentValue(textArg(args, "key")); });
-  define("main_set_env", [](const Json& args) -> Json {
-    const std::string key = textArg(args, "key");
-    if (key.empty() || key.find('=') != std::string::npos) throw OperationFailure("ENV", "invalid variable name");
-    ::setenv(key.c_str(), textArg(args, "value").c_str(), 1);
+  define<Op::main_get_user_default_option>([](const auto& args) -> Json { return userDefault(args.key); });
+  define<Op::main_set_user_default_option>([](const auto& args) -> Json {
+    setUserDefault(args.key, args.value);
     return nullptr;
   });
 
-  define("main_get_socks", [](const Json&) -> Json { return socksList(); });
-  define("main_set_socks", [](const Json& args) -> Json {
-    setSocks(textArg(args, "proxy"), textArg(args, "username"), textArg(args, "password"));
+  define<Op::main_get_buildin_option>(
+      [](const auto& args) -> Json { return vqx::config::builtin_settings().get(args.key).value_or(""); });
+  define<Op::main_is_option_fixed>([](const auto& args) -> Json { return isFixed(args.key); });
+
+  define<Op::main_get_env>([](const auto& args) -> Json { return environmentValue(args.key); });
+  define<Op::main_set_env>([](const auto& args) -> Json {
+    if (args.key.empty() || args.key.find('=') != std::string::npos) {
+      throw OperationFailure("ENV", "invalid variable name");
+    }
+    ::setenv(args.key.c_str(), args.value.c_str(), 1);
     return nullptr;
   });
-  define("main_get_proxy_status", [](const Json&) -> Json {
+
+  define<Op::main_get_socks>([]() -> Json { return socksList(); });
+  define<Op::main_set_socks>([](const auto& args) -> Json {
+    setSocks(args.proxy, args.username, args.password);
+    return nullptr;
+  });
+  define<Op::main_get_proxy_status>([]() -> Json {
     auto socks = Config::get_socks();
     return socks.has_value() && !socks->proxy.empty();
   });
 
-  define("main_get_api_server", [](const Json&) -> Json { return apiServer(); });
-  define("main_test_if_valid_server", [](const Json& args) -> Json { return checkServerAddress(textArg(args, "server")); });
-  define("main_is_using_public_server", [](const Json&) -> Json { return usesPublicServer(); });
+  define<Op::main_get_api_server>([]() -> Json { return apiServer(); });
+  define<Op::main_test_if_valid_server>([](const auto& args) -> Json { return checkServerAddress(args.server); });
+  define<Op::main_is_using_public_server>([]() -> Json { return usesPublicServer(); });
 }
 
 }  // namespace marovane::standin

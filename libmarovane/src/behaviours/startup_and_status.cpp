@@ -13,6 +13,7 @@
 #include "behaviours/translation.h"
 #include "config/app_name.h"
 #include "config/local/local_config.h"
+#include "config/option_key_names.h"
 #include "config/temporary_password/temporary_password.h"
 #include "log/log.h"
 
@@ -26,6 +27,8 @@
 namespace marovane::standin {
 
 namespace {
+
+namespace option_keys = vqx::config::option_keys;
 
 // Neither ready nor connecting: the stand-in reaches no rendezvous server. It has no
 // incoming connections either.
@@ -43,85 +46,98 @@ std::string languageList() {
 }
 
 std::string videoSaveDirectory() {
-  std::string chosen = vqx::config::LocalConfig::get_option("video-save-directory");
+  std::string chosen = vqx::config::LocalConfig::get_option(option_keys::kVideoSaveDirectory);
   if (!chosen.empty()) return chosen;
   return (std::filesystem::path(CoreRuntime::instance().homeDir()) / "Movies" / vqx::config::app_name()).string();
 }
 
 void defineStartup() {
-  define("main_start_ipc_url_server", [](const Json&) -> Json {
+  define<Op::main_start_ipc_url_server>([]() -> Json {
     // Other processes cannot reach this core; links come only through send_url_scheme.
     CoreRuntime::instance().linkServerStarted();
     return nullptr;
   });
-  define("cm_init", [](const Json&) -> Json {
+  define<Op::cm_init>([]() -> Json {
     CoreRuntime::instance().connectionManagerStarted();
     return nullptr;
   });
-  define("main_device_id", [](const Json& args) -> Json {
-    CoreRuntime::instance().setDeviceId(textArg(args, "id"));
+  define<Op::main_device_id>([](const auto& args) -> Json {
+    CoreRuntime::instance().setDeviceId(args.id);
     return nullptr;
   });
-  define("main_device_name", [](const Json& args) -> Json {
-    CoreRuntime::instance().setDeviceName(textArg(args, "name"));
+  define<Op::main_device_name>([](const auto& args) -> Json {
+    CoreRuntime::instance().setDeviceName(args.name);
     return nullptr;
   });
-  define("main_set_home_dir", [](const Json& args) -> Json {
-    CoreRuntime::instance().setHomeDir(textArg(args, "home"));
+  define<Op::main_set_home_dir>([](const auto& args) -> Json {
+    CoreRuntime::instance().setHomeDir(args.home);
     return nullptr;
   });
-  define("main_init", [](const Json& args) -> Json {
-    CoreRuntime::instance().windowStarted(textArg(args, "appDir"));
+  define<Op::main_init>([](const auto& args) -> Json {
+    CoreRuntime::instance().windowStarted(args.appDir);
     return nullptr;
   });
-  define("main_get_home_dir", [](const Json&) -> Json { return CoreRuntime::instance().homeDir(); });
-  define("main_start_service", [](const Json&) -> Json {
+  define<Op::main_get_home_dir>([]() -> Json { return CoreRuntime::instance().homeDir(); });
+  define<Op::main_start_service>([]() -> Json {
     vqx::log::get("libmarovane")->info("service start asked; this build accepts no incoming connections");
     return nullptr;
   });
-  define("main_get_connect_status", [](const Json&) -> Json { return kConnectStatus; });
+  define<Op::main_get_connect_status>([]() -> Json { return kConnectStatus; });
 }
 
+// The operations that report a build flag, with the flag's name in the build configuration.
+struct BuildFlagOperation {
+  Op operation;
+  const char* flag;
+};
+constexpr BuildFlagOperation kBuildFlagOperations[] = {
+    {Op::is_custom_client, "custom-client"},
+    {Op::is_incoming_only, "incoming-only"},
+    {Op::is_outgoing_only, "outgoing-only"},
+    {Op::is_disable_ab, "disable-ab"},
+    {Op::is_disable_account, "disable-account"},
+    {Op::is_disable_group_panel, "disable-group-panel"},
+    {Op::is_disable_settings, "disable-settings"},
+};
+
 void defineProgramFacts() {
-  define("main_get_app_name", [](const Json&) -> Json { return vqx::config::app_name(); });
-  define("main_get_app_name_sync", [](const Json&) -> Json { return vqx::config::app_name(); });
-  define("main_get_version", [](const Json&) -> Json { return MAROVANE_VERSION; });
-  define("main_get_build_date", [](const Json&) -> Json { return MAROVANE_BUILD_DATE; });
-  define("main_uri_prefix_sync", [](const Json&) -> Json { return lowered(vqx::config::app_name()) + "://"; });
-  define("main_get_software_update_url", [](const Json&) -> Json {
+  define<Op::main_get_app_name>([]() -> Json { return vqx::config::app_name(); });
+  define<Op::main_get_app_name_sync>([]() -> Json { return vqx::config::app_name(); });
+  define<Op::main_get_version>([]() -> Json { return MAROVANE_VERSION; });
+  define<Op::main_get_build_date>([]() -> Json { return MAROVANE_BUILD_DATE; });
+  define<Op::main_uri_prefix_sync>([]() -> Json { return lowered(vqx::config::app_name()) + "://"; });
+  define<Op::main_get_software_update_url>([]() -> Json {
     // No update server to ask: no newer release is known.
     sendGlobalEvent({{"name", "check_software_update_finish"}, {"url", ""}});
     return nullptr;
   });
-  define("main_video_save_directory", [](const Json&) -> Json { return videoSaveDirectory(); });
+  define<Op::main_video_save_directory>([]() -> Json { return videoSaveDirectory(); });
 
-  for (const char* flag : {"custom-client", "incoming-only", "outgoing-only", "disable-ab", "disable-account",
-                           "disable-group-panel", "disable-settings"}) {
-    std::string operation = "is_" + std::string(flag);
-    std::replace(operation.begin(), operation.end(), '-', '_');
-    define(operation, [name = std::string(flag)](const Json&) -> Json { return testConfiguration()->flag(name); });
+  // Every one of them reads the same way; the operation's argument record is empty.
+  for (const auto& [operation, flag] : kBuildFlagOperations) {
+    defineBehaviour(operation, [name = std::string(flag)](const Json&) -> Json { return testConfiguration()->flag(name); });
   }
 }
 
 void defineLanguageAndTheme() {
-  define("translate", [](const Json& args) -> Json {
-    return translateKey(*testConfiguration(), textArg(args, "name"), vqx::config::LocalConfig::get_option("lang"),
-                        textArg(args, "locale"));
+  define<Op::translate>([](const auto& args) -> Json {
+    return translateKey(*testConfiguration(), args.name, vqx::config::LocalConfig::get_option(option_keys::kLang),
+                        args.locale);
   });
-  define("main_get_langs", [](const Json&) -> Json { return languageList(); });
-  define("main_change_language", [](const Json& args) -> Json {
-    sendGlobalEvent({{"name", "language"}, {"lang", textArg(args, "lang")}});
+  define<Op::main_get_langs>([]() -> Json { return languageList(); });
+  define<Op::main_change_language>([](const auto& args) -> Json {
+    sendGlobalEvent({{"name", "language"}, {"lang", args.lang}});
     return nullptr;
   });
-  define("main_change_theme", [](const Json& args) -> Json {
-    sendGlobalEvent({{"name", "theme"}, {"dark", textArg(args, "dark")}});
+  define<Op::main_change_theme>([](const auto& args) -> Json {
+    sendGlobalEvent({{"name", "theme"}, {"dark", args.dark}});
     return nullptr;
   });
 }
 
 void defineConnectionManager() {
-  define("cm_get_config", [](const Json& args) -> Json {
-    if (textArg(args, "name") != "hide_cm") return "";
+  define<Op::cm_get_config>([](const auto& args) -> Json {
+    if (args.name != "hide_cm") return "";
     return vqx::config::hide_cm_allowed() ? "true" : "false";
   });
 }

@@ -6,6 +6,7 @@
 
 #include "shell_behaviours/shell_test_controls.h"
 #include "standin/behaviours.h"
+#include "standin/control_operation.h"
 #include "standin/core_state.h"
 
 namespace marovane::standin {
@@ -21,12 +22,12 @@ class AnswerQueues {
     return *queues;
   }
 
-  void queue(const std::string& operation, nlohmann::ordered_json answer) {
+  void queue(bridge::OperationId operation, nlohmann::ordered_json answer) {
     std::lock_guard lock(mutex_);
     auto [it, fresh] = scripted_.try_emplace(operation);
     it->second.answers.push_back(std::move(answer));
     if (!fresh) return;
-    it->second.previous = CoreState::instance().behaviour(operation.c_str());
+    it->second.previous = CoreState::instance().behaviour(operation);
     CoreState::instance().setBehaviour(
         operation, [this, operation](const nlohmann::ordered_json& args) { return next(operation, args); });
   }
@@ -43,7 +44,7 @@ class AnswerQueues {
     Behaviour previous;
   };
 
-  nlohmann::ordered_json next(const std::string& operation, const nlohmann::ordered_json& args) {
+  nlohmann::ordered_json next(bridge::OperationId operation, const nlohmann::ordered_json& args) {
     Behaviour previous;
     {
       std::lock_guard lock(mutex_);
@@ -60,11 +61,11 @@ class AnswerQueues {
       if (it != scripted_.end()) previous = it->second.previous;
     }
     if (previous) return previous(args);
-    throw OperationFailure("STANDIN_ERROR", "no scripted answer left for " + operation);
+    throw OperationFailure("STANDIN_ERROR", "no scripted answer left for " + std::string(bridge::operationName(operation)));
   }
 
   std::mutex mutex_;  // guards scripted_; taken before the core state's lock, never after
-  std::map<std::string, Script> scripted_;
+  std::map<bridge::OperationId, Script> scripted_;
 };
 
 }  // namespace
@@ -72,8 +73,9 @@ class AnswerQueues {
 }  // namespace marovane::standin
 
 extern "C" void mvtest_queue_answer(const char* operation, const char* answer_json) {
+  const auto id = marovane::standin::controlOperation("mvtest_queue_answer", operation);
   try {
-    marovane::standin::AnswerQueues::instance().queue(operation, nlohmann::ordered_json::parse(answer_json));
+    marovane::standin::AnswerQueues::instance().queue(id, nlohmann::ordered_json::parse(answer_json));
   } catch (...) {
   }
 }

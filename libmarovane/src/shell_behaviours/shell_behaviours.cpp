@@ -6,13 +6,15 @@ namespace marovane::standin {
 
 namespace {
 
-HttpTransferRequest requestOf(const nlohmann::ordered_json& args) {
+using bridge::OperationId;
+
+HttpTransferRequest requestOf(const OperationArgs<OperationId::main_http_request>& args) {
   HttpTransferRequest request;
-  request.url = args.at("url").get<std::string>();
-  request.method = args.at("method").get<std::string>();
-  if (args.contains("body") && args["body"].is_string()) request.body = args["body"].get<std::string>();
+  request.url = args.url;
+  request.method = args.method;
+  request.body = args.body;
   // The UI sends its header map as JSON text; one that does not parse goes without headers.
-  auto headers = nlohmann::ordered_json::parse(args.value("header", std::string()), nullptr, false);
+  auto headers = nlohmann::ordered_json::parse(args.header, nullptr, false);
   if (headers.is_object()) request.headers = std::move(headers);
   return request;
 }
@@ -20,13 +22,14 @@ HttpTransferRequest requestOf(const nlohmann::ordered_json& args) {
 }  // namespace
 
 void registerShellBehaviours(const BehaviourRegistrar& registrar) {
-  registrar("main_http_request", [](const nlohmann::ordered_json& args) {
-    HttpRequests::instance().start(requestOf(args));
-    return nlohmann::ordered_json();
-  });
-  registrar("main_get_http_status", [](const nlohmann::ordered_json& args) {
-    return HttpRequests::instance().poll(args.at("url").get<std::string>());
-  });
+  registrar(OperationId::main_http_request,
+            typedBehaviour<OperationId::main_http_request>([](const auto& args) {
+              HttpRequests::instance().start(requestOf(args));
+              return nlohmann::ordered_json();
+            }));
+  registrar(OperationId::main_get_http_status,
+            typedBehaviour<OperationId::main_get_http_status>(
+                [](const auto& args) { return HttpRequests::instance().poll(args.url); }));
 }
 
 }  // namespace marovane::standin

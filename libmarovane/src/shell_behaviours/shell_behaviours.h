@@ -1,13 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
+#include "generated_bridge/marovane_operation_ids.h"
 #include "standin/behaviours.h"
 
 namespace marovane::standin {
 
-using BehaviourRegistrar = std::function<void(const std::string& operation, Behaviour behaviour)>;
+using BehaviourRegistrar = std::function<void(bridge::OperationId operation, Behaviour behaviour)>;
 
 // Gives the stand-in its behaviours for the UI's account HTTP: main_http_request starts a real
 // request, main_get_http_status answers its poll. Call once when the stand-in starts, with the

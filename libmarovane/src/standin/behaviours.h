@@ -3,8 +3,13 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "generated_bridge/marovane_operation_ids.h"
+#include "libmarovane/standin_operation_args.h"
 
 namespace marovane::standin {
 
@@ -26,6 +31,20 @@ class OperationFailure : public std::runtime_error {
   std::string code_;
 };
 
-void setBehaviour(const std::string& operation, Behaviour behaviour);
+// A behaviour written against the operation's generated argument record
+// (OperationArgs<Id>): reading an argument the operation does not have fails to compile. One
+// that needs no argument may take none.
+template <bridge::OperationId Id, typename Body>
+Behaviour typedBehaviour(Body body) {
+  return [body = std::move(body)](const nlohmann::ordered_json& args) -> nlohmann::ordered_json {
+    if constexpr (std::is_invocable_v<const Body&>) {
+      return body();
+    } else {
+      return body(decodeArgs<Id>(args));
+    }
+  };
+}
+
+void setBehaviour(bridge::OperationId operation, Behaviour behaviour);
 
 }  // namespace marovane::standin

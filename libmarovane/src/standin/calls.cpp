@@ -34,7 +34,7 @@ std::string uuidText(const wire_uint_8_list* record) {
 
 // The answer of a call: the behaviour's, else the default of the result kind.
 PortMessage* answer(const OperationSpec& op, const nlohmann::ordered_json& args) {
-  Behaviour behaviour = CoreState::instance().behaviour(op.name);
+  Behaviour behaviour = CoreState::instance().behaviour(op.id);
   return answerMessage(behaviour ? behaviour(args) : defaultAnswer(op.result), op.result);
 }
 
@@ -107,7 +107,7 @@ void callAsync(const OperationSpec& op, std::int64_t port, const ArgFill& fill) 
   try {
     nlohmann::ordered_json args = readArguments(fill);
     CoreState::instance().record(op.name, args);
-    auto failure = CoreState::instance().takeFailure(op.name);
+    auto failure = CoreState::instance().takeFailure(op.id);
     PostWorker::instance().submit([&op, port, args = std::move(args), failure] {
       postMessage(port, asyncReply(op, args, failure));
     });
@@ -123,7 +123,7 @@ WireSyncReturn callSync(const OperationSpec& op, const ArgFill& fill) noexcept {
     try {
       nlohmann::ordered_json args = readArguments(fill);
       CoreState::instance().record(op.name, args);
-      if (auto failure = CoreState::instance().takeFailure(op.name)) {
+      if (auto failure = CoreState::instance().takeFailure(op.id)) {
         return syncReturn(newText(failure->message), false);
       }
       return syncReturn(answer(op, args), true);
@@ -136,21 +136,22 @@ WireSyncReturn callSync(const OperationSpec& op, const ArgFill& fill) noexcept {
   }
 }
 
-void callStream(const OperationSpec& op, std::int64_t port, const ArgFill& fill) noexcept {
+void callStream(const OperationSpec& op, std::int64_t port, const ArgFill& fill, StreamTargetOf target) noexcept {
   try {
     nlohmann::ordered_json args = readArguments(fill);
     CoreState::instance().record(op.name, args);
-    if (auto failure = CoreState::instance().takeFailure(op.name)) {
+    if (auto failure = CoreState::instance().takeFailure(op.id)) {
       PostWorker::instance().submit([port, failure = *failure] {
         postMessage(port, failureReply(failure.code, failure.message));
       });
       return;
     }
     // Streams only open here; their items come from the stand-in's behaviours and controls.
-    if (args.contains("sessionId")) {
-      CoreState::instance().addSessionStream(port, args["sessionId"].get<std::string>());
+    StreamTarget stream = target(args);
+    if (stream.kind == StreamTarget::Kind::Session) {
+      CoreState::instance().addSessionStream(port, std::move(stream.key));
     } else {
-      CoreState::instance().addGlobalStream(port, args.value("appType", std::string()));
+      CoreState::instance().addGlobalStream(port, std::move(stream.key));
     }
   } catch (const std::exception& error) {
     logFailure(op, error.what());

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "generated_bridge/abi/marovane_abi.h"
+#include "generated_bridge/marovane_operation_ids.h"
+#include "standin/stream_target.h"
 
 namespace marovane::standin {
 
@@ -30,6 +32,7 @@ enum class ResultKind {
 };
 
 struct OperationSpec {
+  bridge::OperationId id;
   const char* name;
   Form form;
   ResultKind result;
@@ -57,11 +60,13 @@ class ArgWriter {
 };
 
 using ArgFill = std::function<void(ArgWriter&)>;
+// The stream that a stream operation's call opens (streamTarget<Id>).
+using StreamTargetOf = StreamTarget (*)(const nlohmann::ordered_json& args);
 
 // The bodies of the generated exports. None of them throws. Asynchronous answers are posted
 // later from the stand-in's worker thread, never inside the export.
 void callAsync(const OperationSpec& op, std::int64_t port, const ArgFill& fill) noexcept;
 WireSyncReturn callSync(const OperationSpec& op, const ArgFill& fill) noexcept;
-void callStream(const OperationSpec& op, std::int64_t port, const ArgFill& fill) noexcept;
+void callStream(const OperationSpec& op, std::int64_t port, const ArgFill& fill, StreamTargetOf target) noexcept;
 
 }  // namespace marovane::standin

@@ -18,29 +18,28 @@ std::string CoreState::journalJson() {
   return journal_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void CoreState::addFailure(const std::string& operation, InjectedFailure failure) {
+void CoreState::addFailure(bridge::OperationId operation, InjectedFailure failure) {
   std::lock_guard lock(mutex_);
   failures_[operation].push_back(std::move(failure));
 }
 
-std::optional<InjectedFailure> CoreState::takeFailure(const char* operation) {
+std::optional<InjectedFailure> CoreState::takeFailure(bridge::OperationId operation) {
   std::lock_guard lock(mutex_);
-  auto it = failures_.find(std::string_view(operation));
+  auto it = failures_.find(operation);
   if (it == failures_.end() || it->second.empty()) return std::nullopt;
   InjectedFailure failure = std::move(it->second.front());
   it->second.pop_front();
   return failure;
 }
 
-void CoreState::setBehaviour(const std::string& operation, Behaviour behaviour) {
+void CoreState::setBehaviour(bridge::OperationId operation, Behaviour behaviour) {
   std::lock_guard lock(mutex_);
-  behaviours_[operation] = std::move(behaviour);
+  behaviours_[static_cast<std::size_t>(operation)] = std::move(behaviour);
 }
 
-Behaviour CoreState::behaviour(const char* operation) {
+Behaviour CoreState::behaviour(bridge::OperationId operation) {
   std::lock_guard lock(mutex_);
-  auto it = behaviours_.find(std::string_view(operation));
-  return it == behaviours_.end() ? Behaviour() : it->second;
+  return behaviours_[static_cast<std::size_t>(operation)];
 }
 
 void CoreState::addGlobalStream(std::int64_t port, std::string appType) {
@@ -79,7 +78,7 @@ void CoreState::reset() {
   sessionStreams_.clear();
 }
 
-void setBehaviour(const std::string& operation, Behaviour behaviour) {
+void setBehaviour(bridge::OperationId operation, Behaviour behaviour) {
   CoreState::instance().setBehaviour(operation, std::move(behaviour));
 }
 

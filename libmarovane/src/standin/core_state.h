@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <array>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "generated_bridge/marovane_operation_ids.h"
 #include "standin/behaviours.h"
 
 namespace marovane::standin {
@@ -28,11 +30,11 @@ class CoreState {
   void record(const char* operation, nlohmann::ordered_json args);
   std::string journalJson();
 
-  void addFailure(const std::string& operation, InjectedFailure failure);
-  std::optional<InjectedFailure> takeFailure(const char* operation);
+  void addFailure(bridge::OperationId operation, InjectedFailure failure);
+  std::optional<InjectedFailure> takeFailure(bridge::OperationId operation);
 
-  void setBehaviour(const std::string& operation, Behaviour behaviour);
-  Behaviour behaviour(const char* operation);
+  void setBehaviour(bridge::OperationId operation, Behaviour behaviour);
+  Behaviour behaviour(bridge::OperationId operation);
 
   void addGlobalStream(std::int64_t port, std::string appType);
   void addSessionStream(std::int64_t port, std::string sessionId);
@@ -47,8 +49,8 @@ class CoreState {
 
   std::mutex mutex_;
   nlohmann::ordered_json journal_ = nlohmann::ordered_json::array();
-  std::map<std::string, std::deque<InjectedFailure>, std::less<>> failures_;
-  std::map<std::string, Behaviour, std::less<>> behaviours_;
+  std::map<bridge::OperationId, std::deque<InjectedFailure>> failures_;
+  std::array<Behaviour, bridge::kOperationCount> behaviours_;
   std::vector<std::pair<std::int64_t, std::string>> globalStreams_;
   std::vector<std::pair<std::int64_t, std::string>> sessionStreams_;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "config/config.h"
+#include "config/option_key_names.h"
 #include "config/rendezvous.h"
 #include "log/log.h"
 
@@ -67,10 +68,11 @@ void set_voice_call_input_device(std::optional<std::string> device, bool replace
 
 OptionChangeGuard::Snapshot OptionChangeGuard::read_now() {
   using vqx::config::Config;
-  return Snapshot{Config::get_option("stop-service"),       vqx::config::get_rendezvous_servers(),
-                  Config::get_option("audio-input"),        Config::get_option("voice-call-input"),
-                  Config::get_option("allow-websocket"),    Config::get_option("disable-udp"),
-                  Config::get_option("allow-insecure-tls-fallback"), Config::get_option("api-server")};
+  using namespace vqx::config::option_keys;
+  return Snapshot{Config::get_option(kStopService),       vqx::config::get_rendezvous_servers(),
+                  Config::get_option(kAudioInput),        Config::get_option(kVoiceCallInput),
+                  Config::get_option(kAllowWebsocket),    Config::get_option(kDisableUdp),
+                  Config::get_option(kAllowInsecureTlsFallback), Config::get_option(kApiServer)};
 }
 
 OptionChangeGuard OptionChangeGuard::capture() { return OptionChangeGuard(read_now()); }
@@ -99,7 +101,7 @@ void OptionChangeGuard::apply_changes() {
   if (restart) request_server_restart();
   if (before.audio_input != now.audio_input) request_audio_restart();
   if (before.voice_call_input != now.voice_call_input) {
-    set_voice_call_input_device(vqx::config::Config::get_option("voice-call-input"), true);
+    set_voice_call_input_device(vqx::config::Config::get_option(vqx::config::option_keys::kVoiceCallInput), true);
   }
 }
 

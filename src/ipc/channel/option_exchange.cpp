@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "config/config.h"
+#include "config/option_key_names.h"
 #include "ipc/channel/client_connect.h"
 
 namespace marovane::ipc {
@@ -45,11 +46,11 @@ asio::awaitable<SocksWsPair> get_socks_ws_async() {
     if (auto* socks = std::get_if<data::SocksWs>(&*reply); socks != nullptr && socks->c) {
       SocksWsPair pair = **socks->c;
       Config::set_socks(pair.first);
-      Config::set_option("allow-websocket", pair.second);
+      Config::set_option(std::string(vqx::config::option_keys::kAllowWebsocket), pair.second);
       co_return pair;
     }
   }
-  co_return SocksWsPair(Config::get_socks(), Config::get_option("allow-websocket"));
+  co_return SocksWsPair(Config::get_socks(), Config::get_option(vqx::config::option_keys::kAllowWebsocket));
 }
 
 }  // namespace marovane::ipc
