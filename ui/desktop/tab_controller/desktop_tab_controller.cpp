@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <chrono>
 
+#include "desktop/tab_controller/tab_list_model.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 
@@ -15,20 +16,19 @@ constexpr std::chrono::milliseconds kSettleViewsDelay{100};
 
 DesktopTabController::DesktopTabController(DesktopTabType tabType, bool selectionAlwaysReported, UiClock clock,
                                            QObject* parent)
-    : QObject(parent), tabType_(tabType), selectionAlwaysReported_(selectionAlwaysReported), clock_(std::move(clock)) {}
+    : QObject(parent),
+      tabType_(tabType),
+      selectionAlwaysReported_(selectionAlwaysReported),
+      clock_(std::move(clock)),
+      model_(new TabListModel(this)),
+      state_{model_->items(), model_->selected(), {}, {}} {}
 
-int DesktopTabController::indexOf(const QString& key) const {
-  for (int i = 0; i < state_.tabs.size(); ++i) {
-    if (state_.tabs[i].key == key) return i;
-  }
-  return -1;
-}
+QAbstractItemModel* DesktopTabController::model() const { return model_; }
 
 void DesktopTabController::add(TabInfo tab) {
-  int index = indexOf(tab.key);
+  int index = model_->indexOf(tab.key);
   if (index < 0) {
-    state_.tabs.append(std::move(tab));
-    Q_EMIT stateChanged();
+    model_->append(std::move(tab));
     state_.scrollController.setItemCount(length());
     index = length() - 1;
   }
@@ -47,7 +47,7 @@ void DesktopTabController::remove(int index) {
   // Removing the selected tab (unless it is the last) goes back to the first tab, not to a
   // neighbour; removing the last tab or one before the selection moves one to the left.
   const int next = (index == last || index < selected) ? std::max(selected - 1, 0) : 0;
-  state_.tabs.removeAt(index);
+  model_->removeAt(index);
   state_.scrollController.setItemCount(length());
   jumpTo(next);
   if (onRemoved) onRemoved(index, key);
@@ -55,8 +55,7 @@ void DesktopTabController::remove(int index) {
 
 bool DesktopTabController::jumpTo(int index, bool callOnSelected) {
   if (index < 0) return false;
-  state_.selected = index;
-  Q_EMIT stateChanged();
+  model_->select(index);
   clock_.later(kSettleViewsDelay, [self = QPointer<DesktopTabController>(this), index] {
     if (self) self->settleViewsOn(index);
   });
@@ -72,7 +71,7 @@ void DesktopTabController::settleViewsOn(int index) {
   if (scroll.isAttached() && index < scroll.itemCount()) scroll.scrollToItem(index);
 }
 
-bool DesktopTabController::jumpToByKey(const QString& key) { return jumpTo(indexOf(key)); }
+bool DesktopTabController::jumpToByKey(const QString& key) { return jumpTo(model_->indexOf(key)); }
 
 bool DesktopTabController::jumpToByKeyAndDisplay(const QString& key, int display, bool isCamera) {
   for (int i = 0; i < length(); ++i) {
@@ -91,16 +90,15 @@ void DesktopTabController::closeBy(const std::optional<QString>& key) {
     remove(state_.selected);
     return;
   }
-  remove(indexOf(*key));
+  remove(model_->indexOf(*key));
 }
 
-void DesktopTabController::clear() {
-  state_.tabs.clear();
-  Q_EMIT stateChanged();
-}
+void DesktopTabController::clear() { model_->clear(); }
+
+bool DesktopTabController::move(int from, int to) { return model_->move(from, to); }
 
 QWidget* DesktopTabController::widget(const QString& key) const {
-  int index = indexOf(key);
+  int index = model_->indexOf(key);
   return index < 0 ? nullptr : state_.tabs[index].page.data();
 }
 

@@ -11,22 +11,29 @@
 #include "desktop/tab_controller/tab_info.h"
 #include "desktop/tab_controller/tab_view_controllers.h"
 
+class QAbstractItemModel;
+
 namespace marovane::bridge {
 class MarovaneImpl;
 }
 
 namespace marovane::ui {
 
+class TabListModel;
+
+// What the window reads of its tabs. The tabs and the selection are read-only views of the
+// controller's tab model, so that every change goes through the controller and reaches the
+// views as a model signal; the scroll and page controllers belong to the views.
 struct DesktopTabState {
-  QList<TabInfo> tabs;
+  const QList<TabInfo>& tabs;
+  const int& selected;
   TabScrollController scrollController;
   TabPageController pageController;
-  int selected = 0;
 };
 
 // The tabs of one desktop window and which one is selected. The window's root page makes it
-// and registers it for the window's pages and dialogs; the tab bar and the page view observe
-// stateChanged and rebuild. Used on the window's UI thread only.
+// and registers it for the window's pages and dialogs; the tab bar and the page view follow
+// its model() and update the rows it names. Used on the window's UI thread only.
 class DesktopTabController : public QObject {
   Q_OBJECT
 
@@ -39,6 +46,8 @@ class DesktopTabController : public QObject {
   const DesktopTabState& state() const { return state_; }
   DesktopTabState& state() { return state_; }
   DesktopTabType tabType() const { return tabType_; }
+  // The tabs as an item model (roles in TabListModel); change them through the operations below.
+  QAbstractItemModel* model() const;
 
   // Appends the tab unless its key exists, then selects it (the new one or the existing one,
   // which stays as it was) without reporting the selection.
@@ -54,6 +63,9 @@ class DesktopTabController : public QObject {
   void closeBy(const std::optional<QString>& key = std::nullopt);
   // Removes every tab without callbacks; the selection is left as it is.
   void clear();
+  // Moves the tab at `from` to `to`; the selected tab stays selected and no callback runs.
+  // False when either index is out of range or they are the same.
+  bool move(int from, int to);
   int length() const { return int(state_.tabs.size()); }
   // The page of the tab with that key, or none.
   QWidget* widget(const QString& key) const;
@@ -63,16 +75,14 @@ class DesktopTabController : public QObject {
   // Closes the whole window; only the terminal window sets it.
   std::function<void()> onCloseWindow;
 
- Q_SIGNALS:
-  void stateChanged();
-
  private:
-  int indexOf(const QString& key) const;
   void settleViewsOn(int index);
 
   DesktopTabType tabType_;
   bool selectionAlwaysReported_;
   UiClock clock_;
+  // Owned as a child; declared before state_, which refers into it.
+  TabListModel* model_;
   DesktopTabState state_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "models/list_model/tests/model_signal_log.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui {
@@ -87,15 +88,17 @@ TEST_F(DesktopTabControllerTest, RemovingTheOnlyTabReportsTheRemovalButNoSelecti
 
 TEST_F(DesktopTabControllerTest, OutOfRangeIndexesAndUnknownKeysChangeNothing) {
   addTabs({"A", "B"});
-  QSignalSpy changes(&controller, &DesktopTabController::stateChanged);
+  testing::ModelSignalLog changes(*controller.model());
   controller.remove(-1);
   controller.remove(2);
   controller.closeBy(QStringLiteral("Z"));
   EXPECT_FALSE(controller.jumpTo(-1));
   EXPECT_FALSE(controller.jumpToByKey(QStringLiteral("Z")));
   EXPECT_EQ(keys(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+  EXPECT_FALSE(controller.move(0, 2));
+  EXPECT_FALSE(controller.move(1, 1));
   EXPECT_EQ(selectedKey(), QStringLiteral("B"));
-  EXPECT_EQ(changes.count(), 0);
+  EXPECT_TRUE(changes.take().isEmpty());
   EXPECT_TRUE(removals.empty());
 }
 
@@ -138,11 +141,13 @@ TEST_F(DesktopTabControllerTest, CloseByWithoutKeyClosesTheSelectedTab) {
 
 TEST_F(DesktopTabControllerTest, ClearDropsTheTabsWithoutCallbacks) {
   addTabs({"A", "B"});
-  QSignalSpy changes(&controller, &DesktopTabController::stateChanged);
+  QSignalSpy removed(controller.model(), &QAbstractItemModel::rowsRemoved);
   controller.clear();
   EXPECT_EQ(controller.length(), 0);
   EXPECT_EQ(controller.state().selected, 1) << "the selection is left as it was";
-  EXPECT_EQ(changes.count(), 1);
+  ASSERT_EQ(removed.count(), 1) << "one removal of every row";
+  EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+  EXPECT_EQ(removed.at(0).at(2).toInt(), 1);
   EXPECT_TRUE(removals.empty());
   EXPECT_TRUE(selections.isEmpty());
 }

@@ -12,6 +12,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
+#include "desktop/tab_controller/tab_list_model.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/bar_gestures.h"
 #include "desktop/widgets/tabbar/right_menu.h"
@@ -112,7 +113,7 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
                                   {.showMaximize = options_.showMaximize,
                                    .onWindowCloseButton = options_.onWindowCloseButton},
                                   this);
-  connect(frame_, &WindowFrameHandler::rebuildRequested, this, &DesktopTab::rebuild);
+  connect(frame_, &WindowFrameHandler::rebuildRequested, this, &DesktopTab::restyle);
   // Everything of the bar but the action panel drags the window and takes the double tap.
   gestures_ = new BarGestures(this);
   gestures_->onDragStart = [this] { frame_->startDragging(); };
@@ -120,83 +121,171 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   gestures_->onTap = [this] { frame_->onBarTap(); };
   bar_->installEventFilter(gestures_);
 
-  connect(&controller_, &DesktopTabController::stateChanged, this, &DesktopTab::rebuild);
+  QAbstractItemModel* model = controller_.model();
+  connect(model, &QAbstractItemModel::rowsInserted, this, &DesktopTab::onRowsInserted);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, &DesktopTab::onRowsRemoved);
+  connect(model, &QAbstractItemModel::rowsMoved, this, &DesktopTab::onRowsMoved);
+  connect(model, &QAbstractItemModel::dataChanged, this, &DesktopTab::onDataChanged);
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    rebuildTabs();
+    afterRowsChanged();
+  });
   connect(&context.stateGlobal(), &StateGlobal::changed, this, &DesktopTab::updateBarVisibility);
-  connect(&context.theme(), &MyTheme::themeChanged, this, &DesktopTab::rebuild);
-  rebuild();
+  connect(&context.theme(), &MyTheme::themeChanged, this, &DesktopTab::restyle);
+  rebuildTabs();
+  afterRowsChanged();
+  restyle();
 }
 
 QString DesktopTab::labelOf(int index) const {
-  const QString& label = controller_.state().tabs.at(index).label;
+  const QString label = controller_.model()->index(index, 0).data(TabListModel::LabelRole).toString();
   if (options_.labelGetter) return options_.labelGetter(label);
   if (controller_.tabType() == DesktopTabType::main && options_.translate) return options_.translate(label);
   return label;
 }
 
-void DesktopTab::rebuild() {
-  QPalette linePalette = barLine_->palette();
-  linePalette.setColor(QPalette::Window, context_.theme().current().tabbar.dividerColor);
-  barLine_->setPalette(linePalette);
-  rebuildTabs();
-  syncPages();
-  updateBarVisibility();
+std::optional<QIcon> DesktopTab::iconOf(int index) const {
+  const QVariant icon = controller_.model()->index(index, 0).data(Qt::DecorationRole);
+  if (!icon.isValid()) return std::nullopt;
+  return icon.value<QIcon>();
+}
+
+void DesktopTab::onRowsInserted(const QModelIndex&, int first, int last) {
+  if (itemsFollowRows()) {
+    for (int row = first; row <= last; ++row) insertItem(row);
+    refreshItems(first - 1, first - 1);  // its divider depends on the next tab
+  }
+  afterRowsChanged();
+}
+
+void DesktopTab::onRowsRemoved(const QModelIndex&, int first, int last) {
+  if (itemsFollowRows()) {
+    for (int row = last; row >= first; --row) dropItem(row);
+    refreshItems(first - 1, first - 1);
+  }
+  afterRowsChanged();
+}
+
+void DesktopTab::onRowsMoved(const QModelIndex&, int first, int last, const QModelIndex&, int row) {
+  if (itemsShown_) {
+    const int count = last - first + 1;
+    // `row` counts the rows before the move; `to` is where the first moved row is now.
+    const int to = row > last ? row - count : row;
+    const QList<TabItem*> moving = items_.mid(first, count);
+    items_.remove(first, count);
+    for (TabItem* item : moving) stripLayout_->removeWidget(item);
+    for (int i = 0; i < count; ++i) {
+      items_.insert(to + i, moving[i]);
+      stripLayout_->insertWidget(to + i, moving[i]);
+    }
+    // Dividers depend on the next tab: around the gap left behind and around the new place.
+    refreshItems(first - 1, first);
+    refreshItems(to - 1, to + count - 1);
+  }
+  afterRowsChanged();
+}
+
+void DesktopTab::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  if (itemsShown_) {
+    refreshItems(topLeft.row() - 1, bottomRight.row());
+    layoutStrip();
+  }
+  if (roles.isEmpty() || roles.contains(TabListModel::SelectedRole)) showSelectedPage();
   updateVisibility();
 }
 
+bool DesktopTab::itemsFollowRows() {
+  const bool show = !isHideSingleItem(controller_.tabType(), controller_.length());
+  if (show == itemsShown_) return show;
+  rebuildTabs();
+  return false;
+}
+
 void DesktopTab::rebuildTabs() {
-  for (TabItem* item : std::as_const(items_)) {
-    stripLayout_->removeWidget(item);
-    item->hide();
-    item->deleteLater();
-  }
-  items_.clear();
-  const auto& state = controller_.state();
-  const int count = int(state.tabs.size());
-  controller_.state().scrollController.setItemCount(count);
-  if (isHideSingleItem(controller_.tabType(), count)) return;
-  for (int i = 0; i < count; ++i) {
-    const TabInfo& tab = state.tabs.at(i);
+  for (int row = int(items_.size()) - 1; row >= 0; --row) dropItem(row);
+  itemsShown_ = !isHideSingleItem(controller_.tabType(), controller_.length());
+  if (!itemsShown_) return;
+  for (int row = 0; row < controller_.length(); ++row) insertItem(row);
+}
+
+void DesktopTab::dropItem(int row) {
+  TabItem* item = items_.takeAt(row);
+  stripLayout_->removeWidget(item);
+  item->hide();
+  // Later: the press on its own close button may still be running.
+  item->deleteLater();
+}
+
+void DesktopTab::refreshItems(int first, int last) {
+  const int selected = controller_.state().selected;
+  for (int row = std::max(first, 0); row <= std::min(last, int(items_.size()) - 1); ++row) {
     TabItem::Look look;
     look.height = tabHeight(controller_.tabType());
     look.maxLabelWidth = options_.maxLabelWidth;
     look.tooltip = controller_.tabType() != DesktopTabType::main;
-    look.divider = hasDividerAfter(i, state.selected);
-    look.selected = i == state.selected;
+    look.divider = hasDividerAfter(row, selected);
+    look.selected = row == selected;
     look.selectedBorderColor = options_.selectedBorderColor;
-    auto* item = new TabItem(context_.theme(), tab, labelOf(i), look, strip_);
-    const QString key = tab.key;
-    item->onTap = [this, key] {
-      for (int j = 0; j < controller_.length(); ++j) {
-        if (controller_.state().tabs.at(j).key != key) continue;
-        auto onTap = controller_.state().tabs.at(j).onTap;
-        controller_.jumpTo(j, true);
-        if (onTap) onTap();
-        return;
-      }
-    };
-    item->onClose = [this, key] {
-      for (int j = 0; j < controller_.length(); ++j) {
-        if (controller_.state().tabs.at(j).key != key) continue;
-        auto onClose = controller_.state().tabs.at(j).onCloseButton;
-        if (onClose) {
-          onClose();
-        } else {
-          controller_.remove(j);
-        }
-        return;
-      }
-    };
-    if (options_.tabMenuBuilder) {
-      item->onSecondaryPress = [this, key](QPoint pos) {
-        showRightMenu([this, key] { return options_.tabMenuBuilder(key); }, pos, context_.clock());
-      };
-    }
-    gestures_->watchDragOnly(item);
-    stripLayout_->addWidget(item);
-    items_.append(item);
+    items_.at(row)->setContent(labelOf(row), iconOf(row), look);
   }
+}
+
+void DesktopTab::afterRowsChanged() {
+  controller_.state().scrollController.setItemCount(controller_.length());
+  layoutStrip();
+  syncPages();
+  updateVisibility();
+}
+
+void DesktopTab::layoutStrip() {
   stripLayout_->activate();
   strip_->adjustSize();
+}
+
+// Colours are read when painting: a new theme or window state repaints, the tabs stay.
+void DesktopTab::restyle() {
+  QPalette linePalette = barLine_->palette();
+  linePalette.setColor(QPalette::Window, context_.theme().current().tabbar.dividerColor);
+  barLine_->setPalette(linePalette);
+  for (TabItem* item : std::as_const(items_)) item->update();
+  updateBarVisibility();
+  updateVisibility();
+}
+
+void DesktopTab::insertItem(int row) {
+  const QModelIndex index = controller_.model()->index(row, 0);
+  const QString key = index.data(TabListModel::KeyRole).toString();
+  auto* item = new TabItem(context_.theme(), key, index.data(TabListModel::ClosableRole).toBool(), strip_);
+  item->onTap = [this, key] {
+    for (int j = 0; j < controller_.length(); ++j) {
+      if (controller_.state().tabs.at(j).key != key) continue;
+      auto onTap = controller_.state().tabs.at(j).onTap;
+      controller_.jumpTo(j, true);
+      if (onTap) onTap();
+      return;
+    }
+  };
+  item->onClose = [this, key] {
+    for (int j = 0; j < controller_.length(); ++j) {
+      if (controller_.state().tabs.at(j).key != key) continue;
+      auto onClose = controller_.state().tabs.at(j).onCloseButton;
+      if (onClose) {
+        onClose();
+      } else {
+        controller_.remove(j);
+      }
+      return;
+    }
+  };
+  if (options_.tabMenuBuilder) {
+    item->onSecondaryPress = [this, key](QPoint pos) {
+      showRightMenu([this, key] { return options_.tabMenuBuilder(key); }, pos, context_.clock());
+    };
+  }
+  gestures_->watchDragOnly(item);
+  stripLayout_->insertWidget(row, item);
+  items_.insert(row, item);
+  refreshItems(row, row);
 }
 
 void DesktopTab::syncPages() {
@@ -215,6 +304,11 @@ void DesktopTab::syncPages() {
     if (page == nullptr) continue;
     if (pages_->indexOf(page) != i) pages_->insertWidget(i, page);
   }
+  showSelectedPage();
+}
+
+void DesktopTab::showSelectedPage() {
+  const auto& tabs = controller_.state().tabs;
   const int selected = controller_.state().selected;
   if (selected >= 0 && selected < tabs.size() && tabs.at(selected).page != nullptr) {
     pages_->setCurrentWidget(tabs.at(selected).page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 class QHBoxLayout;
 class QMenu;
+class QModelIndex;
 class QScrollArea;
 class QStackedWidget;
 
@@ -41,7 +43,9 @@ struct DesktopTabOptions {
 };
 
 // The frame of a desktop window's content: the tab bar (hidden in full screen) and the page of
-// the selected tab below it. Rebuilds from the controller whenever it changes.
+// the selected tab below it. Follows the controller's tab model row by row: a tab widget is
+// made when its row is inserted, dropped when it is removed, moved with it, and updated in
+// place when its data changes; the other tab widgets stay as they are.
 class DesktopTab : public QWidget {
   Q_OBJECT
  public:
@@ -50,6 +54,7 @@ class DesktopTab : public QWidget {
 
   QWidget* bar() const { return bar_; }
   QStackedWidget* pageView() const { return pages_; }
+  // One per tab in tab order; empty while the bar hides its tabs (a lone Home tab).
   const QList<TabItem*>& tabItems() const { return items_; }
   // Keys of tabs that are less than 75 % in view.
   const QStringList& invisibleTabKeys() const { return invisibleTabKeys_; }
@@ -69,12 +74,26 @@ class DesktopTab : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void rebuild();
+  void onRowsInserted(const QModelIndex& parent, int first, int last);
+  void onRowsRemoved(const QModelIndex& parent, int first, int last);
+  void onRowsMoved(const QModelIndex& parent, int first, int last, const QModelIndex& destination, int row);
+  void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+  // False when the rows changed whether the bar shows tabs at all; then it made them afresh.
+  bool itemsFollowRows();
   void rebuildTabs();
+  void insertItem(int row);
+  void dropItem(int row);
+  // Brings the items of rows first..last (those that exist) up to date with the model.
+  void refreshItems(int first, int last);
+  void afterRowsChanged();
+  void layoutStrip();
+  void restyle();
   void syncPages();
+  void showSelectedPage();
   void updateVisibility();
   void updateBarVisibility();
   QString labelOf(int index) const;
+  std::optional<QIcon> iconOf(int index) const;
 
   DesktopTabController& controller_;
   WindowContext& context_;
@@ -89,6 +108,7 @@ class DesktopTab : public QWidget {
   BarGestures* gestures_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   QList<TabItem*> items_;
+  bool itemsShown_ = false;
   QStringList invisibleTabKeys_;
   QPoint dropdownPressPos_;
   int wheelGeneration_ = 0;

@@ -20,14 +20,10 @@ constexpr int kCloseSize = 18;
 constexpr int kDividerInset = 10;
 }  // namespace
 
-TabItem::TabItem(MyTheme& theme, const TabInfo& tab, QString label, Look look, QWidget* parent)
-    : QWidget(parent), theme_(theme), key_(tab.key), label_(std::move(label)), closable_(tab.closable), look_(look) {
-  if (tab.showsIcon()) icon_ = look.selected ? *tab.selectedIcon : *tab.unselectedIcon;
-  setObjectName(QStringLiteral("_Tab") + label_);
+TabItem::TabItem(MyTheme& theme, QString key, bool closable, QWidget* parent)
+    : QWidget(parent), theme_(theme), key_(std::move(key)), closable_(closable) {
   setAttribute(Qt::WA_Hover);
   setMouseTracking(true);
-  setFixedHeight(look.height);
-  if (look.tooltip) setToolTip(label_);
   if (closable_) {
     close_ = new ActionIcon(theme, QString(), tabbar_icons::close(Qt::black), [this] {
       if (onClose) onClose();
@@ -36,6 +32,21 @@ TabItem::TabItem(MyTheme& theme, const TabInfo& tab, QString label, Look look, Q
     close_->hide();
   }
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TabItem::setContent(const QString& label, const std::optional<QIcon>& icon, const Look& look) {
+  const bool sameIcon = icon_.has_value() == icon.has_value() && (!icon || icon_->cacheKey() == icon->cacheKey());
+  if (hasContent_ && label == label_ && sameIcon && look == look_) return;
+  hasContent_ = true;
+  label_ = label;
+  icon_ = icon;
+  look_ = look;
+  setObjectName(QStringLiteral("_Tab") + label_);
+  setFixedHeight(look_.height);
+  setToolTip(look_.tooltip ? label_ : QString());
+  // The label's weight follows the selection, so the width may change too.
+  updateGeometry();
+  update();
 }
 
 bool TabItem::closeButtonVisible() const { return close_ != nullptr && close_->isVisible(); }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
-
-#include "desktop/tab_controller/tab_info.h"
+#include <optional>
 
 namespace marovane::ui {
 
@@ -11,7 +12,8 @@ class ActionIcon;
 class MyTheme;
 
 // One tab of the bar: icon and label, the selected background, the divider after it and a
-// close button while the pointer is over a closable tab.
+// close button while the pointer is over a closable tab. The bar keeps one per tab for the
+// tab's whole life and changes its content in place.
 class TabItem : public QWidget {
   Q_OBJECT
  public:
@@ -22,11 +24,17 @@ class TabItem : public QWidget {
     bool divider = true;
     bool selected = false;
     std::optional<QColor> selectedBorderColor;
+    bool operator==(const Look&) const = default;
   };
-  TabItem(MyTheme& theme, const TabInfo& tab, QString label, Look look, QWidget* parent = nullptr);
+  // The key and whether the tab can be closed are fixed for the tab's life.
+  TabItem(MyTheme& theme, QString key, bool closable, QWidget* parent = nullptr);
+
+  // Shows the label, the icon (none when absent) and the look; repaints only on a change.
+  void setContent(const QString& label, const std::optional<QIcon>& icon, const Look& look);
 
   const QString& key() const { return key_; }
   const QString& label() const { return label_; }
+  const Look& look() const { return look_; }
   bool closeButtonVisible() const;
   ActionIcon* closeButton() const { return close_; }
 
@@ -53,6 +61,7 @@ class TabItem : public QWidget {
   std::optional<QIcon> icon_;
   bool closable_;
   Look look_;
+  bool hasContent_ = false;
   ActionIcon* close_ = nullptr;
 };
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <functional>
 
 #include "common/window_context/window_context.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
@@ -106,6 +109,77 @@ TEST_F(DesktopTabTest, HiddenTabsAreListedInTheDropdownOfSessionWindows) {
     EXPECT_TRUE(items.last().startsWith(QStringLiteral("5. Peer 5")));
     for (const QString& item : items) EXPECT_FALSE(item.startsWith(QStringLiteral("1. ")));
   }
+}
+
+// The tab widgets by key in bar order, the selected one starred.
+QString itemKeys(const DesktopTab& bar) {
+  QString text;
+  for (const TabItem* item : bar.tabItems()) {
+    text += item->key() + (item->look().selected ? QStringLiteral("*") : QString());
+  }
+  return text;
+}
+
+struct BarStep {
+  const char* what;
+  std::function<void(DesktopTabController&)> run;
+  const char* items;
+  // Keys whose widget is new; every other key keeps the widget it had.
+  QString created;
+};
+
+TEST_F(DesktopTabTest, TabWidgetsOutliveChangesToOtherTabs) {
+  DesktopTabController controller(DesktopTabType::remoteScreen);
+  DesktopTab bar(controller, context);
+  bar.resize(800, 300);
+  bar.show();
+  for (const char* key : {"A", "B", "C"}) controller.add(tab(QString::fromLatin1(key)));
+  QHash<QString, QPointer<TabItem>> widgets;
+  for (TabItem* item : bar.tabItems()) widgets.insert(item->key(), item);
+
+  const BarStep steps[] = {
+      {"add", [this](DesktopTabController& c) { c.add(tab(QStringLiteral("D"))); }, "ABCD*", QStringLiteral("D")},
+      {"select", [](DesktopTabController& c) { c.jumpTo(1); }, "AB*CD", {}},
+      {"move", [](DesktopTabController& c) { c.move(0, 3); }, "B*CDA", {}},
+      {"close", [](DesktopTabController& c) { c.closeBy(QStringLiteral("C")); }, "B*DA", {}},
+      {"close the selected tab", [](DesktopTabController& c) { c.closeBy(); }, "D*A", {}},
+  };
+  for (const BarStep& step : steps) {
+    step.run(controller);
+    ASSERT_EQ(itemKeys(bar), QString::fromLatin1(step.items)) << step.what;
+    for (int row = 0; row < bar.tabItems().size(); ++row) {
+      TabItem* item = bar.tabItems().at(row);
+      EXPECT_EQ(item->parentWidget()->layout()->indexOf(item), row) << step.what << ": strip order";
+      if (step.created.contains(item->key())) {
+        EXPECT_FALSE(widgets.contains(item->key())) << step.what << ": " << item->key().toStdString();
+        widgets.insert(item->key(), item);
+        continue;
+      }
+      EXPECT_EQ(widgets.value(item->key()).data(), item)
+          << step.what << ": " << item->key().toStdString() << " was made afresh";
+      // The look follows the row: the divider follows a tab unless it or the next one is selected.
+      EXPECT_EQ(item->look().divider, hasDividerAfter(row, controller.state().selected))
+          << step.what << " row " << row;
+    }
+  }
+  // The strip shows the widgets in tab order, and the page view the selected tab's page.
+  QCoreApplication::processEvents();
+  const QList<TabItem*>& items = bar.tabItems();
+  EXPECT_LT(items.at(0)->x(), items.at(1)->x());
+  EXPECT_EQ(bar.pageView()->currentWidget(), controller.widget(QStringLiteral("D")));
+  EXPECT_TRUE(items.at(0)->isVisible());
+}
+
+TEST_F(DesktopTabTest, TheMainBarShowsItsTabsFromTheSecondTabOn) {
+  DesktopTabController controller(DesktopTabType::main);
+  DesktopTab bar(controller, context);
+  controller.add(tab(QStringLiteral("Home"), false));
+  EXPECT_TRUE(bar.tabItems().isEmpty());
+  controller.add(tab(QStringLiteral("Settings")));
+  EXPECT_EQ(itemKeys(bar), QStringLiteral("HomeSettings*"));
+  controller.closeBy(QStringLiteral("Settings"));
+  EXPECT_TRUE(bar.tabItems().isEmpty());
+  EXPECT_EQ(bar.pageView()->currentWidget(), controller.widget(QStringLiteral("Home")));
 }
 
 TEST_F(DesktopTabTest, BarIsGoneInFullScreen) {
