@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "models/list_model/tests/model_signal_log.h"
+#include "testing/model_signal_log.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "desktop/tab_controller/desktop_tab_controller.h"
-#include "models/list_model/tests/model_signal_log.h"
+#include "testing/model_signal_log.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {

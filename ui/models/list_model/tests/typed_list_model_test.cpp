@@ -5,7 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <functional>
 
-#include "models/list_model/tests/model_signal_log.h"
+#include "testing/model_signal_log.h"
 
 namespace marovane::ui::testing {
 namespace {
