@@ -12,7 +12,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "window_links_fixture.h"
-#include "testing/fake_multi_window.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -62,12 +62,10 @@ TEST_F(MonitorSessionTest, OneDisplayAfterAllClearsThePictureOfTheOldLayout) {
 }
 
 TEST_F(MonitorSessionTest, NewTabOrWindowAsksTheMainWindowWithKeysInOrder) {
-  EXPECT_EQ(openMonitorRequestJson(3, u"123"_s, -1, 2, 1, std::nullopt),
+  EXPECT_EQ((OpenMonitorRequest{3, u"123"_s, -1, 2, 1, std::nullopt}.toJsonText()),
             uR"({"window_id":3,"peer_id":"123","display":-1,"display_count":2,"window_type":1})"_s);
 
-  auto plugin = std::make_shared<FakeMultiWindowPlugin>();
-  plugin->add(0);
-  context->setMultiWindowPlugin(plugin);
+  FakeMultiWindowPlugin* plugin = windows.get();
   context->setCurrentWindowId(4);
   context->stateGlobal().windowId = 4;
   context->setCurrentWindowType(WindowType::ViewCamera);
