@@ -3,7 +3,6 @@
 #include <QObject>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "utils/multi_window_manager/multi_window_tasks.h"
