@@ -1,10 +1,12 @@
 #pragma once
 
 // A multi-window plug-in of a few windows held in memory, for tests of code that drives other
-// windows: it records every method call and lets the test raise window events.
+// windows: it records every window it makes and every method call, and lets the test raise
+// window events.
 
 #include <QJsonValue>
 #include <QRectF>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,6 +88,10 @@ class FakeMultiWindowPlugin : public MultiWindowPlugin {
     QString method;
     QJsonValue arguments;
   };
+  struct Created {
+    int id;
+    QString arguments;
+  };
 
   FakeWindow& add(int id) {
     auto& slot = windows_[id];
@@ -109,9 +115,11 @@ class FakeMultiWindowPlugin : public MultiWindowPlugin {
     return found;
   }
 
-  QCoro::Task<int> createWindow(QString) override {
+  QCoro::Task<int> createWindow(QString arguments) override {
     const int id = windows_.empty() ? 1 : windows_.rbegin()->first + 1;
     add(id);
+    created.push_back({id, arguments});
+    if (onCreate) onCreate(id, arguments);
     co_return id;
   }
   std::vector<int> getAllSubWindowIds() const override {
@@ -150,6 +158,9 @@ class FakeMultiWindowPlugin : public MultiWindowPlugin {
   void removeEventListener(int listenerId) override { listeners_.erase(listenerId); }
 
   std::vector<Call> calls;
+  std::vector<Created> created;
+  // Runs as each window is made, e.g. to give it a method handler as its UI would.
+  std::function<void(int id, const QString& arguments)> onCreate;
 
  private:
   std::map<int, std::unique_ptr<FakeWindow>> windows_;

@@ -3,27 +3,26 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QScreen>
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "common/main_window_methods/main_window_call_parsing.h"
 #include "common/url_links/connect_request.h"
 #include "common/url_links/secret_masking.h"
-#include "common/url_links/url_link_env.h"
 #include "common/window_context/window_context.h"
 #include "log/log.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
 namespace {
 
-auto logger() { return vqx::log::get("App::main_window_methods"); }
+namespace methods = window_methods;
 
-const QJsonValue kNothing(QJsonValue::Undefined);
+auto logger() { return vqx::log::get("App::main_window_methods"); }
 
 using Hooks = std::shared_ptr<const MainWindowMethodHooks>;
 
@@ -48,132 +47,98 @@ QString screenListJson(const std::vector<ScreenInfo>& screens) {
   return QString::fromStdString(list.dump());
 }
 
-QCoro::Task<QJsonValue> bumpMouse(WindowContext& context, QJsonValue arguments) {
-  const QJsonObject map = arguments.toObject();
-  const QJsonValue dx = map.value(QLatin1String("dx"));
-  const QJsonValue dy = map.value(QLatin1String("dy"));
-  if (!dx.isDouble() || !dy.isDouble()) co_return QJsonValue(false);
-  QCoro::Task<bool> bump = context.platformChannel().bumpMouse(dx.toInt(), dy.toInt());
-  const bool moved = co_await std::move(bump);
-  co_return QJsonValue(moved);
+// The arguments carry passwords and connection tokens: they are logged masked.
+void logCall(const WindowMethodCall& call) {
+  logger()->info("[Main] call {} with args {} from window {}", call.method.toStdString(),
+                 describeArguments(call.arguments).toStdString(), call.fromWindowId);
 }
 
-QCoro::Task<void> moveTab(MultiWindowRequests& requests, QJsonValue arguments) {
-  auto parsed = parseMoveTabRequest(arguments);
-  if (auto* failure = std::get_if<MoveTabParseFailure>(&parsed)) {
-    for (const QString& line : failure->logLines) logger()->warn("{}", line.toStdString());
-    co_return;
-  }
-  const MoveTabRequest request = std::get<MoveTabRequest>(parsed);
-  QCoro::Task<void> move = requests.moveTabToNewWindow(request.windowId, request.peerId, request.sessionId, request.type);
-  co_await std::move(move);
+// Arguments that cannot be read leave a warning and are otherwise ignored.
+std::function<void(const WindowMethodArgumentError&)> warnAndIgnore(const char* text) {
+  return [text](const WindowMethodArgumentError&) { logger()->warn("{}", text); };
 }
 
-QCoro::Task<void> openMonitor(MultiWindowRequests& requests, QJsonValue arguments) {
-  const std::optional<OpenMonitorRequest> request = parseOpenMonitorRequest(arguments);
-  if (!request) {
-    logger()->warn("open_monitor_session: the request is not a monitor request");
-    co_return;
-  }
-  QCoro::Task<void> open = requests.openMonitorSession(request->windowId, request->peerId, request->display,
-                                                       request->displayCount, request->screenRect, request->windowType);
-  co_await std::move(open);
+void warnEachReason(const WindowMethodArgumentError& error) {
+  for (const QString& reason : error.reasons()) logger()->warn("{}", reason.toStdString());
 }
 
-QCoro::Task<QJsonValue> remoteWindowCoords(MultiWindowRequests& requests, QJsonValue arguments) {
-  const std::optional<int> windowId = parseWindowIdText(arguments);
-  if (!windowId) co_return QJsonValue(QJsonValue::Null);
-  QCoro::Task<std::vector<QString>> coords = requests.getOtherRemoteWindowCoords(*windowId);
+QCoro::Task<QString> screenList(Hooks hooks) { co_return screenListJson(hooks->screens ? hooks->screens() : qtScreens()); }
+
+QCoro::Task<bool> bumpMouse(WindowContext& context, MouseBump bump) {
+  QCoro::Task<bool> bumping = context.platformChannel().bumpMouse(bump.dx, bump.dy);
+  const bool moved = co_await std::move(bumping);
+  co_return moved;
+}
+
+QCoro::Task<QJsonValue> remoteWindowCoords(WindowContext& context, QString callerId) {
+  bool ok = false;
+  const int windowId = callerId.toInt(&ok);
+  if (!ok) co_return QJsonValue(QJsonValue::Null);
+  QCoro::Task<std::vector<QString>> coords = context.multiWindowManager().getOtherRemoteWindowCoords(windowId);
   const std::vector<QString> texts = co_await std::move(coords);
   QJsonArray list;
   for (const QString& text : texts) list.append(text);
   co_return QJsonValue(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 
-QCoro::Task<void> connectFromSubWindow(WindowContext& context, QJsonValue arguments) {
-  std::optional<MainConnectRequest> request = parseConnectArguments(arguments);
-  if (!request) {
+QCoro::Task<void> connectFromSubWindow(WindowContext& context, ConnectRequest request) {
+  if (request.id.isEmpty()) {
     logger()->warn("connect: the request names no peer");
     co_return;
   }
-  QCoro::Task<void> open = connectMainDesktop(context, request->id, request->forceRelay, request->options);
+  QCoro::Task<void> open = connectMainDesktop(context, request.id, request.forceRelay, connectOptionsOf(request));
   co_await std::move(open);
 }
 
-QCoro::Task<void> changeActiveWindow(MultiWindowRequests& requests, QString method, QJsonValue arguments) {
-  const std::optional<int> windowId = parseWindowIdMap(arguments);
-  if (!windowId) {
-    logger()->warn("{}: no window id", method.toStdString());
-    co_return;
-  }
-  QCoro::Task<void> change = method == QLatin1String("show") ? requests.registerActiveWindow(*windowId)
-                                                              : requests.unregisterActiveWindow(*windowId);
-  co_await std::move(change);
+QCoro::Task<void> refreshCurrentUser(Hooks hooks) {
+  if (!hooks->refreshCurrentUser) co_return;
+  QCoro::Task<void> refresh = hooks->refreshCurrentUser();
+  co_await std::move(refresh);
 }
 
-QCoro::Task<QJsonValue> handleMainWindowCall(WindowContext& context, Hooks hooks, WindowMethodCall call) {
-  const QString& method = call.method;
-  if (method == QLatin1String("bump_mouse")) {
-    // Sent many times a second while a remote window scrolls at its edge: not logged.
-    QCoro::Task<QJsonValue> bump = bumpMouse(context, call.arguments);
-    const QJsonValue moved = co_await std::move(bump);
-    co_return moved;
-  }
-  // The arguments carry passwords and connection tokens: they are logged masked.
-  logger()->info("[Main] call {} with args {} from window {}", method.toStdString(),
-                 describeArguments(call.arguments).toStdString(), call.fromWindowId);
-
-  std::shared_ptr<MultiWindowRequests> requests = urlLinkEnv(context).requests();
-  if (method == QLatin1String("main_window_on_top")) {
-    QCoro::Task<void> onTop = requests->windowOnTop(std::nullopt);
-    co_await std::move(onTop);
-  } else if (method == QLatin1String("show") || method == QLatin1String("hide")) {
-    QCoro::Task<void> change = changeActiveWindow(*requests, method, call.arguments);
-    co_await std::move(change);
-  } else if (method == QLatin1String("get_screen_list")) {
-    const std::vector<ScreenInfo> screens = hooks->screens ? hooks->screens() : qtScreens();
-    co_return QJsonValue(screenListJson(screens));
-  } else if (method == QLatin1String("move_tab_to_new_window")) {
-    QCoro::Task<void> move = moveTab(*requests, call.arguments);
-    co_await std::move(move);
-  } else if (method == QLatin1String("open_monitor_session")) {
-    QCoro::Task<void> open = openMonitor(*requests, call.arguments);
-    co_await std::move(open);
-  } else if (method == QLatin1String("remote_window_coords")) {
-    QCoro::Task<QJsonValue> coords = remoteWindowCoords(*requests, call.arguments);
-    const QJsonValue reply = co_await std::move(coords);
-    co_return reply;
-  } else if (method == QLatin1String("connect")) {
-    QCoro::Task<void> open = connectFromSubWindow(context, call.arguments);
-    co_await std::move(open);
-  } else if (method == QLatin1String("rebuild")) {
-    if (hooks->reload) hooks->reload();
-  } else if (method == QLatin1String("refresh_current_user")) {
-    if (hooks->refreshCurrentUser) {
-      QCoro::Task<void> refresh = hooks->refreshCurrentUser();
-      co_await std::move(refresh);
-    }
-  }
-  co_return kNothing;
-}
-
-constexpr const char* kMethods[] = {"main_window_on_top",     "show",
-                                    "hide",                   "get_screen_list",
-                                    "bump_mouse",             "move_tab_to_new_window",
-                                    "open_monitor_session",   "remote_window_coords",
-                                    "connect",                "rebuild",
-                                    "refresh_current_user"};
+QCoro::Task<void> nothingToDo() { co_return; }
 
 }  // namespace
 
 void registerMainWindowMethods(WindowContext& context, MainWindowMethodHooks hooks) {
   Hooks shared = std::make_shared<const MainWindowMethodHooks>(std::move(hooks));
   WindowContext* window = &context;
-  for (const char* method : kMethods) {
-    context.windowMethods().on(QString::fromLatin1(method), [window, shared](WindowMethodCall call) {
-      return handleMainWindowCall(*window, shared, std::move(call));
-    });
-  }
+  auto manager = [window]() -> MarovaneMultiWindowManager& { return window->multiWindowManager(); };
+  WindowMethodRouter& router = context.windowMethods();
+
+  router.answer<methods::MainWindowOnTop>([window] { return windowOnTop(*window); }, {}, logCall);
+  router.answer<methods::Show>([manager](WindowRef shown) { return manager().registerActiveWindow(shown.id); },
+                               warnAndIgnore("show: no window id"), logCall);
+  router.answer<methods::Hide>([manager](WindowRef hidden) { return manager().unregisterActiveWindow(hidden.id); },
+                               warnAndIgnore("hide: no window id"), logCall);
+  router.answer<methods::GetScreenList>([shared] { return screenList(shared); }, {}, logCall);
+  // Sent many times a second while a remote window scrolls at its edge: not logged.
+  router.answer<methods::BumpMouse>([window](MouseBump bump) { return bumpMouse(*window, bump); },
+                                    [](const WindowMethodArgumentError&) { return false; });
+  router.answer<methods::MoveTabToNewWindow>(
+      [manager](MoveTabRequest move) {
+        return manager().moveTabToNewWindow(move.windowId, move.peerId, move.sessionId, move.type);
+      },
+      warnEachReason, logCall);
+  router.answer<methods::OpenMonitorSession>(
+      [manager](OpenMonitorRequest open) {
+        return manager().openMonitorSession(open.windowId, open.peerId, open.display, open.displayCount,
+                                            open.screenRect, open.windowType);
+      },
+      warnAndIgnore("open_monitor_session: the request is not a monitor request"), logCall);
+  router.answer<methods::MainRemoteWindowCoords>(
+      [window](QString callerId) { return remoteWindowCoords(*window, std::move(callerId)); },
+      [](const WindowMethodArgumentError&) { return QJsonValue(QJsonValue::Null); }, logCall);
+  router.answer<methods::Connect>(
+      [window](ConnectRequest request) { return connectFromSubWindow(*window, std::move(request)); },
+      warnAndIgnore("connect: the request names no peer"), logCall);
+  router.answer<methods::MainRebuild>(
+      [shared] {
+        if (shared->reload) shared->reload();
+        return nothingToDo();
+      },
+      {}, logCall);
+  router.answer<methods::RefreshCurrentUser>([shared] { return refreshCurrentUser(shared); }, {}, logCall);
 }
 
 }  // namespace marovane::ui

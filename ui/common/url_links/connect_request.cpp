@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/url_links/url_link_env.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -16,15 +17,6 @@ namespace marovane::ui {
 namespace {
 
 auto logger() { return vqx::log::get("App::url_links"); }
-
-QJsonValue optionalText(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
-
-std::optional<QString> textMember(const QJsonObject& map, const char* key) {
-  const QJsonValue value = map.value(QLatin1String(key));
-  return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-bool flagMember(const QJsonObject& map, const char* key) { return map.value(QLatin1String(key)).toBool(false); }
 
 // The connection page's fields show the ID being connected to. Anything that goes wrong here
 // only ends this step.
@@ -45,30 +37,36 @@ void releaseFocus(const QPointer<QWidget>& view) {
   if (focused != nullptr && focused != scope) focused->clearFocus();
 }
 
-QCoro::Task<MultiWindowCallResult> requestMainDesktop(MultiWindowRequests& requests, const QString& id,
-                                                      bool forceRelay, const ConnectOptions& o) {
-  if (o.isFileTransfer) {
-    return requests.newFileTransfer(id, forceRelay, o.loginMethod, o.password, o.isSharedPassword, o.connToken);
-  }
-  if (o.isViewCamera) {
-    return requests.newViewCamera(id, forceRelay, o.loginMethod, o.password, o.isSharedPassword, o.connToken);
-  }
+SessionRequest sessionRequestOf(const QString& id, bool forceRelay, const ConnectOptions& o) {
+  SessionRequest request;
+  request.id = id;
+  request.forceRelay = forceRelay;
+  request.password = Nullable<QString>::orNull(o.password);
+  request.isSharedPassword = Nullable<bool>::orUnset(o.isSharedPassword);
+  request.loginMethod = o.loginMethod;
+  return request;
+}
+
+// Opens the session kind of the first flag that is set; only the remote desktop takes no
+// connection token.
+QCoro::Task<void> requestSession(MarovaneMultiWindowManager& manager, const ConnectOptions& o, SessionRequest request) {
+  const bool remoteDesktop = !o.isFileTransfer && !o.isViewCamera && !o.isTcpTunneling && !o.isRDP && !o.isTerminal;
+  if (remoteDesktop) return manager.newRemoteDesktop(std::move(request));
+  request.connToken = Nullable<QString>::orUnset(o.connToken);
+  if (o.isFileTransfer) return manager.newFileTransfer(std::move(request));
+  if (o.isViewCamera) return manager.newViewCamera(std::move(request));
   if (o.isTcpTunneling || o.isRDP) {
-    return requests.newPortForward(id, o.isRDP, forceRelay, o.loginMethod, o.password, o.isSharedPassword,
-                                   o.connToken);
+    request.isRDP = o.isRDP;
+    return manager.newPortForward(std::move(request));
   }
-  if (o.isTerminal) {
-    return requests.newTerminal(id, forceRelay, o.loginMethod, o.password, o.isSharedPassword, o.connToken);
-  }
-  const std::optional<QString> noSwitch;
-  return requests.newRemoteDesktop(id, forceRelay, o.loginMethod, o.password, o.isSharedPassword, noSwitch);
+  return manager.newTerminal(std::move(request));
 }
 
 }  // namespace
 
 QCoro::Task<void> connectMainDesktop(WindowContext& context, QString id, bool forceRelay, ConnectOptions options) {
-  std::shared_ptr<MultiWindowRequests> requests = urlLinkEnv(context).requests();
-  QCoro::Task<MultiWindowCallResult> task = requestMainDesktop(*requests, id, forceRelay, options);
+  QCoro::Task<void> task =
+      requestSession(context.multiWindowManager(), options, sessionRequestOf(id, forceRelay, options));
   co_await std::move(task);
 }
 
@@ -93,51 +91,41 @@ QCoro::Task<void> connect(WindowContext& context, QPointer<QWidget> viewContext,
     QCoro::Task<void> task = connectMainDesktop(context, newId, forceRelay, options);
     co_await std::move(task);
   } else {
-    std::shared_ptr<MultiWindowRequests> requests = urlLinkEnv(context).requests();
-    const QJsonValue arguments(connectArguments(newId, forceRelay, options));
-    const QString method = QStringLiteral("connect");
-    QCoro::Task<MultiWindowCallResult> task = requests->call(WindowType::Main, method, arguments);
+    QCoro::Task<bool> task =
+        context.multiWindowManager().call<window_methods::Connect>(WindowType::Main, connectRequest(newId, forceRelay, options));
     co_await std::move(task);
   }
   releaseFocus(viewContext);
 }
 
-QJsonObject connectArguments(const QString& id, bool forceRelay, const ConnectOptions& options) {
-  QJsonObject map;
-  map.insert(QStringLiteral("id"), id);
-  map.insert(QStringLiteral("isFileTransfer"), options.isFileTransfer);
-  map.insert(QStringLiteral("isViewCamera"), options.isViewCamera);
-  map.insert(QStringLiteral("isTerminal"), options.isTerminal);
-  map.insert(QStringLiteral("isTcpTunneling"), options.isTcpTunneling);
-  map.insert(QStringLiteral("isRDP"), options.isRDP);
-  map.insert(QStringLiteral("password"), optionalText(options.password));
-  map.insert(QStringLiteral("isSharedPassword"),
-             options.isSharedPassword ? QJsonValue(*options.isSharedPassword) : QJsonValue());
-  map.insert(QStringLiteral("forceRelay"), forceRelay);
-  map.insert(QStringLiteral("connToken"), optionalText(options.connToken));
-  map.insert(QStringLiteral("loginMethod"), options.loginMethod);
-  return map;
+ConnectRequest connectRequest(const QString& id, bool forceRelay, const ConnectOptions& options) {
+  ConnectRequest request;
+  request.id = id;
+  request.isFileTransfer = options.isFileTransfer;
+  request.isViewCamera = options.isViewCamera;
+  request.isTerminal = options.isTerminal;
+  request.isTcpTunneling = options.isTcpTunneling;
+  request.isRDP = options.isRDP;
+  request.password = options.password;
+  request.isSharedPassword = options.isSharedPassword;
+  request.forceRelay = forceRelay;
+  request.connToken = options.connToken;
+  request.loginMethod = options.loginMethod;
+  return request;
 }
 
-std::optional<MainConnectRequest> parseConnectArguments(const QJsonValue& arguments) {
-  if (!arguments.isObject()) return std::nullopt;
-  const QJsonObject map = arguments.toObject();
-  MainConnectRequest request;
-  request.id = textMember(map, "id").value_or(QString());
-  if (request.id.isEmpty()) return std::nullopt;
-  request.forceRelay = flagMember(map, "forceRelay");
-  ConnectOptions& o = request.options;
-  o.isFileTransfer = flagMember(map, "isFileTransfer");
-  o.isViewCamera = flagMember(map, "isViewCamera");
-  o.isTerminal = flagMember(map, "isTerminal");
-  o.isTcpTunneling = flagMember(map, "isTcpTunneling");
-  o.isRDP = flagMember(map, "isRDP");
-  o.password = textMember(map, "password");
-  o.connToken = textMember(map, "connToken");
-  o.loginMethod = textMember(map, "loginMethod").value_or(QString());
-  const QJsonValue shared = map.value(QLatin1String("isSharedPassword"));
-  if (shared.isBool()) o.isSharedPassword = shared.toBool();
-  return request;
+ConnectOptions connectOptionsOf(const ConnectRequest& request) {
+  ConnectOptions options;
+  options.isFileTransfer = request.isFileTransfer;
+  options.isViewCamera = request.isViewCamera;
+  options.isTerminal = request.isTerminal;
+  options.isTcpTunneling = request.isTcpTunneling;
+  options.isRDP = request.isRDP;
+  options.password = request.password;
+  options.isSharedPassword = request.isSharedPassword;
+  options.connToken = request.connToken;
+  options.loginMethod = request.loginMethod;
+  return options;
 }
 
 }  // namespace marovane::ui

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QPointer>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+#include "window_methods/window_methods.h"
 
 class QWidget;
 
@@ -39,14 +39,9 @@ QCoro::Task<void> connect(WindowContext& context, QPointer<QWidget> viewContext,
 // RDP, terminal), else a remote desktop, through the main window's multi-window manager.
 QCoro::Task<void> connectMainDesktop(WindowContext& context, QString id, bool forceRelay, ConnectOptions options);
 
-// The connect request that a sub-window sends to the main window, and how the main window reads
-// it back; none when the map names no peer.
-struct MainConnectRequest {
-  QString id;
-  bool forceRelay = false;
-  ConnectOptions options;
-};
-QJsonObject connectArguments(const QString& id, bool forceRelay, const ConnectOptions& options);
-std::optional<MainConnectRequest> parseConnectArguments(const QJsonValue& arguments);
+// The connect request that a sub-window sends to the main window, and the options the main
+// window reads back from it.
+ConnectRequest connectRequest(const QString& id, bool forceRelay, const ConnectOptions& options);
+ConnectOptions connectOptionsOf(const ConnectRequest& request);
 
 }  // namespace marovane::ui

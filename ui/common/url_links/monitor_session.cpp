@@ -1,15 +1,14 @@
 #include "common/url_links/monitor_session.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "utils/multi_window_manager/multi_window_tasks.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -34,33 +33,14 @@ void openMonitorInTheSameTab(bridge::MarovaneImpl& bridge, int index, SessionDis
   session.switchToNewDisplay(index, updateCursorPos);
 }
 
-QString openMonitorRequestJson(int windowId, const QString& peerId, int display, int displayCount,
-                               int windowTypeIndex, const std::optional<QRectF>& screenRect) {
-  nlohmann::ordered_json request;
-  request["window_id"] = windowId;
-  request["peer_id"] = peerId.toStdString();
-  request["display"] = display;
-  request["display_count"] = displayCount;
-  request["window_type"] = windowTypeIndex;
-  if (screenRect) {
-    request["screen_rect"] = {{"l", screenRect->left()},
-                              {"t", screenRect->top()},
-                              {"r", screenRect->right()},
-                              {"b", screenRect->bottom()}};
-  }
-  return QString::fromStdString(request.dump());
-}
-
 void openMonitorInNewTabOrWindow(WindowContext& context, int index, const QString& peerId, const PeerDisplays& peer,
                                  std::optional<QRectF> screenRect) {
   const int windowId = context.stateGlobal().windowId;
   const int windowType = windowTypeIndex(context.currentWindowType().value_or(WindowType::RemoteDesktop));
-  const QString request = openMonitorRequestJson(windowId, peerId, index, peer.displayCount, windowType, screenRect);
+  const OpenMonitorRequest request{windowId, peerId, index, peer.displayCount, windowType, screenRect};
   const int from = context.currentWindowId().value_or(windowId);
-  auto reply = context.multiWindowPlugin().invokeMethod(from, kMainWindowId, QStringLiteral("open_monitor_session"),
-                                                        QJsonValue(request));
-  runDetached([](QCoro::Task<QJsonValue> call) -> QCoro::Task<void> { co_await std::move(call); }(std::move(reply)),
-                "open_monitor_session");
+  runDetached(window_methods::openMonitorSession(context.multiWindowPlugin(), from, kMainWindowId, request),
+              "open_monitor_session");
 }
 
 QCoro::Task<void> sessionRefreshVideo(bridge::MarovaneImpl& bridge, bridge::SessionId sessionId, PeerDisplays peer) {

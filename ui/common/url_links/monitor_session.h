@@ -40,10 +40,6 @@ class SessionDisplaySwitch {
 void openMonitorInTheSameTab(bridge::MarovaneImpl& bridge, int index, SessionDisplaySwitch& session,
                              const PeerDisplays& peer, bool recordSelection = true, bool updateCursorPos = true);
 
-// The JSON text of the "open_monitor_session" request to the main window.
-QString openMonitorRequestJson(int windowId, const QString& peerId, int display, int displayCount,
-                               int windowTypeIndex, const std::optional<QRectF>& screenRect);
-
 // Asks the main window to show display `index` of the peer in another tab or window.
 void openMonitorInNewTabOrWindow(WindowContext& context, int index, const QString& peerId, const PeerDisplays& peer,
                                  std::optional<QRectF> screenRect = std::nullopt);

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "utils/multi_window_manager/multi_window_tasks.h"
@@ -16,6 +15,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 namespace marovane::ui {
 
@@ -24,7 +24,7 @@ namespace {
 auto logger() { return vqx::log::get("App::url_links"); }
 
 // The session that a list of command-line style arguments asks for.
-struct SessionRequest {
+struct LinkRequest {
   UriLinkType kind = UriLinkType::remoteDesktop;
   QString id;
   std::optional<QString> password;
@@ -63,8 +63,8 @@ std::optional<QStringList> requestArguments(WindowContext& context, const UriLin
 
 // Scans the arguments; a later option overrides an earlier one. A value-taking option without a
 // following value is ignored.
-std::optional<SessionRequest> parseSessionRequest(const QStringList& args) {
-  SessionRequest request;
+std::optional<LinkRequest> parseLinkRequest(const QStringList& args) {
+  LinkRequest request;
   bool hasKind = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -107,43 +107,43 @@ std::optional<SessionRequest> parseSessionRequest(const QStringList& args) {
 
 // Starts the manager request for the session; the task is made before it is awaited so that no
 // temporary lives inside the await.
-QCoro::Task<MultiWindowCallResult> requestSession(MultiWindowRequests& requests, const SessionRequest& request) {
-  const std::optional<bool> notShared;
-  const std::optional<QString> noToken;
-  switch (request.kind) {
+QCoro::Task<void> requestSession(MarovaneMultiWindowManager& manager, const LinkRequest& link) {
+  SessionRequest request;
+  request.id = link.id;
+  request.password = Nullable<QString>::orNull(link.password);
+  request.forceRelay = link.forceRelay;
+  request.loginMethod = link.loginMethod;
+  switch (link.kind) {
     case UriLinkType::remoteDesktop:
-      return requests.newRemoteDesktop(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
-                                       request.switchUuid);
+      request.switchUuid = link.switchUuid;
+      return manager.newRemoteDesktop(std::move(request));
     case UriLinkType::fileTransfer:
-      return requests.newFileTransfer(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
-                                      noToken);
+      return manager.newFileTransfer(std::move(request));
     case UriLinkType::viewCamera:
-      return requests.newViewCamera(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
-                                    noToken);
+      return manager.newViewCamera(std::move(request));
     case UriLinkType::portForward:
     case UriLinkType::rdp:
-      return requests.newPortForward(request.id, request.kind == UriLinkType::rdp, request.forceRelay,
-                                     request.loginMethod, request.password, notShared, noToken);
+      request.isRDP = link.kind == UriLinkType::rdp;
+      return manager.newPortForward(std::move(request));
     case UriLinkType::terminal:
       break;
   }
-  return requests.newTerminal(request.id, request.forceRelay, request.loginMethod, request.password, notShared,
-                              noToken);
+  return manager.newTerminal(std::move(request));
 }
 
-QCoro::Task<void> openSession(std::shared_ptr<MultiWindowRequests> requests, SessionRequest request) {
-  QCoro::Task<MultiWindowCallResult> task = requestSession(*requests, request);
+QCoro::Task<void> openSession(WindowContext& context, LinkRequest link) {
+  QCoro::Task<void> task = requestSession(context.multiWindowManager(), link);
   co_await std::move(task);
 }
 
-QCoro::Task<void> dispatchSession(WindowContext& context, SessionRequest request) {
-  std::shared_ptr<MultiWindowRequests> requests = urlLinkEnv(context).requests();
+QCoro::Task<void> dispatchSession(WindowContext& context, LinkRequest request) {
   if (!request.terminalAdmin) {
-    QCoro::Task<void> task = openSession(std::move(requests), std::move(request));
+    QCoro::Task<void> task = openSession(context, std::move(request));
     co_await std::move(task);
     co_return;
   }
-  std::function<QCoro::Task<void>()> open = [requests, request] { return openSession(requests, request); };
+  WindowContext* window = &context;
+  std::function<QCoro::Task<void>()> open = [window, request] { return openSession(*window, request); };
   QCoro::Task<void> task = runAsTerminalAdmin(context, std::move(open));
   co_await std::move(task);
 }
@@ -154,10 +154,10 @@ bool handleUriLink(WindowContext& context, const UriLinkInput& input) {
   const std::optional<QStringList> args = requestArguments(context, input);
   if (!args) return false;
   if (args->isEmpty()) {
-    runDetached(urlLinkEnv(context).requests()->windowOnTop(std::nullopt), "bringing the main window forward");
+    runDetached(windowOnTop(context), "bringing the main window forward");
     return true;
   }
-  std::optional<SessionRequest> request = parseSessionRequest(*args);
+  std::optional<LinkRequest> request = parseLinkRequest(*args);
   if (!request) return false;
   WindowContext* window = &context;
   QMetaObject::invokeMethod(

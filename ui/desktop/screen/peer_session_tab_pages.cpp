@@ -6,14 +6,13 @@
 namespace marovane::ui {
 
 PeerSessionTabPage::PeerSessionTabPage(WindowContext& context, DesktopTabType tabType, PlaceholderKind pageKind,
-                                       QString kindTitle, QString newSessionMethod, QString logTag,
-                                       QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent)
+                                       QString kindTitle, QString logTag, QJsonObject windowArguments,
+                                       SessionTabPageHooks hooks, QWidget* parent)
     : SessionTabPage(context, tabType, std::move(logTag), std::move(windowArguments), std::move(hooks), parent),
       pageKind_(pageKind),
       kindTitle_(std::move(kindTitle)) {
   setObjectName(placeholderPageName(pageKind));
   if (this->windowArguments().value(QStringLiteral("id")).isString()) addSession(this->windowArguments());
-  answer(newSessionMethod, [this](WindowMethodCall call) { return onNewSession(std::move(call)); });
   answerRebuild();
 }
 
@@ -28,24 +27,26 @@ void PeerSessionTabPage::addSession(const QJsonObject& sessionArguments) {
   controller().add(std::move(tab));
 }
 
-QCoro::Task<QJsonValue> PeerSessionTabPage::onNewSession(WindowMethodCall call) {
-  const QJsonObject arguments = sessionArgumentsOf(call.method, call.arguments);
+QCoro::Task<void> PeerSessionTabPage::onNewSession(SessionRequest request) {
   // The window may be hidden since its last tab went; it comes back with the new session.
   co_await bringWindowToFront();
-  addSession(arguments);
-  co_return QJsonValue(QJsonValue::Null);
+  addSession(request.toJsonObject());
 }
 
 FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
                                        QWidget* parent)
     : PeerSessionTabPage(context, DesktopTabType::fileTransfer, PlaceholderKind::fileTransfer,
-                         QStringLiteral("File Transfer"), QStringLiteral("new_file_transfer"),
-                         QStringLiteral("[FileTransfer]"), std::move(windowArguments), std::move(hooks), parent) {}
+                         QStringLiteral("File Transfer"), QStringLiteral("[FileTransfer]"), std::move(windowArguments),
+                         std::move(hooks), parent) {
+  answerNewSession<window_methods::NewFileTransfer>();
+}
 
 PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
                                        QWidget* parent)
     : PeerSessionTabPage(context, DesktopTabType::portForward, PlaceholderKind::portForward,
-                         QStringLiteral("Port Forward"), QStringLiteral("new_port_forward"),
-                         QStringLiteral("[Port Forward]"), std::move(windowArguments), std::move(hooks), parent) {}
+                         QStringLiteral("Port Forward"), QStringLiteral("[Port Forward]"), std::move(windowArguments),
+                         std::move(hooks), parent) {
+  answerNewSession<window_methods::NewPortForward>();
+}
 
 }  // namespace marovane::ui

@@ -6,20 +6,25 @@
 namespace marovane::ui {
 
 // The tab page of a window kind that keeps one tab per peer and only ever has one window (file
-// transfer, port forward): new sessions arrive through one window method and always go into
-// tabs here.
+// transfer, port forward): new sessions arrive through the kind's window method and always go
+// into tabs here.
 class PeerSessionTabPage : public SessionTabPage {
   Q_OBJECT
 
  protected:
   PeerSessionTabPage(WindowContext& context, DesktopTabType tabType, PlaceholderKind pageKind, QString kindTitle,
-                     QString newSessionMethod, QString logTag, QJsonObject windowArguments, SessionTabPageHooks hooks,
-                     QWidget* parent);
+                     QString logTag, QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent);
+
+  // Answers the kind's new-session method.
+  template <typename Method>
+  void answerNewSession() {
+    answer<Method>([this](SessionRequest request) { return onNewSession(std::move(request)); });
+  }
 
  private:
   // Adds the peer's tab, or selects it when the peer has one.
   void addSession(const QJsonObject& sessionArguments);
-  QCoro::Task<QJsonValue> onNewSession(WindowMethodCall call);
+  QCoro::Task<void> onNewSession(SessionRequest request);
 
   PlaceholderKind pageKind_;
   QString kindTitle_;

@@ -1,6 +1,5 @@
 #include "desktop/screen/remote_session_tab_page.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QUuid>
 #include <stdexcept>
@@ -15,6 +14,8 @@
 namespace marovane::ui {
 
 namespace {
+
+namespace methods = window_methods;
 
 auto logger() { return vqx::log::get("App::screen"); }
 
@@ -46,34 +47,41 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
     }
   }
 
-  answer(isCamera ? QStringLiteral("new_view_camera") : QStringLiteral("new_remote_desktop"),
-         [this](WindowMethodCall call) { return onNewSession(std::move(call)); });
-  answer(QStringLiteral("active_session"), [this](WindowMethodCall call) { return onActiveSession(std::move(call)); });
-  answer(QStringLiteral("active_display_session"),
-         [this](WindowMethodCall call) { return onActiveDisplaySession(std::move(call)); });
-  answer(QStringLiteral("get_remote_list"),
-         [this](WindowMethodCall) { return windowReply(tabKeys().join(QLatin1Char(','))); });
-  answer(QStringLiteral("get_session_id_list"), [this](WindowMethodCall) { return windowReply(sessionIdList()); });
+  auto newSession = [this](SessionRequest request) { return onNewSession(std::move(request)); };
+  if (isCamera) {
+    answer<methods::NewViewCamera>(newSession);
+  } else {
+    answer<methods::NewRemoteDesktop>(newSession);
+  }
+  answer<methods::ActiveSession>([this](QString peerId) { return onActiveSession(std::move(peerId)); },
+                                 [](const WindowMethodArgumentError&) { return false; });
+  answer<methods::ActiveDisplaySession>(
+      [this](DisplaySessionQuery query) { return onActiveDisplaySession(std::move(query)); },
+      [](const WindowMethodArgumentError&) -> bool {
+        throw std::invalid_argument("active_display_session: expected {\"id\": text, \"display\": integer}");
+      });
+  answer<methods::GetRemoteList>([this] { return windowReply(tabKeys().join(QLatin1Char(','))); });
+  answer<methods::GetSessionIdList>([this] { return windowReply(sessionIdList()); });
   // No session runs here yet, so there is nothing to hand over: the taking window starts afresh.
-  answerNull(QStringLiteral("get_cached_session_data"), [this](const QJsonValue&) {
+  answer<methods::GetCachedSessionData>([this](QJsonValue) {
     logger()->info("{} Failed to get cached session data: no session is running in this window",
                    logTag_.toStdString());
+    return noReply();
   });
   // Neither a display rectangle nor a canvas exists before the session view does.
-  answerNull(QStringLiteral("remote_window_coords"));
-  answerNull(QStringLiteral("set_fullscreen"), [this](const QJsonValue& arguments) {
-    context_.stateGlobal().setFullscreen(arguments.toString() == QLatin1String("true"));
+  answer<methods::RemoteWindowCoords>([] { return windowReply(QJsonValue(QJsonValue::Null)); });
+  answer<methods::SetFullscreen>(
+      [this](QString on) {
+        context_.stateGlobal().setFullscreen(on == QLatin1String("true"));
+        return noReply();
+      },
+      [this](const WindowMethodArgumentError&) { context_.stateGlobal().setFullscreen(false); });
+  answer<methods::DisableGrabKeyboard>([] { return noReply(); });
+  answer<methods::OnDestroy>([this] {
+    controller().clear();
+    return noReply();
   });
-  answerNull(QStringLiteral("disable_grab_keyboard"));
-  answerNull(QStringLiteral("onDestroy"), [this](const QJsonValue&) { controller().clear(); });
   answerRebuild();
-}
-
-void RemoteSessionTabPage::answerNull(const QString& method, std::function<void(const QJsonValue&)> effect) {
-  answer(method, [effect = std::move(effect)](WindowMethodCall call) {
-    if (effect) effect(call.arguments);
-    return windowReply(QJsonValue(QJsonValue::Null));
-  });
 }
 
 void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
@@ -94,28 +102,20 @@ void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
   controller().add(std::move(tab));
 }
 
-QCoro::Task<QJsonValue> RemoteSessionTabPage::onNewSession(WindowMethodCall call) {
-  const QJsonObject arguments = sessionArgumentsOf(call.method, call.arguments);
-  addSession(arguments);
+QCoro::Task<void> RemoteSessionTabPage::onNewSession(SessionRequest request) {
+  addSession(request.toJsonObject());
   // A hidden window that is reused shows itself.
   co_await bringWindowToFront();
-  co_return QJsonValue(QJsonValue::Null);
 }
 
-QCoro::Task<QJsonValue> RemoteSessionTabPage::onActiveSession(WindowMethodCall call) {
-  if (!call.arguments.isString() || !controller().jumpToByKey(call.arguments.toString())) co_return false;
+QCoro::Task<bool> RemoteSessionTabPage::onActiveSession(QString peerId) {
+  if (!controller().jumpToByKey(peerId)) co_return false;
   co_await bringWindowToFront();
   co_return true;
 }
 
-QCoro::Task<QJsonValue> RemoteSessionTabPage::onActiveDisplaySession(WindowMethodCall call) {
-  const QJsonDocument document = QJsonDocument::fromJson(call.arguments.toString().toUtf8());
-  const QJsonValue id = document.object().value(QStringLiteral("id"));
-  const QJsonValue display = document.object().value(QStringLiteral("display"));
-  if (!document.isObject() || !id.isString() || !display.isDouble()) {
-    throw std::invalid_argument("active_display_session: expected {\"id\": text, \"display\": integer}");
-  }
-  if (!controller().jumpToByKeyAndDisplay(id.toString(), display.toInt(), isCamera_)) co_return false;
+QCoro::Task<bool> RemoteSessionTabPage::onActiveDisplaySession(DisplaySessionQuery query) {
+  if (!controller().jumpToByKeyAndDisplay(query.id, query.display, isCamera_)) co_return false;
   co_await bringWindowToFront();
   co_return true;
 }

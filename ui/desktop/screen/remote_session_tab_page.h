@@ -20,11 +20,10 @@ class RemoteSessionTabPage : public SessionTabPage {
   // Adds the session's tab, or selects the peer's tab when it has one. A "session_id" is the
   // session taken over from the window "tab_window_id"; without one the tab gets a new id.
   void addSession(const QJsonObject& sessionArguments);
-  QCoro::Task<QJsonValue> onNewSession(WindowMethodCall call);
-  QCoro::Task<QJsonValue> onActiveSession(WindowMethodCall call);
-  QCoro::Task<QJsonValue> onActiveDisplaySession(WindowMethodCall call);
+  QCoro::Task<void> onNewSession(SessionRequest request);
+  QCoro::Task<bool> onActiveSession(QString peerId);
+  QCoro::Task<bool> onActiveDisplaySession(DisplaySessionQuery query);
   QString sessionIdList() const;
-  void answerNull(const QString& method, std::function<void(const QJsonValue& arguments)> effect = {});
 
   bool isCamera_;
 };

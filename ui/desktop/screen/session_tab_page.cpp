@@ -1,9 +1,7 @@
 #include "desktop/screen/session_tab_page.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "common/options/option_helpers.h"
 #include "common/window_context/window_context.h"
@@ -25,12 +23,9 @@ const QString kConfirmClosingTabs = QStringLiteral("enable-confirm-closing-tabs"
 
 // The main window moves the id among the hidden windows that a later request may reuse.
 QCoro::Task<void> tellMainWindowHidden(MultiWindowPlugin& plugin, int windowId) {
-  const QString method = QStringLiteral("hide");
-  QJsonObject arguments;
-  arguments.insert(QStringLiteral("id"), windowId);
-  const QJsonValue value(arguments);
   try {
-    co_await plugin.invokeMethod(windowId, 0, method, value);
+    QCoro::Task<void> telling = window_methods::hide(plugin, windowId, 0, WindowRef{windowId});
+    co_await std::move(telling);
   } catch (const std::exception& error) {
     logger()->warn("Failed to tell the main window that window {} is hidden: {}", windowId, error.what());
   }
@@ -78,23 +73,23 @@ QStringList SessionTabPage::tabKeys() const {
   return keys;
 }
 
-void SessionTabPage::answer(const QString& method, WindowMethodHandler handler) {
-  methods_.append(method);
+WindowMethodRouter& SessionTabPage::methodRouter() { return context_.windowMethods(); }
+
+WindowMethodRouter::CallObserver SessionTabPage::callLogger() const {
   // The arguments stay out of the log: session requests carry passwords and tokens.
-  context_.windowMethods().on(method, [tag = logTag_, handler = std::move(handler)](WindowMethodCall call) {
+  return [tag = logTag_](const WindowMethodCall& call) {
     logger()->info("{} call {} from window {}", tag.toStdString(), call.method.toStdString(), call.fromWindowId);
-    return handler(std::move(call));
-  });
+  };
 }
 
 void SessionTabPage::answerRebuild() {
-  answer(QStringLiteral("rebuild"), [this](WindowMethodCall) {
+  answer<window_methods::Rebuild>([this] {
     if (hooks_.reload) {
       hooks_.reload();
     } else {
       logger()->warn("{} has no way to reload the window", logTag_.toStdString());
     }
-    return windowReply(QJsonValue(QJsonValue::Null));
+    return noReply();
   });
 }
 
@@ -169,23 +164,6 @@ void SessionTabPage::hideWindow() {
   tellMainWindowHidden(plugin, *id);
 }
 
-QCoro::Task<QJsonValue> windowReply(QJsonValue value) { co_return value; }
-
-QJsonObject sessionArgumentsOf(const QString& method, const QJsonValue& arguments) {
-  QJsonObject object;
-  if (arguments.isObject()) {
-    object = arguments.toObject();
-  } else {
-    const QJsonDocument document = QJsonDocument::fromJson(arguments.toString().toUtf8());
-    if (!arguments.isString() || !document.isObject()) {
-      throw std::invalid_argument(method.toStdString() + ": the arguments are not a JSON object");
-    }
-    object = document.object();
-  }
-  if (!object.value(QStringLiteral("id")).isString()) {
-    throw std::invalid_argument(method.toStdString() + ": \"id\" must be text");
-  }
-  return object;
-}
+QCoro::Task<void> noReply() { co_return; }
 
 }  // namespace marovane::ui

@@ -11,6 +11,8 @@
 
 #include "desktop/tab_controller/desktop_tab_type.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
+#include "utils/multi_window_manager/window_method_router.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -54,8 +56,13 @@ class SessionTabPage : public QWidget {
   SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag, QJsonObject windowArguments,
                  SessionTabPageHooks hooks, QWidget* parent);
 
-  // Registers the window method for the life of the page; every call is logged first.
-  void answer(const QString& method, WindowMethodHandler handler);
+  // Registers the window method for the life of the page; every call is logged first. Arguments
+  // that cannot be read go to `onBadArguments`, else back to the caller as the error.
+  template <typename Method>
+  void answer(typename Method::Handler handler, typename Method::BadArguments onBadArguments = {}) {
+    methods_.append(Method::wireName());
+    methodRouter().answer<Method>(std::move(handler), std::move(onBadArguments), callLogger());
+  }
   // Answers "rebuild" through the window's reload hook.
   void answerRebuild();
   // windowOnTop for this window; a failure is logged, never passed to the caller.
@@ -69,6 +76,8 @@ class SessionTabPage : public QWidget {
   QString logTag_;
 
  private:
+  WindowMethodRouter& methodRouter();
+  WindowMethodRouter::CallObserver callLogger() const;
   QCoro::Task<std::optional<bool>> closeButtonAnswer();
   void onTabRemoved();
   // The last tab went: hide the window and tell the main window, which may reuse it later.
@@ -81,10 +90,10 @@ class SessionTabPage : public QWidget {
 };
 
 // A reply that is ready at once.
-QCoro::Task<QJsonValue> windowReply(QJsonValue value);
-
-// The window-arguments JSON a session method carries: a JSON text (or an object). Throws
-// std::invalid_argument with the method's name when it is neither, or has no text "id".
-QJsonObject sessionArgumentsOf(const QString& method, const QJsonValue& arguments);
+template <typename T>
+QCoro::Task<T> windowReply(T value) {
+  co_return value;
+}
+QCoro::Task<void> noReply();
 
 }  // namespace marovane::ui

@@ -1,10 +1,7 @@
 #include "desktop/screen/terminal_tab_page.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/placeholder_page.h"
@@ -14,6 +11,8 @@
 namespace marovane::ui {
 
 namespace {
+
+namespace methods = window_methods;
 
 auto logger() { return vqx::log::get("App::screen"); }
 
@@ -55,12 +54,18 @@ TerminalTabPage::TerminalTabPage(WindowContext& context, QJsonObject windowArgum
   if (arguments.value(QStringLiteral("id")).isString()) {
     addTerminal(arguments, intValue(arguments.value(QStringLiteral("terminalId"))));
   }
-  answer(QStringLiteral("new_terminal"), [this](WindowMethodCall call) { return onNewTerminal(std::move(call)); });
-  answer(QStringLiteral("restore_terminal_sessions"), [this](WindowMethodCall call) {
-    restoreSessions(call.arguments);
-    return windowReply(QJsonValue(QJsonValue::Undefined));
-  });
-  answer(QStringLiteral("active_session"), [this](WindowMethodCall call) { return onActiveSession(std::move(call)); });
+  answer<methods::NewTerminal>([this](SessionRequest request) { return onNewTerminal(std::move(request)); });
+  answer<methods::RestoreTerminalSessions>(
+      [this](TerminalRestore request) {
+        restoreSessions(request);
+        return noReply();
+      },
+      [](const WindowMethodArgumentError& error) {
+        const QString reason = error.jsonError().value_or(QStringLiteral("the arguments are not text"));
+        logger()->error("Error parsing JSON arguments in _restoreSessions: {}", reason.toStdString());
+      });
+  answer<methods::ActiveSession>([this](QString peerId) { return onActiveSession(std::move(peerId)); },
+                                 [](const WindowMethodArgumentError&) { return false; });
   answerRebuild();
 }
 
@@ -80,38 +85,24 @@ void TerminalTabPage::addTerminal(const QJsonObject& sessionArguments, std::opti
   controller().add(std::move(tab));
 }
 
-QCoro::Task<QJsonValue> TerminalTabPage::onNewTerminal(WindowMethodCall call) {
-  const QJsonObject arguments = sessionArgumentsOf(call.method, call.arguments);
+QCoro::Task<void> TerminalTabPage::onNewTerminal(SessionRequest request) {
   co_await bringWindowToFront();
-  addTerminal(arguments, intValue(arguments.value(QStringLiteral("terminalId"))));
-  co_return QJsonValue(QJsonValue::Undefined);
+  addTerminal(request.toJsonObject(), request.terminalId);
 }
 
-QCoro::Task<QJsonValue> TerminalTabPage::onActiveSession(WindowMethodCall call) {
+QCoro::Task<bool> TerminalTabPage::onActiveSession(QString peerId) {
   const DesktopTabState& state = controller().state();
-  if (!call.arguments.isString() || state.selected < 0 || state.selected >= state.tabs.size()) co_return false;
+  if (state.selected < 0 || state.selected >= state.tabs.size()) co_return false;
   const QString& key = state.tabs[state.selected].key;
   const qsizetype split = key.lastIndexOf(QLatin1Char('_'));
-  if (split <= 0 || key.left(split) != call.arguments.toString()) co_return false;
+  if (split <= 0 || key.left(split) != peerId) co_return false;
   co_await bringWindowToFront();
   co_return true;
 }
 
-void TerminalTabPage::restoreSessions(const QJsonValue& arguments) {
-  QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(arguments.toString().toUtf8(), &error);
-  if (!document.isObject()) {
-    const std::string reason =
-        arguments.isString() ? error.errorString().toStdString() : std::string("the arguments are not text");
-    logger()->error("Error parsing JSON arguments in _restoreSessions: {}", reason);
-    return;
-  }
-  const QJsonObject request = document.object();
-  std::set<int> ids;
-  for (const QJsonValue& value : request.value(QStringLiteral("persistent_sessions")).toArray()) {
-    if (const auto id = intValue(value)) ids.insert(*id);
-  }
-  QString peerId = request.value(QStringLiteral("peer_id")).toString();
+void TerminalTabPage::restoreSessions(const TerminalRestore& request) {
+  const std::set<int> ids(request.persistentSessions.begin(), request.persistentSessions.end());
+  QString peerId = request.peerId.value_or(QString());
   const DesktopTabState& state = controller().state();
   if (peerId.isEmpty()) {
     if (state.tabs.isEmpty() || state.selected >= state.tabs.size()) {

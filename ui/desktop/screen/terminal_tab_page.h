@@ -30,10 +30,10 @@ class TerminalTabPage final : public SessionTabPage {
  private:
   // Adds the terminal's tab; without a number the next free one is used and counted.
   void addTerminal(const QJsonObject& sessionArguments, std::optional<int> terminalId);
-  QCoro::Task<QJsonValue> onNewTerminal(WindowMethodCall call);
-  QCoro::Task<QJsonValue> onActiveSession(WindowMethodCall call);
+  QCoro::Task<void> onNewTerminal(SessionRequest request);
+  QCoro::Task<bool> onActiveSession(QString peerId);
   // Reopens the terminals the peer kept, in a window that already shows the peer.
-  void restoreSessions(const QJsonValue& arguments);
+  void restoreSessions(const TerminalRestore& request);
   // closeConnection's way out of a terminal window: every tab goes, then the window itself.
   void closeWindowFromConnection();
 

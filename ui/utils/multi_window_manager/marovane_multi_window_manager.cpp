@@ -23,10 +23,7 @@ namespace {
 
 auto logger() { return vqx::log::get("App::multi_window"); }
 
-const QString kNewRemoteDesktop = QStringLiteral("new_remote_desktop");
-const QString kNewViewCamera = QStringLiteral("new_view_camera");
-const QString kActiveSession = QStringLiteral("active_session");
-const QString kRemoteWindowCoords = QStringLiteral("remote_window_coords");
+namespace methods = window_methods;
 
 constexpr int kNewWindowWidth = 1280;
 constexpr int kNewWindowHeight = 720;
@@ -106,19 +103,13 @@ void MarovaneMultiWindowManager::clearWindowType(WindowType type) {
   if (auto* list = windowList(type)) list->clear();
 }
 
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::call(WindowType type, QString method,
-                                                                    QJsonValue arguments) {
+std::optional<int> MarovaneMultiWindowManager::callTarget(WindowType type) const {
   const std::vector<int> ids = findWindowsByType(type);
-  if (ids.empty()) co_return MultiWindowCallResult{};
-  int target = ids.front();
+  if (ids.empty()) return std::nullopt;
   for (int id : ids) {
-    if (activeWindows_.count(id) != 0) {
-      target = id;
-      break;
-    }
+    if (activeWindows_.count(id) != 0) return id;
   }
-  QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), target, method, arguments);
-  co_return MultiWindowCallResult{reply};
+  return ids.front();
 }
 
 bool MarovaneMultiWindowManager::openInTabs(WindowType type) {
@@ -135,131 +126,67 @@ QString MarovaneMultiWindowManager::windowTitle(WindowType type, const QString& 
   return getWindowNameWithId(context_.platformFFI().ffiBind(), remoteId, type);
 }
 
-QCoro::Task<bool> MarovaneMultiWindowManager::anyWindowAnswersTrue(std::vector<int> windowIds, QString method,
-                                                                   QJsonValue arguments) {
+template <typename Method>
+QCoro::Task<bool> MarovaneMultiWindowManager::anyWindowAnswersTrue(std::vector<int> windowIds,
+                                                                   typename Method::Arguments arguments) {
   for (int id : windowIds) {
-    QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), id, method, arguments);
-    if (!reply.isBool()) {
-      throw MultiWindowError("window " + std::to_string(id) + " answered " + method.toStdString() +
-                             " with a value that is not a bool");
-    }
-    if (reply.toBool()) co_return true;
+    if (co_await Method::send(plugin_, ownWindowId(), id, arguments)) co_return true;
   }
   co_return false;
 }
 
-namespace {
-
-// The fields that every new-session request carries; each kind adds its own.
-NewSessionArguments sessionArguments(WindowType type, const QString& remoteId, bool forceRelay,
-                                     const QString& loginMethod, const std::optional<QString>& password,
-                                     std::optional<bool> isSharedPassword) {
-  NewSessionArguments args;
-  args.type = type;
-  args.peerId = remoteId;
-  args.password = password;
-  args.forceRelay = forceRelay;
-  args.isSharedPassword = isSharedPassword;
-  args.loginMethod = loginMethod;
-  return args;
+QCoro::Task<void> MarovaneMultiWindowManager::newRemoteDesktop(SessionRequest request) {
+  co_await newSession<methods::NewRemoteDesktop>(WindowType::RemoteDesktop, std::move(request));
 }
 
-}  // namespace
-
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newRemoteDesktop(QString remoteId, bool forceRelay,
-                                                                                QString loginMethod,
-                                                                                std::optional<QString> password,
-                                                                                std::optional<bool> isSharedPassword,
-                                                                                std::optional<QString> switchUuid) {
-  NewSessionArguments args =
-      sessionArguments(WindowType::RemoteDesktop, remoteId, forceRelay, loginMethod, password, isSharedPassword);
-  args.switchUuid = switchUuid;
-  const QString json = newSessionArgumentsJson(args);
-  co_return co_await newSession(WindowType::RemoteDesktop, kNewRemoteDesktop, remoteId, json);
+QCoro::Task<void> MarovaneMultiWindowManager::newFileTransfer(SessionRequest request) {
+  co_await newSession<methods::NewFileTransfer>(WindowType::FileTransfer, std::move(request));
 }
 
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newFileTransfer(QString remoteId, bool forceRelay,
-                                                                               QString loginMethod,
-                                                                               std::optional<QString> password,
-                                                                               std::optional<bool> isSharedPassword,
-                                                                               std::optional<QString> connToken) {
-  NewSessionArguments args =
-      sessionArguments(WindowType::FileTransfer, remoteId, forceRelay, loginMethod, password, isSharedPassword);
-  args.connToken = connToken;
-  const QString json = newSessionArgumentsJson(args);
-  const QString method = QStringLiteral("new_file_transfer");
-  co_return co_await newSession(WindowType::FileTransfer, method, remoteId, json);
+QCoro::Task<void> MarovaneMultiWindowManager::newViewCamera(SessionRequest request) {
+  co_await newSession<methods::NewViewCamera>(WindowType::ViewCamera, std::move(request));
 }
 
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newViewCamera(QString remoteId, bool forceRelay,
-                                                                             QString loginMethod,
-                                                                             std::optional<QString> password,
-                                                                             std::optional<bool> isSharedPassword,
-                                                                             std::optional<QString> connToken) {
-  NewSessionArguments args =
-      sessionArguments(WindowType::ViewCamera, remoteId, forceRelay, loginMethod, password, isSharedPassword);
-  args.connToken = connToken;
-  const QString json = newSessionArgumentsJson(args);
-  co_return co_await newSession(WindowType::ViewCamera, kNewViewCamera, remoteId, json);
+QCoro::Task<void> MarovaneMultiWindowManager::newPortForward(SessionRequest request) {
+  request.isRDP = request.isRDP.value_or(false);
+  co_await newSession<methods::NewPortForward>(WindowType::PortForward, std::move(request));
 }
 
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newPortForward(QString remoteId, bool isRDP,
-                                                                              bool forceRelay, QString loginMethod,
-                                                                              std::optional<QString> password,
-                                                                              std::optional<bool> isSharedPassword,
-                                                                              std::optional<QString> connToken) {
-  NewSessionArguments args =
-      sessionArguments(WindowType::PortForward, remoteId, forceRelay, loginMethod, password, isSharedPassword);
-  args.isRDP = isRDP;
-  args.connToken = connToken;
-  const QString json = newSessionArgumentsJson(args);
-  const QString method = QStringLiteral("new_port_forward");
-  co_return co_await newSession(WindowType::PortForward, method, remoteId, json);
-}
-
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newTerminal(QString remoteId, bool forceRelay,
-                                                                           QString loginMethod,
-                                                                           std::optional<QString> password,
-                                                                           std::optional<bool> isSharedPassword,
-                                                                           std::optional<QString> connToken) {
+QCoro::Task<void> MarovaneMultiWindowManager::newTerminal(SessionRequest request) {
   // The arguments carry the password and the connection token: only the peer is
   // logged.
-  logger()->info("new_terminal for peer {}", remoteId.toStdString());
+  logger()->info("new_terminal for peer {}", request.id.toStdString());
   // The newest terminal window first: it is the likeliest to hold the peer.
   std::vector<int> newestFirst(terminalWindows_.rbegin(), terminalWindows_.rend());
-  const QJsonValue peer(remoteId);
-  if (co_await anyWindowAnswersTrue(std::move(newestFirst), kActiveSession, peer)) co_return MultiWindowCallResult{};
-  NewSessionArguments args =
-      sessionArguments(WindowType::Terminal, remoteId, forceRelay, loginMethod, password, isSharedPassword);
-  args.connToken = connToken;
-  const QString json = terminalArgumentsJson(args);
-  co_await newSessionWindow(WindowType::Terminal, remoteId, json, false);
-  co_return MultiWindowCallResult{};
+  if (co_await anyWindowAnswersTrue<methods::ActiveSession>(std::move(newestFirst), request.id)) co_return;
+  const SessionRequest call = terminalSessionCall(std::move(request));
+  co_await newSessionWindow(WindowType::Terminal, call.id, call.toJsonText(), false);
 }
 
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newSession(WindowType type, QString method,
-                                                                          QString remoteId, QString argumentsJson) {
+template <typename Method>
+QCoro::Task<void> MarovaneMultiWindowManager::newSession(WindowType type, SessionRequest request) {
   // The arguments carry the password and the connection token: only the method
   // and peer are logged.
-  logger()->info("{} for peer {}", method.toStdString(), remoteId.toStdString());
+  logger()->info("{} for peer {}", Method::name, request.id.toStdString());
   const bool tabs = openInTabs(type);
   const std::vector<int> windows = findWindowsByType(type);
   if (windows.size() >= 2 || !tabs) {
-    const QJsonValue peer(remoteId);
-    if (co_await anyWindowAnswersTrue(windows, kActiveSession, peer)) co_return MultiWindowCallResult{};
+    if (co_await anyWindowAnswersTrue<methods::ActiveSession>(windows, request.id)) co_return;
   }
-  co_return co_await newSessionInWindow(tabs, type, method, remoteId, argumentsJson, std::nullopt);
+  co_await newSessionInWindow<Method>(tabs, type, newSessionCall(type, std::move(request)), std::nullopt);
 }
 
-QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newSessionInWindow(bool openInTabs, WindowType type,
-                                                                                  QString method, QString remoteId,
-                                                                                  QString argumentsJson,
-                                                                                  std::optional<QRectF> screenRect) {
-  const QJsonValue arguments(argumentsJson);
+template <typename Method>
+QCoro::Task<void> MarovaneMultiWindowManager::newSessionInWindow(bool openInTabs, WindowType type,
+                                                                 SessionRequest request,
+                                                                 std::optional<QRectF> screenRect) {
   if (openInTabs) {
-    if (!findWindowsByType(type).empty()) co_return co_await call(type, method, arguments);
-    co_await newSessionWindow(type, remoteId, argumentsJson, false);
-    co_return MultiWindowCallResult{};
+    if (!findWindowsByType(type).empty()) {
+      co_await call<Method>(type, std::move(request));
+      co_return;
+    }
+    co_await newSessionWindow(type, request.id, request.toJsonText(), false);
+    co_return;
   }
   if (!inactiveWindows_.empty()) {
     const std::vector<int> windows = findWindowsByType(type);
@@ -267,19 +194,18 @@ QCoro::Task<MultiWindowCallResult> MarovaneMultiWindowManager::newSessionInWindo
       if (inactiveWindows_.count(id) == 0) continue;
       if (!screenRect && context_.windowPositions() != nullptr) {
         const std::optional<int> windowId(id);
-        const std::optional<QString> peerId(remoteId);
+        const std::optional<QString> peerId(request.id);
         co_await context_.windowPositions()->restoreWindowPosition(type, windowId, peerId);
       }
-      co_await plugin_.invokeMethod(ownWindowId(), id, method, arguments);
+      co_await Method::send(plugin_, ownWindowId(), id, request);
       // A remote-desktop window shows itself once its session is set up.
-      if (method != kNewRemoteDesktop) plugin_.controller(id).show();
+      if (!std::is_same_v<Method, methods::NewRemoteDesktop>) plugin_.controller(id).show();
       auto registering = registerActiveWindow(id);
       runDetached(std::move(registering), "register active window");
-      co_return MultiWindowCallResult{};
+      co_return;
     }
   }
-  co_await newSessionWindow(type, remoteId, argumentsJson, screenRect.has_value());
-  co_return MultiWindowCallResult{};
+  co_await newSessionWindow(type, request.id, request.toJsonText(), screenRect.has_value());
 }
 
 QCoro::Task<int> MarovaneMultiWindowManager::newSessionWindow(WindowType type, QString remoteId, QString argumentsJson,
@@ -308,35 +234,37 @@ QCoro::Task<void> MarovaneMultiWindowManager::openMonitorSession(int tabWindowId
   const WindowType listKind = camera ? WindowType::ViewCamera : WindowType::RemoteDesktop;
   const std::vector<int> windows = findWindowsByType(listKind);
   if (windows.size() >= 2) {
-    QJsonObject request;
-    request.insert(QStringLiteral("id"), peerId);
-    request.insert(QStringLiteral("display"), display);
-    const QJsonValue arguments(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
-    const QString method = QStringLiteral("active_display_session");
-    if (co_await anyWindowAnswersTrue(windows, method, arguments)) co_return;
+    const DisplaySessionQuery query{display, peerId};
+    if (co_await anyWindowAnswersTrue<methods::ActiveDisplaySession>(windows, query)) co_return;
   }
   const std::vector<int> displays = monitorDisplays(display, displayCount);
-  const QString json = monitorSessionArgumentsJson(windowTypeIndex, peerId, tabWindowId, display, displays, screenRect);
-  const QString method = camera ? kNewViewCamera : kNewRemoteDesktop;
-  co_await newSessionInWindow(false, windowTypeFromIndex(windowTypeIndex), method, peerId, json, screenRect);
+  SessionRequest request =
+      monitorSessionRequest(windowTypeIndex, peerId, tabWindowId, display, displays, screenRect);
+  const WindowType type = windowTypeFromIndex(windowTypeIndex);
+  if (camera) {
+    co_await newSessionInWindow<methods::NewViewCamera>(false, type, std::move(request), screenRect);
+  } else {
+    co_await newSessionInWindow<methods::NewRemoteDesktop>(false, type, std::move(request), screenRect);
+  }
 }
 
 QCoro::Task<void> MarovaneMultiWindowManager::moveTabToNewWindow(int windowId, QString peerId, QString sessionId,
                                                                  WindowType type) {
-  if (type != WindowType::RemoteDesktop && type != WindowType::ViewCamera) co_return;
-  const QString json = movedTabArgumentsJson(type, peerId, windowId, sessionId);
-  const QString method = type == WindowType::RemoteDesktop ? kNewRemoteDesktop : kNewViewCamera;
-  co_await newSessionInWindow(false, type, method, peerId, json, std::nullopt);
+  SessionRequest request = movedTabRequest(type, peerId, windowId, sessionId);
+  if (type == WindowType::RemoteDesktop) {
+    co_await newSessionInWindow<methods::NewRemoteDesktop>(false, type, std::move(request), std::nullopt);
+  } else if (type == WindowType::ViewCamera) {
+    co_await newSessionInWindow<methods::NewViewCamera>(false, type, std::move(request), std::nullopt);
+  }
 }
 
 QCoro::Task<std::vector<QString>> MarovaneMultiWindowManager::getOtherRemoteWindowCoords(int windowId) {
   std::vector<QString> coords;
   const std::vector<int> windows = remoteDesktopWindows_;
-  const QJsonValue empty(QString{});
   for (int id : windows) {
     if (id == windowId || activeWindows_.count(id) == 0) continue;
     try {
-      QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), id, kRemoteWindowCoords, empty);
+      QJsonValue reply = co_await methods::remoteWindowCoords(plugin_, ownWindowId(), id);
       if (reply.isString()) {
         coords.push_back(reply.toString());
       } else if (reply.isObject()) {
@@ -351,8 +279,7 @@ QCoro::Task<std::vector<QString>> MarovaneMultiWindowManager::getOtherRemoteWind
 }
 
 QCoro::Task<std::vector<RemoteWindowCoords>> MarovaneMultiWindowManager::getOtherRemoteWindowCoordsFromMain() {
-  const QJsonValue ownId(QString::number(ownWindowId()));
-  QJsonValue reply = co_await plugin_.invokeMethod(ownWindowId(), 0, kRemoteWindowCoords, ownId);
+  QJsonValue reply = co_await methods::mainRemoteWindowCoords(plugin_, ownWindowId(), 0, QString::number(ownWindowId()));
   std::vector<RemoteWindowCoords> coords;
   const QJsonValue list = decodedReply(reply);
   if (!list.isArray()) co_return coords;

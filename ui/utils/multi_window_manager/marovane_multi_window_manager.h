@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "consts/window_kinds.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
 class WindowContext;
-class MultiWindowPlugin;
-
-// What a call to another window came back with. No `reply` means that no window was called;
-// a reply of nothing is an undefined value.
-struct MultiWindowCallResult {
-  std::optional<QJsonValue> reply;
-};
 
 // The other remote window's coordinates as it reports them for "remote_window_coords".
 struct RemoteWindowCoords {
@@ -40,28 +35,26 @@ class MarovaneMultiWindowManager {
 
   MarovaneMultiWindowManager(WindowContext& context, MultiWindowPlugin& plugin);
 
-  QCoro::Task<MultiWindowCallResult> call(WindowType type, QString method, QJsonValue arguments);
+  // Calls the kind's first shown window, else its first window; false when the kind has no
+  // window, so nobody was called. The reply is not waited for beyond the call itself.
+  template <typename Method>
+  QCoro::Task<bool> call(WindowType type, typename Method::Arguments arguments) {
+    const std::optional<int> target = callTarget(type);
+    if (!target) co_return false;
+    co_await Method::send(plugin_, ownWindowId(), *target, std::move(arguments));
+    co_return true;
+  }
 
-  QCoro::Task<MultiWindowCallResult> newRemoteDesktop(QString remoteId, bool forceRelay, QString loginMethod,
-                                                      std::optional<QString> password,
-                                                      std::optional<bool> isSharedPassword = std::nullopt,
-                                                      std::optional<QString> switchUuid = std::nullopt);
-  QCoro::Task<MultiWindowCallResult> newFileTransfer(QString remoteId, bool forceRelay, QString loginMethod,
-                                                     std::optional<QString> password,
-                                                     std::optional<bool> isSharedPassword = std::nullopt,
-                                                     std::optional<QString> connToken = std::nullopt);
-  QCoro::Task<MultiWindowCallResult> newViewCamera(QString remoteId, bool forceRelay, QString loginMethod,
-                                                   std::optional<QString> password,
-                                                   std::optional<bool> isSharedPassword = std::nullopt,
-                                                   std::optional<QString> connToken = std::nullopt);
-  QCoro::Task<MultiWindowCallResult> newPortForward(QString remoteId, bool isRDP, bool forceRelay, QString loginMethod,
-                                                    std::optional<QString> password,
-                                                    std::optional<bool> isSharedPassword = std::nullopt,
-                                                    std::optional<QString> connToken = std::nullopt);
-  QCoro::Task<MultiWindowCallResult> newTerminal(QString remoteId, bool forceRelay, QString loginMethod,
-                                                 std::optional<QString> password,
-                                                 std::optional<bool> isSharedPassword = std::nullopt,
-                                                 std::optional<QString> connToken = std::nullopt);
+  // Opens the session in a window of its kind: in a tab of an existing window, a hidden window
+  // that is reused, or a new window. A window that already holds the peer is only brought
+  // forward. The request's kind members ("type", and the ones each kind always writes) are
+  // filled in here.
+  QCoro::Task<void> newRemoteDesktop(SessionRequest request);
+  QCoro::Task<void> newFileTransfer(SessionRequest request);
+  QCoro::Task<void> newViewCamera(SessionRequest request);
+  // "isRDP" is written always, false when not given.
+  QCoro::Task<void> newPortForward(SessionRequest request);
+  QCoro::Task<void> newTerminal(SessionRequest request);
 
   QCoro::Task<void> openMonitorSession(int tabWindowId, QString peerId, int display, int displayCount,
                                        std::optional<QRectF> screenRect, int windowTypeIndex);
@@ -86,18 +79,18 @@ class MarovaneMultiWindowManager {
   MultiWindowPlugin& plugin() { return plugin_; }
 
  private:
-  // (Private helpers are the implementation's: newSession, _newSession, newSessionWindow,
-  // _closeWindows, running the listeners.)
-  QCoro::Task<MultiWindowCallResult> newSession(WindowType type, QString method, QString remoteId,
-                                                QString argumentsJson);
-  QCoro::Task<MultiWindowCallResult> newSessionInWindow(bool openInTabs, WindowType type, QString method,
-                                                        QString remoteId, QString argumentsJson,
-                                                        std::optional<QRectF> screenRect);
+  template <typename Method>
+  QCoro::Task<void> newSession(WindowType type, SessionRequest request);
+  template <typename Method>
+  QCoro::Task<void> newSessionInWindow(bool openInTabs, WindowType type, SessionRequest request,
+                                       std::optional<QRectF> screenRect);
   QCoro::Task<int> newSessionWindow(WindowType type, QString remoteId, QString argumentsJson, bool withScreenRect);
   QCoro::Task<void> closeWindows(WindowType type);
   QCoro::Task<void> runActiveWindowListeners();
-  // Asks the kind's windows in order; true once one of them holds the peer (and came forward).
-  QCoro::Task<bool> anyWindowAnswersTrue(std::vector<int> windowIds, QString method, QJsonValue arguments);
+  // Asks the windows in order; true once one of them holds the peer (and came forward).
+  template <typename Method>
+  QCoro::Task<bool> anyWindowAnswersTrue(std::vector<int> windowIds, typename Method::Arguments arguments);
+  std::optional<int> callTarget(WindowType type) const;
   bool openInTabs(WindowType type);
   QString windowTitle(WindowType type, const QString& remoteId);
   // Null for Main and Unknown, which keep no list.

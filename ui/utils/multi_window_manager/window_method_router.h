@@ -3,22 +3,38 @@
 #include <QHash>
 #include <QJsonValue>
 #include <QString>
+#include <functional>
 
 #include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 
-// The one handler of a window's incoming calls: pages register the methods they answer, and
-// a call of a method nobody registered answers nothing. One per window.
+// The one handler of a window's incoming calls: pages register the methods they answer by their
+// generated descriptor (window_methods::NewRemoteDesktop and so on), so that a misspelt method
+// does not compile. A call of a method nobody registered answers nothing. One per window.
 class WindowMethodRouter {
  public:
-  // Replaces an earlier handler of the same method.
-  void on(const QString& method, WindowMethodHandler handler);
+  // Sees each call as it arrives, before its arguments are read.
+  using CallObserver = std::function<void(const WindowMethodCall& call)>;
+
+  // Replaces an earlier handler of the same method. Arguments that cannot be read go to
+  // `onBadArguments`, or back to the caller as WindowMethodArgumentError when it is unset.
+  template <typename Method>
+  void answer(typename Method::Handler handler, typename Method::BadArguments onBadArguments = {},
+              CallObserver observe = {}) {
+    on(Method::wireName(), [handler = std::move(handler), onBadArguments = std::move(onBadArguments),
+                            observe = std::move(observe)](WindowMethodCall call) {
+      if (observe) observe(call);
+      return Method::answer(handler, onBadArguments, std::move(call.arguments));
+    });
+  }
   void remove(const QString& method);
   bool handles(const QString& method) const;
   QCoro::Task<QJsonValue> dispatch(WindowMethodCall call);
 
  private:
+  void on(const QString& method, WindowMethodHandler handler);
+
   QHash<QString, WindowMethodHandler> handlers_;
 };
 

@@ -1,7 +1,6 @@
 // The two routines that move whole windows to the front or end the process: bringing a window
 // on top, and the main window's reaction when no window is shown any more.
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
 #include <chrono>
@@ -59,13 +58,9 @@ QCoro::Task<void> windowOnTop(WindowContext& context, std::optional<int> windowI
   WindowController& window = plugin.controller(*windowId);
   window.focus();
   window.show();
-  QJsonObject arguments;
-  arguments.insert(QStringLiteral("id"), *windowId);
-  const QJsonValue value(arguments);
-  const QString method = QStringLiteral("show");
-  auto telling = [](MarovaneMultiWindowManager& manager, QString method, QJsonValue value) -> QCoro::Task<void> {
-    co_await manager.call(WindowType::Main, method, value);
-  }(manager, method, value);
+  auto telling = [](MarovaneMultiWindowManager& manager, WindowRef shown) -> QCoro::Task<void> {
+    co_await manager.call<window_methods::Show>(WindowType::Main, shown);
+  }(manager, WindowRef{*windowId});
   runDetached(std::move(telling), "show on the main window");
 }
 

@@ -5,10 +5,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <set>
 
-#include "common/main_window_methods/main_window_call_parsing.h"
 #include "common/main_window_methods/main_window_methods.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "utils/multi_window_manager/window_method_router.h"
+#include "window_methods/window_methods.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 #include "window_links_fixture.h"
 
@@ -45,46 +47,57 @@ class MainWindowMethodsTest : public WindowLinksTest {
 };
 
 TEST_F(MainWindowMethodsTest, RegistryMethodsReachTheManager) {
+  MarovaneMultiWindowManager& manager = context->multiWindowManager();
+  windows->window(0).visible = false;
   EXPECT_TRUE(callMain("main_window_on_top", u""_s).isUndefined());
+  EXPECT_TRUE(windows->window(0).visible);
+  EXPECT_EQ(manager.activeWindows(), std::set<int>{0});
+
+  windows->add(3);
   callMain("show", QJsonObject{{u"id"_s, 3}});
+  EXPECT_EQ(manager.activeWindows(), (std::set<int>{0, 3}));
   callMain("hide", QJsonObject{{u"id"_s, 3}});
+  EXPECT_EQ(manager.activeWindows(), std::set<int>{0});
+  EXPECT_EQ(manager.inactiveWindows(), std::set<int>{3});
   callMain("show", QJsonObject{{u"id"_s, u"x"_s}});  // no integer id: ignored
+  EXPECT_EQ(manager.activeWindows(), std::set<int>{0});
+  EXPECT_EQ(logLinesWith("show: no window id").size(), 1u);
+
   callMain("move_tab_to_new_window", u"3,123456789,6f1c2a9e-0000-4000-8000-000000000001,ViewCamera"_s);
   callMain("open_monitor_session",
            uR"({"window_id":3,"peer_id":"1","display":-1,"display_count":2,"window_type":1,)"
            uR"("screen_rect":{"l":0,"t":0,"r":1920,"b":1080}})"_s);
   callMain("open_monitor_session", uR"({"window_id":3,"peer_id":"1","display":0,"display_count":2,"window_type":3})"_s);
-
-  std::vector<QString> methods;
-  for (const auto& request : requests->requests) methods.push_back(request.method);
-  EXPECT_EQ(methods, (std::vector<QString>{u"windowOnTop"_s, u"registerActiveWindow"_s, u"unregisterActiveWindow"_s,
-                                           u"moveTabToNewWindow"_s, u"openMonitorSession"_s, u"openMonitorSession"_s}));
-  EXPECT_TRUE(requests->requests[0].args[u"windowId"_s].isNull());
-  EXPECT_EQ(requests->requests[1].args[u"windowId"_s], 3);
-  EXPECT_EQ(requests->requests[3].args, (QJsonObject{{u"windowId"_s, 3},
-                                                     {u"peerId"_s, u"123456789"_s},
-                                                     {u"sessionId"_s, u"6f1c2a9e-0000-4000-8000-000000000001"_s},
-                                                     {u"type"_s, u"ViewCamera"_s}}));
-  EXPECT_EQ(requests->requests[4].args,
-            (QJsonObject{{u"tabWindowId"_s, 3},
-                         {u"peerId"_s, u"1"_s},
-                         {u"display"_s, -1},
-                         {u"displayCount"_s, 2},
-                         {u"windowTypeIndex"_s, 1},
-                         {u"screenRect"_s, QJsonObject{{u"l"_s, 0}, {u"t"_s, 0}, {u"r"_s, 1920}, {u"b"_s, 1080}}}}));
-  EXPECT_FALSE(requests->requests[5].args.contains(u"screenRect"_s));
-  EXPECT_EQ(requests->requests[5].args[u"windowTypeIndex"_s], 3);
+  EXPECT_EQ(sentArguments(),
+            (std::vector<QString>{
+                uR"({"type":3,"id":"123456789","tab_window_id":3,"session_id":"6f1c2a9e-0000-4000-8000-000000000001"})"_s,
+                uR"({"type":1,"id":"1","tab_window_id":3,"display":-1,"displays":[0,1],)"
+                uR"("screen_rect":{"l":0.0,"t":0.0,"r":1920.0,"b":1080.0}})"_s,
+                uR"({"type":3,"id":"1","tab_window_id":3,"display":0,"displays":[0]})"_s}));
+  // A window opened for a screen rectangle keeps the frame it was given; the others are sized.
+  EXPECT_EQ(windows->window(windows->created[0].id).centred, 1);
+  EXPECT_EQ(windows->window(windows->created[1].id).centred, 0);
 }
 
 TEST_F(MainWindowMethodsTest, AnswersScreensAndCoordinates) {
   EXPECT_EQ(callMain("get_screen_list", u""_s).toString(),
             uR"([{"frame":{"l":0.0,"t":0.0,"r":1440.0,"b":900.0},"visibleFrame":{"l":0.0,"t":25.0,"r":1440.0,"b":900.0},)"
             uR"("scaleFactor":2.0}])"_s);
-  requests->coords = {uR"({"windowRect":[0,0,10,10]})"_s};
+  EXPECT_EQ(callMain("remote_window_coords", u"4"_s).toString(), u"[]"_s);
+
+  // A shown remote window other than the caller reports its coordinates.
+  run(context->multiWindowManager().newRemoteDesktop(SessionRequest{.id = u"100"_s}));
+  ASSERT_EQ(windows->created.size(), 1u);
+  const int remote = windows->created[0].id;
+  windows->setMethodHandler(remote, [](WindowMethodCall call) -> QCoro::Task<QJsonValue> {
+    EXPECT_EQ(call.method, u"remote_window_coords"_s);
+    EXPECT_EQ(call.arguments, QJsonValue(u""_s));
+    co_return QJsonValue(uR"({"windowRect":[0,0,10,10]})"_s);
+  });
   EXPECT_EQ(callMain("remote_window_coords", u"4"_s).toString(), uR"(["{\"windowRect\":[0,0,10,10]}"])"_s);
-  EXPECT_EQ(requests->requests.back().args[u"windowId"_s], 4);
+  EXPECT_EQ(callMain("remote_window_coords", QString::number(remote)).toString(), u"[]"_s);
   EXPECT_TRUE(callMain("remote_window_coords", u"four"_s).isNull());
-  EXPECT_EQ(requests->requests.size(), 1u);
+  EXPECT_TRUE(callMain("remote_window_coords", 4).isNull());
 }
 
 TEST_F(MainWindowMethodsTest, ConnectOpensTheSessionWithTheSentValues) {
@@ -93,17 +106,13 @@ TEST_F(MainWindowMethodsTest, ConnectOpensTheSessionWithTheSentValues) {
                          {u"password"_s, u"hunter2"_s}, {u"isSharedPassword"_s, true}, {u"forceRelay"_s, true},
                          {u"connToken"_s, u"tok-secret"_s}};
   callMain("connect", sent);
-  ASSERT_EQ(requests->requests.size(), 1u);
-  EXPECT_EQ(requests->requests[0].method, u"newTerminal"_s);
-  EXPECT_EQ(requests->requests[0].args, (QJsonObject{{u"id"_s, u"123456789"_s},
-                                                     {u"forceRelay"_s, true},
-                                                     {u"loginMethod"_s, u""_s},
-                                                     {u"password"_s, u"hunter2"_s},
-                                                     {u"isSharedPassword"_s, true},
-                                                     {u"connToken"_s, u"tok-secret"_s}}));
+  EXPECT_EQ(sentArguments(), std::vector<QString>{uR"({"type":5,"id":"123456789","password":"hunter2","forceRelay":true,)"
+                                                  uR"("isSharedPassword":true,"connToken":"tok-secret"})"_s});
   // A request without a peer opens nothing.
   callMain("connect", QJsonObject{{u"password"_s, u"hunter2"_s}});
-  EXPECT_EQ(requests->requests.size(), 1u);
+  callMain("connect", QJsonObject{{u"id"_s, u""_s}});
+  EXPECT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(logLinesWith("connect: the request names no peer").size(), 2u);
 }
 
 TEST_F(MainWindowMethodsTest, CallsAreLoggedWithSecretsMasked) {
@@ -129,7 +138,7 @@ TEST_F(MainWindowMethodsTest, MoveTabRequestsThatDoNotParseAreLoggedAndIgnored) 
   callMain("move_tab_to_new_window", u"3,123,sid,Sideways"_s);
   callMain("move_tab_to_new_window", u"3,123"_s);
   callMain("move_tab_to_new_window", u"nope"_s);
-  EXPECT_TRUE(requests->requests.empty());
+  EXPECT_TRUE(sessions.empty());
   EXPECT_EQ(logLinesWith("Failed to parse window id 'x,123,sid,RemoteDesktop': ").size(), 1u);
   EXPECT_EQ(logLinesWith("Failed to parse window type '3,123,sid,Sideways': ").size(), 1u);
   EXPECT_EQ(logLinesWith("Failed to parse window type '3,123': ").size(), 1u);
@@ -141,7 +150,14 @@ TEST_F(MainWindowMethodsTest, MoveTabRequestsThatDoNotParseAreLoggedAndIgnored) 
                       uR"({"peer_id":"1"})"_s, uR"({"window_id":3,"peer_id":"1","display":0.5,"display_count":1,"window_type":1})"_s}) {
     callMain("open_monitor_session", bad);
   }
-  EXPECT_TRUE(requests->requests.empty());
+  EXPECT_TRUE(sessions.empty());
+  EXPECT_EQ(logLinesWith("open_monitor_session: the request is not a monitor request").size(), 4u);
+}
+
+TEST_F(MainWindowMethodsTest, AnswersTheMethodsTheTableGivesIt) {
+  for (const QString& method : window_methods::methodsAnsweredBy(WindowType::Main)) {
+    EXPECT_TRUE(context->windowMethods().handles(method)) << method.toStdString();
+  }
 }
 
 TEST_F(MainWindowMethodsTest, RebuildAndRefreshRunTheirHooks) {
@@ -152,14 +168,13 @@ TEST_F(MainWindowMethodsTest, RebuildAndRefreshRunTheirHooks) {
 }
 
 TEST(MainWindowCallParsingTest, ScreenRectNeedsAllFourSides) {
-  const auto parsed = parseOpenMonitorRequest(
+  const auto parsed = window_methods::OpenMonitorSession::decode(
       uR"({"window_id":1,"peer_id":"p","display":0,"display_count":1,"window_type":1,"screen_rect":{"l":10,"t":20,"r":30}})"_s);
-  ASSERT_TRUE(parsed);
-  EXPECT_FALSE(parsed->screenRect);
-  const auto withRect = parseOpenMonitorRequest(
+  EXPECT_FALSE(parsed.screenRect);
+  const auto withRect = window_methods::OpenMonitorSession::decode(
       uR"({"window_id":1,"peer_id":"p","display":0,"display_count":1,"window_type":1,"screen_rect":{"l":10,"t":20,"r":30,"b":60}})"_s);
-  ASSERT_TRUE(withRect && withRect->screenRect);
-  EXPECT_EQ(*withRect->screenRect, QRectF(10, 20, 20, 40));
+  ASSERT_TRUE(withRect.screenRect);
+  EXPECT_EQ(*withRect.screenRect, QRectF(10, 20, 20, 40));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "common/url_links/connect_request.h"
 #include "common/url_links/url_link_env.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "window_links_fixture.h"
 
 namespace marovane::ui::testing {
@@ -31,24 +32,21 @@ TEST_F(ConnectTest, MainWindowNormalisesTheIdThroughTheCoreAndOpensTheSession) {
   run(connect(*context, nullptr, u"123 456 789"_s, options));
   EXPECT_EQ(calls("main_handle_relay_id"), (std::vector<nlohmann::ordered_json>{{{"id", "123456789"}}}));
   EXPECT_EQ(shownIds, QStringList({u"id:123 456 789"_s, u"text:123 456 789"_s}));
-  ASSERT_EQ(requests->requests.size(), 1u);
-  EXPECT_EQ(requests->requests[0].method, u"newRemoteDesktop"_s);
-  EXPECT_EQ(requests->requests[0].args[u"id"_s], u"123456789"_s);
-  EXPECT_EQ(requests->requests[0].args[u"forceRelay"_s], false);
-  EXPECT_EQ(requests->requests[0].args[u"password"_s], u"pw"_s);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].arguments, uR"({"type":1,"id":"123456789","password":"pw","forceRelay":false})"_s);
 
   // The core strips a relay marker: the changed ID goes through the relay.
   queueAnswer("main_handle_relay_id", "987654321");
   run(connect(*context, nullptr, u"987654321/r"_s));
-  ASSERT_EQ(requests->requests.size(), 2u);
-  EXPECT_EQ(requests->requests[1].args[u"id"_s], u"987654321"_s);
-  EXPECT_EQ(requests->requests[1].args[u"forceRelay"_s], true);
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(sessions[1].how, u"new_remote_desktop"_s);  // the remote window is there now: it gets a tab
+  EXPECT_EQ(sessions[1].arguments, uR"({"type":1,"id":"987654321","password":null,"forceRelay":true})"_s);
 }
 
 TEST_F(ConnectTest, FirstSetFlagChoosesTheSessionKind) {
   struct Case {
     ConnectOptions options;
-    QString method;
+    QString sent;
   };
   auto flags = [](bool ft, bool cam, bool tcp, bool rdp, bool term) {
     ConnectOptions o;
@@ -63,34 +61,28 @@ TEST_F(ConnectTest, FirstSetFlagChoosesTheSessionKind) {
     o.loginMethod = u"request-approval"_s;
     return o;
   };
+  const QString shared = uR"("isSharedPassword":true,"connToken":"tok","loginMethod":"request-approval"})"_s;
   const std::vector<Case> cases = {
-      {flags(true, true, true, true, true), u"newFileTransfer"_s},
-      {flags(false, true, true, false, true), u"newViewCamera"_s},
-      {flags(false, false, true, false, true), u"newPortForward"_s},
-      {flags(false, false, false, true, true), u"newPortForward"_s},
-      {flags(false, false, false, false, true), u"newTerminal"_s},
-      {flags(false, false, false, false, false), u"newRemoteDesktop"_s},
+      {flags(true, true, true, true, true), uR"({"type":2,"id":"42","password":"pw","forceRelay":true,)"_s + shared},
+      {flags(false, true, true, false, true), uR"({"type":3,"id":"42","password":"pw","forceRelay":true,)"_s + shared},
+      {flags(false, false, true, false, true),
+       uR"({"type":4,"id":"42","password":"pw","forceRelay":true,"isRDP":false,)"_s + shared},
+      {flags(false, false, false, true, true),
+       uR"({"type":4,"id":"42","password":"pw","forceRelay":true,"isRDP":true,)"_s + shared},
+      {flags(false, false, false, false, true), uR"({"type":5,"id":"42","password":"pw","forceRelay":true,)"_s + shared},
+      // The remote desktop takes no connection token.
+      {flags(false, false, false, false, false),
+       uR"({"type":1,"id":"42","password":"pw","forceRelay":true,"isSharedPassword":true,"loginMethod":"request-approval"})"_s},
   };
   for (const auto& c : cases) {
-    requests->requests.clear();
+    SCOPED_TRACE(c.sent.toStdString());
+    sessions.clear();
+    for (WindowType kind : {WindowType::RemoteDesktop, WindowType::FileTransfer, WindowType::ViewCamera,
+                            WindowType::PortForward, WindowType::Terminal}) {
+      context->multiWindowManager().clearWindowType(kind);
+    }
     run(connectMainDesktop(*context, u"42"_s, true, c.options));
-    ASSERT_EQ(requests->requests.size(), 1u) << c.method.toStdString();
-    const auto& request = requests->requests[0];
-    EXPECT_EQ(request.method, c.method);
-    EXPECT_EQ(request.args[u"id"_s], u"42"_s);
-    EXPECT_EQ(request.args[u"forceRelay"_s], true);
-    EXPECT_EQ(request.args[u"password"_s], u"pw"_s);
-    EXPECT_EQ(request.args[u"isSharedPassword"_s], true);
-    EXPECT_EQ(request.args[u"loginMethod"_s], u"request-approval"_s);
-    if (c.method == u"newPortForward"_s) {
-      EXPECT_EQ(request.args[u"isRDP"_s], c.options.isRDP);
-    }
-    // The remote desktop takes no connection token.
-    if (c.method == u"newRemoteDesktop"_s) {
-      EXPECT_FALSE(request.args.contains(u"connToken"_s));
-    } else {
-      EXPECT_EQ(request.args[u"connToken"_s], u"tok"_s);
-    }
+    EXPECT_EQ(sentArguments(), std::vector<QString>{c.sent});
   }
 }
 
@@ -105,11 +97,11 @@ TEST_F(ConnectTest, SubWindowAsksTheMainWindowAndLeavesTheIdFieldAlone) {
   options.connToken = u"tok"_s;
   run(connect(*context, nullptr, u"555 000 111"_s, options));
   EXPECT_FALSE(fieldTouched);
-  ASSERT_EQ(requests->requests.size(), 1u);
-  EXPECT_EQ(requests->requests[0].method, u"call"_s);
-  EXPECT_EQ(requests->requests[0].args[u"type"_s], u"Main"_s);
-  EXPECT_EQ(requests->requests[0].args[u"method"_s], u"connect"_s);
-  const QJsonObject sent = requests->requests[0].args[u"arguments"_s].toObject();
+  EXPECT_TRUE(sessions.empty());
+  ASSERT_EQ(windows->calls.size(), 1u);
+  EXPECT_EQ(windows->calls[0].target, 0);
+  EXPECT_EQ(windows->calls[0].method, u"connect"_s);
+  const QJsonValue sent = windows->calls[0].arguments;
   EXPECT_EQ(sent, (QJsonObject{{u"id"_s, u"555000111"_s},
                                {u"isFileTransfer"_s, false},
                                {u"isViewCamera"_s, false},
@@ -122,16 +114,16 @@ TEST_F(ConnectTest, SubWindowAsksTheMainWindowAndLeavesTheIdFieldAlone) {
                                {u"connToken"_s, u"tok"_s},
                                {u"loginMethod"_s, u""_s}}));
   // What the main window reads back is what was sent.
-  const auto back = parseConnectArguments(sent);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(connectArguments(back->id, back->forceRelay, back->options), sent);
-  EXPECT_FALSE(parseConnectArguments(QJsonObject{{u"password"_s, u"pw"_s}}));
-  EXPECT_FALSE(parseConnectArguments(u"123"_s));
+  const ConnectRequest back = window_methods::Connect::decode(sent);
+  EXPECT_EQ(window_methods::Connect::encode(connectRequest(back.id, back.forceRelay, connectOptionsOf(back))), sent);
+  EXPECT_THROW(window_methods::Connect::decode(QJsonObject{{u"password"_s, u"pw"_s}}), WindowMethodArgumentError);
+  EXPECT_THROW(window_methods::Connect::decode(u"123"_s), WindowMethodArgumentError);
 }
 
 TEST_F(ConnectTest, EmptyIdDoesNothing) {
   run(connect(*context, nullptr, QString()));
-  EXPECT_TRUE(requests->requests.empty());
+  EXPECT_TRUE(sessions.empty());
+  EXPECT_TRUE(windows->calls.empty());
   EXPECT_TRUE(calls("main_handle_relay_id").empty());
 }
 

@@ -13,7 +13,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "window_links_fixture.h"
-#include "testing/fake_multi_window.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -63,16 +63,14 @@ TEST_F(MonitorSessionTest, OneDisplayAfterAllClearsThePictureOfTheOldLayout) {
 }
 
 TEST_F(MonitorSessionTest, NewTabOrWindowAsksTheMainWindowWithKeysInOrder) {
-  EXPECT_EQ(openMonitorRequestJson(3, u"123"_s, -1, 2, 1, std::nullopt),
+  EXPECT_EQ((OpenMonitorRequest{3, u"123"_s, -1, 2, 1, std::nullopt}.toJsonText()),
             uR"({"window_id":3,"peer_id":"123","display":-1,"display_count":2,"window_type":1})"_s);
 
-  auto plugin = std::make_shared<FakeMultiWindowPlugin>();
-  plugin->add(0);
-  WindowContext window(std::make_shared<FakePlatformPlugins>(), bridge::MarovaneWire::processResolver(), plugin);
-  window.setCurrentWindowId(4);
-  window.stateGlobal().windowId = 4;
-  window.setCurrentWindowType(WindowType::ViewCamera);
-  openMonitorInNewTabOrWindow(window, 1, u"777"_s, PeerDisplays{0, 2}, QRectF(QPointF(0, 0), QPointF(1920, 1080)));
+  FakeMultiWindowPlugin* plugin = windows.get();
+  context->setCurrentWindowId(4);
+  context->stateGlobal().windowId = 4;
+  context->setCurrentWindowType(WindowType::ViewCamera);
+  openMonitorInNewTabOrWindow(*context, 1, u"777"_s, PeerDisplays{0, 2}, QRectF(QPointF(0, 0), QPointF(1920, 1080)));
   deliverReplies();
   ASSERT_EQ(plugin->calls.size(), 1u);
   EXPECT_EQ(plugin->calls[0].from, 4);
@@ -83,8 +81,8 @@ TEST_F(MonitorSessionTest, NewTabOrWindowAsksTheMainWindowWithKeysInOrder) {
             uR"("screen_rect":{"l":0.0,"t":0.0,"r":1920.0,"b":1080.0}})"_s);
 
   // A window without a kind asks as a remote desktop.
-  window.setCurrentWindowType(std::nullopt);
-  openMonitorInNewTabOrWindow(window, 0, u"777"_s, PeerDisplays{0, 2});
+  context->setCurrentWindowType(std::nullopt);
+  openMonitorInNewTabOrWindow(*context, 0, u"777"_s, PeerDisplays{0, 2});
   deliverReplies();
   ASSERT_EQ(plugin->calls.size(), 2u);
   EXPECT_TRUE(plugin->calls[1].arguments.toString().contains(u"\"window_type\":1}"_s));

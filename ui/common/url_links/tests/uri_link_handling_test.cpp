@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonObject>
 #include <initializer_list>
+#include <set>
 #include <stdexcept>
 
 #include "common/url_links/uri_link_handling.h"
 #include "common/url_links/url_link_env.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "window_links_fixture.h"
 
 namespace marovane::ui::testing {
@@ -34,56 +35,37 @@ UriLinkInput uriString(const char* link) {
   return input;
 }
 
-QJsonObject session(const char* id, bool forceRelay = false, const char* loginMethod = "",
-                    std::optional<const char*> password = std::nullopt) {
-  return QJsonObject{{u"id"_s, QString::fromUtf8(id)},
-                     {u"forceRelay"_s, forceRelay},
-                     {u"loginMethod"_s, QString::fromUtf8(loginMethod)},
-                     {u"password"_s, password ? QJsonValue(QString::fromUtf8(*password)) : QJsonValue()},
-                     {u"isSharedPassword"_s, QJsonValue()}};
-}
-
-QJsonObject with(QJsonObject args, const char* key, QJsonValue value) {
-  args.insert(QString::fromUtf8(key), value);
-  return args;
-}
-
 using HandleUriLinkTest = WindowLinksTest;
 
 TEST_F(HandleUriLinkTest, EachCommandOpensItsSessionKindOnTheNextTurn) {
   struct Case {
     QStringList args;
-    QString method;
-    QJsonObject expected;
+    QString sent;  // the window arguments, exactly as every window writes them
   };
-  const QJsonObject noToken{{u"connToken"_s, QJsonValue()}};
   const std::vector<Case> cases = {
-      {L({"--connect", "123", "--password", "pw", "--switch_uuid", "u-1", "--relay"}), u"newRemoteDesktop"_s,
-       with(session("123", true, "", "pw"), "switchUuid", u"u-1"_s)},
-      {L({"--play", "123"}), u"newRemoteDesktop"_s, with(session("123"), "switchUuid", QJsonValue())},
-      {L({"--file-transfer", "5", "--password", "pw"}), u"newFileTransfer"_s,
-       with(session("5", false, "", "pw"), "connToken", QJsonValue())},
-      {L({"--view-camera", "6"}), u"newViewCamera"_s, with(session("6"), "connToken", QJsonValue())},
-      {L({"--port-forward", "7"}), u"newPortForward"_s,
-       with(with(session("7"), "isRDP", false), "connToken", QJsonValue())},
-      {L({"--rdp", "8", "--relay"}), u"newPortForward"_s,
-       with(with(session("8", true), "isRDP", true), "connToken", QJsonValue())},
-      {L({"--terminal", "9"}), u"newTerminal"_s, with(session("9"), "connToken", QJsonValue())},
+      {L({"--connect", "123", "--password", "pw", "--switch_uuid", "u-1", "--relay"}),
+       uR"({"type":1,"id":"123","password":"pw","forceRelay":true,"switch_uuid":"u-1"})"_s},
+      {L({"--play", "123"}), uR"({"type":1,"id":"123","password":null,"forceRelay":false})"_s},
+      {L({"--file-transfer", "5", "--password", "pw"}), uR"({"type":2,"id":"5","password":"pw","forceRelay":false})"_s},
+      {L({"--view-camera", "6"}), uR"({"type":3,"id":"6","password":null,"forceRelay":false})"_s},
+      {L({"--port-forward", "7"}), uR"({"type":4,"id":"7","password":null,"forceRelay":false,"isRDP":false})"_s},
+      {L({"--rdp", "8", "--relay"}), uR"({"type":4,"id":"8","password":null,"forceRelay":true,"isRDP":true})"_s},
+      {L({"--terminal", "9"}),
+       uR"({"type":5,"id":"9","password":null,"forceRelay":false,"isSharedPassword":null,"connToken":null})"_s},
       // Request approval drops the password wherever it stands.
-      {L({"--password", "pw", "--request-approval", "--connect", "10"}), u"newRemoteDesktop"_s,
-       with(session("10", false, "request-approval"), "switchUuid", QJsonValue())},
+      {L({"--password", "pw", "--request-approval", "--connect", "10"}),
+       uR"({"type":1,"id":"10","password":null,"forceRelay":false,"loginMethod":"request-approval"})"_s},
       // A later option overrides an earlier one; unknown arguments are skipped.
-      {L({"--connect", "1", "--unknown", "--file-transfer", "2"}), u"newFileTransfer"_s,
-       with(session("2"), "connToken", QJsonValue())},
+      {L({"--connect", "1", "--unknown", "--file-transfer", "2"}),
+       uR"({"type":2,"id":"2","password":null,"forceRelay":false})"_s},
   };
   for (const auto& c : cases) {
-    requests->requests.clear();
-    EXPECT_TRUE(handleUriLink(*context, cmdArgs(c.args))) << c.args.join(u' ').toStdString();
-    EXPECT_TRUE(requests->requests.empty()) << "the request waits for the next turn of the event loop";
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    sessions.clear();
+    EXPECT_TRUE(handleUriLink(*context, cmdArgs(c.args)));
+    EXPECT_TRUE(sessions.empty()) << "the request waits for the next turn of the event loop";
     deliverReplies();
-    ASSERT_EQ(requests->requests.size(), 1u) << c.args.join(u' ').toStdString();
-    EXPECT_EQ(requests->requests[0].method, c.method) << c.args.join(u' ').toStdString();
-    EXPECT_EQ(requests->requests[0].args, c.expected) << c.args.join(u' ').toStdString();
+    EXPECT_EQ(sentArguments(), std::vector<QString>{c.sent});
   }
 }
 
@@ -94,20 +76,21 @@ TEST_F(HandleUriLinkTest, InputWithoutKindOrIdIsNotHandled) {
       uriString("marovane://connect"), UriLinkInput{}};
   for (const auto& input : inputs) EXPECT_FALSE(handleUriLink(*context, input));
   deliverReplies();
-  EXPECT_TRUE(requests->requests.empty());
+  EXPECT_TRUE(sessions.empty());
+  EXPECT_TRUE(context->multiWindowManager().activeWindows().empty());
 }
 
 TEST_F(HandleUriLinkTest, SchemeAloneBringsTheMainWindowForward) {
+  windows->window(0).visible = false;
   EXPECT_TRUE(handleUriLink(*context, uriString("marovane://")));
   UriLinkInput input;
   input.uri = UrlLink::parse(u"marovane:///"_s);
   EXPECT_TRUE(handleUriLink(*context, input));
   deliverReplies();
-  ASSERT_EQ(requests->requests.size(), 2u);
-  for (const auto& request : requests->requests) {
-    EXPECT_EQ(request.method, u"windowOnTop"_s);
-    EXPECT_TRUE(request.args[u"windowId"_s].isNull());
-  }
+  EXPECT_TRUE(sessions.empty());
+  EXPECT_TRUE(windows->window(0).visible);
+  EXPECT_EQ(windows->window(0).focused, 2);
+  EXPECT_EQ(context->multiWindowManager().activeWindows(), std::set<int>{0});
 }
 
 TEST_F(HandleUriLinkTest, LeadingLinkWithTheCorePrefixReplacesTheOtherArguments) {
@@ -115,24 +98,23 @@ TEST_F(HandleUriLinkTest, LeadingLinkWithTheCorePrefixReplacesTheOtherArguments)
   // Without the core's prefix the first argument is just an unknown argument.
   EXPECT_TRUE(handleUriLink(*context, cmdArgs(L({"other://file-transfer/55", "--connect", "66"}))));
   deliverReplies();
-  ASSERT_EQ(requests->requests.size(), 2u);
-  EXPECT_EQ(requests->requests[0].method, u"newFileTransfer"_s);
-  EXPECT_EQ(requests->requests[0].args, with(session("55", false, "", "p"), "connToken", QJsonValue()));
-  EXPECT_EQ(requests->requests[1].method, u"newRemoteDesktop"_s);
-  EXPECT_EQ(requests->requests[1].args[u"id"_s], u"66"_s);
+  EXPECT_EQ(sentArguments(), (std::vector<QString>{uR"({"type":2,"id":"55","password":"p","forceRelay":false})"_s,
+                                                   uR"({"type":1,"id":"66","password":null,"forceRelay":false})"_s}));
 }
 
 TEST_F(HandleUriLinkTest, TerminalAdminVariableIsSetOnlyWhileItsRequestRuns) {
   std::vector<QByteArray> seenDuringRequests;
-  requests->onRequest = [&](const RecordingRequests::Request&) {
+  auto recordSession = windows->onCreate;
+  windows->onCreate = [&](int id, const QString& arguments) {
     seenDuringRequests.push_back(qgetenv("IS_TERMINAL_ADMIN"));
+    recordSession(id, arguments);
   };
   EXPECT_TRUE(handleUriLink(*context, uriString("marovane://terminal-admin/77")));
   EXPECT_TRUE(qgetenv("IS_TERMINAL_ADMIN").isEmpty()) << "set only when the request is sent";
   deliverReplies();
-  ASSERT_EQ(requests->requests.size(), 1u);
-  EXPECT_EQ(requests->requests[0].method, u"newTerminal"_s);
-  EXPECT_EQ(requests->requests[0].args[u"id"_s], u"77"_s);
+  EXPECT_EQ(sentArguments(),
+            std::vector<QString>{
+                uR"({"type":5,"id":"77","password":null,"forceRelay":false,"isSharedPassword":null,"connToken":null})"_s});
   EXPECT_EQ(seenDuringRequests, std::vector<QByteArray>{"Y"});
   EXPECT_TRUE(qgetenv("IS_TERMINAL_ADMIN").isEmpty()) << "cleared once the request is done";
   const auto sets = calls("main_set_env");
@@ -156,8 +138,8 @@ TEST_F(HandleUriLinkTest, LaunchLinkIsTheFirstArgumentOfTheCoreScheme) {
   ASSERT_TRUE(handled->value);
   EXPECT_TRUE(*handled->value);
   deliverReplies();
-  ASSERT_EQ(requests->requests.size(), 1u);
-  EXPECT_EQ(requests->requests[0].args, with(session("42", false, "", "hunter2"), "switchUuid", QJsonValue()));
+  EXPECT_EQ(sentArguments(),
+            std::vector<QString>{uR"({"type":1,"id":"42","password":"hunter2","forceRelay":false})"_s});
   EXPECT_EQ(logLinesWith("initialLink: "), std::vector<std::string>{"initialLink: marovane://connect/42?password=***"});
   EXPECT_TRUE(logLinesWith("hunter2").empty());
 
@@ -179,9 +161,8 @@ TEST_F(HandleUriLinkTest, IncomingLinksAreHandledHereOrHandedToTheCore) {
     channel.deliverLink(QString());
     channel.deliverError(u"stream broke"_s);
     deliverReplies();
-    ASSERT_EQ(requests->requests.size(), 1u);
-    EXPECT_EQ(requests->requests[0].method, u"newPortForward"_s);
-    EXPECT_EQ(requests->requests[0].args[u"isRDP"_s], true);
+    EXPECT_EQ(sentArguments(), std::vector<QString>{
+                                   uR"({"type":4,"id":"8","password":"hunter2","forceRelay":false,"isRDP":true})"_s});
     EXPECT_EQ(logLinesWith("A uri was received: "),
               std::vector<std::string>({"A uri was received: marovane://rdp/8?password=***. handleByUi true",
                                         "A uri was received: . handleByUi true"}));
@@ -191,12 +172,12 @@ TEST_F(HandleUriLinkTest, IncomingLinksAreHandledHereOrHandedToTheCore) {
   // The subscription has ended.
   channel.deliverLink(u"marovane://rdp/9"_s);
   deliverReplies();
-  EXPECT_EQ(requests->requests.size(), 1u);
+  EXPECT_EQ(sessions.size(), 1u);
 
   UniLinksSubscription toCore = listenUniLinks(*context, false);
   channel.deliverLink(u"marovane://connect/10"_s);
   deliverReplies();
-  EXPECT_EQ(requests->requests.size(), 1u);
+  EXPECT_EQ(sessions.size(), 1u);
   EXPECT_EQ(calls("send_url_scheme"), (std::vector<nlohmann::ordered_json>{{{"url", "marovane://connect/10"}}}));
   EXPECT_TRUE(logLinesWith("hunter2").empty());
 }

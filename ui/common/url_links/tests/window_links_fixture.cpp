@@ -1,6 +1,5 @@
 #include "window_links_fixture.h"
 
-#include "common/url_links/url_link_env.h"
 #include "libmarovane_test_controls.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
@@ -10,12 +9,21 @@ namespace marovane::ui::testing {
 void WindowLinksTest::SetUp() {
   StandinTest::SetUp();
   qunsetenv("IS_TERMINAL_ADMIN");
-  context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
+  windows = std::make_shared<FakeMultiWindowPlugin>();
+  windows->add(0);
+  context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
+                                            bridge::MarovaneWire::processResolver(), windows);
   context->setCurrentDesktopType(DesktopType::main);
   auto started = settle(context->platformFFI().init(QStringLiteral("main")));
   ASSERT_TRUE(pumpUntil([&] { return started->done; }));
-  requests = std::make_shared<RecordingRequests>();
-  urlLinkEnv(*context).setRequests(requests);
+  windows->onCreate = [this](int id, const QString& arguments) {
+    sessions.push_back({QStringLiteral("new window"), arguments});
+    windows->setMethodHandler(id, [this](WindowMethodCall call) -> QCoro::Task<QJsonValue> {
+      if (call.method == QLatin1String("active_session")) co_return QJsonValue(held.count(call.arguments.toString()) != 0);
+      if (call.method.startsWith(QLatin1String("new_"))) sessions.push_back({call.method, call.arguments.toString()});
+      co_return QJsonValue(QJsonValue::Null);
+    });
+  };
   logs = std::make_unique<vqx::config::testing::LogCapture>(
       std::vector<std::string>{"App::url_links", "App::main_window_methods"});
   deliverReplies();
@@ -26,6 +34,7 @@ void WindowLinksTest::TearDown() {
   deliverReplies();
   logs.reset();
   context.reset();
+  windows.reset();
   qunsetenv("IS_TERMINAL_ADMIN");
   StandinTest::TearDown();
 }
@@ -44,6 +53,12 @@ std::vector<nlohmann::ordered_json> WindowLinksTest::calls(const std::string& op
     if (call["op"] == op) found.push_back(call["args"]);
   }
   return found;
+}
+
+std::vector<QString> WindowLinksTest::sentArguments() const {
+  std::vector<QString> texts;
+  for (const SentSession& session : sessions) texts.push_back(session.arguments);
+  return texts;
 }
 
 }  // namespace marovane::ui::testing

@@ -14,6 +14,7 @@
 #include "desktop/tab_controller/desktop_tab_controller.h"
 #include "models/state_global/state_global.h"
 #include "tab_page_fixture.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -71,6 +72,17 @@ TEST_F(TabPageTest, EachKindAnswersExactlyItsMethods) {
     EXPECT_EQ(context->services().find<DesktopTabController>(), nullptr);
   }
   EXPECT_EQ(makeSessionTabPage(*context, WindowType::Main, {}, hooks()), nullptr);
+}
+
+TEST_F(TabPageTest, EachKindAnswersTheMethodsTheTableGivesIt) {
+  for (WindowType kind : {WindowType::RemoteDesktop, WindowType::ViewCamera, WindowType::FileTransfer,
+                          WindowType::PortForward, WindowType::Terminal}) {
+    SCOPED_TRACE(windowTypeName(kind).toStdString());
+    std::unique_ptr<SessionTabPage> page(makeSessionTabPage(*context, kind, json(R"({"id":"123"})"), hooks()));
+    const std::vector<QString> methods = window_methods::methodsAnsweredBy(kind);
+    EXPECT_FALSE(methods.empty());
+    for (const QString& method : methods) EXPECT_TRUE(context->windowMethods().handles(method)) << method.toStdString();
+  }
 }
 
 TEST_F(TabPageTest, ScreenHostsTheTabPageWithTheWindowArguments) {

@@ -113,7 +113,7 @@ class MultiWindowManagerTest : public StandinTest {
                                                             on ? QString() : QStringLiteral("N")));
   }
   void openRemote(const char* peer) {
-    run(manager().newRemoteDesktop(QString::fromUtf8(peer), false, QString(), std::nullopt));
+    run(manager().newRemoteDesktop(SessionRequest{.id = QString::fromUtf8(peer)}));
   }
   std::vector<std::string> logLines() { return logs->last_formatted(); }
   bool logged(const std::string& text) {
@@ -139,7 +139,7 @@ TEST_F(MultiWindowManagerTest, TabsOnSendsToTheOnlyWindowAtOnceAndAsksSeveralInO
   ASSERT_EQ(host->getAllSubWindowIds(), std::vector<int>{1});
   EXPECT_TRUE(calls.empty());
 
-  run(manager().newRemoteDesktop(QStringLiteral("200"), false, QString(), QStringLiteral("s3cret-pass")));
+  run(manager().newRemoteDesktop(SessionRequest{.id = QStringLiteral("200"), .password = QStringLiteral("s3cret-pass")}));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].windowId, 1);
   EXPECT_EQ(calls[0].method, QStringLiteral("new_remote_desktop"));
@@ -204,7 +204,7 @@ TEST_F(MultiWindowManagerTest, AHiddenWindowIsReusedWithoutBeingShownByTheManage
 TEST_F(MultiWindowManagerTest, NewWindowsGrowWithTheirIdAndAreCentred) {
   QWidget placeholder;
   host->attachWindow(2, &placeholder);
-  auto opened = settle(manager().newFileTransfer(QStringLiteral("100"), false, QString(), std::nullopt));
+  auto opened = settle(manager().newFileTransfer(SessionRequest{.id = QStringLiteral("100")}));
   ASSERT_TRUE(opened->done);
   QWidget* widget = host->windowWidget(3);
   ASSERT_NE(widget, nullptr);
@@ -221,10 +221,10 @@ TEST_F(MultiWindowManagerTest, NewWindowsGrowWithTheirIdAndAreCentred) {
 }
 
 TEST_F(MultiWindowManagerTest, TerminalsNeverReuseAHiddenWindow) {
-  run(manager().newTerminal(QStringLiteral("100"), false, QString(), std::nullopt));
+  run(manager().newTerminal(SessionRequest{.id = QStringLiteral("100")}));
   run(manager().unregisterActiveWindow(1));
   calls.clear();
-  run(manager().newTerminal(QStringLiteral("200"), false, QString(), std::nullopt));
+  run(manager().newTerminal(SessionRequest{.id = QStringLiteral("200")}));
   EXPECT_EQ(calls, (std::vector<Call>{{1, QStringLiteral("active_session"), QJsonValue(QStringLiteral("200"))}}));
   EXPECT_EQ(manager().findWindowsByType(WindowType::Terminal), (std::vector<int>{1, 2}));
   EXPECT_EQ(startArguments[2], QStringLiteral(R"({"type":5,"id":"200","password":null,"forceRelay":false,)"
@@ -239,13 +239,14 @@ TEST_F(MultiWindowManagerTest, MonitorSessionOfAllDisplaysListsEachDisplay) {
 }
 
 TEST_F(MultiWindowManagerTest, CallingAKindWithoutWindowsSendsNothing) {
-  auto outcome = run(manager().call(WindowType::FileTransfer, QStringLiteral("new_file_transfer"), QJsonValue()));
+  auto outcome = run(manager().call<window_methods::NewFileTransfer>(WindowType::FileTransfer,
+                                                                      SessionRequest{.id = QStringLiteral("100")}));
   ASSERT_TRUE(outcome->value);
-  EXPECT_FALSE(outcome->value->reply.has_value());
+  EXPECT_FALSE(*outcome->value);
   EXPECT_TRUE(calls.empty());
   // The main window is always there to be called.
-  auto main = run(manager().call(WindowType::Main, QStringLiteral("rebuild"), QJsonValue()));
-  EXPECT_TRUE(main->value->reply.has_value());
+  auto main = run(manager().call<window_methods::MainRebuild>(WindowType::Main, NoArguments{}));
+  EXPECT_TRUE(main->value.value_or(false));
   EXPECT_EQ(calls, (std::vector<Call>{{0, QStringLiteral("rebuild"), QJsonValue()}}));
 }
 
@@ -253,7 +254,7 @@ TEST_F(MultiWindowManagerTest, NonBoolActiveSessionReplyEndsTheRequest) {
   setTabs(false);
   openRemote("100");
   host->setMethodHandler(1, [](WindowMethodCall) -> QCoro::Task<QJsonValue> { co_return QJsonValue(1); });
-  auto outcome = settle(manager().newRemoteDesktop(QStringLiteral("200"), false, QString(), std::nullopt));
+  auto outcome = settle(manager().newRemoteDesktop(SessionRequest{.id = QStringLiteral("200")}));
   ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
   EXPECT_TRUE(outcome->error);
   EXPECT_EQ(host->getAllSubWindowIds(), std::vector<int>{1});
@@ -264,9 +265,9 @@ TEST_F(MultiWindowManagerTest, ClosingAllSavesOnlyTheLastTerminalFrame) {
   QWidget other3;
   QWidget other6;
   host->attachWindow(3, &other3);
-  run(manager().newTerminal(QStringLiteral("100"), false, QString(), std::nullopt));
+  run(manager().newTerminal(SessionRequest{.id = QStringLiteral("100")}));
   host->attachWindow(6, &other6);
-  run(manager().newTerminal(QStringLiteral("200"), false, QString(), std::nullopt));
+  run(manager().newTerminal(SessionRequest{.id = QStringLiteral("200")}));
   ASSERT_EQ(manager().findWindowsByType(WindowType::Terminal), (std::vector<int>{4, 7}));
 
   run(manager().closeAllSubWindows());

@@ -11,36 +11,34 @@ namespace marovane::ui {
 namespace {
 
 TEST(WindowArgumentsTest, TextsKeepTheirKeyOrder) {
-  NewSessionArguments remote;
-  remote.type = WindowType::RemoteDesktop;
-  remote.peerId = QStringLiteral("123");
+  SessionRequest remote;
+  remote.id = QStringLiteral("123");
   remote.password = QStringLiteral("pw");
   remote.forceRelay = true;
   remote.switchUuid = QStringLiteral("u");
   remote.isSharedPassword = false;
   remote.loginMethod = QStringLiteral("oidc");
-  EXPECT_EQ(newSessionArgumentsJson(remote),
+  EXPECT_EQ(newSessionCall(WindowType::RemoteDesktop, remote).toJsonText(),
             QStringLiteral(R"({"type":1,"id":"123","password":"pw","forceRelay":true,"switch_uuid":"u",)"
                            R"("isSharedPassword":false,"loginMethod":"oidc"})"));
 
-  NewSessionArguments forward;
-  forward.type = WindowType::PortForward;
-  forward.peerId = QStringLiteral("9");
+  SessionRequest forward;
+  forward.id = QStringLiteral("9");
   forward.isRDP = true;
   forward.connToken = QStringLiteral("t");
-  EXPECT_EQ(newSessionArgumentsJson(forward),
+  forward.loginMethod = QString();  // an empty login method is not written
+  EXPECT_EQ(newSessionCall(WindowType::PortForward, forward).toJsonText(),
             QStringLiteral(R"({"type":4,"id":"9","password":null,"forceRelay":false,"isRDP":true,"connToken":"t"})"));
 
-  NewSessionArguments terminal;
-  terminal.type = WindowType::Terminal;
-  terminal.peerId = QStringLiteral("7");
-  EXPECT_EQ(terminalArgumentsJson(terminal),
+  SessionRequest terminal;
+  terminal.id = QStringLiteral("7");
+  EXPECT_EQ(terminalSessionCall(terminal).toJsonText(),
             QStringLiteral(R"({"type":5,"id":"7","password":null,"forceRelay":false,"isSharedPassword":null,)"
                            R"("connToken":null})"));
 
-  EXPECT_EQ(movedTabArgumentsJson(WindowType::ViewCamera, QStringLiteral("p"), 2, QStringLiteral("s")),
+  EXPECT_EQ(movedTabRequest(WindowType::ViewCamera, QStringLiteral("p"), 2, QStringLiteral("s")).toJsonText(),
             QStringLiteral(R"({"type":3,"id":"p","tab_window_id":2,"session_id":"s"})"));
-  EXPECT_EQ(monitorSessionArgumentsJson(1, QStringLiteral("p"), 1, 2, {2}, QRectF(0, 0, 1920, 1080)),
+  EXPECT_EQ(monitorSessionRequest(1, QStringLiteral("p"), 1, 2, {2}, QRectF(0, 0, 1920, 1080)).toJsonText(),
             QStringLiteral(R"({"type":1,"id":"p","tab_window_id":1,"display":2,"displays":[2],)"
                            R"("screen_rect":{"l":0.0,"t":0.0,"r":1920.0,"b":1080.0}})"));
   EXPECT_EQ(monitorDisplays(-1, 3), (std::vector<int>{0, 1, 2}));
