@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/global_models/global_models.h"
@@ -11,6 +12,8 @@
 #include "utils/http_service/http_service.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 
@@ -24,7 +27,8 @@ QString textOf(const QJsonObject& object, const char* key) {
 UserModel::UserModel(WindowContext& context, QObject* parent) : QObject(parent), context_(context) {}
 
 void UserModel::updateLocalUserInfo() {
-  const QString stored = context_.platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("user_info"));
+  const QString stored =
+      valueOrLog(context_.platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("user_info")), QString());
   const QJsonDocument json = QJsonDocument::fromJson(stored.toUtf8());
   if (!json.isObject()) return;
   const QJsonObject user = json.object();
@@ -60,14 +64,13 @@ void UserModel::fail(const QString& error) {
 }
 
 QCoro::Task<void> UserModel::refreshCurrentUser() {
-  PlatformFFI& ffi = context_.platformFFI();
-  if (!ffi.hasBridge()) co_return;
-  bridge::MarovaneImpl& bridge = ffi.ffiBind();
-  if (bridge.isDisableAccount()) co_return;
+  bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+  // Without the core's answer accounts count as off.
+  if (valueOrLog(bridge.isDisableAccount(), true)) co_return;
   networkError_.clear();
   isServerError_ = false;
   Q_EMIT changed();
-  const QString token = bridge.mainGetLocalOption(QStringLiteral("access_token"));
+  const QString token = valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString());
   if (token.isEmpty()) co_return;
   updateLocalUserInfo();
   const QString apiServer = co_await bridge.mainGetApiServer();
