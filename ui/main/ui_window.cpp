@@ -32,6 +32,7 @@
 #include "main/shift_key_listener.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "utils/event_loop/guarded_call.h"
 #include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 #include "orlena_theme/my_theme.h"
@@ -296,7 +297,7 @@ void UiWindow::followPlatformBrightness() {
 
 bool UiWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
-    onPlatformBrightnessChanged();
+    guardedCall("UiWindow::eventFilter", [this] { onPlatformBrightnessChanged(); });
   }
   return QObject::eventFilter(watched, event);
 }

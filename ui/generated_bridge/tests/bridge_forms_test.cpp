@@ -1,5 +1,7 @@
 #include <functional>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,11 @@ using testing::MessageArena;
 using testing::bridgeErrorOf;
 using testing::deliverQueued;
 using testing::settle;
+
+// The generated methods return what their form returns.
+static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetLocalOption(QString())), BridgeResult<QString>>);
+static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainSetEnv(QString(), QString())), BridgeResult<void>>);
+static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetOption(QString())), QCoro::Task<QString>>);
 
 class BridgeFormsTest : public ::testing::Test {
  protected:
