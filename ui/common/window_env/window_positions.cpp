@@ -19,6 +19,7 @@ namespace marovane::ui {
 using bridge::BridgeResult;
 using bridge::logBridgeFailure;
 using bridge::logIfFailed;
+using bridge::runLogged;
 using bridge::valueOrLog;
 
 namespace {
@@ -185,7 +186,8 @@ QCoro::Task<void> WindowPositions::saveWindowPosition(WindowType type, std::opti
   context_.clock().later(kSaveDebounce, [this, alive, generation, type, windowId] {
     if (!alive || generation != generation_) return;
     pending_ = false;
-    saveActual(type, windowId);
+    // Nothing waits for the store: a failure is logged.
+    runLogged(saveActual(type, windowId), "saving the window frame");
   });
 }
 

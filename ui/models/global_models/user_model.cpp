@@ -13,6 +13,7 @@
 
 namespace marovane::ui {
 
+using bridge::runLogged;
 using bridge::valueOrLog;
 
 namespace {
@@ -43,14 +44,15 @@ void UserModel::applyUser(const QJsonObject& payload) {
   displayName_ = textOf(payload, "display_name");
   avatar_ = textOf(payload, "avatar");
   const QString stored = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-  context_.platformFFI().ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored);
+  runLogged(context_.platformFFI().ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored),
+            "main_set_local_option");
   Q_EMIT changed();
 }
 
 void UserModel::clearUser() {
   bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
-  bridge.mainSetLocalOption(QStringLiteral("access_token"), QString());
-  bridge.mainSetLocalOption(QStringLiteral("user_info"), QString());
+  runLogged(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()), "main_set_local_option");
+  runLogged(bridge.mainSetLocalOption(QStringLiteral("user_info"), QString()), "main_set_local_option");
   userName_.clear();
   displayName_.clear();
   avatar_.clear();
