@@ -18,7 +18,9 @@ std::string describe(const QObject* receiver, const QEvent* event) {
   text += type != nullptr ? type : (event != nullptr ? std::to_string(int(event->type())) : std::string("null"));
   text += " to ";
   text += receiver != nullptr ? receiver->metaObject()->className() : "null";
-  if (receiver != nullptr && !receiver->objectName().isEmpty()) text += " \"" + receiver->objectName().toStdString() + "\"";
+  if (receiver != nullptr && !receiver->objectName().isEmpty()) {
+    text += " \"" + receiver->objectName().toStdString() + "\"";
+  }
   return text;
 }
 

@@ -237,9 +237,8 @@ QCoro::Task<void> UiWindow::runMainApp() {
   registerMainWindowServices();
   context_->theme().apply(context_->theme().currentThemeMode());
   followPlatformBrightness();
-  const bool alwaysOnTop =
-      valueOrLog(ffi.ffiBind().mainGetBuildinOption(QStringLiteral("main-window-always-on-top")), QString()) ==
-      QLatin1String("Y");
+  const bool alwaysOnTop = valueOrLog(ffi.ffiBind().mainGetBuildinOption(QStringLiteral("main-window-always-on-top")),
+                                      QString()) == QLatin1String("Y");
   applyWindowOptions(window_, getHiddenTitleBarWindowOptions(std::nullopt, false, true, alwaysOnTop));
   window_->resize(1280, 720);
   frameHost_->center();

@@ -15,8 +15,8 @@
 
 namespace marovane::ui {
 
-using bridge::valueOrLog;
 using bridge::awaitOrLog;
+using bridge::valueOrLog;
 
 namespace {
 const QString kThemeOption = QStringLiteral("theme");

@@ -8,8 +8,8 @@
 
 namespace marovane::ui {
 
-using bridge::valueOrLog;
 using bridge::runLogged;
+using bridge::valueOrLog;
 
 DraggableKeyPosition::DraggableKeyPosition(QString key, Storage storage, UiClock clock)
     : key_(std::move(key)), storage_(std::move(storage)), clock_(std::move(clock)) {}

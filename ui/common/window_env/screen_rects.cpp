@@ -16,8 +16,8 @@
 namespace marovane::ui {
 
 using bridge::BridgeResult;
-using bridge::valueOrLog;
 using bridge::logBridgeFailure;
+using bridge::valueOrLog;
 
 namespace {
 

@@ -238,8 +238,8 @@ QCoro::Task<void> WindowPositions::saveSessionWindowPosition(WindowType type, in
     peerPos.isMaximized = maximized;
     peerPos.isFullscreen = fullscreen;
     if (maximized || fullscreen) {
-      if (auto stored =
-              LastWindowPosition::loadFromString(valueOrLog(bridge.mainGetPeerUiOptionSync(peerId, *frameKey), QString()))) {
+      if (auto stored = LastWindowPosition::loadFromString(
+              valueOrLog(bridge.mainGetPeerUiOptionSync(peerId, *frameKey), QString()))) {
         if (stored->width) peerPos.width = stored->width;
         if (stored->height) peerPos.height = stored->height;
         if (stored->offsetWidth) peerPos.offsetWidth = stored->offsetWidth;
@@ -254,7 +254,8 @@ QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::o
                                                          std::optional<QString> peerId, std::optional<int> display) {
   auto& bridge = context_.platformFFI().ffiBind();
   // Without the core's answer there is nothing to restore from.
-  const BridgeResult<QString> restoreDisabled = bridge.mainGetEnv(QStringLiteral("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION"));
+  const BridgeResult<QString> restoreDisabled =
+      bridge.mainGetEnv(QStringLiteral("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION"));
   if (!restoreDisabled) {
     logBridgeFailure(restoreDisabled.error());
     co_return;

@@ -9,8 +9,8 @@
 namespace marovane::ui {
 
 using bridge::BridgeResult;
-using bridge::valueOrLog;
 using bridge::logBridgeFailure;
+using bridge::valueOrLog;
 
 QString windowNameFor(const QString& appName, std::optional<WindowType> kind) {
   if (!kind) return appName;

@@ -21,8 +21,10 @@ using testing::deliverQueued;
 using testing::settle;
 
 // The generated methods return what their form returns.
-static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetLocalOption(QString())), BridgeResult<QString>>);
-static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainSetEnv(QString(), QString())), BridgeResult<void>>);
+static_assert(
+    std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetLocalOption(QString())), BridgeResult<QString>>);
+static_assert(
+    std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainSetEnv(QString(), QString())), BridgeResult<void>>);
 static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetOption(QString())), QCoro::Task<QString>>);
 
 class BridgeFormsTest : public ::testing::Test {
@@ -176,7 +178,8 @@ TEST_F(BridgeFormsTest, AMissingExportFailsInEachFormAndIsLookedUpAgain) {
     BridgeResult<QString> result = impl->mainGetLocalOption(QStringLiteral("k"));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code(), kExecuteSyncAbort);
-    EXPECT_NE(result.error().message().find("wire_main_get_local_option"), std::string::npos) << result.error().message();
+    EXPECT_NE(result.error().message().find("wire_main_get_local_option"), std::string::npos)
+        << result.error().message();
     EXPECT_EQ(core.lookups("wire_main_get_local_option"), call);
   }
   EXPECT_TRUE(core.frees.empty()) << "nothing to free when the call itself failed";
@@ -374,7 +377,8 @@ TEST_F(BridgeFormsTest, AnOfflineBridgeFailsEveryFormCleanlyWithoutTouchingACore
   EXPECT_FALSE(subscription.isActive());
   EXPECT_TRUE(heard.errors.empty()) << "told through the event loop";
   deliverQueued();
-  EXPECT_EQ(heard.errors, std::vector<std::string>{"BridgeError(code: EXECUTE_SYNC, message: no core library, details: null)"});
+  EXPECT_EQ(heard.errors,
+            std::vector<std::string>{"BridgeError(code: EXECUTE_SYNC, message: no core library, details: null)"});
   EXPECT_EQ(heard.done, 1);
 
   EXPECT_EQ(core.lookups("wire_main_get_option") + core.lookups("wire_main_get_local_option") +

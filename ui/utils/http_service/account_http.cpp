@@ -8,9 +8,9 @@ namespace marovane::ui {
 using bridge::valueOrLog;
 
 HttpHeaders getHttpHeaders(bridge::MarovaneImpl& bridge) {
-  return HttpHeaders{{QStringLiteral("Authorization"),
-                      QStringLiteral("Bearer ") +
-                          valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString())}};
+  return HttpHeaders{
+      {QStringLiteral("Authorization"),
+       QStringLiteral("Bearer ") + valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString())}};
 }
 
 // Qt's UTF-8 decoding replaces malformed sequences and never fails, so there is no second way

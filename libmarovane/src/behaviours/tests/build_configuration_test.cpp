@@ -47,8 +47,9 @@ class BuildConfigurationTest : public StandinWindowTest {
   }
 
   static std::vector<bool> flags(MarovaneImpl& w) {
-    return {w.isCustomClient().value(), w.isIncomingOnly().value(), w.isOutgoingOnly().value(), w.isDisableAb().value(),
-            w.isDisableAccount().value(), w.isDisableGroupPanel().value(), w.isDisableSettings().value()};
+    return {w.isCustomClient().value(),   w.isIncomingOnly().value(),   w.isOutgoingOnly().value(),
+            w.isDisableAb().value(),      w.isDisableAccount().value(), w.isDisableGroupPanel().value(),
+            w.isDisableSettings().value()};
   }
 };
 
@@ -115,7 +116,8 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.locale + " " + c.key);
     await(w.mainSetLocalOption(QStringLiteral("lang"), QString::fromUtf8(c.lang)));
-    EXPECT_EQ(w.translate(QString::fromUtf8(c.key), QString::fromUtf8(c.locale)).value(), QString::fromUtf8(c.expected));
+    EXPECT_EQ(w.translate(QString::fromUtf8(c.key), QString::fromUtf8(c.locale)).value(),
+              QString::fromUtf8(c.expected));
   }
 }
 

@@ -54,7 +54,8 @@ TEST_F(OptionStoresTest, AValueWrittenInOneWindowIsReadInAnotherAndAfterARestart
   await(a.setLocalUiOption(QStringLiteral("peer-tab-index"), QStringLiteral("2")));
   await(a.mainSetPeerOption(kPeer, QStringLiteral("alias"), QStringLiteral("Office")));
   await(a.mainSetPeerOption(kPeer, QStringLiteral("force-always-relay"), QStringLiteral("Y")));
-  ASSERT_TRUE(a.mainSetPeerUiOptionSync(kPeer, QStringLiteral("wm_RemoteDesktop"), QStringLiteral(R"({"width":800})")).ok());
+  ASSERT_TRUE(
+      a.mainSetPeerUiOptionSync(kPeer, QStringLiteral("wm_RemoteDesktop"), QStringLiteral(R"({"width":800})")).ok());
   await(a.mainSetUserDefaultOption(QStringLiteral("view_style"), QStringLiteral("adaptive")));
   await(a.setLocalKbLayoutType(QStringLiteral("ISO")));
 
@@ -62,7 +63,8 @@ TEST_F(OptionStoresTest, AValueWrittenInOneWindowIsReadInAnotherAndAfterARestart
                                         QStringLiteral("2"),      QStringLiteral("Office"), QStringLiteral("Y"),
                                         QStringLiteral(R"({"width":800})"), QStringLiteral("adaptive"), QStringLiteral("ISO")};
   EXPECT_EQ(readAll(b), written);
-  EXPECT_EQ(a.mainGetPeerOptionSync(QStringLiteral("987654321"), QStringLiteral("alias")).value(), QString()) << "per peer";
+  EXPECT_EQ(a.mainGetPeerOptionSync(QStringLiteral("987654321"), QStringLiteral("alias")).value(), QString())
+      << "per peer";
 
   mvtest_restart_core();
   EXPECT_EQ(readAll(b), written) << "read back from the files";

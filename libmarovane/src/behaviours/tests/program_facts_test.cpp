@@ -126,7 +126,8 @@ TEST_F(ProgramFactsTest, ProxyEnvironmentAndServersAreKept) {
 TEST_F(ProgramFactsTest, StatusFoldersAndSmallValues) {
   EXPECT_EQ(await(w->mainGetConnectStatus()), QStringLiteral(R"({"status_num":-1,"video_conn_count":0})"));
   EXPECT_EQ(await(w->mainGetHomeDir()), QString::fromStdString(home().string()));
-  EXPECT_EQ(w->mainVideoSaveDirectory(false).value(), QString::fromStdString((home() / "Movies" / "Marovane").string()));
+  EXPECT_EQ(w->mainVideoSaveDirectory(false).value(),
+            QString::fromStdString((home() / "Movies" / "Marovane").string()));
   await(w->mainSetLocalOption(QStringLiteral("video-save-directory"), QStringLiteral("/videos")));
   EXPECT_EQ(w->mainVideoSaveDirectory(false).value(), QStringLiteral("/videos"));
 
@@ -146,7 +147,8 @@ TEST_F(ProgramFactsTest, StatusFoldersAndSmallValues) {
   EXPECT_EQ(await(w->getVoiceCallInputDevice(false)), QString());
   EXPECT_TRUE(await(w->optionSynced()));
   EXPECT_EQ(w->installInstallOptions().value(), QStringLiteral("{}"));
-  EXPECT_THROW(await(w->installInstallMe(QStringLiteral(" printer"), w->installInstallPath().value())), bridge::BridgeError);
+  EXPECT_THROW(await(w->installInstallMe(QStringLiteral(" printer"), w->installInstallPath().value())),
+               bridge::BridgeError);
 }
 
 TEST_F(ProgramFactsTest, BehavioursCanBeTakenAwayForTestsOfTheBareStandIn) {

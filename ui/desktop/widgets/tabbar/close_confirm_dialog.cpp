@@ -78,7 +78,7 @@ QCoro::Task<bool> closeConfirmDialog(WindowContext& context) {
       const bool on = box ? box->isChecked() : true;
       OptionHelpers options(ffi->ffiBind());
       runLogged(storeConfirmChoice(&ffi->ffiBind(), options.bool2option(kConfirmClosingTabs, on)),
-                        "main_set_local_option");
+                "main_set_local_option");
       close(true);
     };
     auto cancel = [close] { close(std::nullopt); };

@@ -174,8 +174,8 @@ int WindowFrameHandler::doubleClickIntervalMs() const {
 
 QCoro::Task<void> WindowFrameHandler::onBarTap() {
   if (!options_.showMaximize) co_return;
-  if (tabs_.tabType() == DesktopTabType::main &&
-      valueOrLog(context_.platformFFI().ffiBind().isIncomingOnly(), false) && isInHomePage(&tabs_)) {
+  if (tabs_.tabType() == DesktopTabType::main && valueOrLog(context_.platformFFI().ffiBind().isIncomingOnly(), false) &&
+      isInHomePage(&tabs_)) {
     co_return;
   }
   const std::int64_t now = context_.clock().nowMs();

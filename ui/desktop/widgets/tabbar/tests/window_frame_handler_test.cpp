@@ -154,7 +154,8 @@ TEST_F(WindowFrameTest, EventsKeepTheWindowFlags) {
   plugin->raise(kSubWindow, WindowEvent::moved);
   ASSERT_TRUE(pumpUntil([&] { return positions->savePending(); }));
   clock.advance(1s);
-  ASSERT_TRUE(pumpUntil([&] { return !core().getLocalUiOption(QStringLiteral("wm_RemoteDesktop")).value().isEmpty(); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return !core().getLocalUiOption(QStringLiteral("wm_RemoteDesktop")).value().isEmpty(); }));
 }
 
 TEST_F(WindowFrameTest, MaximisedStateIsReadHalfASecondAfterCreation) {
