@@ -1,16 +1,16 @@
-#include <QApplication>
 #include <QTimer>
 
 #include "host_channel.h"
 #include "libmarovane_entry.h"
 #include "log/init_log.h"
 #include "marovane_app.h"
+#include "marovane_application.h"
 #include "qt_host_platform.h"
 
 int main(int argc, char** argv) {
   // One log set-up for the whole process: the UI and the core library share it.
   auto log_handle = vqx::log::init_log(false, "Marovane");
-  QApplication app(argc, argv);
+  marovane::app::MarovaneApplication app(argc, argv);
   // Closing windows only hides them; the UI ends the process through the host's "terminate".
   app.setQuitOnLastWindowClosed(false);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "generated_bridge/port_value.h"
 
@@ -12,6 +13,9 @@ namespace marovane::bridge {
 // Codes that the UI side gives a failed synchronous call.
 inline constexpr const char* kExecuteSync = "EXECUTE_SYNC";
 inline constexpr const char* kExecuteSyncAbort = "EXECUTE_SYNC_ABORT";
+// The message of every failed call on an offline bridge (a window that has no core library);
+// a synchronous call fails with code "EXECUTE_SYNC".
+inline constexpr const char* kNoCoreLibrary = "no core library";
 
 // The error of a failed bridge call: the core's code, message and details for asynchronous and
 // stream calls; "EXECUTE_SYNC" or "EXECUTE_SYNC_ABORT" for synchronous ones.
@@ -29,11 +33,20 @@ class BridgeError : public std::exception {
   // The text form: code, message and details.
   const char* what() const noexcept override { return text_.c_str(); }
 
+  // The snake-case name of the operation whose call failed, for log lines; "" when unknown.
+  // Not part of the text form.
+  const std::string& operation() const { return operation_; }
+  BridgeError& setOperation(std::string_view operation) {
+    operation_ = operation;
+    return *this;
+  }
+
  private:
   std::string code_;
   std::string message_;
   std::optional<PortValue> details_;
   std::string text_;
+  std::string operation_;
 };
 
 // A value of another type than the decoder or accessor expects.

@@ -4,6 +4,8 @@
 // instantiated for a result type (the generated marovane_forms.cpp, and tests with decoders of
 // their own); everything else sees the declarations in bridge_runtime.h.
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -32,22 +34,42 @@ QCoro::Task<T> awaitReply(std::shared_ptr<ReplySlot> slot, Decoder<T> decode) {
   }
 }
 
+// A task that has already failed with `error` (tasks start at once, so it is done on return).
+template <typename T>
+QCoro::Task<T> failedTask(std::exception_ptr error) {
+  if (error) std::rethrow_exception(error);
+  if constexpr (std::is_void_v<T>) {
+    co_return;
+  } else {
+    co_return T();
+  }
+}
+
 }  // namespace detail
 
 template <typename T>
 QCoro::Task<T> BridgeRuntime::executeAsync(BridgeTask<T> task) {
-  return detail::awaitReply<T>(startAsync(task.meta, task.call), task.decode);
+  if (isOffline()) return detail::failedTask<T>(std::make_exception_ptr(offlineError(task.meta)));
+  std::shared_ptr<detail::ReplySlot> slot;
+  try {
+    slot = startAsync(task.meta, task.call);
+  } catch (...) {
+    return detail::failedTask<T>(std::current_exception());
+  }
+  return detail::awaitReply<T>(std::move(slot), task.decode);
 }
 
 template <typename T>
-T BridgeRuntime::executeSync(BridgeSyncTask<T> task) {
+BridgeResult<T> BridgeRuntime::executeSync(BridgeSyncTask<T> task) {
   Decoder<T> decode = task.decode;
   if constexpr (std::is_void_v<T>) {
-    runSync(task.meta, task.call, [decode](const PortValue& payload) { decode(payload); });
+    return runSync(task.meta, task.call, [decode](const PortValue& payload) { decode(payload); });
   } else {
     std::optional<T> result;
-    runSync(task.meta, task.call, [&](const PortValue& payload) { result.emplace(decode(payload)); });
-    return std::move(*result);
+    BridgeResult<void> ran =
+        runSync(task.meta, task.call, [&](const PortValue& payload) { result.emplace(decode(payload)); });
+    if (!ran) return BridgeResult<T>::failure(std::move(ran).error());
+    return BridgeResult<T>::success(std::move(*result));
   }
 }
 

@@ -20,25 +20,37 @@ PortValue ReplySlot::takePayload() {
   if (auto* refused = std::get_if<PortMessageError>(&delivery)) throw *refused;
   Reply reply = parseReply(std::get<PortValue>(delivery));
   if (auto* data = std::get_if<ReplyData>(&reply)) return std::move(data->payload);
-  if (auto* failure = std::get_if<ReplyFailure>(&reply)) throw failure->error;
+  if (auto* failure = std::get_if<ReplyFailure>(&reply)) {
+    failure->error.setOperation(operation_);
+    throw failure->error;
+  }
   throw StreamEndedError();
 }
 
 }  // namespace detail
 
-BridgeRuntime::BridgeRuntime(WindowBridgeSlot& slot, MarovaneWire wire) : slot_(slot), wire_(std::move(wire)) {
-  if (slot_.runtime_ != nullptr) throw std::logic_error("this window already has a bridge runtime");
+BridgeRuntime::BridgeRuntime(WindowBridgeSlot& slot, MarovaneWire wire) : slot_(&slot), wire_(std::move(wire)) {
+  if (slot_->runtime_ != nullptr) throw std::logic_error("this window already has a bridge runtime");
   receiver_ = std::make_unique<PortReceiver>(
       [this](std::int64_t port, PortDelivery delivery) { dispatch(port, std::move(delivery)); });
   wire_.fn<decltype(&::store_post_cobject)>(ExportId::store_post_cobject)(&marovane_bridge_post);
-  slot_.runtime_ = this;
+  slot_->runtime_ = this;
+}
+
+BridgeRuntime::BridgeRuntime(OfflineBridge) : slot_(nullptr), wire_(MarovaneWire::Resolver()) {
+  // Only for telling a stream's listener of its end through the event loop.
+  receiver_ = std::make_unique<PortReceiver>([](std::int64_t, PortDelivery) {});
 }
 
 BridgeRuntime::~BridgeRuntime() {
   for (const auto& [port, open] : ports_) PortRegistry::instance().close(port);
   ports_.clear();
   receiver_.reset();
-  slot_.runtime_ = nullptr;
+  if (slot_ != nullptr) slot_->runtime_ = nullptr;
+}
+
+BridgeError BridgeRuntime::offlineError(const BridgeTaskMeta& meta) const {
+  return std::move(BridgeError(kExecuteSync, kNoCoreLibrary).setOperation(meta.debugName));
 }
 
 std::int64_t BridgeRuntime::openPort(std::string name, PortHandler handler) {
@@ -65,8 +77,8 @@ void BridgeRuntime::dispatch(std::int64_t port, PortDelivery delivery) {
   handler(port, std::move(delivery));
 }
 
-std::shared_ptr<detail::ReplySlot> BridgeRuntime::startAsync(const BridgeTaskMeta&, NativeCall call) {
-  auto slot = std::make_shared<detail::ReplySlot>();
+std::shared_ptr<detail::ReplySlot> BridgeRuntime::startAsync(const BridgeTaskMeta& meta, NativeCall call) {
+  auto slot = std::make_shared<detail::ReplySlot>(meta.debugName);
   std::int64_t port = openPort({}, [this, slot](std::int64_t port, PortDelivery delivery) {
     closePort(port);  // one message per call: whatever follows is never seen
     slot->complete(std::move(delivery));
@@ -84,39 +96,45 @@ void BridgeRuntime::freeSyncReturn(WireSyncReturn record) {
   wire_.fn<decltype(&::free_WireSyncReturn)>(ExportId::free_WireSyncReturn)(record);
 }
 
-void BridgeRuntime::runSync(const BridgeTaskMeta&, SyncCall call, FunctionRef<void(const PortValue&)> decode) {
+BridgeResult<void> BridgeRuntime::runSync(const BridgeTaskMeta& meta, SyncCall call,
+                                          FunctionRef<void(const PortValue&)> decode) {
+  if (isOffline()) return offlineError(meta);
+  std::optional<BridgeError> failure;
   WireSyncReturn record = nullptr;
   try {
     record = call();
-  } catch (const BridgeError&) {
-    throw;
+  } catch (const BridgeError& error) {
+    failure = error;
   } catch (...) {
-    throw BridgeError::syncAbort(std::current_exception());
+    failure = BridgeError::syncAbort(std::current_exception());
   }
 
-  std::exception_ptr failure;
-  try {
-    PortValue result = convertPortMessage(record);
-    const PortList& answer = result.asList();
-    if (answer.size() != 2) {
-      throw WireTypeError("expected [payload, ok] but got a list of " + std::to_string(answer.size()));
+  if (!failure) {
+    try {
+      PortValue result = convertPortMessage(record);
+      const PortList& answer = result.asList();
+      if (answer.size() != 2) {
+        throw WireTypeError("expected [payload, ok] but got a list of " + std::to_string(answer.size()));
+      }
+      if (!answer[1].asBool()) throw BridgeError(kExecuteSync, answer[0].asText());
+      decode(answer[0]);
+    } catch (const BridgeError& error) {
+      failure = error;
+    } catch (...) {
+      failure = BridgeError::syncAbort(std::current_exception());
     }
-    if (!answer[1].asBool()) throw BridgeError(kExecuteSync, answer[0].asText());
-    decode(answer[0]);
-  } catch (const BridgeError&) {
-    failure = std::current_exception();
-  } catch (...) {
-    failure = std::make_exception_ptr(BridgeError::syncAbort(std::current_exception()));
   }
 
   if (record != nullptr) {
     try {
       freeSyncReturn(record);
     } catch (...) {
-      if (!failure) failure = std::make_exception_ptr(BridgeError::syncAbort(std::current_exception()));
+      if (!failure) failure = BridgeError::syncAbort(std::current_exception());
     }
   }
-  if (failure) std::rethrow_exception(failure);
+  if (!failure) return {};
+  failure->setOperation(meta.debugName);
+  return std::move(*failure);
 }
 
 StreamSubscription BridgeRuntime::listenStream(const BridgeTaskMeta& meta, std::function<void(std::int64_t)> call,
@@ -126,6 +144,12 @@ StreamSubscription BridgeRuntime::listenStream(const BridgeTaskMeta& meta, std::
   state->listener = std::move(listener);
   std::string name(meta.debugName);
   state->portName = kStreamPortPrefix + name + "_" + std::to_string(streamCounters_[name]++);
+  if (isOffline()) {
+    // Like a failed call: no port, and the listener hears of the end from the event loop.
+    std::exception_ptr error = std::make_exception_ptr(offlineError(meta));
+    receiver_->enqueueTask([this, state, error] { endStream(*state, error); });
+    return StreamSubscription{std::weak_ptr<detail::StreamState>(state)};
+  }
   state->port = openPort(state->portName, [this, state](std::int64_t, PortDelivery delivery) {
     onStreamMessage(state, std::move(delivery));
   });

@@ -346,7 +346,12 @@ def method_result(op):
         return f"QCoro::Task<{item}>"
     if op.form == "stream":
         return f"BridgeStream<{item}>"
-    return item
+    return sync_result(item)
+
+
+def sync_result(item):
+    """A synchronous method's result: the value or the BridgeError of the failed call."""
+    return f"vqx::Result<{item}, BridgeError>"
 
 
 def gen_impl_header(ops):
@@ -364,6 +369,7 @@ def gen_impl_header(ops):
         "#include <QStringList>",
         "#include <qcoro/qcorotask.h>",
         "",
+        '#include "generated_bridge/bridge_result.h"',
         '#include "generated_bridge/bridge_stream.h"',
         '#include "generated_bridge/marovane_decoders.h"',
         '#include "generated_bridge/marovane_platform.h"',
@@ -374,12 +380,14 @@ def gen_impl_header(ops):
         "",
         "// The bridge object of one window: one method per core operation, named after it.",
         "// Asynchronous methods make the native call at once and return a task that completes on the",
-        "// window's UI thread (dropping the task leaves the call running); synchronous methods return",
-        "// the result or throw BridgeError; stream methods return a BridgeStream that starts on its",
-        "// first listen. Built once per window: a second one in the same slot throws.",
+        "// window's UI thread (dropping the task leaves the call running) or fails with the call's",
+        "// error; synchronous methods return the value or the BridgeError and never throw; stream",
+        "// methods return a BridgeStream that starts on its first listen. Built once per window: a",
+        "// second one in the same slot throws. An offline one (no core library) fails every call.",
         "class MarovaneImpl : public MarovaneDecoders {",
         " public:",
         "  explicit MarovaneImpl(WindowBridgeSlot& slot, MarovaneWire::Resolver resolver = MarovaneWire::processResolver());",
+        "  explicit MarovaneImpl(OfflineBridge offline);",
         "  MarovaneImpl(const MarovaneImpl&) = delete;",
         "  MarovaneImpl& operator=(const MarovaneImpl&) = delete;",
         "",
@@ -472,6 +480,8 @@ def gen_impl_source(ops):
         "",
         "MarovaneImpl::MarovaneImpl(WindowBridgeSlot& slot, MarovaneWire::Resolver resolver)",
         "    : platform_(slot, MarovaneWire(std::move(resolver))) {}",
+        "",
+        "MarovaneImpl::MarovaneImpl(OfflineBridge offline) : platform_(offline) {}",
     ]
     for op in ops:
         decoder = RESULTS[op.result][1]
@@ -523,7 +533,7 @@ def gen_forms_source(ops):
         if op.form == "async":
             out.append(f"template QCoro::Task<{t}> BridgeRuntime::executeAsync<{t}>(BridgeTask<{t}>);")
         else:
-            out.append(f"template {t} BridgeRuntime::executeSync<{t}>(BridgeSyncTask<{t}>);")
+            out.append(f"template {sync_result(t)} BridgeRuntime::executeSync<{t}>(BridgeSyncTask<{t}>);")
     out += ["", "}  // namespace marovane::bridge", ""]
     return "\n".join(out)
 

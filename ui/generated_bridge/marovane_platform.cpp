@@ -13,6 +13,8 @@ namespace marovane::bridge {
 
 MarovanePlatform::MarovanePlatform(WindowBridgeSlot& slot, MarovaneWire wire) : BridgeRuntime(slot, std::move(wire)) {}
 
+MarovanePlatform::MarovanePlatform(OfflineBridge offline) : BridgeRuntime(offline) {}
+
 std::int32_t MarovanePlatform::wireCount(std::size_t count) {
   if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     throw std::length_error("a wire record holds at most 2^31-1 elements, not " + std::to_string(count));

@@ -19,6 +19,7 @@ namespace marovane::bridge {
 class MarovanePlatform : public BridgeRuntime {
  public:
   MarovanePlatform(WindowBridgeSlot& slot, MarovaneWire wire);
+  explicit MarovanePlatform(OfflineBridge offline);
 
   // A text as its UTF-8 bytes, without a terminating NUL; "" still asks the core for a record.
   wire_uint_8_list* api2wire_String(const QString& text);

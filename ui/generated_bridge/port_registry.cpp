@@ -2,19 +2,26 @@
 
 #include "generated_bridge/bridge_errors.h"
 #include "generated_bridge/port_message_conversion.h"
+#include "base/guarded_call.h"
 
 namespace marovane::bridge {
 
 PortReceiver::PortReceiver(Handler handler) : handler_(std::move(handler)) {}
 
+// Handlers run stream listeners and resume awaiting calls: whatever they throw stops here
+// instead of unwinding into the event loop.
 void PortReceiver::enqueue(std::int64_t port, PortDelivery delivery) {
   QMetaObject::invokeMethod(
-      this, [this, port, delivery = std::move(delivery)]() mutable { handler_(port, std::move(delivery)); },
+      this,
+      [this, port, delivery = std::move(delivery)]() mutable {
+        ui::guardedCall("bridge port message", [&] { handler_(port, std::move(delivery)); });
+      },
       Qt::QueuedConnection);
 }
 
 void PortReceiver::enqueueTask(std::function<void()> task) {
-  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [task = std::move(task)] { ui::guardedCall("bridge port task", task); }, Qt::QueuedConnection);
 }
 
 PortRegistry& PortRegistry::instance() {

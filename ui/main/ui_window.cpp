@@ -23,6 +23,7 @@
 #include "desktop/screen/placeholder_page.h"
 #include "desktop/screen/window_screens.h"
 #include "desktop/widgets/tabbar/close_confirm_dialog.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -31,11 +32,17 @@
 #include "main/shift_key_listener.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "base/guarded_call.h"
 #include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 #include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
+
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -153,15 +160,15 @@ void UiWindow::setRoot(QWidget* root) {
   // The window's global dialogs lie over everything the wrapper holds.
   DialogServices services;
   PlatformFFI& ffi = context_->platformFFI();
-  if (ffi.hasBridge()) {
-    auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
-    bridge::MarovaneImpl* bridge = &ffi.ffiBind();
-    services.translate = [translator](const QString& text) { return translator->translate(text); };
-    services.getLocalUiOption = [bridge](const QString& key) { return bridge->getLocalUiOption(key); };
-    services.setLocalUiOption = [bridge](const QString& key, const QString& value) {
-      bridge->setLocalUiOption(key, value);
-    };
-  }
+  auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
+  bridge::MarovaneImpl* bridge = &ffi.ffiBind();
+  services.translate = [translator](const QString& text) { return translator->translate(text); };
+  services.getLocalUiOption = [bridge](const QString& key) {
+    return valueOrLog(bridge->getLocalUiOption(key), QString());
+  };
+  services.setLocalUiOption = [bridge](const QString& key, const QString& value) {
+    runLogged(bridge->setLocalUiOption(key, value), "set_local_ui_option");
+  };
   MyTheme* theme = &context_->theme();
   services.isDark = [theme] { return theme->appliedMode() == ThemeMode::dark; };
   context_->services().own(std::make_unique<OverlayDialogManager>(wrapper, std::move(services)));
@@ -190,7 +197,8 @@ QCoro::Task<void> UiWindow::start() {
 
 void UiWindow::checkUpdate() {
   PlatformFFI& ffi = context_->platformFFI();
-  if (!ffi.hasBridge() || ffi.ffiBind().isCustomClient()) return;
+  // A custom client, or a window whose core cannot tell, looks for no update.
+  if (valueOrLog(ffi.ffiBind().isCustomClient(), true)) return;
   StateGlobal* state = &context_->stateGlobal();
   ffi.registerEventHandler(QStringLiteral("check_software_update_finish"),
                            QStringLiteral("check_software_update_finish"),
@@ -201,7 +209,7 @@ void UiWindow::checkUpdate() {
                            });
   QPointer<QObject> alive(context_->owner());
   context_->clock().later(kUpdateCheckDelay, [alive, &ffi] {
-    if (alive && ffi.hasBridge()) ffi.ffiBind().mainGetSoftwareUpdateUrl();
+    if (alive) runLogged(ffi.ffiBind().mainGetSoftwareUpdateUrl(), "main_get_software_update_url");
   });
 }
 
@@ -210,7 +218,8 @@ QCoro::Task<void> UiWindow::runMainApp() {
   co_await initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
   checkUpdate();
   PlatformFFI& ffi = context_->platformFFI();
-  if (ffi.hasBridge()) co_await ffi.ffiBind().mainCheckConnectStatus();
+  QCoro::Task<bool> connectStatus = awaitOrLog(ffi.ffiBind().mainCheckConnectStatus(), "main_check_connect_status");
+  co_await std::move(connectStatus);
   GlobalModels& models = globalModels(*context_);
   models.server.startService();
   {
@@ -228,8 +237,8 @@ QCoro::Task<void> UiWindow::runMainApp() {
   registerMainWindowServices();
   context_->theme().apply(context_->theme().currentThemeMode());
   followPlatformBrightness();
-  const bool alwaysOnTop =
-      ffi.hasBridge() && ffi.ffiBind().mainGetBuildinOption(QStringLiteral("main-window-always-on-top")) == QLatin1String("Y");
+  const bool alwaysOnTop = valueOrLog(ffi.ffiBind().mainGetBuildinOption(QStringLiteral("main-window-always-on-top")),
+                                      QString()) == QLatin1String("Y");
   applyWindowOptions(window_, getHiddenTitleBarWindowOptions(std::nullopt, false, true, alwaysOnTop));
   window_->resize(1280, 720);
   frameHost_->center();
@@ -244,9 +253,8 @@ QCoro::Task<void> UiWindow::runMainApp() {
     context_->multiWindowManager().registerActiveWindow(0);
   }
   window_->setWindowOpacity(1.0);
-  window_->setWindowTitle(ffi.hasBridge() ? getWindowName(ffi.ffiBind(), context_->currentWindowType())
-                                          : QStringLiteral("Marovane"));
-  if (ffi.hasBridge() && ffi.ffiBind().isIncomingOnly()) {
+  window_->setWindowTitle(getWindowName(ffi.ffiBind(), context_->currentWindowType()));
+  if (valueOrLog(ffi.ffiBind().isIncomingOnly(), false)) {
     window_->setFixedSize(window_->size());
   }
   started_ = true;
@@ -288,7 +296,7 @@ void UiWindow::followPlatformBrightness() {
 
 bool UiWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
-    onPlatformBrightnessChanged();
+    guardedCall("UiWindow::eventFilter", [this] { onPlatformBrightnessChanged(); });
   }
   return QObject::eventFilter(watched, event);
 }
@@ -300,15 +308,14 @@ void UiWindow::onPlatformBrightnessChanged() {
   if (mode == theme.appliedMode()) return;
   theme.apply(mode);
   theme.updateSystemWindowTheme();
-  if (context_->platformFFI().hasBridge()) context_->platformFFI().ffiBind().mainChangeTheme(themeModeName(mode));
+  runLogged(context_->platformFFI().ffiBind().mainChangeTheme(themeModeName(mode)), "main_change_theme");
 }
 
 QCoro::Task<void> UiWindow::runMultiWindow() {
   WindowContext* context = context_.get();
   co_await initEnv(*context_, form_.appType, [context] { reloadAllWindows(*context); });
   PlatformFFI& ffi = context_->platformFFI();
-  const QString title =
-      ffi.hasBridge() ? getWindowName(ffi.ffiBind(), context_->currentWindowType()) : QStringLiteral("Marovane");
+  const QString title = getWindowName(ffi.ffiBind(), context_->currentWindowType());
   SessionTabPageHooks hooks = windowTabPageHooks(*context_);
   hooks.closeConfirmDialog = [context] { return closeConfirmDialog(*context); };
   hooks.reload = [context] { reloadCurrentWindow(*context); };
@@ -345,7 +352,8 @@ QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());
   PlatformFFI& ffi = context_->platformFFI();
-  const bool hide = ffi.hasBridge() && (co_await ffi.ffiBind().cmGetConfig()) == QLatin1String("true");
+  QCoro::Task<QString> hideConfig = awaitOrLog(ffi.ffiBind().cmGetConfig(), QString(), "cm_get_config");
+  const bool hide = (co_await std::move(hideConfig)) == QLatin1String("true");
   globalModels(*context_).server.keepHidden = hide;
   if (hide) {
     co_await hideCmWindow(true);
@@ -370,7 +378,7 @@ QCoro::Task<void> UiWindow::showCmWindow(bool isStartup) {
   PlatformFFI& ffi = context_->platformFFI();
   if (isStartup) {
     applyWindowOptions(window_, getHiddenTitleBarWindowOptions(kCmWindowSize, false, false, true));
-    if (ffi.hasBridge()) ffi.ffiBind().mainHideDock();
+    logIfFailed(ffi.ffiBind().mainHideDock());
     window_->show();
     window_->activateWindow();
     window_->setWindowOpacity(1.0);
@@ -392,7 +400,7 @@ QCoro::Task<void> UiWindow::hideCmWindow(bool isStartup) {
   if (isStartup) {
     applyWindowOptions(window_, getHiddenTitleBarWindowOptions(kCmWindowSize));
     window_->setWindowOpacity(0.0);
-    if (ffi.hasBridge()) ffi.ffiBind().mainHideDock();
+    logIfFailed(ffi.ffiBind().mainHideDock());
     window_->showMinimized();
     window_->hide();
     cmWindowReady_ = true;
@@ -400,7 +408,7 @@ QCoro::Task<void> UiWindow::hideCmWindow(bool isStartup) {
   }
   if (!cmWindowReady_ || window_->windowOpacity() == 0.0) co_return;
   window_->setWindowOpacity(0.0);
-  if (ffi.hasBridge()) ffi.ffiBind().mainHideDock();
+  logIfFailed(ffi.ffiBind().mainHideDock());
   window_->showMinimized();
   window_->hide();
 }

@@ -6,6 +6,7 @@
 
 #include "common/options/option_helpers.h"
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -13,6 +14,9 @@
 #include "utils/platform_channel/mv_platform_channel.h"
 
 namespace marovane::ui {
+
+using bridge::awaitOrLog;
+using bridge::valueOrLog;
 
 namespace {
 const QString kThemeOption = QStringLiteral("theme");
@@ -38,8 +42,8 @@ const ThemeData& MyTheme::darkTheme() {
 }
 
 ThemeMode MyTheme::getThemeModePreference() {
-  if (!context_.platformFFI().hasBridge()) return ThemeMode::system;
-  return themeModeFromName(context_.platformFFI().ffiBind().mainGetLocalOption(kThemeOption));
+  // An unreadable preference follows the system.
+  return themeModeFromName(valueOrLog(context_.platformFFI().ffiBind().mainGetLocalOption(kThemeOption), QString()));
 }
 
 ThemeMode MyTheme::currentThemeMode() {
@@ -58,10 +62,12 @@ void MyTheme::apply(ThemeMode mode) {
 
 QCoro::Task<void> MyTheme::changeDarkMode(ThemeMode mode) {
   apply(mode);
-  if (context_.currentDesktopType() != DesktopType::main || !context_.platformFFI().hasBridge()) co_return;
+  if (context_.currentDesktopType() != DesktopType::main) co_return;
   auto& bridge = context_.platformFFI().ffiBind();
   const QString stored = mode == ThemeMode::system ? OptionHelpers(bridge).defaultOptionTheme() : themeModeName(mode);
-  co_await bridge.mainSetLocalOption(kThemeOption, stored);
+  // A preference the core did not store goes no further.
+  QCoro::Task<bool> storing = awaitOrLog(bridge.mainSetLocalOption(kThemeOption, stored), "main_set_local_option");
+  if (!co_await std::move(storing)) co_return;
   co_await bridge.mainChangeTheme(themeModeName(mode));
   co_await updateSystemWindowTheme();
 }

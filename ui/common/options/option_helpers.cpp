@@ -1,9 +1,12 @@
 #include "common/options/option_helpers.h"
 
 #include "base/option_truth.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 OptionHelpers::OptionHelpers(bridge::MarovaneImpl& bridge) : bridge_(bridge) {}
 
@@ -13,7 +16,7 @@ QCoro::Task<bool> OptionHelpers::mainGetBoolOption(QString key) {
 }
 
 bool OptionHelpers::mainGetBoolOptionSync(const QString& key) {
-  return option2bool(key, bridge_.mainGetOptionSync(key));
+  return option2bool(key, valueOrLog(bridge_.mainGetOptionSync(key), QString()));
 }
 
 QCoro::Task<void> OptionHelpers::mainSetBoolOption(QString key, bool on) {
@@ -21,7 +24,7 @@ QCoro::Task<void> OptionHelpers::mainSetBoolOption(QString key, bool on) {
 }
 
 bool OptionHelpers::mainGetLocalBoolOptionSync(const QString& key) {
-  return option2bool(key, bridge_.mainGetLocalOption(key));
+  return option2bool(key, valueOrLog(bridge_.mainGetLocalOption(key), QString()));
 }
 
 QCoro::Task<void> OptionHelpers::mainSetLocalBoolOption(QString key, bool on) {
@@ -30,18 +33,21 @@ QCoro::Task<void> OptionHelpers::mainSetLocalBoolOption(QString key, bool on) {
 
 bool OptionHelpers::mainGetPeerBoolOptionSync(const QString& peerId) {
   const QString key = QStringLiteral("allow-wayland-keyboard");
-  return option2bool(key, bridge_.mainGetPeerOptionSync(peerId, key));
+  return option2bool(key, valueOrLog(bridge_.mainGetPeerOptionSync(peerId, key), QString()));
 }
 
-bool OptionHelpers::isOptionFixed(const QString& key) { return bridge_.mainIsOptionFixed(key); }
+bool OptionHelpers::isOptionFixed(const QString& key) { return valueOrLog(bridge_.mainIsOptionFixed(key), false); }
 
 bool OptionHelpers::isCustomClient() {
-  if (!customClient_) customClient_ = bridge_.isCustomClient();
-  return *customClient_;
+  if (customClient_) return *customClient_;
+  // A failed answer is not kept: the next call asks again.
+  bridge::BridgeResult<bool> answer = bridge_.isCustomClient();
+  if (answer) customClient_ = *answer;
+  return valueOrLog(std::move(answer), false);
 }
 
 QString OptionHelpers::appName() {
-  if (appName_.isEmpty()) appName_ = bridge_.mainGetAppNameSync();
+  if (appName_.isEmpty()) appName_ = valueOrLog(bridge_.mainGetAppNameSync(), QString());
   return appName_;
 }
 
@@ -56,7 +62,7 @@ QString OptionHelpers::defaultOptionLang() { return ui::defaultOptionLang(isCust
 QString OptionHelpers::defaultOptionTheme() { return ui::defaultOptionTheme(isCustomClient()); }
 
 bool OptionHelpers::builtinSwitch(const char* key) {
-  return bridge_.mainGetBuildinOption(QString::fromLatin1(key)) == QLatin1String("Y");
+  return valueOrLog(bridge_.mainGetBuildinOption(QString::fromLatin1(key)), QString()) == QLatin1String("Y");
 }
 
 bool OptionHelpers::isUnlockPinDisabled() { return builtinSwitch("disable-unlock-pin"); }
@@ -65,7 +71,7 @@ bool OptionHelpers::isChangePermanentPasswordDisabled() { return builtinSwitch("
 bool OptionHelpers::orlenaAudioDisabled() { return builtinSwitch("orlena-no-audio"); }
 
 bool OptionHelpers::listNotEmpty(const char* key) {
-  QString value = bridge_.mainGetOptionSync(QString::fromLatin1(key));
+  const QString value = valueOrLog(bridge_.mainGetOptionSync(QString::fromLatin1(key)), QString());
   return !value.isEmpty() && value != QLatin1String(",");
 }
 
@@ -73,7 +79,7 @@ bool OptionHelpers::idWhitelistNotEmpty() { return listNotEmpty("id-whitelist");
 bool OptionHelpers::whitelistNotEmpty() { return listNotEmpty("whitelist"); }
 
 std::int64_t OptionHelpers::versionCmp(const QString& a, const QString& b) {
-  return bridge_.versionToNumber(a) - bridge_.versionToNumber(b);
+  return valueOrLog(bridge_.versionToNumber(a), 0) - valueOrLog(bridge_.versionToNumber(b), 0);
 }
 
 }  // namespace marovane::ui

@@ -2,9 +2,12 @@
 
 #include "common/options/option_helpers.h"
 #include "common/options/platform_flags.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 QCoro::Task<bool> callMainCheckSuperUserPermission(bridge::MarovaneImpl& bridge, ShowWindow showWindow) {
   bool granted = co_await bridge.mainCheckSuperUserPermission();
@@ -13,7 +16,7 @@ QCoro::Task<bool> callMainCheckSuperUserPermission(bridge::MarovaneImpl& bridge,
 }
 
 QCoro::Task<void> start_service(bridge::MarovaneImpl& bridge, OptionHelpers& options, ShowWindow showWindow, bool on) {
-  if (bridge.mainIsInstalled()) {
+  if (valueOrLog(bridge.mainIsInstalled(), false)) {
     const bool granted = co_await callMainCheckSuperUserPermission(bridge, std::move(showWindow));
     if (!granted) co_return;
   }

@@ -2,16 +2,22 @@
 
 #include <QStringList>
 
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 const QString kSeparator = QStringLiteral(": ");
 }
 
 TranslateInLocale coreTranslate(bridge::MarovaneImpl& bridge) {
-  return [&bridge](const QString& text, const QString& locale) { return bridge.translate(text, locale); };
+  // A text the core cannot translate stays as it is.
+  return [&bridge](const QString& text, const QString& locale) {
+    return valueOrLog(bridge.translate(text, locale), text);
+  };
 }
 
 Translator::Translator(TranslateInLocale core, QString localeName)

@@ -8,6 +8,7 @@
 #include "common/url_links/url_link_env.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -78,11 +79,10 @@ QCoro::Task<void> connect(WindowContext& context, QPointer<QWidget> viewContext,
   static const QRegularExpression kBlanks(QStringLiteral("\\s"));
   const QString trimmed = QString(id).remove(kBlanks);
   QString newId = trimmed;
-  PlatformFFI& ffi = context.platformFFI();
-  if (ffi.hasBridge()) {
-    QCoro::Task<QString> normalised = ffi.ffiBind().mainHandleRelayId(trimmed);
-    newId = co_await std::move(normalised);
-  }
+  // Without the core's answer the ID goes as typed.
+  QCoro::Task<QString> normalised =
+      bridge::awaitOrLog(context.platformFFI().ffiBind().mainHandleRelayId(trimmed), trimmed, "main_handle_relay_id");
+  newId = co_await std::move(normalised);
   // The core strips a relay marker from the ID: a changed ID must go through the relay.
   const bool forceRelay = newId != trimmed;
   logger()->info("connect to {} (force relay {})", newId.toStdString(), forceRelay);

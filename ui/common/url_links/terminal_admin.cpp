@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -14,13 +15,8 @@ namespace {
 const QString kTerminalAdminVariable = QStringLiteral("IS_TERMINAL_ADMIN");
 
 void setVariable(WindowContext& context, const QString& value) {
-  PlatformFFI& ffi = context.platformFFI();
-  if (!ffi.hasBridge()) return;
-  try {
-    ffi.ffiBind().mainSetEnv(kTerminalAdminVariable, value);
-  } catch (const std::exception& error) {
-    vqx::log::get("App::url_links")->warn("failed to set IS_TERMINAL_ADMIN: {}", error.what());
-  }
+  const bridge::BridgeResult<void> set = context.platformFFI().ffiBind().mainSetEnv(kTerminalAdminVariable, value);
+  if (!set) vqx::log::get("App::url_links")->warn("failed to set IS_TERMINAL_ADMIN: {}", set.error().what());
 }
 
 }  // namespace

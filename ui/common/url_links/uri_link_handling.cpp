@@ -12,6 +12,7 @@
 #include "common/url_links/url_link_env.h"
 #include "common/url_links/url_link_to_cmd_args.h"
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -35,14 +36,10 @@ struct LinkRequest {
 };
 
 QString corePrefix(WindowContext& context) {
-  PlatformFFI& ffi = context.platformFFI();
-  if (!ffi.hasBridge()) return QString();
-  try {
-    return ffi.ffiBind().mainUriPrefixSync();
-  } catch (const std::exception& error) {
-    logger()->warn("failed to read the link prefix: {}", error.what());
-    return QString();
-  }
+  const bridge::BridgeResult<QString> prefix = context.platformFFI().ffiBind().mainUriPrefixSync();
+  if (prefix) return *prefix;
+  logger()->warn("failed to read the link prefix: {}", prefix.error().what());
+  return QString();
 }
 
 std::optional<QStringList> requestArguments(WindowContext& context, const UriLinkInput& input) {
@@ -234,8 +231,7 @@ UniLinksSubscription listenUniLinks(WindowContext& context, bool handleByUi) {
                                      handleUriLink(*window, input);
                                      return;
                                    }
-                                   PlatformFFI& ffi = window->platformFFI();
-                                   if (ffi.hasBridge()) runDetached(ffi.ffiBind().sendUrlScheme(link), "send_url_scheme");
+                                   runDetached(window->platformFFI().ffiBind().sendUrlScheme(link), "send_url_scheme");
                                  });
   auto onError = QObject::connect(&channel, &UniLinksChannel::streamError, context.owner(), [](const QString& error) {
     logger()->warn("uni links error: {}", error.toStdString());

@@ -7,9 +7,12 @@
 
 #include "common/view_elements/view_colors.h"
 #include "generated_bridge/bridge_errors.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 QWidget* buildPresetPasswordWarningBox(const QString& removeWarningOption, const TranslateText& translate) {
   if (removeWarningOption != QLatin1String("N")) return nullptr;
@@ -40,7 +43,7 @@ QWidget* buildPresetPasswordWarningBox(const QString& removeWarningOption, const
 
 PresetPasswordQueries presetPasswordQueries(bridge::MarovaneImpl& bridge) {
   return {[&bridge] { return bridge.isPresetPassword(); },
-          [&bridge](const QString& key) { return bridge.mainGetBuildinOption(key); }};
+          [&bridge](const QString& key) { return valueOrLog(bridge.mainGetBuildinOption(key), QString()); }};
 }
 
 namespace {

@@ -3,9 +3,13 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
+
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 DraggableKeyPosition::DraggableKeyPosition(QString key, Storage storage, UiClock clock)
     : key_(std::move(key)), storage_(std::move(storage)), clock_(std::move(clock)) {}
@@ -67,8 +71,10 @@ void DraggableKeyPosition::store() {
 }
 
 DraggableKeyPosition::Storage uiOptionStorage(bridge::MarovaneImpl& bridge) {
-  return {[&bridge](const QString& key) { return bridge.getLocalUiOption(key); },
-          [&bridge](const QString& key, const QString& value) { bridge.setLocalUiOption(key, value); }};
+  return {[&bridge](const QString& key) { return valueOrLog(bridge.getLocalUiOption(key), QString()); },
+          [&bridge](const QString& key, const QString& value) {
+            runLogged(bridge.setLocalUiOption(key, value), "set_local_ui_option");
+          }};
 }
 
 DraggablePositions::DraggablePositions(DraggableKeyPosition::Storage storage, UiClock clock)

@@ -7,12 +7,17 @@
 #include <stdexcept>
 
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
+
+using bridge::BridgeResult;
+using bridge::logBridgeFailure;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -67,9 +72,13 @@ std::vector<QRectF> parseScreenList(const QString& json) {
 }
 
 QCoro::Task<std::vector<QRectF>> getScreenRectList(WindowContext& context, ScreenFramesSource screenFrames) {
-  if (!context.platformFFI().hasBridge()) co_return std::vector<QRectF>();
   auto& bridge = context.platformFFI().ffiBind();
-  if (!bridge.mainCurrentIsWayland()) co_return parseDisplayList(bridge.mainGetDisplays());
+  const BridgeResult<bool> wayland = bridge.mainCurrentIsWayland();
+  if (!wayland) {
+    logBridgeFailure(wayland.error());
+    co_return std::vector<QRectF>();
+  }
+  if (!*wayland) co_return parseDisplayList(valueOrLog(bridge.mainGetDisplays(), QString()));
   const auto desktop = context.currentDesktopType();
   if (desktop == DesktopType::main || desktop == DesktopType::cm) {
     co_return screenFrames ? screenFrames() : std::vector<QRectF>();

@@ -7,6 +7,7 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/plugin_window_frame_host.h"
 #include "common/window_env/window_frame_host.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -14,6 +15,12 @@
 #include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
+
+using bridge::BridgeResult;
+using bridge::logBridgeFailure;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -102,13 +109,26 @@ std::shared_ptr<WindowFrameHost> WindowPositions::hostFor(std::optional<int> win
   return std::shared_ptr<WindowFrameHost>(std::shared_ptr<void>(), &host_);
 }
 
-QString WindowPositions::key(WindowType type) {
+std::optional<QString> WindowPositions::key(WindowType type) {
   auto& bridge = context_.platformFFI().ffiBind();
-  return windowFrameKey(bridge.isIncomingOnly(), bridge.isOutgoingOnly(), type);
+  BridgeResult<bool> incoming = bridge.isIncomingOnly();
+  if (!incoming) {
+    logBridgeFailure(incoming.error());
+    return std::nullopt;
+  }
+  BridgeResult<bool> outgoing = bridge.isOutgoingOnly();
+  if (!outgoing) {
+    logBridgeFailure(outgoing.error());
+    return std::nullopt;
+  }
+  return windowFrameKey(*incoming, *outgoing, type);
 }
 
 void WindowPositions::setPreFrame(WindowType type, LastWindowPosition& pos) {
-  auto stored = LastWindowPosition::loadFromString(context_.platformFFI().ffiBind().getLocalUiOption(key(type)));
+  const std::optional<QString> frameKey = key(type);
+  if (!frameKey) return;
+  auto stored = LastWindowPosition::loadFromString(
+      valueOrLog(context_.platformFFI().ffiBind().getLocalUiOption(*frameKey), QString()));
   if (!stored) return;
   if (stored->offsetWidth && stored->offsetHeight) {
     pos.offsetWidth = stored->offsetWidth;
@@ -125,11 +145,14 @@ QCoro::Task<void> WindowPositions::saveWindowPosition(WindowType type, std::opti
     logger()->error(kNoWindowId);
     co_return;
   }
-  if (!context_.platformFFI().hasBridge()) co_return;
+  // A frame that cannot be keyed cannot be stored either.
+  if (!key(type)) co_return;
   const bool fullscreen = context_.stateGlobal().isFullscreen();
   const auto host = hostFor(type == WindowType::Main ? std::nullopt : windowId);
   bool maximized = host->isMaximized();
-  if (type == WindowType::Main && context_.platformFFI().ffiBind().isIncomingOnly()) maximized = false;
+  if (type == WindowType::Main && valueOrLog(context_.platformFFI().ffiBind().isIncomingOnly(), false)) {
+    maximized = false;
+  }
   LastWindowPosition pos;
   if (fullscreen || maximized) {
     setPreFrame(type, pos);
@@ -163,7 +186,8 @@ QCoro::Task<void> WindowPositions::saveWindowPosition(WindowType type, std::opti
   context_.clock().later(kSaveDebounce, [this, alive, generation, type, windowId] {
     if (!alive || generation != generation_) return;
     pending_ = false;
-    saveActual(type, windowId);
+    // Nothing waits for the store: a failure is logged.
+    runLogged(saveActual(type, windowId), "saving the window frame");
   });
 }
 
@@ -175,9 +199,10 @@ QCoro::Task<void> WindowPositions::saveActual(WindowType type, std::optional<int
                  num(pos.offsetHeight).toStdString(), flag(pos.isMaximized).toStdString(),
                  flag(pos.isFullscreen).toStdString());
   QPointer<QObject> alive(context_.owner());
-  const QString frameKey = key(type);
+  const std::optional<QString> frameKey = key(type);
+  if (!frameKey) co_return;
   const QString text = pos.toString();
-  co_await context_.platformFFI().ffiBind().setLocalUiOption(frameKey, text);
+  co_await context_.platformFFI().ffiBind().setLocalUiOption(*frameKey, text);
   if (alive && isSessionKind(type) && windowId) co_await saveSessionWindowPosition(type, *windowId, pos);
 }
 
@@ -202,9 +227,10 @@ QCoro::Task<std::optional<QString>> WindowPositions::askRemoteList(int windowId)
 QCoro::Task<void> WindowPositions::saveSessionWindowPosition(WindowType type, int windowId, LastWindowPosition pos) {
   QPointer<QObject> alive(context_.owner());
   const auto list = co_await askRemoteList(windowId);
-  if (!alive || !list || !context_.platformFFI().hasBridge()) co_return;
+  if (!alive || !list) co_return;
   auto& bridge = context_.platformFFI().ffiBind();
-  const QString frameKey = key(type);
+  const std::optional<QString> frameKey = key(type);
+  if (!frameKey) co_return;
   const bool maximized = pos.isMaximized.value_or(false);
   const bool fullscreen = pos.isFullscreen.value_or(false);
   for (const QString& peerId : list->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -212,34 +238,42 @@ QCoro::Task<void> WindowPositions::saveSessionWindowPosition(WindowType type, in
     peerPos.isMaximized = maximized;
     peerPos.isFullscreen = fullscreen;
     if (maximized || fullscreen) {
-      if (auto stored = LastWindowPosition::loadFromString(bridge.mainGetPeerUiOptionSync(peerId, frameKey))) {
+      if (auto stored = LastWindowPosition::loadFromString(
+              valueOrLog(bridge.mainGetPeerUiOptionSync(peerId, *frameKey), QString()))) {
         if (stored->width) peerPos.width = stored->width;
         if (stored->height) peerPos.height = stored->height;
         if (stored->offsetWidth) peerPos.offsetWidth = stored->offsetWidth;
         if (stored->offsetHeight) peerPos.offsetHeight = stored->offsetHeight;
       }
     }
-    bridge.mainSetPeerUiOptionSync(peerId, frameKey, peerPos.toString());
+    logIfFailed(bridge.mainSetPeerUiOptionSync(peerId, *frameKey, peerPos.toString()));
   }
 }
 
 QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::optional<int> windowId,
                                                          std::optional<QString> peerId, std::optional<int> display) {
-  if (!context_.platformFFI().hasBridge()) co_return;
   auto& bridge = context_.platformFFI().ffiBind();
-  if (!bridge.mainGetEnv(QStringLiteral("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION")).isEmpty()) co_return;
+  // Without the core's answer there is nothing to restore from.
+  const BridgeResult<QString> restoreDisabled =
+      bridge.mainGetEnv(QStringLiteral("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION"));
+  if (!restoreDisabled) {
+    logBridgeFailure(restoreDisabled.error());
+    co_return;
+  }
+  if (!restoreDisabled->isEmpty()) co_return;
   if (type != WindowType::Main && !windowId) {
     logger()->error(kNoWindowId);
     co_return;
   }
-  const QString frameKey = key(type);
+  const std::optional<QString> frameKey = key(type);
+  if (!frameKey) co_return;
   std::optional<LastWindowPosition> pos;
   bool peerOwn = false;
   if (isSessionKind(type) && windowId && peerId) {
-    pos = LastWindowPosition::loadFromString(bridge.mainGetPeerUiOptionSync(*peerId, frameKey));
+    pos = LastWindowPosition::loadFromString(valueOrLog(bridge.mainGetPeerUiOptionSync(*peerId, *frameKey), QString()));
     peerOwn = pos.has_value();
   }
-  if (!pos) pos = LastWindowPosition::loadFromString(bridge.getLocalUiOption(frameKey));
+  if (!pos) pos = LastWindowPosition::loadFromString(valueOrLog(bridge.getLocalUiOption(*frameKey), QString()));
   if (!pos) {
     logger()->info("No window position saved, trying to center the window.");
     co_return;
@@ -293,8 +327,8 @@ QCoro::Task<void> WindowPositions::restoreWindowPosition(WindowType type, std::o
     }
     co_return;
   }
-  const bool incoming = bridge.isIncomingOnly();
-  const bool outgoing = bridge.isOutgoingOnly();
+  const bool incoming = valueOrLog(bridge.isIncomingOnly(), false);
+  const bool outgoing = valueOrLog(bridge.isOutgoingOnly(), false);
   auto restorePos = [this, offset] {
     if (offset) {
       host_.moveTo(*offset);

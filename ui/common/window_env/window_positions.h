@@ -65,7 +65,8 @@ class WindowPositions {
   // Asks another window for "set_fullscreen" without waiting for it.
   void requestFullscreen(int windowId);
   void setPreFrame(WindowType type, LastWindowPosition& pos);
-  QString key(WindowType type);
+  // The option key of the kind's frame; nullopt (logged) when the core cannot answer.
+  std::optional<QString> key(WindowType type);
 
   WindowContext& context_;
   WindowFrameHost& host_;

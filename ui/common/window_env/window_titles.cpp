@@ -2,10 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 
 namespace marovane::ui {
+
+using bridge::BridgeResult;
+using bridge::logBridgeFailure;
+using bridge::valueOrLog;
 
 QString windowNameFor(const QString& appName, std::optional<WindowType> kind) {
   if (!kind) return appName;
@@ -27,13 +32,23 @@ QString windowNameFor(const QString& appName, std::optional<WindowType> kind) {
 }
 
 QString getWindowName(bridge::MarovaneImpl& bridge, std::optional<WindowType> kind) {
-  return windowNameFor(bridge.mainGetAppNameSync(), kind);
+  BridgeResult<QString> appName = bridge.mainGetAppNameSync();
+  if (!appName) {
+    logBridgeFailure(appName.error());
+    return QStringLiteral("Marovane");
+  }
+  return windowNameFor(*appName, kind);
 }
 
 QString getDesktopTabLabel(bridge::MarovaneImpl& bridge, const QString& peerId, const QString& alias) {
   const QString label = alias.isEmpty() ? peerId : alias;
+  const BridgeResult<QString> peerText = bridge.mainGetPeerSync(peerId);
+  if (!peerText) {
+    vqx::log::get("App::window_env")->warn("Failed to get hostname:{}", peerText.error().what());
+    return label;
+  }
   try {
-    const auto peer = nlohmann::json::parse(bridge.mainGetPeerSync(peerId).toStdString());
+    const auto peer = nlohmann::json::parse(peerText->toStdString());
     const auto& info = peer.at("info");
     auto host = info.find("hostname");
     if (host != info.end() && host->is_string() && !host->get<std::string>().empty()) {
@@ -47,7 +62,7 @@ QString getDesktopTabLabel(bridge::MarovaneImpl& bridge, const QString& peerId, 
 }
 
 QString getWindowNameWithId(bridge::MarovaneImpl& bridge, const QString& peerId, std::optional<WindowType> kind) {
-  const QString alias = bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias"));
+  const QString alias = valueOrLog(bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias")), QString());
   return getDesktopTabLabel(bridge, peerId, alias) + QStringLiteral(" - ") + getWindowName(bridge, kind);
 }
 

@@ -13,6 +13,7 @@ namespace marovane::ui {
 
 // The app name with the kind's prefix ("Remote Desktop - ", …); Main, Terminal, Unknown and
 // an unset kind give the name alone.
+// "Marovane" alone when the core cannot tell the app name.
 QString windowNameFor(const QString& appName, std::optional<WindowType> kind);
 QString getWindowName(bridge::MarovaneImpl& bridge, std::optional<WindowType> kind);
 // The alias (or the peer ID) with "@" and the stored host name unless the label holds it.

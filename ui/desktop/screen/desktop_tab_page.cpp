@@ -9,11 +9,14 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 const QString kHome = QStringLiteral("Home");
@@ -27,17 +30,14 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   setObjectName(QStringLiteral("DesktopTabPage"));
   setAutoFillBackground(true);
   PlatformFFI& ffi = context.platformFFI();
-  const bool hasBridge = ffi.hasBridge();
-  const bool incomingOnly = hasBridge && ffi.ffiBind().isIncomingOnly();
-  const bool settingsDisabled = hasBridge && ffi.ffiBind().isDisableSettings();
+  const bool incomingOnly = valueOrLog(ffi.ffiBind().isIncomingOnly(), false);
+  const bool settingsDisabled = valueOrLog(ffi.ffiBind().isDisableSettings(), false);
   controller_ = new DesktopTabController(DesktopTabType::main, false, context.clock(), this);
   context.services().track(controller_);
 
   DesktopTabOptions options;
-  if (hasBridge) {
-    auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
-    options.translate = [translator](const QString& text) { return translator->translate(text); };
-  }
+  auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
+  options.translate = [translator](const QString& text) { return translator->translate(text); };
   settingsButton_ = new ActionIcon(context.theme(), QStringLiteral("Settings"), tabbar_icons::settings(Qt::black),
                                    [&context] { onAddSetting(context); }, 12, 27);
   settingsButton_->setObjectName(QStringLiteral("settingsButton"));

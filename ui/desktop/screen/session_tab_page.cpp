@@ -8,12 +8,15 @@
 #include "common/window_env/window_titles.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "utils/multi_window_manager/window_method_router.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 
@@ -108,18 +111,15 @@ QCoro::Task<void> SessionTabPage::bringWindowToFront() {
 }
 
 QString SessionTabPage::peerLabel(const QString& peerId) {
-  PlatformFFI& ffi = context_.platformFFI();
-  if (!ffi.hasBridge()) return peerId;
-  bridge::MarovaneImpl& bridge = ffi.ffiBind();
-  const QString alias = bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias"));
+  // Without the core's answers the label is the peer ID.
+  bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+  const QString alias = valueOrLog(bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias")), QString());
   return getDesktopTabLabel(bridge, peerId, alias);
 }
 
 bool SessionTabPage::confirmClosingTabs() {
-  PlatformFFI& ffi = context_.platformFFI();
-  // An "enable-" option is on unless it says otherwise.
-  if (!ffi.hasBridge()) return true;
-  return OptionHelpers(ffi.ffiBind()).mainGetLocalBoolOptionSync(kConfirmClosingTabs);
+  // An "enable-" option is on unless it says otherwise, also when the core cannot answer.
+  return OptionHelpers(context_.platformFFI().ffiBind()).mainGetLocalBoolOptionSync(kConfirmClosingTabs);
 }
 
 QCoro::Task<bool> SessionTabPage::onWindowCloseButton() {

@@ -6,12 +6,15 @@
 #include "desktop/screen/peer_session_tab_pages.h"
 #include "desktop/screen/remote_session_tab_page.h"
 #include "desktop/screen/terminal_tab_page.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 namespace marovane::ui {
+
+using bridge::logIfFailed;
 
 namespace {
 
@@ -69,10 +72,9 @@ DesktopScreen::DesktopScreen(WindowContext& context, WindowType kind, QJsonObjec
   setObjectName(QString::fromUtf8(name != nullptr ? name : "DesktopScreen"));
   setAutoFillBackground(true);
   // Remote and camera windows start with the keyboard input source the core has now.
-  if ((kind == WindowType::RemoteDesktop || kind == WindowType::ViewCamera) && context.platformFFI().hasBridge()) {
+  if (kind == WindowType::RemoteDesktop || kind == WindowType::ViewCamera) {
     auto& bridge = context.platformFFI().ffiBind();
-    bridge.mainInitInputSource();
-    context.stateGlobal().getInputSource(bridge, true);
+    if (logIfFailed(bridge.mainInitInputSource())) context.stateGlobal().getInputSource(bridge, true);
   }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

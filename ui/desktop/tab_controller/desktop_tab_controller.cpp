@@ -4,10 +4,13 @@
 #include <chrono>
 
 #include "desktop/tab_controller/tab_list_model.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 // Lets the bar and the page view take in the new tab list before they move.
@@ -103,7 +106,7 @@ QWidget* DesktopTabController::widget(const QString& key) const {
 }
 
 bool isIncomingOrOutgoingOnly(bridge::MarovaneImpl& bridge) {
-  return bridge.isIncomingOnly() || bridge.isOutgoingOnly();
+  return valueOrLog(bridge.isIncomingOnly(), false) || valueOrLog(bridge.isOutgoingOnly(), false);
 }
 
 bool isInHomePage(const DesktopTabController* mainTabs) {

@@ -1,5 +1,7 @@
 #include <functional>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,13 @@ using testing::MessageArena;
 using testing::bridgeErrorOf;
 using testing::deliverQueued;
 using testing::settle;
+
+// The generated methods return what their form returns.
+static_assert(
+    std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetLocalOption(QString())), BridgeResult<QString>>);
+static_assert(
+    std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainSetEnv(QString(), QString())), BridgeResult<void>>);
+static_assert(std::is_same_v<decltype(std::declval<MarovaneImpl&>().mainGetOption(QString())), QCoro::Task<QString>>);
 
 class BridgeFormsTest : public ::testing::Test {
  protected:
@@ -95,7 +104,10 @@ TEST_F(BridgeFormsTest, AsyncRepliesOtherThanSuccessFailTheTask) {
     EXPECT_FALSE(outcome->value) << c.name;
     EXPECT_EQ(outcome->errorText(), c.error) << c.name;
     std::optional<std::string> code;
-    if (auto bridgeError = bridgeErrorOf(outcome->error)) code = bridgeError->code();
+    if (auto bridgeError = bridgeErrorOf(outcome->error)) {
+      code = bridgeError->code();
+      EXPECT_EQ(bridgeError->operation(), "main_get_option") << c.name << ": named for the log";
+    }
     EXPECT_EQ(code, c.code) << c.name;
   }
 }
@@ -133,14 +145,16 @@ TEST_F(BridgeFormsTest, SyncAnswersAreDecodedOrFailAndTheRecordIsFreedOnce) {
   };
   for (const auto& c : cases) {
     core.syncAnswer = c.answer(m);
-    try {
-      QString value = impl->mainGetLocalOption(QStringLiteral("k"));
-      EXPECT_EQ(std::optional(value), c.value) << c.name;
-    } catch (const BridgeError& error) {
+    BridgeResult<QString> result = impl->mainGetLocalOption(QStringLiteral("k"));
+    if (result) {
+      EXPECT_EQ(std::optional(*result), c.value) << c.name;
+    } else {
+      const BridgeError& error = result.error();
       EXPECT_FALSE(c.value) << c.name << ": " << error.what();
       EXPECT_EQ(error.code(), c.code) << c.name;
       EXPECT_EQ(error.message(), c.message) << c.name;
       EXPECT_EQ(error.details().has_value(), c.code == kExecuteSyncAbort) << c.name << ": the stack, for aborts";
+      EXPECT_EQ(error.operation(), "main_get_local_option") << c.name;
     }
     EXPECT_EQ(core.frees[core.syncAnswer], 1) << c.name;
   }
@@ -152,16 +166,20 @@ TEST_F(BridgeFormsTest, AMissingExportFailsInEachFormAndIsLookedUpAgain) {
   core.remove("wire_session_start");
 
   for (int call = 1; call <= 2; ++call) {
-    EXPECT_THROW(impl->mainGetOption(QStringLiteral("k")), MissingExportError) << "raised before a task exists";
+    // Nothing is thrown at the caller: the task has failed by the time it is returned.
+    QCoro::Task<QString> asked = impl->mainGetOption(QStringLiteral("k"));
+    auto outcome = settle(std::move(asked));
+    ASSERT_TRUE(outcome->done);
+    EXPECT_THROW(std::rethrow_exception(outcome->error), MissingExportError);
+    EXPECT_NE(outcome->errorText().find("wire_main_get_option"), std::string::npos) << outcome->errorText();
     EXPECT_EQ(core.lookups("wire_main_get_option"), call);
+    EXPECT_EQ(impl->platform().openPortCount(), 0u) << "the reply port closed with the failed call";
 
-    try {
-      impl->mainGetLocalOption(QStringLiteral("k"));
-      ADD_FAILURE() << "no error";
-    } catch (const BridgeError& error) {
-      EXPECT_EQ(error.code(), kExecuteSyncAbort);
-      EXPECT_NE(error.message().find("wire_main_get_local_option"), std::string::npos) << error.message();
-    }
+    BridgeResult<QString> result = impl->mainGetLocalOption(QStringLiteral("k"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code(), kExecuteSyncAbort);
+    EXPECT_NE(result.error().message().find("wire_main_get_local_option"), std::string::npos)
+        << result.error().message();
     EXPECT_EQ(core.lookups("wire_main_get_local_option"), call);
   }
   EXPECT_TRUE(core.frees.empty()) << "nothing to free when the call itself failed";
@@ -178,7 +196,8 @@ TEST_F(BridgeFormsTest, AMissingExportFailsInEachFormAndIsLookedUpAgain) {
 
   // Once the export exists, the next call binds it.
   core.define("wire_main_get_option", &FakeCore::recordPort<wire_uint_8_list*>);
-  EXPECT_NO_THROW(impl->mainGetOption(QStringLiteral("k")));
+  auto bound = settle(impl->mainGetOption(QStringLiteral("k")));
+  EXPECT_FALSE(bound->done);
   EXPECT_EQ(core.ports.size(), 1u);
 }
 
@@ -325,6 +344,48 @@ TEST_F(BridgeFormsTest, EachWindowHasOneRuntimeAndItsOwnPorts) {
   core.post(theirPort, m.list({m.i32(0), m.text("theirs")}));
   deliverQueued();
   EXPECT_EQ(theirs->value, QStringLiteral("theirs"));
+}
+
+TEST_F(BridgeFormsTest, AnOfflineBridgeFailsEveryFormCleanlyWithoutTouchingACore) {
+  MarovaneImpl offline{OfflineBridge{}};
+  EXPECT_TRUE(offline.platform().isOffline());
+  EXPECT_EQ(slot.runtime(), &impl->platform()) << "it takes no window slot";
+
+  BridgeResult<QString> text = offline.mainGetLocalOption(QStringLiteral("k"));
+  BridgeResult<void> unit = offline.mainSetEnv(QStringLiteral("k"), QStringLiteral("v"));
+  ASSERT_FALSE(text);
+  ASSERT_FALSE(unit);
+  for (const BridgeError& error : {text.error(), unit.error()}) {
+    EXPECT_EQ(error.code(), kExecuteSync);
+    EXPECT_EQ(error.message(), kNoCoreLibrary);
+    EXPECT_FALSE(error.details());
+  }
+  EXPECT_EQ(text.error().operation(), "main_get_local_option");
+  EXPECT_EQ(unit.error().operation(), "main_set_env");
+
+  auto asked = settle(offline.mainGetOption(QStringLiteral("k")));
+  ASSERT_TRUE(asked->done) << "failed at once";
+  auto asyncError = bridgeErrorOf(asked->error);
+  ASSERT_TRUE(asyncError);
+  EXPECT_EQ(asyncError->code(), kExecuteSync);
+  EXPECT_EQ(asyncError->message(), kNoCoreLibrary);
+  EXPECT_EQ(asyncError->operation(), "main_get_option");
+
+  Heard heard;
+  auto stream = offline.sessionStart(QUuid::createUuid(), QStringLiteral("peer"));
+  auto subscription = listenTo(stream, heard);
+  EXPECT_FALSE(subscription.isActive());
+  EXPECT_TRUE(heard.errors.empty()) << "told through the event loop";
+  deliverQueued();
+  EXPECT_EQ(heard.errors,
+            std::vector<std::string>{"BridgeError(code: EXECUTE_SYNC, message: no core library, details: null)"});
+  EXPECT_EQ(heard.done, 1);
+
+  EXPECT_EQ(core.lookups("wire_main_get_option") + core.lookups("wire_main_get_local_option") +
+                core.lookups("wire_session_start"),
+            0);
+  EXPECT_TRUE(core.ports.empty());
+  EXPECT_TRUE(core.byteRecords.empty()) << "no argument is converted";
 }
 
 TEST_F(BridgeFormsTest, AMissingPostStoreFailsTheConstruction) {

@@ -48,14 +48,14 @@ class BridgeStandinCoreTest : public ::testing::Test {
 
 TEST_F(BridgeStandinCoreTest, SynchronousDefaultsDecodeAndEveryRecordIsFreed) {
   std::int64_t liveBefore = mvtest_live_records();
-  EXPECT_EQ(impl.mainGetLocalOption(QStringLiteral("theme")), QString());
-  EXPECT_FALSE(impl.isCustomClient());
-  EXPECT_EQ(impl.getDoubleClickTime(), 0);
-  EXPECT_EQ(impl.versionToNumber(QStringLiteral("1.4.5")), 0);
-  EXPECT_EQ(impl.mainMaxEncryptLen(), 0u);
-  EXPECT_EQ(impl.sessionGetCommonSync(session, QStringLiteral("login_method")), std::nullopt);
-  EXPECT_NO_THROW(impl.mainSetPeerUiOptionSync(QStringLiteral("1"), QStringLiteral("k"), QStringLiteral("v")));
-  EXPECT_EQ(impl.sessionAddExistedSync(QStringLiteral("peer"), session, {0, 1}, false), QString());
+  EXPECT_EQ(impl.mainGetLocalOption(QStringLiteral("theme")).value(), QString());
+  EXPECT_FALSE(impl.isCustomClient().value());
+  EXPECT_EQ(impl.getDoubleClickTime().value(), 0);
+  EXPECT_EQ(impl.versionToNumber(QStringLiteral("1.4.5")).value(), 0);
+  EXPECT_EQ(impl.mainMaxEncryptLen().value(), 0u);
+  EXPECT_EQ(impl.sessionGetCommonSync(session, QStringLiteral("login_method")).value(), std::nullopt);
+  EXPECT_TRUE(impl.mainSetPeerUiOptionSync(QStringLiteral("1"), QStringLiteral("k"), QStringLiteral("v")).ok());
+  EXPECT_EQ(impl.sessionAddExistedSync(QStringLiteral("peer"), session, {0, 1}, false).value(), QString());
   EXPECT_EQ(mvtest_free_count(), 8);
   EXPECT_EQ(mvtest_live_records(), liveBefore) << "argument records freed by the core, results by the UI";
 }
@@ -95,13 +95,11 @@ TEST_F(BridgeStandinCoreTest, AsynchronousDefaultsArriveFromTheCoresThread) {
 TEST_F(BridgeStandinCoreTest, InjectedFailuresReachTheCaller) {
   mvtest_fail_next("main_get_local_option", "", "no such option");
   mvtest_fail_next("main_get_option", "E_OPT", "store locked");
-  try {
-    impl.mainGetLocalOption(QStringLiteral("k"));
-    ADD_FAILURE() << "no error";
-  } catch (const BridgeError& error) {
-    EXPECT_EQ(error.code(), kExecuteSync);
-    EXPECT_EQ(error.message(), "no such option");
-  }
+  BridgeResult<QString> refused = impl.mainGetLocalOption(QStringLiteral("k"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code(), kExecuteSync);
+  EXPECT_EQ(refused.error().message(), "no such option");
+  EXPECT_EQ(refused.error().operation(), "main_get_local_option");
   auto failed = settle(impl.mainGetOption(QStringLiteral("k")));
   auto next = settle(impl.mainGetOption(QStringLiteral("k")));
   settleReplies();
@@ -117,7 +115,7 @@ TEST_F(BridgeStandinCoreTest, TheJournalShowsArgumentsInWireOrderWithFixedValues
   impl.sessionSwitchDisplay(session, {1, 0});
   impl.cmGetConfig();
   impl.mainInit(QStringLiteral("/docs"));
-  impl.sessionAddExistedSync(QStringLiteral("peer"), session, {2}, true);
+  ASSERT_TRUE(impl.sessionAddExistedSync(QStringLiteral("peer"), session, {2}, true).ok());
   impl.mainHttpRequest(QStringLiteral("u"), QStringLiteral("GET"), std::nullopt, QString::fromUtf8("h\xC3\xA9"));
   impl.queryOnlines({QStringLiteral("a"), QStringLiteral("b")});
   impl.sessionSendFiles(session, 3, QStringLiteral("/a"), QStringLiteral("/b"), true, false, true);

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 class MainWindowPositionTest : public WindowsTest {
  protected:
   QString storedFrame(UiWindow* window) {
-    return window->context().platformFFI().ffiBind().getLocalUiOption(QStringLiteral("wm_Main"));
+    return window->context().platformFFI().ffiBind().getLocalUiOption(QStringLiteral("wm_Main")).value();
   }
 };
 
@@ -54,7 +54,7 @@ TEST_F(MainWindowPositionTest, NothingIsRestoredWhenSwitchedOff) {
   first->widget()->resize(640, 400);
   first->widget()->move(50, 60);
   first->widget()->close();  // saves at once; the lone main window then closes for good
-  ASSERT_TRUE(pumpUntil([&] { return !bridge.getLocalUiOption(QStringLiteral("wm_Main")).isEmpty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !bridge.getLocalUiOption(QStringLiteral("wm_Main")).value().isEmpty(); }));
 
   qputenv("DISABLE_MAROVANE_RESTORE_WINDOW_POSITION", "1");
   UiWindow* second = launch({});

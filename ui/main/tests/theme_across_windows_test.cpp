@@ -18,7 +18,7 @@ namespace {
 class ThemeAcrossWindowsTest : public WindowsTest {
  protected:
   QString storedTheme(UiWindow* window) {
-    return window->context().platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("theme"));
+    return window->context().platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("theme")).value();
   }
   bool journalHas(const char* op, const char* dark) {
     for (const auto& call : journal()) {

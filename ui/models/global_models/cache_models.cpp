@@ -2,12 +2,15 @@
 #include <QJsonParseError>
 
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 AccountCacheModel::AccountCacheModel(WindowContext& context, Kind kind, QObject* parent)
     : QObject(parent), context_(context), kind_(kind) {}
@@ -17,10 +20,8 @@ QCoro::Task<void> AccountCacheModel::loadCache() {
   if (cacheLoadStarted_) co_return;
   cacheLoadStarted_ = true;
   try {
-    PlatformFFI& ffi = context_.platformFFI();
-    if (!ffi.hasBridge()) co_return;
-    bridge::MarovaneImpl& bridge = ffi.ffiBind();
-    const QString token = bridge.mainGetLocalOption(QStringLiteral("access_token"));
+    bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+    const QString token = valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString());
     if (token.isEmpty()) co_return;
     QString text;
     if (kind_ == Kind::addressBooks) {

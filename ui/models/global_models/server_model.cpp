@@ -1,18 +1,20 @@
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui {
 
+using bridge::awaitOrLog;
+
 ServerModel::ServerModel(WindowContext& context, QObject* parent) : QObject(parent), context_(context) {}
 
 QCoro::Task<void> ServerModel::startService() {
   serviceStarted_ = true;
   Q_EMIT changed();
-  PlatformFFI& ffi = context_.platformFFI();
-  if (!ffi.hasBridge()) co_return;
-  co_await ffi.ffiBind().mainStartService();
+  QCoro::Task<bool> started = awaitOrLog(context_.platformFFI().ffiBind().mainStartService(), "main_start_service");
+  co_await std::move(started);
 }
 
 }  // namespace marovane::ui

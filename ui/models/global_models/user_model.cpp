@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/global_models/global_models.h"
@@ -11,6 +12,9 @@
 #include "utils/http_service/http_service.h"
 
 namespace marovane::ui {
+
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -24,7 +28,8 @@ QString textOf(const QJsonObject& object, const char* key) {
 UserModel::UserModel(WindowContext& context, QObject* parent) : QObject(parent), context_(context) {}
 
 void UserModel::updateLocalUserInfo() {
-  const QString stored = context_.platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("user_info"));
+  const QString stored =
+      valueOrLog(context_.platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("user_info")), QString());
   const QJsonDocument json = QJsonDocument::fromJson(stored.toUtf8());
   if (!json.isObject()) return;
   const QJsonObject user = json.object();
@@ -39,14 +44,15 @@ void UserModel::applyUser(const QJsonObject& payload) {
   displayName_ = textOf(payload, "display_name");
   avatar_ = textOf(payload, "avatar");
   const QString stored = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-  context_.platformFFI().ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored);
+  runLogged(context_.platformFFI().ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored),
+            "main_set_local_option");
   Q_EMIT changed();
 }
 
 void UserModel::clearUser() {
   bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
-  bridge.mainSetLocalOption(QStringLiteral("access_token"), QString());
-  bridge.mainSetLocalOption(QStringLiteral("user_info"), QString());
+  runLogged(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()), "main_set_local_option");
+  runLogged(bridge.mainSetLocalOption(QStringLiteral("user_info"), QString()), "main_set_local_option");
   userName_.clear();
   displayName_.clear();
   avatar_.clear();
@@ -60,14 +66,13 @@ void UserModel::fail(const QString& error) {
 }
 
 QCoro::Task<void> UserModel::refreshCurrentUser() {
-  PlatformFFI& ffi = context_.platformFFI();
-  if (!ffi.hasBridge()) co_return;
-  bridge::MarovaneImpl& bridge = ffi.ffiBind();
-  if (bridge.isDisableAccount()) co_return;
+  bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+  // Without the core's answer accounts count as off.
+  if (valueOrLog(bridge.isDisableAccount(), true)) co_return;
   networkError_.clear();
   isServerError_ = false;
   Q_EMIT changed();
-  const QString token = bridge.mainGetLocalOption(QStringLiteral("access_token"));
+  const QString token = valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString());
   if (token.isEmpty()) co_return;
   updateLocalUserInfo();
   const QString apiServer = co_await bridge.mainGetApiServer();

@@ -9,6 +9,7 @@
 
 #include "consts/window_kinds.h"
 #include "generated_bridge/bridge_errors.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 
@@ -36,16 +37,17 @@ GlobalEvent decodeGlobalEvent(const QString& text) {
 
 PlatformFFI::PlatformFFI(const WindowIdentity& identity, bridge::WindowBridgeSlot& bridgeSlot,
                          std::shared_ptr<PlatformPlugins> plugins, bridge::MarovaneWire::Resolver resolver)
-    : identity_(identity), bridgeSlot_(bridgeSlot), plugins_(std::move(plugins)), resolver_(std::move(resolver)) {}
+    : identity_(identity),
+      bridgeSlot_(bridgeSlot),
+      plugins_(std::move(plugins)),
+      resolver_(std::move(resolver)),
+      offline_(std::make_unique<bridge::MarovaneImpl>(bridge::OfflineBridge{})) {}
 
 PlatformFFI::~PlatformFFI() = default;
 
 bool PlatformFFI::isMain() const { return appType_ == QLatin1String(kMainAppType); }
 
-bridge::MarovaneImpl& PlatformFFI::ffiBind() {
-  if (!ffiBind_) throw std::logic_error("the window's bridge is not built");
-  return *ffiBind_;
-}
+bridge::MarovaneImpl& PlatformFFI::ffiBind() { return ffiBind_ ? *ffiBind_ : *offline_; }
 
 QCoro::Task<void> PlatformFFI::init(QString appType) {
   if (appType_) {
@@ -64,7 +66,7 @@ QCoro::Task<void> PlatformFFI::init(QString appType) {
     }
     ffiBind_ = std::make_unique<bridge::MarovaneImpl>(bridgeSlot_, resolver_);
     // The link server answers other processes; nothing here waits for it.
-    if (isMain()) ffiBind_->mainStartIpcUrlServer();
+    if (isMain()) bridge::runLogged(ffiBind_->mainStartIpcUrlServer(), "main_start_ipc_url_server");
     startGlobalEventStream();
   } catch (...) {
     logger()->error("initialize failed: {}", bridge::errorText(std::current_exception()));
@@ -154,7 +156,7 @@ QCoro::Task<void> PlatformFFI::setEventCallback(GlobalEventHandler callback) {
 }
 
 std::size_t PlatformFFI::getRgbaSize(const bridge::SessionId& sessionId, int display) {
-  return ffiBind().sessionGetRgbaSize(sessionId, static_cast<std::size_t>(display));
+  return bridge::valueOrLog(ffiBind().sessionGetRgbaSize(sessionId, static_cast<std::size_t>(display)), 0);
 }
 
 std::optional<std::span<const std::uint8_t>> PlatformFFI::getRgba(const bridge::SessionId& sessionId, int display,
@@ -168,19 +170,24 @@ std::optional<std::span<const std::uint8_t>> PlatformFFI::getRgba(const bridge::
 }
 
 void PlatformFFI::nextRgba(const bridge::SessionId& sessionId, int display) {
-  ffiBind().sessionNextRgba(sessionId, static_cast<std::size_t>(display));
+  bridge::logIfFailed(ffiBind().sessionNextRgba(sessionId, static_cast<std::size_t>(display)));
 }
 
 void PlatformFFI::registerGpuTexture(const bridge::SessionId& sessionId, int display, std::uintptr_t textureAddress) {
-  ffiBind().sessionRegisterGpuTexture(sessionId, static_cast<std::size_t>(display), textureAddress);
+  bridge::logIfFailed(
+      ffiBind().sessionRegisterGpuTexture(sessionId, static_cast<std::size_t>(display), textureAddress));
 }
 
 void PlatformFFI::registerPixelbufferTexture(const bridge::SessionId& sessionId, int display,
                                              std::uintptr_t textureAddress) {
-  ffiBind().sessionRegisterPixelbufferTexture(sessionId, static_cast<std::size_t>(display), textureAddress);
+  bridge::logIfFailed(
+      ffiBind().sessionRegisterPixelbufferTexture(sessionId, static_cast<std::size_t>(display), textureAddress));
 }
 
-QString PlatformFFI::translate(const QString& key, const QString& locale) { return ffiBind().translate(key, locale); }
+// Untranslated when the core cannot answer.
+QString PlatformFFI::translate(const QString& key, const QString& locale) {
+  return bridge::valueOrLog(ffiBind().translate(key, locale), key);
+}
 
 const QString& PlatformFFI::localeName() {
   if (!localeName_) localeName_ = QLocale::system().name();

@@ -45,7 +45,7 @@ class PlatformFFI {
 
   // The window's start-up with the core, once per window, before any page exists. Never
   // throws: every failure is logged, and a window whose bridge could not be built runs on
-  // without one.
+  // with the offline bridge.
   QCoro::Task<void> init(QString appType);
   bool isMain() const;
   // The app type init received; unset before init.
@@ -53,9 +53,9 @@ class PlatformFFI {
   // The documents directory found by init; "" before, and when the platform gave none.
   const QString& documentsDir() const { return documentsDir_; }
 
-  // The window's bridge object. Throws std::logic_error while it is not built.
+  // The window's bridge object: the one init built, or else an offline bridge whose every
+  // call fails cleanly ("no core library"), before init and when the bridge could not be built.
   bridge::MarovaneImpl& ffiBind();
-  bool hasBridge() const { return ffiBind_ != nullptr; }
 
   // Runs every handler registered for the event's "name", one after another; false when the
   // event has no name or no handler.
@@ -98,13 +98,14 @@ class PlatformFFI {
 
   QString documentsDir_;
   GlobalEventHandlers eventHandlers_;
+  std::unique_ptr<bridge::MarovaneImpl> offline_;
   std::unique_ptr<bridge::MarovaneImpl> ffiBind_;
   std::optional<QString> appType_;
   GlobalEventHandler defaultEventCallback_;
   GetRgbaFunction getRgbaFunction_ = nullptr;
   std::optional<QString> localeName_;
 
-  // Declared after ffiBind_: the stream ends before the bridge goes.
+  // Declared after the bridges: the stream ends before they go.
   bridge::StreamSubscription globalEvents_;
   // Event handling that outlives this object (it waits on handlers) checks this first.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,9 +1,12 @@
 #include "models/state_global/state_global.h"
 
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 constexpr double kResizeEdgeSize = 5.0;
@@ -60,7 +63,8 @@ void StateGlobal::setUpdateUrl(const QString& url) {
 }
 
 QString StateGlobal::getInputSource(bridge::MarovaneImpl& bridge, bool force) {
-  if (force || inputSource_.isEmpty()) inputSource_ = bridge.mainGetInputSource();
+  // A failed answer keeps the source known so far.
+  if (force || inputSource_.isEmpty()) inputSource_ = valueOrLog(bridge.mainGetInputSource(), inputSource_);
   return inputSource_;
 }
 

@@ -1,12 +1,16 @@
 #include "utils/http_service/account_http.h"
 
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
 
+using bridge::valueOrLog;
+
 HttpHeaders getHttpHeaders(bridge::MarovaneImpl& bridge) {
-  return HttpHeaders{{QStringLiteral("Authorization"),
-                      QStringLiteral("Bearer ") + bridge.mainGetLocalOption(QStringLiteral("access_token"))}};
+  return HttpHeaders{
+      {QStringLiteral("Authorization"),
+       QStringLiteral("Bearer ") + valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString())}};
 }
 
 // Qt's UTF-8 decoding replaces malformed sequences and never fails, so there is no second way

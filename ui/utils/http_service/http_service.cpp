@@ -4,11 +4,14 @@
 #include <QJsonObject>
 
 #include "base/option_truth.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "utils/http_service/core_http_reply.h"
 #include "utils/http_service/direct_http_client.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 
@@ -36,7 +39,7 @@ QCoro::Task<HttpResponse> HttpService::sendRequest(QUrl url, HttpMethod method, 
 
 QCoro::Task<bool> HttpService::goesThroughCore() {
   const QString key = QStringLiteral("enable-ui-http-on-core");
-  if (option2bool(key, environment_.bridge.mainGetLocalOption(key))) co_return true;
+  if (option2bool(key, valueOrLog(environment_.bridge.mainGetLocalOption(key), QString()))) co_return true;
   // Only the core knows how to reach a configured proxy.
   co_return co_await environment_.bridge.mainGetProxyStatus();
 }

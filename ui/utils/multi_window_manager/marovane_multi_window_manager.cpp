@@ -11,6 +11,7 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
+#include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
@@ -18,6 +19,8 @@
 #include "utils/multi_window_manager/window_arguments.h"
 
 namespace marovane::ui {
+
+using bridge::logIfFailed;
 
 namespace {
 
@@ -114,16 +117,17 @@ std::optional<int> MarovaneMultiWindowManager::callTarget(WindowType type) const
 
 bool MarovaneMultiWindowManager::openInTabs(WindowType type) {
   if (type != WindowType::RemoteDesktop) return true;
-  // Without a bridge the option reads as unset, and an unset "enable-" option
+  // Without the core's answer the option reads as unset, and an unset "enable-" option
   // is on.
-  if (!context_.platformFFI().hasBridge()) return true;
   OptionHelpers options(context_.platformFFI().ffiBind());
   return options.mainGetLocalBoolOptionSync(QStringLiteral("enable-open-new-connections-in-tabs"));
 }
 
 QString MarovaneMultiWindowManager::windowTitle(WindowType type, const QString& remoteId) {
-  if (!context_.platformFFI().hasBridge()) return remoteId;
-  return getWindowNameWithId(context_.platformFFI().ffiBind(), remoteId, type);
+  bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+  // Without the core's app name the peer alone names the window.
+  if (!logIfFailed(bridge.mainGetAppNameSync())) return remoteId;
+  return getWindowNameWithId(bridge, remoteId, type);
 }
 
 template <typename Method>

@@ -47,8 +47,9 @@ class BuildConfigurationTest : public StandinWindowTest {
   }
 
   static std::vector<bool> flags(MarovaneImpl& w) {
-    return {w.isCustomClient(), w.isIncomingOnly(), w.isOutgoingOnly(), w.isDisableAb(),
-            w.isDisableAccount(), w.isDisableGroupPanel(), w.isDisableSettings()};
+    return {w.isCustomClient().value(),   w.isIncomingOnly().value(),   w.isOutgoingOnly().value(),
+            w.isDisableAb().value(),      w.isDisableAccount().value(), w.isDisableGroupPanel().value(),
+            w.isDisableSettings().value()};
   }
 };
 
@@ -71,23 +72,23 @@ TEST_F(BuildConfigurationTest, BuildFlagsComeFromTheConfiguration) {
 
 TEST_F(BuildConfigurationTest, ConfiguredSettingsAreBuiltInForcedOrDefaults) {
   MarovaneImpl& w = startWith(kConfiguration);
-  EXPECT_EQ(w.mainGetBuildinOption(QStringLiteral("hide-powered-by-me")), QStringLiteral("Y"));
-  EXPECT_EQ(w.mainGetBuildinOption(QStringLiteral("hide-tray")), QString());
+  EXPECT_EQ(w.mainGetBuildinOption(QStringLiteral("hide-powered-by-me")).value(), QStringLiteral("Y"));
+  EXPECT_EQ(w.mainGetBuildinOption(QStringLiteral("hide-tray")).value(), QString());
 
-  EXPECT_TRUE(w.mainIsOptionFixed(QStringLiteral("approve-mode")));
-  EXPECT_TRUE(w.mainIsOptionFixed(QStringLiteral("image_quality")));
-  EXPECT_FALSE(w.mainIsOptionFixed(QStringLiteral("access-mode")));
+  EXPECT_TRUE(w.mainIsOptionFixed(QStringLiteral("approve-mode")).value());
+  EXPECT_TRUE(w.mainIsOptionFixed(QStringLiteral("image_quality")).value());
+  EXPECT_FALSE(w.mainIsOptionFixed(QStringLiteral("access-mode")).value());
 
   // A forced value wins over any write; a default gives way to one.
   await(w.mainSetOption(QStringLiteral("approve-mode"), QStringLiteral("click")));
   await(w.mainSetUserDefaultOption(QStringLiteral("image_quality"), QStringLiteral("low")));
-  EXPECT_EQ(w.mainGetOptionSync(QStringLiteral("approve-mode")), QStringLiteral("password"));
-  EXPECT_EQ(w.mainGetUserDefaultOption(QStringLiteral("image_quality")), QStringLiteral("best"));
-  EXPECT_EQ(w.mainGetOptionSync(QStringLiteral("access-mode")), QStringLiteral("full"));
-  EXPECT_EQ(w.mainGetLocalOption(QStringLiteral("theme")), QStringLiteral("dark"));
-  EXPECT_EQ(w.mainGetUserDefaultOption(QStringLiteral("view_style")), QStringLiteral("original"));
+  EXPECT_EQ(w.mainGetOptionSync(QStringLiteral("approve-mode")).value(), QStringLiteral("password"));
+  EXPECT_EQ(w.mainGetUserDefaultOption(QStringLiteral("image_quality")).value(), QStringLiteral("best"));
+  EXPECT_EQ(w.mainGetOptionSync(QStringLiteral("access-mode")).value(), QStringLiteral("full"));
+  EXPECT_EQ(w.mainGetLocalOption(QStringLiteral("theme")).value(), QStringLiteral("dark"));
+  EXPECT_EQ(w.mainGetUserDefaultOption(QStringLiteral("view_style")).value(), QStringLiteral("original"));
   await(w.mainSetUserDefaultOption(QStringLiteral("view_style"), QStringLiteral("adaptive")));
-  EXPECT_EQ(w.mainGetUserDefaultOption(QStringLiteral("view_style")), QStringLiteral("adaptive"));
+  EXPECT_EQ(w.mainGetUserDefaultOption(QStringLiteral("view_style")).value(), QStringLiteral("adaptive"));
   EXPECT_TRUE(nlohmann::json::parse(await(w.mainGetOptions()).toStdString()).contains("approve-mode"));
 }
 
@@ -115,13 +116,14 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.locale + " " + c.key);
     await(w.mainSetLocalOption(QStringLiteral("lang"), QString::fromUtf8(c.lang)));
-    EXPECT_EQ(w.translate(QString::fromUtf8(c.key), QString::fromUtf8(c.locale)), QString::fromUtf8(c.expected));
+    EXPECT_EQ(w.translate(QString::fromUtf8(c.key), QString::fromUtf8(c.locale)).value(),
+              QString::fromUtf8(c.expected));
   }
 }
 
 TEST_F(BuildConfigurationTest, AnOrdinaryBuildTranslatesNothingAndListsNoLanguages) {
   MarovaneImpl& w = startWith(std::nullopt);
-  EXPECT_EQ(w.translate(QStringLiteral("Connect"), QStringLiteral("de_DE")), QStringLiteral("Connect"));
+  EXPECT_EQ(w.translate(QStringLiteral("Connect"), QStringLiteral("de_DE")).value(), QStringLiteral("Connect"));
   EXPECT_EQ(await(w.mainGetLangs()), QStringLiteral("[]"));
 }
 

@@ -31,15 +31,15 @@ class OptionStoresTest : public StandinWindowTest {
 
   // What a window reads of the values written below, in the order they are written.
   static std::vector<QString> readAll(MarovaneImpl& w) {
-    return {w.mainGetOptionSync(QStringLiteral("allow-remote-config-modification")),
+    return {w.mainGetOptionSync(QStringLiteral("allow-remote-config-modification")).value(),
             await(w.mainGetOption(QStringLiteral("approve-mode"))),
-            w.mainGetLocalOption(QStringLiteral("theme")),
-            w.getLocalUiOption(QStringLiteral("peer-tab-index")),
+            w.mainGetLocalOption(QStringLiteral("theme")).value(),
+            w.getLocalUiOption(QStringLiteral("peer-tab-index")).value(),
             await(w.mainGetPeerOption(kPeer, QStringLiteral("alias"))),
-            w.mainGetPeerOptionSync(kPeer, QStringLiteral("force-always-relay")),
-            w.mainGetPeerUiOptionSync(kPeer, QStringLiteral("wm_RemoteDesktop")),
-            w.mainGetUserDefaultOption(QStringLiteral("view_style")),
-            w.getLocalKbLayoutType()};
+            w.mainGetPeerOptionSync(kPeer, QStringLiteral("force-always-relay")).value(),
+            w.mainGetPeerUiOptionSync(kPeer, QStringLiteral("wm_RemoteDesktop")).value(),
+            w.mainGetUserDefaultOption(QStringLiteral("view_style")).value(),
+            w.getLocalKbLayoutType().value()};
   }
 
   static toml::table file(std::string_view suffix) { return toml::parse_file(vqx::config::config_file_path(suffix).string()); }
@@ -54,7 +54,8 @@ TEST_F(OptionStoresTest, AValueWrittenInOneWindowIsReadInAnotherAndAfterARestart
   await(a.setLocalUiOption(QStringLiteral("peer-tab-index"), QStringLiteral("2")));
   await(a.mainSetPeerOption(kPeer, QStringLiteral("alias"), QStringLiteral("Office")));
   await(a.mainSetPeerOption(kPeer, QStringLiteral("force-always-relay"), QStringLiteral("Y")));
-  a.mainSetPeerUiOptionSync(kPeer, QStringLiteral("wm_RemoteDesktop"), QStringLiteral(R"({"width":800})"));
+  ASSERT_TRUE(
+      a.mainSetPeerUiOptionSync(kPeer, QStringLiteral("wm_RemoteDesktop"), QStringLiteral(R"({"width":800})")).ok());
   await(a.mainSetUserDefaultOption(QStringLiteral("view_style"), QStringLiteral("adaptive")));
   await(a.setLocalKbLayoutType(QStringLiteral("ISO")));
 
@@ -62,7 +63,8 @@ TEST_F(OptionStoresTest, AValueWrittenInOneWindowIsReadInAnotherAndAfterARestart
                                         QStringLiteral("2"),      QStringLiteral("Office"), QStringLiteral("Y"),
                                         QStringLiteral(R"({"width":800})"), QStringLiteral("adaptive"), QStringLiteral("ISO")};
   EXPECT_EQ(readAll(b), written);
-  EXPECT_EQ(a.mainGetPeerOptionSync(QStringLiteral("987654321"), QStringLiteral("alias")), QString()) << "per peer";
+  EXPECT_EQ(a.mainGetPeerOptionSync(QStringLiteral("987654321"), QStringLiteral("alias")).value(), QString())
+      << "per peer";
 
   mvtest_restart_core();
   EXPECT_EQ(readAll(b), written) << "read back from the files";
@@ -79,9 +81,9 @@ TEST_F(OptionStoresTest, AValueWrittenInOneWindowIsReadInAnotherAndAfterARestart
 
 TEST_F(OptionStoresTest, UnsetValuesReadEmptyAndAnEmptyWriteClears) {
   MarovaneImpl& w = window("main", DesktopType::main);
-  EXPECT_EQ(w.getLocalUiOption(QStringLiteral("never-stored")), QString());
-  EXPECT_EQ(w.mainGetLocalOption(QStringLiteral("never-stored")), QString());
-  EXPECT_EQ(w.mainGetPeerUiOptionSync(QStringLiteral("nobody"), QStringLiteral("k")), QString());
+  EXPECT_EQ(w.getLocalUiOption(QStringLiteral("never-stored")).value(), QString());
+  EXPECT_EQ(w.mainGetLocalOption(QStringLiteral("never-stored")).value(), QString());
+  EXPECT_EQ(w.mainGetPeerUiOptionSync(QStringLiteral("nobody"), QStringLiteral("k")).value(), QString());
 
   await(w.setLocalUiOption(QStringLiteral("peer-sorting"), QStringLiteral("Remote ID")));
   await(w.mainSetPeerOption(kPeer, QStringLiteral("alias"), QStringLiteral("Office")));
@@ -90,7 +92,7 @@ TEST_F(OptionStoresTest, UnsetValuesReadEmptyAndAnEmptyWriteClears) {
   await(w.mainSetPeerOption(kPeer, QStringLiteral("alias"), QString()));
   await(w.mainSetOption(QStringLiteral("approve-mode"), QString()));
   mvtest_restart_core();
-  EXPECT_EQ(w.getLocalUiOption(QStringLiteral("peer-sorting")), QString());
+  EXPECT_EQ(w.getLocalUiOption(QStringLiteral("peer-sorting")).value(), QString());
   EXPECT_EQ(await(w.mainGetPeerOption(kPeer, QStringLiteral("alias"))), QString());
   EXPECT_EQ(await(w.mainGetOption(QStringLiteral("approve-mode"))), QString());
   EXPECT_FALSE(file("_options").contains("peer") && file("_options")["peer"].as_table()->contains("123456789"));
@@ -101,7 +103,7 @@ TEST_F(OptionStoresTest, AnUnreadableOptionFileIsKeptAsideNotLost) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path) << "ui = [broken";
   MarovaneImpl& w = window("main", DesktopType::main);
-  EXPECT_EQ(w.getLocalUiOption(QStringLiteral("peer-tab-index")), QString());
+  EXPECT_EQ(w.getLocalUiOption(QStringLiteral("peer-tab-index")).value(), QString());
   await(w.setLocalUiOption(QStringLiteral("peer-tab-index"), QStringLiteral("1")));
   int keptAside = 0;
   for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {

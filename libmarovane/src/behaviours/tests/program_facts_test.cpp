@@ -28,14 +28,14 @@ class ProgramFactsTest : public StandinWindowTest {
 };
 
 TEST_F(ProgramFactsTest, TheProgramNamesItselfAndNumbersVersionsWithTheSharedCode) {
-  EXPECT_EQ(w->mainGetAppNameSync(), QStringLiteral("Marovane"));
+  EXPECT_EQ(w->mainGetAppNameSync().value(), QStringLiteral("Marovane"));
   EXPECT_EQ(await(w->mainGetAppName()), QStringLiteral("Marovane"));
-  EXPECT_EQ(w->mainUriPrefixSync(), QStringLiteral("marovane://"));
+  EXPECT_EQ(w->mainUriPrefixSync().value(), QStringLiteral("marovane://"));
   EXPECT_EQ(await(w->mainGetVersion()), QStringLiteral("1.4.5"));
   for (const char* version : {"1.2.0", "1.4.5", "1.4.5-2", "", "x.y"}) {
-    EXPECT_EQ(w->versionToNumber(QString::fromUtf8(version)), vqx::version::version_number(version)) << version;
+    EXPECT_EQ(w->versionToNumber(QString::fromUtf8(version)).value(), vqx::version::version_number(version)) << version;
   }
-  EXPECT_LT(w->versionToNumber(QStringLiteral("1.2.0")), w->versionToNumber(QStringLiteral("1.4.5")));
+  EXPECT_LT(w->versionToNumber(QStringLiteral("1.2.0")).value(), w->versionToNumber(QStringLiteral("1.4.5")).value());
 }
 
 TEST_F(ProgramFactsTest, NamedValuesAnswerWhatTheStandInKnows) {
@@ -59,7 +59,7 @@ TEST_F(ProgramFactsTest, NamedValuesAnswerWhatTheStandInKnows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    const QString answer = w->mainGetCommonSync(QString::fromUtf8(c.key));
+    const QString answer = w->mainGetCommonSync(QString::fromUtf8(c.key)).value();
     if (c.expected == nullptr) {
       EXPECT_TRUE(nlohmann::json::parse(answer.toStdString()).contains("error")) << answer.toStdString();
     } else {
@@ -110,9 +110,9 @@ TEST_F(ProgramFactsTest, ProxyEnvironmentAndServersAreKept) {
   EXPECT_TRUE(await(w->mainGetSocks()).empty());
 
   ::unsetenv("IS_TERMINAL_ADMIN");
-  EXPECT_EQ(w->mainGetEnv(QStringLiteral("IS_TERMINAL_ADMIN")), QString());
-  w->mainSetEnv(QStringLiteral("IS_TERMINAL_ADMIN"), QStringLiteral("Y"));
-  EXPECT_EQ(w->mainGetEnv(QStringLiteral("IS_TERMINAL_ADMIN")), QStringLiteral("Y"));
+  EXPECT_EQ(w->mainGetEnv(QStringLiteral("IS_TERMINAL_ADMIN")).value(), QString());
+  ASSERT_TRUE(w->mainSetEnv(QStringLiteral("IS_TERMINAL_ADMIN"), QStringLiteral("Y")).ok());
+  EXPECT_EQ(w->mainGetEnv(QStringLiteral("IS_TERMINAL_ADMIN")).value(), QStringLiteral("Y"));
   ::unsetenv("IS_TERMINAL_ADMIN");
 
   EXPECT_EQ(await(w->mainGetApiServer()), QString());
@@ -126,9 +126,10 @@ TEST_F(ProgramFactsTest, ProxyEnvironmentAndServersAreKept) {
 TEST_F(ProgramFactsTest, StatusFoldersAndSmallValues) {
   EXPECT_EQ(await(w->mainGetConnectStatus()), QStringLiteral(R"({"status_num":-1,"video_conn_count":0})"));
   EXPECT_EQ(await(w->mainGetHomeDir()), QString::fromStdString(home().string()));
-  EXPECT_EQ(w->mainVideoSaveDirectory(false), QString::fromStdString((home() / "Movies" / "Marovane").string()));
+  EXPECT_EQ(w->mainVideoSaveDirectory(false).value(),
+            QString::fromStdString((home() / "Movies" / "Marovane").string()));
   await(w->mainSetLocalOption(QStringLiteral("video-save-directory"), QStringLiteral("/videos")));
-  EXPECT_EQ(w->mainVideoSaveDirectory(false), QStringLiteral("/videos"));
+  EXPECT_EQ(w->mainVideoSaveDirectory(false).value(), QStringLiteral("/videos"));
 
   EXPECT_EQ(await(w->cmGetConfig()), QStringLiteral("false"));
   await(w->mainSetOption(QStringLiteral("approve-mode"), QStringLiteral("password")));
@@ -136,26 +137,27 @@ TEST_F(ProgramFactsTest, StatusFoldersAndSmallValues) {
   await(w->mainSetOption(QStringLiteral("allow-hide-cm"), QStringLiteral("Y")));
   EXPECT_EQ(await(w->cmGetConfig()), QStringLiteral("true"));
 
-  const std::int32_t first = w->getNextTextureKey();
-  EXPECT_EQ(w->getNextTextureKey(), first + 1);
-  EXPECT_EQ(w->getDoubleClickTime(), 500);
-  EXPECT_EQ(w->getLocalKbLayoutType(), QString());
+  const std::int32_t first = w->getNextTextureKey().value();
+  EXPECT_EQ(w->getNextTextureKey().value(), first + 1);
+  EXPECT_EQ(w->getDoubleClickTime().value(), 500);
+  EXPECT_EQ(w->getLocalKbLayoutType().value(), QString());
   EXPECT_EQ(await(w->getVoiceCallInputDevice(true)), QString());
   await(w->setVoiceCallInputDevice(true, QStringLiteral("Microphone")));
   EXPECT_EQ(await(w->getVoiceCallInputDevice(true)), QStringLiteral("Microphone"));
   EXPECT_EQ(await(w->getVoiceCallInputDevice(false)), QString());
   EXPECT_TRUE(await(w->optionSynced()));
-  EXPECT_EQ(w->installInstallOptions(), QStringLiteral("{}"));
-  EXPECT_THROW(await(w->installInstallMe(QStringLiteral(" printer"), w->installInstallPath())), bridge::BridgeError);
+  EXPECT_EQ(w->installInstallOptions().value(), QStringLiteral("{}"));
+  EXPECT_THROW(await(w->installInstallMe(QStringLiteral(" printer"), w->installInstallPath().value())),
+               bridge::BridgeError);
 }
 
 TEST_F(ProgramFactsTest, BehavioursCanBeTakenAwayForTestsOfTheBareStandIn) {
   mvtest_set_behaviours(0);
-  EXPECT_EQ(w->versionToNumber(QStringLiteral("1.4.5")), 0);
+  EXPECT_EQ(w->versionToNumber(QStringLiteral("1.4.5")).value(), 0);
   await(w->mainSetOption(QStringLiteral("approve-mode"), QStringLiteral("click")));
   EXPECT_FALSE(std::filesystem::exists(home() / "Library")) << "no file is touched";
   mvtest_set_behaviours(1);
-  EXPECT_EQ(w->versionToNumber(QStringLiteral("1.4.5")), vqx::version::version_number("1.4.5"));
+  EXPECT_EQ(w->versionToNumber(QStringLiteral("1.4.5")).value(), vqx::version::version_number("1.4.5"));
   EXPECT_EQ(await(w->mainGetOption(QStringLiteral("approve-mode"))), QString());
 }
 

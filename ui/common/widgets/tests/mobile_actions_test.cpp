@@ -119,7 +119,7 @@ TEST_F(DraggablePositionsCoreTest, MobilePositionRoundTripsThroughTheUiOptions) 
   DraggablePositions again(uiOptionStorage(bridge), time.clock());
   again.load();
   EXPECT_EQ(again.mobileActions.offset(), QPointF(12, 34.5));
-  EXPECT_EQ(bridge.getLocalUiOption(u"draggablePositionMobile"_s), u"12,34.5"_s);
+  EXPECT_EQ(bridge.getLocalUiOption(u"draggablePositionMobile"_s).value(), u"12,34.5"_s);
 }
 
 TEST(MobileActionsOverlayTest, ScaleNeverBelowPoint85AndFirstPlaceIsBottomCentre) {

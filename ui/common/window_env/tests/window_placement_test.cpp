@@ -225,15 +225,15 @@ TEST_F(WindowPlacementTest, OtherWindowsAreRestoredAndSavedThroughThePlugin) {
   await(positions->saveWindowPosition(WindowType::RemoteDesktop, 3, true));
   const QString saved = QStringLiteral(R"({"width":1000.0,"height":800.0,"offsetWidth":40.0,"offsetHeight":50.0,)"
                                        R"("isMaximized":false,"isFullscreen":false})");
-  EXPECT_EQ(core().getLocalUiOption(key), saved);
-  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("peer2"), key), saved);
-  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("not asked"), key), QString());
+  EXPECT_EQ(core().getLocalUiOption(key).value(), saved);
+  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("peer2"), key).value(), saved);
+  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("not asked"), key).value(), QString());
   EXPECT_EQ(plugin->callsOf(QStringLiteral("get_remote_list")).size(), 1u);
 
   // A window that went away saves nothing.
   remote.visible = false;
   await(positions->saveWindowPosition(WindowType::RemoteDesktop, 3, true));
-  EXPECT_EQ(core().getLocalUiOption(key), saved);
+  EXPECT_EQ(core().getLocalUiOption(key).value(), saved);
 }
 
 TEST_F(WindowPlacementTest, SmallRoutinesActOnTheMainOrTheGivenWindow) {

@@ -110,7 +110,9 @@ TEST_F(WindowPositionsTest, RestoreTable) {
     SCOPED_TRACE(c.name);
     host = FakeFrameHost{};
     run(core().setLocalUiOption(windowFrameKey(false, false, c.type), QString::fromUtf8(c.kindFrame)));
-    core().mainSetPeerUiOptionSync(peer, windowFrameKey(false, false, c.type), QString::fromUtf8(c.peerFrame));
+    ASSERT_TRUE(core()
+                    .mainSetPeerUiOptionSync(peer, windowFrameKey(false, false, c.type), QString::fromUtf8(c.peerFrame))
+                    .ok());
     run(positions->restoreWindowPosition(c.type, c.windowId, c.peerId, c.display));
     if (c.expected) {
       EXPECT_EQ(host.rect, *c.expected);
@@ -138,18 +140,21 @@ TEST_F(WindowPositionsTest, MaximisedRemoteKeepsNormalFramesOfKindAndPeers) {
   const QString key = QStringLiteral("wm_RemoteDesktop");
   const QString kindFrame = QStringLiteral(R"({"width":800.0,"height":600.0,"offsetWidth":100.0,"offsetHeight":90.0})");
   run(core().setLocalUiOption(key, kindFrame));
-  core().mainSetPeerUiOptionSync(QStringLiteral("p1"), key,
-                                 QStringLiteral(R"({"width":500.0,"height":400.0,"offsetWidth":5.0,"offsetHeight":6.0})"));
+  ASSERT_TRUE(core()
+                  .mainSetPeerUiOptionSync(
+                      QStringLiteral("p1"), key,
+                      QStringLiteral(R"({"width":500.0,"height":400.0,"offsetWidth":5.0,"offsetHeight":6.0})"))
+                  .ok());
   positions->remoteList = [] { return std::optional(QStringLiteral("p1,p2")); };
   host.maximized = true;
   run(positions->saveWindowPosition(WindowType::RemoteDesktop, 2, true));
-  EXPECT_EQ(core().getLocalUiOption(key),
+  EXPECT_EQ(core().getLocalUiOption(key).value(),
             QStringLiteral(R"({"width":800.0,"height":600.0,"offsetWidth":100.0,"offsetHeight":90.0,)"
                            R"("isMaximized":true,"isFullscreen":false})"));
-  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("p1"), key),
+  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("p1"), key).value(),
             QStringLiteral(R"({"width":500.0,"height":400.0,"offsetWidth":5.0,"offsetHeight":6.0,)"
                            R"("isMaximized":true,"isFullscreen":false})"));
-  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("p2"), key), core().getLocalUiOption(key));
+  EXPECT_EQ(core().mainGetPeerUiOptionSync(QStringLiteral("p2"), key).value(), core().getLocalUiOption(key).value());
 }
 
 TEST_F(WindowPositionsTest, FlushSavesAtOnceAndCancelsThePendingSave) {
@@ -159,7 +164,8 @@ TEST_F(WindowPositionsTest, FlushSavesAtOnceAndCancelsThePendingSave) {
   host.rect = QRectF(11, 21, 300, 200);
   run(positions->saveWindowPosition(WindowType::Main, std::nullopt, true));
   EXPECT_FALSE(positions->savePending());
-  EXPECT_TRUE(core().getLocalUiOption(QStringLiteral("wm_Main")).contains(QStringLiteral("\"offsetWidth\":11.0")));
+  EXPECT_TRUE(
+      core().getLocalUiOption(QStringLiteral("wm_Main")).value().contains(QStringLiteral("\"offsetWidth\":11.0")));
   mvtest_reset();
   clock.advance(2s);
   deliverReplies();
@@ -168,7 +174,8 @@ TEST_F(WindowPositionsTest, FlushSavesAtOnceAndCancelsThePendingSave) {
   host.visible = false;
   host.rect = QRectF(99, 99, 300, 200);
   run(positions->saveWindowPosition(WindowType::Main, std::nullopt, true));
-  EXPECT_TRUE(core().getLocalUiOption(QStringLiteral("wm_Main")).contains(QStringLiteral("\"offsetWidth\":11.0")));
+  EXPECT_TRUE(
+      core().getLocalUiOption(QStringLiteral("wm_Main")).value().contains(QStringLiteral("\"offsetWidth\":11.0")));
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "desktop/widgets/tabbar/action_icon.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui {
+
+using bridge::runLogged;
 
 namespace {
 
@@ -72,11 +75,10 @@ QCoro::Task<bool> closeConfirmDialog(WindowContext& context) {
 
     QPointer<QCheckBox> box(keepAsking);
     auto submit = [close, box, ffi] {
-      if (ffi->hasBridge()) {
-        const bool on = box ? box->isChecked() : true;
-        OptionHelpers options(ffi->ffiBind());
-        storeConfirmChoice(&ffi->ffiBind(), options.bool2option(kConfirmClosingTabs, on));
-      }
+      const bool on = box ? box->isChecked() : true;
+      OptionHelpers options(ffi->ffiBind());
+      runLogged(storeConfirmChoice(&ffi->ffiBind(), options.bool2option(kConfirmClosingTabs, on)),
+                "main_set_local_option");
       close(true);
     };
     auto cancel = [close] { close(std::nullopt); };

@@ -9,6 +9,7 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_positions.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
+#include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -16,6 +17,8 @@
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 
 namespace marovane::ui {
+
+using bridge::valueOrLog;
 
 namespace {
 
@@ -166,14 +169,13 @@ void WindowFrameHandler::setMovable() {
 }
 
 int WindowFrameHandler::doubleClickIntervalMs() const {
-  if (context_.platformFFI().hasBridge()) return context_.platformFFI().ffiBind().getDoubleClickTime();
-  return QApplication::doubleClickInterval();
+  return valueOrLog(context_.platformFFI().ffiBind().getDoubleClickTime(), QApplication::doubleClickInterval());
 }
 
 QCoro::Task<void> WindowFrameHandler::onBarTap() {
   if (!options_.showMaximize) co_return;
-  if (tabs_.tabType() == DesktopTabType::main && context_.platformFFI().hasBridge() &&
-      context_.platformFFI().ffiBind().isIncomingOnly() && isInHomePage(&tabs_)) {
+  if (tabs_.tabType() == DesktopTabType::main && valueOrLog(context_.platformFFI().ffiBind().isIncomingOnly(), false) &&
+      isInHomePage(&tabs_)) {
     co_return;
   }
   const std::int64_t now = context_.clock().nowMs();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated_bridge/marovane_impl.h"
 #include "libmarovane_test_controls.h"
 #include "models/platform_model/platform_ffi.h"
 #include "window_test_support.h"
@@ -55,7 +56,7 @@ TEST_F(PlatformFFIInitTest, EachWindowKindMakesItsStartUpCallsInOrder) {
     mvtest_reset();
     WindowContext& window = openWindow(QString::fromUtf8(c.appType), c.desktopType, c.windowId);
     EXPECT_EQ(journal().dump(), c.expected.dump());
-    EXPECT_TRUE(window.platformFFI().hasBridge());
+    EXPECT_FALSE(window.platformFFI().ffiBind().platform().isOffline());
     EXPECT_EQ(window.platformFFI().isMain(), std::string(c.appType) == "main");
     EXPECT_EQ(window.platformFFI().documentsDir(), QString::fromUtf8(docs));
   }
@@ -71,18 +72,25 @@ TEST_F(PlatformFFIInitTest, WithoutDeviceInformationTheStreamRunsButTheCoreIsNot
   plugins->device.reset();
   WindowContext& window = openWindow(QStringLiteral("main"), DesktopType::main);
   EXPECT_EQ(journalOperations(), (std::vector<std::string>{"main_start_ipc_url_server", "start_global_event_stream"}));
-  EXPECT_TRUE(window.platformFFI().hasBridge());
+  EXPECT_FALSE(window.platformFFI().ffiBind().platform().isOffline());
 }
 
-TEST_F(PlatformFFIInitTest, WithoutTheFrameExportTheWindowRunsWithoutABridge) {
+TEST_F(PlatformFFIInitTest, WithoutTheFrameExportTheWindowRunsOnTheOfflineBridge) {
   auto processSymbols = bridge::MarovaneWire::processResolver();
   WindowContext& window = newWindow(DesktopType::main, std::nullopt, [processSymbols](const char* name) -> void* {
     return std::string(name) == "session_get_rgba" ? nullptr : processSymbols(name);
   });
+  bridge::MarovaneImpl& beforeInit = window.platformFFI().ffiBind();
+  EXPECT_TRUE(beforeInit.platform().isOffline()) << "a window has a bridge before init too";
   await(window.platformFFI().init(QStringLiteral("main")));
   EXPECT_TRUE(journal().empty()) << journal().dump();
-  EXPECT_FALSE(window.platformFFI().hasBridge());
-  EXPECT_THROW(window.platformFFI().ffiBind(), std::logic_error);
+  bridge::MarovaneImpl& bind = window.platformFFI().ffiBind();
+  EXPECT_EQ(&bind, &beforeInit);
+  const bridge::BridgeResult<QString> answer = bind.mainGetLocalOption(QStringLiteral("theme"));
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error().message(), bridge::kNoCoreLibrary);
+  EXPECT_EQ(window.platformFFI().getRgbaSize(QUuid::createUuid(), 0), 0u);
+  EXPECT_TRUE(journal().empty()) << "nothing reaches the core";
   EXPECT_EQ(window.platformFFI().documentsDir(), QString()) << "the rest of the first block is skipped";
   EXPECT_EQ(window.platformFFI().getRgba(QUuid::createUuid(), 0, 16), std::nullopt);
 }

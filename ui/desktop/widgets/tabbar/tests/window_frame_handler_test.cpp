@@ -150,7 +150,8 @@ TEST_F(WindowFrameTest, EventsKeepTheWindowFlags) {
   plugin->raise(kSubWindow, WindowEvent::moved);
   ASSERT_TRUE(pumpUntil([&] { return positions->savePending(); }));
   clock.advance(1s);
-  ASSERT_TRUE(pumpUntil([&] { return !core().getLocalUiOption(QStringLiteral("wm_RemoteDesktop")).isEmpty(); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return !core().getLocalUiOption(QStringLiteral("wm_RemoteDesktop")).value().isEmpty(); }));
 }
 
 TEST_F(WindowFrameTest, MaximisedStateIsReadHalfASecondAfterCreation) {
@@ -178,7 +179,7 @@ TEST_F(WindowFrameTest, SubWindowWhosePageSaysNoKeepsWindowAndTabs) {
   WindowFrameOptions options;
   options.onWindowCloseButton = [&]() -> QCoro::Task<std::optional<bool>> {
     asked = true;
-    storedWhenAsked = core().getLocalUiOption(QStringLiteral("wm_RemoteDesktop"));
+    storedWhenAsked = core().getLocalUiOption(QStringLiteral("wm_RemoteDesktop")).value();
     co_return false;
   };
   WindowFrameHandler handler(tabs, *context, options);
@@ -262,7 +263,7 @@ TEST_F(WindowFrameTest, ClosingTheMainWindowWhileARemoteWindowIsShownKeepsThePro
   clock.advance(1s);
   deliverReplies();
   EXPECT_EQ(terminates, 0);
-  EXPECT_FALSE(core().getLocalUiOption(QStringLiteral("wm_Main")).isEmpty());
+  EXPECT_FALSE(core().getLocalUiOption(QStringLiteral("wm_Main")).value().isEmpty());
 
   // The remote window going away as well ends the process.
   await(manager.unregisterActiveWindow(1));
@@ -311,7 +312,7 @@ TEST_F(WindowFrameTest, CloseConfirmationStoresTheCheckBoxOnlyOnOk) {
     ASSERT_TRUE(pumpUntil([&] { return answer->done; }));
     EXPECT_EQ(answer->value, std::optional<bool>(c.answer));
     deliverReplies();
-    EXPECT_EQ(core().mainGetLocalOption(key), QString::fromUtf8(c.stored));
+    EXPECT_EQ(core().mainGetLocalOption(key).value(), QString::fromUtf8(c.stored));
     EXPECT_TRUE(dialogs.tags().isEmpty());
   }
   context->services().forget<OverlayDialogManager>();
