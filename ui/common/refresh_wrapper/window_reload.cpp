@@ -6,6 +6,7 @@
 #include "common/window_context/window_context.h"
 #include "log/log.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -28,7 +29,7 @@ QCoro::Task<void> reloadAllWindows(WindowContext& context) {
     // between only fails its own call.
     [](MultiWindowPlugin& target, int from, int to) -> QCoro::Task<void> {
       try {
-        co_await target.invokeMethod(from, to, QStringLiteral("rebuild"), QJsonValue());
+        co_await window_methods::rebuild(target, from, to);
       } catch (const MultiWindowError& error) {
         vqx::log::get("App::refresh_wrapper")->debug("rebuild of window {} skipped: {}", to, error.what());
       }

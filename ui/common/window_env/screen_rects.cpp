@@ -12,6 +12,7 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -83,17 +84,15 @@ QCoro::Task<std::vector<QRectF>> getScreenRectList(WindowContext& context, Scree
   if (desktop == DesktopType::main || desktop == DesktopType::cm) {
     co_return screenFrames ? screenFrames() : std::vector<QRectF>();
   }
-  QJsonValue reply;
+  QString reply;
   try {
     const int self = context.currentWindowId().value_or(0);
-    const QString method = QStringLiteral("get_screen_list");
-    const QJsonValue noArguments{QString()};
-    reply = co_await context.multiWindowPlugin().invokeMethod(self, 0, method, noArguments);
+    reply = co_await window_methods::getScreenList(context.multiWindowPlugin(), self, 0);
   } catch (const std::exception& error) {
     logger()->error("Failed to parse screenList: {}", error.what());
     co_return std::vector<QRectF>();
   }
-  co_return parseScreenList(reply.toString());
+  co_return parseScreenList(reply);
 }
 
 std::optional<QRectF> parseParamScreenRect(const QJsonObject& arguments) {

@@ -13,6 +13,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -45,10 +46,8 @@ QString num(const std::optional<double>& v) { return v ? QString::number(*v, 'f'
 QString flag(const std::optional<bool>& v) { return v ? (*v ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"); }
 
 QCoro::Task<void> sendSetFullscreen(MultiWindowPlugin* plugin, int self, int windowId) {
-  const QString method = QStringLiteral("set_fullscreen");
-  const QJsonValue on(QStringLiteral("true"));
   try {
-    co_await plugin->invokeMethod(self, windowId, method, on);
+    co_await window_methods::setFullscreen(*plugin, self, windowId, QStringLiteral("true"));
   } catch (const std::exception& error) {
     logger()->warn("Failed to set window {} full screen: {}", windowId, error.what());
   }
@@ -213,11 +212,7 @@ QCoro::Task<std::optional<QString>> WindowPositions::askRemoteList(int windowId)
   if (!known) co_return std::nullopt;
   try {
     const int self = context_.currentWindowId().value_or(0);
-    const QString method = QStringLiteral("get_remote_list");
-    const QJsonValue noArguments;
-    const QJsonValue reply = co_await context_.multiWindowPlugin().invokeMethod(self, windowId, method, noArguments);
-    if (!reply.isString()) co_return std::nullopt;
-    co_return reply.toString();
+    co_return co_await window_methods::getRemoteList(context_.multiWindowPlugin(), self, windowId);
   } catch (const std::exception& error) {
     logger()->warn("Failed to get remote list of window {}: {}", windowId, error.what());
     co_return std::nullopt;

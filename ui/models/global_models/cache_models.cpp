@@ -1,7 +1,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -12,15 +11,15 @@ namespace marovane::ui {
 
 using bridge::valueOrLog;
 
-AccountCacheModel::AccountCacheModel(WindowContext& context, Kind kind, QObject* parent)
-    : QObject(parent), context_(context), kind_(kind) {}
+AccountCacheModel::AccountCacheModel(PlatformFFI& ffi, Kind kind, QObject* parent)
+    : QObject(parent), ffi_(ffi), kind_(kind) {}
 
 QCoro::Task<void> AccountCacheModel::loadCache() {
   const char* failure = kind_ == Kind::addressBooks ? "load ab cache: " : "load group cache: ";
   if (cacheLoadStarted_) co_return;
   cacheLoadStarted_ = true;
   try {
-    bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+    bridge::MarovaneImpl& bridge = ffi_.ffiBind();
     const QString token = valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString());
     if (token.isEmpty()) co_return;
     QString text;

@@ -8,7 +8,7 @@ namespace marovane::ui {
 
 GlobalModels& globalModels(WindowContext& context) {
   if (auto* models = context.services().find<GlobalModels>()) return *models;
-  return context.services().own(std::make_unique<GlobalModels>(context));
+  return context.services().own(std::make_unique<GlobalModels>(context.platformFFI(), context.clock()));
 }
 
 }  // namespace marovane::ui

@@ -7,6 +7,8 @@
 
 namespace marovane::ui {
 
+class PlatformFFI;
+class UiClock;
 class WindowContext;
 
 // The window's non-session models that its start-up drives: the local server, the cached
@@ -17,7 +19,7 @@ class WindowContext;
 class ServerModel : public QObject {
   Q_OBJECT
  public:
-  explicit ServerModel(WindowContext& context, QObject* parent = nullptr);
+  explicit ServerModel(PlatformFFI& ffi, QObject* parent = nullptr);
   bool serviceStarted() const { return serviceStarted_; }
   // While set, the connection-manager window stays hidden for new connections.
   bool keepHidden = false;
@@ -27,7 +29,7 @@ class ServerModel : public QObject {
   void changed();
 
  private:
-  WindowContext& context_;
+  PlatformFFI& ffi_;
   bool serviceStarted_ = false;
 };
 
@@ -37,7 +39,7 @@ class AccountCacheModel : public QObject {
   Q_OBJECT
  public:
   enum class Kind { addressBooks, deviceGroups };
-  AccountCacheModel(WindowContext& context, Kind kind, QObject* parent = nullptr);
+  AccountCacheModel(PlatformFFI& ffi, Kind kind, QObject* parent = nullptr);
   // Never fails: a failure is logged ("load ab cache: " or "load group cache: ").
   QCoro::Task<void> loadCache();
   bool cacheLoadStarted() const { return cacheLoadStarted_; }
@@ -47,7 +49,7 @@ class AccountCacheModel : public QObject {
   void changed();
 
  private:
-  WindowContext& context_;
+  PlatformFFI& ffi_;
   Kind kind_;
   bool cacheLoadStarted_ = false;
   QJsonObject cache_;
@@ -57,7 +59,7 @@ class AccountCacheModel : public QObject {
 class UserModel : public QObject {
   Q_OBJECT
  public:
-  explicit UserModel(WindowContext& context, QObject* parent = nullptr);
+  UserModel(PlatformFFI& ffi, UiClock& clock, QObject* parent = nullptr);
   const QString& userName() const { return userName_; }
   const QString& displayName() const { return displayName_; }
   const QString& avatar() const { return avatar_; }
@@ -74,7 +76,8 @@ class UserModel : public QObject {
   void clearUser();
   void fail(const QString& error);
 
-  WindowContext& context_;
+  PlatformFFI& ffi_;
+  UiClock& clock_;
   QString userName_;
   QString displayName_;
   QString avatar_;
@@ -100,11 +103,12 @@ class PeerTabModel : public QObject {
 };
 
 struct GlobalModels {
-  explicit GlobalModels(WindowContext& context)
-      : server(context),
-        ab(context, AccountCacheModel::Kind::addressBooks),
-        group(context, AccountCacheModel::Kind::deviceGroups),
-        user(context) {}
+  // The models use the window's bridge and clock, which outlive them.
+  GlobalModels(PlatformFFI& ffi, UiClock& clock)
+      : server(ffi),
+        ab(ffi, AccountCacheModel::Kind::addressBooks),
+        group(ffi, AccountCacheModel::Kind::deviceGroups),
+        user(ffi, clock) {}
   ServerModel server;
   AccountCacheModel ab;
   AccountCacheModel group;

@@ -1,4 +1,3 @@
-#include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
@@ -8,12 +7,12 @@ namespace marovane::ui {
 
 using bridge::awaitOrLog;
 
-ServerModel::ServerModel(WindowContext& context, QObject* parent) : QObject(parent), context_(context) {}
+ServerModel::ServerModel(PlatformFFI& ffi, QObject* parent) : QObject(parent), ffi_(ffi) {}
 
 QCoro::Task<void> ServerModel::startService() {
   serviceStarted_ = true;
   Q_EMIT changed();
-  QCoro::Task<bool> started = awaitOrLog(context_.platformFFI().ffiBind().mainStartService(), "main_start_service");
+  QCoro::Task<bool> started = awaitOrLog(ffi_.ffiBind().mainStartService(), "main_start_service");
   co_await std::move(started);
 }
 

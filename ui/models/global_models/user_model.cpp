@@ -2,7 +2,6 @@
 #include <QJsonParseError>
 #include <QUrl>
 
-#include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -25,11 +24,12 @@ QString textOf(const QJsonObject& object, const char* key) {
 
 }  // namespace
 
-UserModel::UserModel(WindowContext& context, QObject* parent) : QObject(parent), context_(context) {}
+UserModel::UserModel(PlatformFFI& ffi, UiClock& clock, QObject* parent)
+    : QObject(parent), ffi_(ffi), clock_(clock) {}
 
 void UserModel::updateLocalUserInfo() {
   const QString stored =
-      valueOrLog(context_.platformFFI().ffiBind().mainGetLocalOption(QStringLiteral("user_info")), QString());
+      valueOrLog(ffi_.ffiBind().mainGetLocalOption(QStringLiteral("user_info")), QString());
   const QJsonDocument json = QJsonDocument::fromJson(stored.toUtf8());
   if (!json.isObject()) return;
   const QJsonObject user = json.object();
@@ -44,13 +44,13 @@ void UserModel::applyUser(const QJsonObject& payload) {
   displayName_ = textOf(payload, "display_name");
   avatar_ = textOf(payload, "avatar");
   const QString stored = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-  runLogged(context_.platformFFI().ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored),
+  runLogged(ffi_.ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored),
             "main_set_local_option");
   Q_EMIT changed();
 }
 
 void UserModel::clearUser() {
-  bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+  bridge::MarovaneImpl& bridge = ffi_.ffiBind();
   runLogged(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()), "main_set_local_option");
   runLogged(bridge.mainSetLocalOption(QStringLiteral("user_info"), QString()), "main_set_local_option");
   userName_.clear();
@@ -66,7 +66,7 @@ void UserModel::fail(const QString& error) {
 }
 
 QCoro::Task<void> UserModel::refreshCurrentUser() {
-  bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
+  bridge::MarovaneImpl& bridge = ffi_.ffiBind();
   // Without the core's answer accounts count as off.
   if (valueOrLog(bridge.isDisableAccount(), true)) co_return;
   networkError_.clear();
@@ -86,7 +86,7 @@ QCoro::Task<void> UserModel::refreshCurrentUser() {
   const QString body = QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
   const QUrl url(apiServer + QStringLiteral("/api/currentUser"));
   try {
-    HttpEnvironment environment{bridge, context_.clock()};
+    HttpEnvironment environment{bridge, clock_};
     std::optional<HttpHeaders> requestHeaders = headers;
     std::optional<QString> requestBody = body;
     const HttpResponse response = co_await http::post(environment, url, requestHeaders, requestBody);

@@ -6,7 +6,7 @@
 
 #include "common/options/view_helpers.h"
 #include "shell_test_support.h"
-#include "utils/event_loop/fake_periodic_timer.h"
+#include "testing/fake_periodic_timer.h"
 
 namespace marovane::ui {
 namespace {

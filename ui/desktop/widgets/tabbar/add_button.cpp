@@ -7,6 +7,7 @@
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "log/log.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -16,10 +17,8 @@ constexpr int kIconSize = 12;
 constexpr int kBoxSize = 27;
 
 QCoro::Task<void> bringMainWindowForward(MultiWindowPlugin* plugin, int self) {
-  const QString method = QStringLiteral("main_window_on_top");
-  const QJsonValue noArguments{QString()};
   try {
-    co_await plugin->invokeMethod(self, 0, method, noArguments);
+    co_await window_methods::mainWindowOnTop(*plugin, self, 0);
   } catch (const std::exception& error) {
     vqx::log::get("App::tabbar")->error("Failed to bring the main window on top: {}", error.what());
   }

@@ -15,6 +15,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
@@ -248,12 +249,8 @@ QCoro::Task<void> WindowFrameHandler::notMainWindowClose(int id) {
   }
   if (WindowController* controller = window()) controller->hide();
   // The main window moves this id to the hidden windows, ready for reuse.
-  QJsonObject map;
-  map.insert(QStringLiteral("id"), id);
-  const QJsonValue arguments(map);
-  const QString method = QStringLiteral("hide");
   try {
-    co_await context_.multiWindowPlugin().invokeMethod(id, kMainWindowId, method, arguments);
+    co_await window_methods::hide(context_.multiWindowPlugin(), id, kMainWindowId, WindowRef{id});
   } catch (const std::exception& error) {
     logger()->error("Failed to tell the main window that window {} is hidden: {}", id, error.what());
   }

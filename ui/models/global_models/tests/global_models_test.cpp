@@ -67,7 +67,7 @@ TEST_F(GlobalModelsTest, AccountCacheIsTakenOnlyForTheCurrentToken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AccountCacheModel ab(*context, AccountCacheModel::Kind::addressBooks);
+    AccountCacheModel ab(context->platformFFI(), AccountCacheModel::Kind::addressBooks);
     run(bridge.mainSetLocalOption(QStringLiteral("access_token"), c.token));
     mvtest_reset();
     mvtest_clear_answers();

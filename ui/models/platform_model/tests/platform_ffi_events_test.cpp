@@ -9,7 +9,7 @@
 
 #include "libmarovane_test_controls.h"
 #include "models/platform_model/platform_ffi.h"
-#include "utils/event_loop/manual_gate.h"
+#include "testing/manual_gate.h"
 #include "window_test_support.h"
 
 namespace marovane::ui::testing {

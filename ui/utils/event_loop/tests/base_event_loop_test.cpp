@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "utils/event_loop/base_event_loop.h"
-#include "utils/event_loop/fake_periodic_timer.h"
-#include "utils/event_loop/manual_gate.h"
+#include "testing/fake_periodic_timer.h"
+#include "testing/manual_gate.h"
 
 namespace marovane::ui {
 namespace {
