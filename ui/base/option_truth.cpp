@@ -1,5 +1,7 @@
 #include "base/option_truth.h"
 
+#include "consts/option_keys.h"
+
 namespace marovane::ui {
 
 namespace {
@@ -11,14 +13,14 @@ bool isEnableKey(const QString& key) { return key.startsWith(QLatin1String("enab
 
 // Keys that are off unless set: the "allow-" family and three named switches.
 bool isOffByDefault(const QString& key) {
-  return key.startsWith(QLatin1String("allow-")) || key == QLatin1String("stop-service") ||
-         key == QLatin1String("direct-server") || key == QLatin1String("force-always-relay");
+  return key.startsWith(QLatin1String("allow-")) || key == optionKey(keys::kStopService) ||
+         key == optionKey(keys::kDirectServer) || key == optionKey(keys::kForceAlwaysRelay);
 }
 
 // "enable-" switches whose value is always stored as "Y" or "N".
 bool isAlwaysExplicit(const QString& key) {
-  return key == QLatin1String("enable-udp-punch") || key == QLatin1String("enable-ipv6-punch") ||
-         key == QLatin1String("enable-webrtc");
+  return key == optionKey(keys::kEnableUdpPunch) || key == optionKey(keys::kEnableIpv6Punch) ||
+         key == optionKey(keys::kEnableWebrtc);
 }
 
 QString orEmpty(bool customClient, const char* value) { return customClient ? QString::fromLatin1(value) : QString(); }

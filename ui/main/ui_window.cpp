@@ -7,18 +7,20 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "base/guarded_call.h"
 #include "common/main_window_methods/main_window_methods.h"
 #include "common/options/option_helpers.h"
-#include "common/url_links/uri_link_handling.h"
 #include "common/refresh_wrapper/refresh_wrapper.h"
 #include "common/refresh_wrapper/window_reload.h"
 #include "common/translate/translate.h"
+#include "common/url_links/uri_link_handling.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/widget_frame_host.h"
 #include "common/window_env/window_env.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
+#include "consts/option_keys.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/screen/placeholder_page.h"
 #include "desktop/screen/window_screens.h"
@@ -26,16 +28,15 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
-#include "models/platform_model/platform_ffi.h"
-#include "models/global_models/global_models.h"
-#include "models/state_global/state_global.h"
 #include "main/shift_key_listener.h"
+#include "models/global_models/global_models.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/state_global/state_global.h"
+#include "orlena_theme/my_theme.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
-#include "base/guarded_call.h"
 #include "utils/multi_window_manager/window_method_router.h"
 #include "utils/platform_channel/mv_platform_channel.h"
-#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -237,7 +238,7 @@ QCoro::Task<void> UiWindow::runMainApp() {
   registerMainWindowServices();
   context_->theme().apply(context_->theme().currentThemeMode());
   followPlatformBrightness();
-  const bool alwaysOnTop = valueOrLog(ffi.ffiBind().mainGetBuildinOption(QStringLiteral("main-window-always-on-top")),
+  const bool alwaysOnTop = valueOrLog(ffi.ffiBind().mainGetBuildinOption(optionKey(keys::kMainWindowAlwaysOnTop)),
                                       QString()) == QLatin1String("Y");
   applyWindowOptions(window_, getHiddenTitleBarWindowOptions(std::nullopt, false, true, alwaysOnTop));
   window_->resize(1280, 720);

@@ -6,6 +6,7 @@
 
 #include "common/options/option_helpers.h"
 #include "common/window_context/window_context.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -19,7 +20,7 @@ using bridge::awaitOrLog;
 using bridge::valueOrLog;
 
 namespace {
-const QString kThemeOption = QStringLiteral("theme");
+const QString kThemeOption = optionKey(keys::kTheme);
 
 // The platform's appearance as its palette shows it: a dark window background means dark.
 bool systemIsDark() {

@@ -1,6 +1,7 @@
 #include "common/options/option_helpers.h"
 
 #include "base/option_truth.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
@@ -32,7 +33,7 @@ QCoro::Task<void> OptionHelpers::mainSetLocalBoolOption(QString key, bool on) {
 }
 
 bool OptionHelpers::mainGetPeerBoolOptionSync(const QString& peerId) {
-  const QString key = QStringLiteral("allow-wayland-keyboard");
+  const QString key = optionKey(keys::kAllowWaylandKeyboard);
   return option2bool(key, valueOrLog(bridge_.mainGetPeerOptionSync(peerId, key), QString()));
 }
 

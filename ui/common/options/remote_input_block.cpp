@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/option_truth.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
@@ -17,8 +18,8 @@ QCoro::Task<bool> canBeBlocked(bridge::MarovaneImpl& bridge) {
   if (byPermissions == QLatin1String("true")) co_return false;
   if (byPermissions == QLatin1String("false")) co_return true;
 
-  const QString configKey = QStringLiteral("allow-remote-config-modification");
-  QString accessMode = co_await bridge.mainGetOption(QStringLiteral("access-mode"));
+  const QString configKey = optionKey(keys::kAllowRemoteConfigModification);
+  QString accessMode = co_await bridge.mainGetOption(optionKey(keys::kAccessMode));
   QString allowConfig = co_await bridge.mainGetOption(configKey);
   if (accessMode == QLatin1String("view")) co_return true;
   if (accessMode == QLatin1String("full")) co_return false;

@@ -2,6 +2,7 @@
 
 #include "common/options/option_helpers.h"
 #include "common/options/platform_flags.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
@@ -21,7 +22,7 @@ QCoro::Task<void> start_service(bridge::MarovaneImpl& bridge, OptionHelpers& opt
     if (!granted) co_return;
   }
   // Not awaited: nothing after this depends on the store.
-  options.mainSetBoolOption(QStringLiteral("stop-service"), !on);
+  options.mainSetBoolOption(optionKey(keys::kStopService), !on);
 }
 
 }  // namespace marovane::ui

@@ -2,13 +2,14 @@
 
 #include "common/options/option_helpers.h"
 #include "common/options/wakelock.h"
+#include "consts/option_keys.h"
 
 namespace marovane::ui {
 
 WakelockManager::WakelockManager(OptionHelpers& options, Wakelock& wakelock) : options_(options), wakelock_(wakelock) {}
 
 void WakelockManager::enable(const QString& key) {
-  if (!options_.mainGetLocalBoolOptionSync(QStringLiteral("keep-awake-during-outgoing-sessions"))) return;
+  if (!options_.mainGetLocalBoolOptionSync(optionKey(keys::kKeepAwakeDuringOutgoingSessions))) return;
   keys_.insert(key);
   if (!on_) {
     wakelock_.enable();

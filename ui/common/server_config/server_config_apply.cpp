@@ -1,6 +1,7 @@
 #include "common/server_config/server_config_apply.h"
 
 #include "common/translate/translate.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/marovane_impl.h"
 
 namespace marovane::ui {
@@ -71,10 +72,10 @@ QCoro::Task<bool> setServerConfig(ServerConfigServices services, std::optional<S
   }
 
   QString oldApiServer = co_await services.bridge.mainGetApiServer();
-  co_await services.bridge.mainSetOption(QStringLiteral("custom-rendezvous-server"), config.idServer);
-  co_await services.bridge.mainSetOption(QStringLiteral("relay-server"), config.relayServer);
-  co_await services.bridge.mainSetOption(QStringLiteral("api-server"), config.apiServer);
-  co_await services.bridge.mainSetOption(QStringLiteral("key"), config.key);
+  co_await services.bridge.mainSetOption(optionKey(keys::kCustomRendezvousServer), config.idServer);
+  co_await services.bridge.mainSetOption(optionKey(keys::kRelayServer), config.relayServer);
+  co_await services.bridge.mainSetOption(optionKey(keys::kApiServer), config.apiServer);
+  co_await services.bridge.mainSetOption(optionKey(keys::kServerKey), config.key);
   QString newApiServer = co_await services.bridge.mainGetApiServer();
 
   // The account belongs to the old server: log it out there, not at the new one.

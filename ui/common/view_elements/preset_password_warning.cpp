@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/view_elements/view_colors.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_errors.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -82,7 +83,7 @@ PresetPasswordWarning::PresetPasswordWarning(PresetPasswordQueries queries, Tran
       return;
     }
     QWidget* box = inUse ? buildPresetPasswordWarningBox(
-                               self->queries_.builtinOption(QStringLiteral("remove-preset-password-warning")),
+                               self->queries_.builtinOption(optionKey(keys::kRemovePresetPasswordWarning)),
                                self->translate_)
                          : nullptr;
     self->showStage(box ? Stage::warning : Stage::nothing, box);

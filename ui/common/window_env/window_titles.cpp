@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -62,7 +63,7 @@ QString getDesktopTabLabel(bridge::MarovaneImpl& bridge, const QString& peerId, 
 }
 
 QString getWindowNameWithId(bridge::MarovaneImpl& bridge, const QString& peerId, std::optional<WindowType> kind) {
-  const QString alias = valueOrLog(bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias")), QString());
+  const QString alias = valueOrLog(bridge.mainGetPeerOptionSync(peerId, optionKey(keys::kAlias)), QString());
   return getDesktopTabLabel(bridge, peerId, alias) + QStringLiteral(" - ") + getWindowName(bridge, kind);
 }
 

@@ -6,6 +6,7 @@
 #include "common/options/option_helpers.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
+#include "consts/option_keys.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "generated_bridge/bridge_result.h"
@@ -22,7 +23,7 @@ namespace {
 
 auto logger() { return vqx::log::get("App::screen"); }
 
-const QString kConfirmClosingTabs = QStringLiteral("enable-confirm-closing-tabs");
+const QString kConfirmClosingTabs = optionKey(keys::kEnableConfirmClosingTabs);
 
 // The main window moves the id among the hidden windows that a later request may reuse.
 QCoro::Task<void> tellMainWindowHidden(MultiWindowPlugin& plugin, int windowId) {
@@ -113,7 +114,7 @@ QCoro::Task<void> SessionTabPage::bringWindowToFront() {
 QString SessionTabPage::peerLabel(const QString& peerId) {
   // Without the core's answers the label is the peer ID.
   bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
-  const QString alias = valueOrLog(bridge.mainGetPeerOptionSync(peerId, QStringLiteral("alias")), QString());
+  const QString alias = valueOrLog(bridge.mainGetPeerOptionSync(peerId, optionKey(keys::kAlias)), QString());
   return getDesktopTabLabel(bridge, peerId, alias);
 }
 

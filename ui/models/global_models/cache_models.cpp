@@ -1,6 +1,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -20,7 +21,7 @@ QCoro::Task<void> AccountCacheModel::loadCache() {
   cacheLoadStarted_ = true;
   try {
     bridge::MarovaneImpl& bridge = ffi_.ffiBind();
-    const QString token = valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString());
+    const QString token = valueOrLog(bridge.mainGetLocalOption(optionKey(keys::kAccessToken)), QString());
     if (token.isEmpty()) co_return;
     QString text;
     if (kind_ == Kind::addressBooks) {

@@ -2,6 +2,7 @@
 #include <QJsonParseError>
 #include <QUrl>
 
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -29,7 +30,7 @@ UserModel::UserModel(PlatformFFI& ffi, UiClock& clock, QObject* parent)
 
 void UserModel::updateLocalUserInfo() {
   const QString stored =
-      valueOrLog(ffi_.ffiBind().mainGetLocalOption(QStringLiteral("user_info")), QString());
+      valueOrLog(ffi_.ffiBind().mainGetLocalOption(optionKey(keys::kUserInfo)), QString());
   const QJsonDocument json = QJsonDocument::fromJson(stored.toUtf8());
   if (!json.isObject()) return;
   const QJsonObject user = json.object();
@@ -44,15 +45,15 @@ void UserModel::applyUser(const QJsonObject& payload) {
   displayName_ = textOf(payload, "display_name");
   avatar_ = textOf(payload, "avatar");
   const QString stored = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-  runLogged(ffi_.ffiBind().mainSetLocalOption(QStringLiteral("user_info"), stored),
+  runLogged(ffi_.ffiBind().mainSetLocalOption(optionKey(keys::kUserInfo), stored),
             "main_set_local_option");
   Q_EMIT changed();
 }
 
 void UserModel::clearUser() {
   bridge::MarovaneImpl& bridge = ffi_.ffiBind();
-  runLogged(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()), "main_set_local_option");
-  runLogged(bridge.mainSetLocalOption(QStringLiteral("user_info"), QString()), "main_set_local_option");
+  runLogged(bridge.mainSetLocalOption(optionKey(keys::kAccessToken), QString()), "main_set_local_option");
+  runLogged(bridge.mainSetLocalOption(optionKey(keys::kUserInfo), QString()), "main_set_local_option");
   userName_.clear();
   displayName_.clear();
   avatar_.clear();
@@ -72,7 +73,7 @@ QCoro::Task<void> UserModel::refreshCurrentUser() {
   networkError_.clear();
   isServerError_ = false;
   Q_EMIT changed();
-  const QString token = valueOrLog(bridge.mainGetLocalOption(QStringLiteral("access_token")), QString());
+  const QString token = valueOrLog(bridge.mainGetLocalOption(optionKey(keys::kAccessToken)), QString());
   if (token.isEmpty()) co_return;
   updateLocalUserInfo();
   const QString apiServer = co_await bridge.mainGetApiServer();

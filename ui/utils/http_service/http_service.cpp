@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "base/option_truth.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "utils/http_service/core_http_reply.h"
@@ -38,7 +39,7 @@ QCoro::Task<HttpResponse> HttpService::sendRequest(QUrl url, HttpMethod method, 
 }
 
 QCoro::Task<bool> HttpService::goesThroughCore() {
-  const QString key = QStringLiteral("enable-ui-http-on-core");
+  const QString key = optionKey(keys::kEnableUiHttpOnCore);
   if (option2bool(key, valueOrLog(environment_.bridge.mainGetLocalOption(key), QString()))) co_return true;
   // Only the core knows how to reach a configured proxy.
   co_return co_await environment_.bridge.mainGetProxyStatus();

@@ -11,6 +11,7 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
+#include "consts/option_keys.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
@@ -120,7 +121,7 @@ bool MarovaneMultiWindowManager::openInTabs(WindowType type) {
   // Without the core's answer the option reads as unset, and an unset "enable-" option
   // is on.
   OptionHelpers options(context_.platformFFI().ffiBind());
-  return options.mainGetLocalBoolOptionSync(QStringLiteral("enable-open-new-connections-in-tabs"));
+  return options.mainGetLocalBoolOptionSync(optionKey(keys::kEnableOpenNewConnectionsInTabs));
 }
 
 QString MarovaneMultiWindowManager::windowTitle(WindowType type, const QString& remoteId) {

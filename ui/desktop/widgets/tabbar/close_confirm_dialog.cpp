@@ -13,6 +13,7 @@
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
+#include "consts/option_keys.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -25,7 +26,7 @@ using bridge::runLogged;
 
 namespace {
 
-const QString kConfirmClosingTabs = QStringLiteral("enable-confirm-closing-tabs");
+const QString kConfirmClosingTabs = optionKey(keys::kEnableConfirmClosingTabs);
 constexpr int kWarningIconSize = 28;
 constexpr int kTitleGap = 10;
 const QColor kWarningAccent(0xFF, 0x3B, 0x30);
