@@ -9,7 +9,7 @@
 
 #include <pthread.h>
 
-#include "config/utf8.h"
+#include "base/utf8.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
@@ -47,7 +47,7 @@ std::string current_username() {
   }
   std::string name(found->pw_name);
   while (!name.empty() && name.back() == '\0') name.pop_back();
-  if (name.empty() || !vqx::config::is_valid_utf8(name)) return "Unknown";
+  if (name.empty() || !vqx::is_valid_utf8(name)) return "Unknown";
   return name;
 }
 
@@ -61,7 +61,7 @@ void start_root_daemon() {
 
 void service_main(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (!vqx::config::is_valid_utf8(arg)) {
+    if (!vqx::is_valid_utf8(arg)) {
       std::fprintf(stderr, "argument is not valid UTF-8: %s\n", arg.c_str());
       std::abort();
     }

@@ -83,12 +83,12 @@ TEST_F(Identity, IdSealedForAnotherMachineIsReplaced) {
 
 TEST_F(Identity, HostNameGivesTheIdWhenTheBuildAllowsIt) {
   builtin_settings().set("allow-hostname-as-id", "Y");
-  id_source_->set_host_name(std::string("My Mac"));
+  id_source_->set_host_name(Result<std::string, std::string>::success("My Mac"));
   EXPECT_EQ(Config::get_id(), "My-Mac");
 
   std::filesystem::remove(path());
   restart_process();
-  id_source_->set_host_name(Expected<std::string, std::string>::failure("Hostname not valid UTF-8"));
+  id_source_->set_host_name(Result<std::string, std::string>::failure("Hostname not valid UTF-8"));
   id_source_->set_link_addresses(Macs{{0, 0, 0, 0, 0, 7}});
   LogCapture log;
   EXPECT_EQ(Config::get_id(), "7");

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <thread>
 
+#include "base/sodium_ready.h"
 #include "config/config_record.h"
 #include "config/testing.h"
 #include "log/log.h"
-#include "password_security/sodium_ready.h"
 
 namespace vqx::config {
 namespace {
@@ -37,7 +37,7 @@ PendingStores& pending() {
 }
 
 KeyPair generate_key_pair() {
-  password_security::ensure_sodium_ready();
+  vqx::ensure_sodium_ready();
   unsigned char seed[crypto_sign_SEEDBYTES];
   randombytes_buf(seed, sizeof seed);
   KeyPair pair;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "config/stored_secret.h"
 #include "config/test_support/config_test_home.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
 
@@ -18,14 +18,14 @@ class StoredSecret : public ConfigTestHome {
  protected:
   static std::string stored_form_of_bytes(const std::string& bytes) {
     const std::vector<std::uint8_t> plain(bytes.begin(), bytes.end());
-    return "00" + password_security::encode_base64(*password_security::machine_crypt(plain, true));
+    return "00" + vqx::encode_base64(*password_security::machine_crypt(plain, true));
   }
 };
 
 TEST_F(StoredSecret, OpensItsOwnFormAndSaysWhenToStoreAgain) {
   const std::string sealed_pin = *password_security::encrypt_secret("1234");
-  const std::string foreign = "00" + password_security::encode_base64(std::vector<std::uint8_t>(41, 3));
-  const std::string too_short = "00" + password_security::encode_base64(std::vector<std::uint8_t>(15, 3));
+  const std::string foreign = "00" + vqx::encode_base64(std::vector<std::uint8_t>(41, 3));
+  const std::string too_short = "00" + vqx::encode_base64(std::vector<std::uint8_t>(15, 3));
   struct Case {
     std::string stored;
     std::string version;

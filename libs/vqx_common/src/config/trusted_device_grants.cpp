@@ -25,31 +25,31 @@ bool is_text_or_absent(const std::optional<TomlValue>& grants) { return !grants 
 
 }  // namespace
 
-Expected<Config2, std::string> read_config_table(const std::filesystem::path& path) {
-  using Result = Expected<Config2, std::string>;
+Result<Config2, std::string> read_config_table(const std::filesystem::path& path) {
+  using Outcome = Result<Config2, std::string>;
   auto read = read_config2_file(path);
   if (read) return std::move(read).value();
   if (read.error().is_not_found()) return Config2{};
-  if (read.error().kind == ConfigFileError::Kind::Toml) return Result::failure(std::string(kInvalidFile));
-  return Result::failure(read.error().message());
+  if (read.error().kind == ConfigFileError::Kind::Toml) return Outcome::failure(std::string(kInvalidFile));
+  return Outcome::failure(read.error().message());
 }
 
-Expected<TrustedDeviceFields, std::string> load_trusted_device_grants() {
-  using Result = Expected<TrustedDeviceFields, std::string>;
-  return config2_record().read([](const Config2&) -> Result {
+Result<TrustedDeviceFields, std::string> load_trusted_device_grants() {
+  using Outcome = Result<TrustedDeviceFields, std::string>;
+  return config2_record().read([](const Config2&) -> Outcome {
     auto file = read_config_table(config2_path());
-    if (!file) return Result::failure(file.error());
+    if (!file) return Outcome::failure(file.error());
     const auto& grants = file->trusted_devices_v2;
-    if (!is_text_or_absent(grants)) return Result::failure(std::string(kInvalidGrants));
+    if (!is_text_or_absent(grants)) return Outcome::failure(std::string(kInvalidGrants));
     return TrustedDeviceFields{grants ? *grants->get_if<std::string>() : std::string(), file->trusted_devices};
   });
 }
 
-Expected<bool, std::string> has_trusted_device_grants() {
-  using Result = Expected<bool, std::string>;
-  return config2_record().read([](const Config2&) -> Result {
+Result<bool, std::string> has_trusted_device_grants() {
+  using Outcome = Result<bool, std::string>;
+  return config2_record().read([](const Config2&) -> Outcome {
     auto file = read_config_table(config2_path());
-    if (!file) return Result::failure(file.error());
+    if (!file) return Outcome::failure(file.error());
     const auto& grants = file->trusted_devices_v2;
     if (!grants) return false;
     const auto* text = grants->get_if<std::string>();

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 #include <toml++/toml.h>
 
+#include "base/base64.h"
 #include "config/config_record.h"
 #include "config/log_throttle.h"
 #include "config/test_support/config_test_home.h"
 #include "config/test_support/log_capture.h"
 #include "config/trusted_device_grants.h"
-#include "password_security/base64.h"
 
 namespace vqx::config {
 namespace {
@@ -152,7 +152,7 @@ TEST_F(TrustedDeviceFieldsTest, LoadAndProbeReadTheFile) {
 
 TEST_F(TrustedDeviceFieldsTest, StoringGrantsKeepsTheRestOfTheFileAndWritesOnlyChanges) {
   // A PIN sealed on another machine: it must stay in the file exactly as it is.
-  const std::string foreign_pin = "00" + password_security::encode_base64(std::vector<std::uint8_t>(48, 7));
+  const std::string foreign_pin = "00" + vqx::encode_base64(std::vector<std::uint8_t>(48, 7));
   write_file(path(), "unlock_pin = '" + foreign_pin + "'\ntrusted_devices = 'legacy'\n[options]\na = 'b'\n");
   ASSERT_EQ(store_trusted_device_grants("grants"), std::nullopt);
   toml::table stored = toml::parse(read_file(path()));

@@ -6,12 +6,12 @@
 
 #include <spdlog/sinks/null_sink.h>
 
+#include "base/utf8.h"
 #include "log/background_writer_sink.h"
 #include "log/level_filter.h"
 #include "log/log_location.h"
 #include "log/log_setup.h"
 #include "log/rotating_file_sink.h"
-#include "process/utf8.h"
 
 namespace vqx::log {
 
@@ -20,7 +20,7 @@ namespace {
 // An invalid value is dropped whole and silently.
 LevelSpec level_spec_from_environment() {
   const char* value = std::getenv(kLogLevelEnvironmentVariable);
-  if (value && process::is_valid_utf8(value)) {
+  if (value && vqx::is_valid_utf8(value)) {
     if (auto spec = LevelSpec::parse(value)) return *spec;
   }
   return default_level_spec();

@@ -17,11 +17,11 @@ int FakeMachineIdentity::pauses() const {
   return pauses_;
 }
 
-Expected<std::string, std::string> FakeMachineIdentity::read_uid() {
+Result<std::string, std::string> FakeMachineIdentity::read_uid() {
   std::lock_guard lock(mutex_);
   ++reads_;
-  if (uid_) return *uid_;
-  return Expected<std::string, std::string>::failure("no machine identifier in this test");
+  if (uid_) return Result<std::string, std::string>::success(*uid_);
+  return Result<std::string, std::string>::failure("no machine identifier in this test");
 }
 
 void FakeMachineIdentity::pause(std::chrono::milliseconds) {

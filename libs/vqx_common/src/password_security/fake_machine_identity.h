@@ -19,7 +19,7 @@ class FakeMachineIdentity final : public MachineIdentity {
   int reads() const;
   int pauses() const;
 
-  Expected<std::string, std::string> read_uid() override;
+  Result<std::string, std::string> read_uid() override;
   void pause(std::chrono::milliseconds delay) override;
 
  private:

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/sodium_ready.h"
 #include "config/key_pair.h"
 #include "password_security/machine_key.h"
-#include "password_security/sodium_ready.h"
 
 namespace vqx::password_security {
 namespace {

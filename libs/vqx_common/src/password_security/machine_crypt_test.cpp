@@ -7,12 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "config/config.h"
 #include "config/paths.h"
 #include "config/test_support/config_test_home.h"
 #include "config/test_support/log_capture.h"
 #include "config/testing.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
 #include "password_security/machine_key.h"

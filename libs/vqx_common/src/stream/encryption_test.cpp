@@ -17,7 +17,7 @@ SecretKey key_filled_with(std::uint8_t value) {
   return SecretKey(bytes);
 }
 
-bytes_codec::ByteBuffer frame_of(std::span<const std::uint8_t> bytes) { return bytes_codec::ByteBuffer::copy_of(bytes); }
+ByteBuffer frame_of(std::span<const std::uint8_t> bytes) { return ByteBuffer::copy_of(bytes); }
 
 TEST(RecordEncryption, FirstRecordUsesCounterOneInEachDirection) {
   const SecretKey key = key_filled_with(0x42);

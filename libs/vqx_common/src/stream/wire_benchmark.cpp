@@ -12,7 +12,7 @@
 
 namespace {
 
-using vqx::bytes_codec::ByteBuffer;
+using vqx::ByteBuffer;
 using vqx::bytes_codec::BytesCodec;
 using vqx::stream::EncryptionState;
 using vqx::stream::KeyMode;

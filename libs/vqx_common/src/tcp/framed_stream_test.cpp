@@ -29,7 +29,7 @@ Bytes payload_of(std::size_t length, std::uint8_t seed = 1) {
 }
 
 Bytes framed(const Bytes& payload) {
-  bytes_codec::ByteBuffer out;
+  ByteBuffer out;
   EXPECT_TRUE(bytes_codec::BytesCodec().encode(payload, out).ok());
   return out.to_vector();
 }
@@ -47,14 +47,14 @@ stream::SecretKey test_key() {
 const stream::KeyExchangeTranscript kSharedKeyTranscript{Bytes(32, 1), Bytes(32, 2), 0, 0};
 
 // The bytes of a received frame; anything else stops the test coroutine.
-Bytes frame_bytes(stream::Result<std::optional<stream::Frame>> received) {
+Bytes frame_bytes(stream::IoResult<std::optional<stream::Frame>> received) {
   auto frame = value_or_throw(std::move(received));
   if (!frame) throw std::runtime_error("the stream ended instead of giving a frame");
   return frame->to_vector();
 }
 
 // One received frame, end of stream, or an error, as text a test can compare.
-std::string describe(const stream::Result<std::optional<stream::Frame>>& received) {
+std::string describe(const stream::IoResult<std::optional<stream::Frame>>& received) {
   if (!received.ok()) return "error: " + received.error().message();
   if (!received->has_value()) return "end";
   return "frame of " + std::to_string((*received)->size());
@@ -121,7 +121,7 @@ TEST(FramedStream, TimeOutLosesNothingAlreadyRead) {
   run_to_completion(io, [&]() -> asio::awaitable<void> {
     auto pair = value_or_throw(co_await testing::loopback_socket_pair());
     stream::TransportStream client = testing::framed_stream(std::move(pair.client));
-    auto describe_timed = [](const std::optional<stream::Result<stream::Frame>>& got) -> std::string {
+    auto describe_timed = [](const std::optional<stream::IoResult<stream::Frame>>& got) -> std::string {
       if (!got) return "nothing";
       if (!got->ok()) return "error: " + got->error().message();
       return "frame of " + std::to_string((*got)->size());
@@ -221,7 +221,7 @@ TEST(FramedStream, KeyedStreamSealsWhatItSendsAndOpensWhatItReceives) {
     ok_or_throw(co_await client->send(ping));
     on_the_wire.resize(1 + ping.size() + stream::kRecordOverhead);
     co_await asio::async_read(pair.server, asio::buffer(on_the_wire), asio::use_awaitable);
-    auto record = bytes_codec::ByteBuffer::copy_of(std::span(on_the_wire).subspan(1));
+    auto record = ByteBuffer::copy_of(std::span(on_the_wire).subspan(1));
     ok_or_throw(peer.decrypt_record(record));
     opened_by_peer = record.to_vector();
 

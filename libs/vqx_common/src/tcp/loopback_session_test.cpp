@@ -47,7 +47,7 @@ asio::awaitable<void> key_exchange_then_echo(asio::ip::tcp::socket socket, const
   if (exchanged.ok()) co_await testing::serve_requests(stream, echo_http);
 }
 
-RendezvousEnvelope decode_frame(stream::Result<std::optional<stream::Frame>> received) {
+RendezvousEnvelope decode_frame(stream::IoResult<std::optional<stream::Frame>> received) {
   auto frame = value_or_throw(std::move(received));
   if (!frame) throw std::runtime_error("the stream ended instead of giving a frame");
   auto envelope = RendezvousEnvelope::merge_from(frame->bytes());

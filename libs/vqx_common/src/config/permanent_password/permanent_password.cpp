@@ -1,5 +1,6 @@
 #include <span>
 
+#include "base/base64.h"
 #include "config/builtin_switches.h"
 #include "config/config.h"
 #include "config/config_record.h"
@@ -8,7 +9,6 @@
 #include "config/permanent_password/salt.h"
 #include "config/stored_secret.h"
 #include "log/log.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
 
@@ -19,7 +19,7 @@ auto logger() { return vqx::log::get("vqx_common::config::permanent_password"); 
 
 // The hashed form of `password` under `salt`; none when it cannot be sealed.
 std::optional<std::string> hashed_storage(std::string_view password, std::string_view salt) {
-  using password_security::encode_base64;
+  using vqx::encode_base64;
   const PasswordHash hash = hash_permanent_password(password, salt);
   const std::string inner = std::string(password_security::kStoredSecretVersion) + encode_base64(hash);
   const auto sealed = password_security::machine_crypt(

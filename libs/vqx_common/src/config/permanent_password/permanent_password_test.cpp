@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "config/config.h"
 #include "config/paths.h"
 #include "config/permanent_password/password_storage.h"
@@ -14,14 +15,13 @@
 #include "config/settings_map.h"
 #include "config/test_support/config_test_home.h"
 #include "config/test_support/log_capture.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
 
 namespace vqx::config {
 namespace {
 
-using password_security::encode_base64;
+using vqx::encode_base64;
 using testing::ConfigTestHome;
 using testing::LogCapture;
 using testing::WriteWatch;

@@ -17,7 +17,7 @@ class FakeIdSource final : public IdSource {
     addresses_ = std::move(addresses);
   }
   // An error text makes the host name unreadable.
-  void set_host_name(Expected<std::string, std::string> name) {
+  void set_host_name(Result<std::string, std::string> name) {
     std::lock_guard lock(mutex_);
     host_name_ = std::move(name);
   }
@@ -26,7 +26,7 @@ class FakeIdSource final : public IdSource {
     std::lock_guard lock(mutex_);
     return addresses_;
   }
-  Expected<std::string, std::string> host_name() const override {
+  Result<std::string, std::string> host_name() const override {
     std::lock_guard lock(mutex_);
     return host_name_;
   }
@@ -35,7 +35,8 @@ class FakeIdSource final : public IdSource {
   mutable std::mutex mutex_;
   std::optional<std::vector<device::LinkAddress>> addresses_ =
       std::vector<device::LinkAddress>{{0x02, 0x42, 0xac, 0x11, 0x00, 0x02}};
-  Expected<std::string, std::string> host_name_ = std::string("test-host");
+  Result<std::string, std::string> host_name_ =
+      Result<std::string, std::string>::success("test-host");
 };
 
 }  // namespace vqx::config::testing

@@ -22,7 +22,7 @@ stream::IoError failure(std::string message) { return {stream::IoErrorKind::Inva
 const std::array<std::uint8_t, crypto_box_NONCEBYTES> kZeroNonce{};
 
 // The KeyExchange of the next frame, or why there is none.
-asio::awaitable<stream::Result<protos::KeyExchange>> receive_key_exchange(stream::TransportStream& stream) {
+asio::awaitable<stream::IoResult<protos::KeyExchange>> receive_key_exchange(stream::TransportStream& stream) {
   auto received = co_await stream.next();
   if (!received) co_return std::move(received).error();
   if (!*received) co_return failure("connection closed during the key exchange");

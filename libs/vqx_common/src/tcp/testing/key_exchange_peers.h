@@ -7,7 +7,7 @@
 #include <string>
 
 #include "stream/asio.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 #include "stream/secret_key.h"
 #include "stream/transport_stream.h"
 

@@ -38,7 +38,7 @@ stream::TransportStream framed_stream(asio::ip::tcp::socket socket) {
   return stream::TransportStream(FramedStream::over_socket(std::move(socket)));
 }
 
-asio::awaitable<stream::Result<stream::TransportStream>> connect_loopback(asio::ip::tcp::endpoint server) {
+asio::awaitable<stream::IoResult<stream::TransportStream>> connect_loopback(asio::ip::tcp::endpoint server) {
   auto executor = co_await asio::this_coro::executor;
   auto socket = create_tcp_socket(executor, asio::ip::tcp::endpoint(server.address(), 0));
   if (!socket) co_return std::move(socket).error();
@@ -48,7 +48,7 @@ asio::awaitable<stream::Result<stream::TransportStream>> connect_loopback(asio::
   co_return framed_stream(std::move(*socket));
 }
 
-asio::awaitable<stream::Result<SocketPair>> loopback_socket_pair() {
+asio::awaitable<stream::IoResult<SocketPair>> loopback_socket_pair() {
   auto executor = co_await asio::this_coro::executor;
   asio::ip::tcp::acceptor acceptor(executor, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
   auto client = create_tcp_socket(executor, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));

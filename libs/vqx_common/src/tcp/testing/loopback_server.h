@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "stream/asio.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 #include "stream/transport_stream.h"
 
 namespace vqx::tcp::testing {
@@ -37,12 +37,12 @@ struct SocketPair {
   asio::ip::tcp::socket client;
   asio::ip::tcp::socket server;
 };
-asio::awaitable<stream::Result<SocketPair>> loopback_socket_pair();
+asio::awaitable<stream::IoResult<SocketPair>> loopback_socket_pair();
 
 // The framed transport stream over an accepted or connected socket.
 stream::TransportStream framed_stream(asio::ip::tcp::socket socket);
 
 // A framed transport stream connected from a fresh loopback socket to `server`.
-asio::awaitable<stream::Result<stream::TransportStream>> connect_loopback(asio::ip::tcp::endpoint server);
+asio::awaitable<stream::IoResult<stream::TransportStream>> connect_loopback(asio::ip::tcp::endpoint server);
 
 }  // namespace vqx::tcp::testing

@@ -7,7 +7,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "stream/asio.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 
 namespace vqx::tcp::testing {
 
@@ -21,7 +21,7 @@ void run_to_completion(asio::io_context& io, asio::awaitable<void> test);
 // The value, or an exception carrying the error's message: lets a test coroutine stop at the
 // first failed step (test assertions cannot return from a coroutine).
 template <class T>
-T value_or_throw(stream::Result<T> result) {
+T value_or_throw(stream::IoResult<T> result) {
   if (!result.ok()) throw std::runtime_error(result.error().message());
   return std::move(result).value();
 }

@@ -1,10 +1,10 @@
-#include "password_security/sodium_ready.h"
+#include "base/sodium_ready.h"
 
 #include <sodium.h>
 
 #include <cstdlib>
 
-namespace vqx::password_security {
+namespace vqx {
 
 void ensure_sodium_ready() {
   static const bool ready = [] {
@@ -15,4 +15,4 @@ void ensure_sodium_ready() {
   (void)ready;
 }
 
-}  // namespace vqx::password_security
+}  // namespace vqx

@@ -1,11 +1,11 @@
-#include "bytes_codec/byte_buffer.h"
+#include "base/byte_buffer.h"
 
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace vqx::bytes_codec {
+namespace vqx {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -49,4 +49,4 @@ TEST(ByteBuffer, ReserveKeepsTheHeldBytes) {
 }
 
 }  // namespace
-}  // namespace vqx::bytes_codec
+}  // namespace vqx

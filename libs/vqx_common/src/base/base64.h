@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-namespace vqx::password_security {
+namespace vqx {
 
 // Standard Base64 (A-Z, a-z, 0-9, "+", "/") with "=" padding: the text form of sealed
 // secrets. Decoding skips no character; the whole text must decode, else nullopt.
 std::string encode_base64(std::span<const std::uint8_t> bytes);
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text);
 
-}  // namespace vqx::password_security
+}  // namespace vqx

@@ -1,10 +1,10 @@
-#include "bytes_codec/byte_buffer.h"
+#include "base/byte_buffer.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-namespace vqx::bytes_codec {
+namespace vqx {
 
 ByteBuffer::ByteBuffer(std::size_t capacity) {
   if (capacity == 0) return;
@@ -75,4 +75,4 @@ bool ByteBuffer::operator==(std::span<const std::uint8_t> other) const {
   return size_ == other.size() && (size_ == 0 || std::memcmp(data(), other.data(), size_) == 0);
 }
 
-}  // namespace vqx::bytes_codec
+}  // namespace vqx

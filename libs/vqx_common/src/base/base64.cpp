@@ -1,10 +1,10 @@
-#include "password_security/base64.h"
+#include "base/base64.h"
 
 #include <sodium.h>
 
-#include "password_security/sodium_ready.h"
+#include "base/sodium_ready.h"
 
-namespace vqx::password_security {
+namespace vqx {
 
 std::string encode_base64(std::span<const std::uint8_t> bytes) {
   ensure_sodium_ready();
@@ -29,4 +29,4 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
   return bytes;
 }
 
-}  // namespace vqx::password_security
+}  // namespace vqx

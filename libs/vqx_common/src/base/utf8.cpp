@@ -1,6 +1,6 @@
-#include "config/utf8.h"
+#include "base/utf8.h"
 
-namespace vqx::config {
+namespace vqx {
 namespace {
 
 // Length of the well-formed sequence that starts at `at`, or 0 when it is ill-formed; in
@@ -72,4 +72,4 @@ std::size_t utf8_char_count(std::string_view text) {
   return count;
 }
 
-}  // namespace vqx::config
+}  // namespace vqx

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace vqx::bytes_codec {
+namespace vqx {
 
 // A growable byte buffer whose front can be split off without copying: the split-off part and
 // the rest keep sharing one allocation, each owning its own disjoint range of it. A framed
@@ -67,4 +67,4 @@ class ByteBuffer {
   std::size_t capacity_ = 0;  // length of this buffer's range, held bytes included
 };
 
-}  // namespace vqx::bytes_codec
+}  // namespace vqx

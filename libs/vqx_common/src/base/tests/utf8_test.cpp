@@ -1,10 +1,10 @@
-#include "process/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vqx::process {
+namespace vqx {
 namespace {
 
 TEST(Utf8, TellsWellFormedTextFromBrokenBytes) {
@@ -29,4 +29,4 @@ TEST(Utf8, TellsWellFormedTextFromBrokenBytes) {
 }
 
 }  // namespace
-}  // namespace vqx::process
+}  // namespace vqx
