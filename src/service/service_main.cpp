@@ -10,6 +10,7 @@
 #include <pthread.h>
 
 #include "base/utf8.h"
+#include "config/paths.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
@@ -78,7 +79,7 @@ void service_main(const std::vector<std::string>& args) {
   }
   {
     // Lines are written as they come; the handle only flushes a background writer.
-    auto log_handle = vqx::log::init_log(false, "service");
+    auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "service");
   }
   start_root_daemon();
 }

@@ -71,6 +71,18 @@ std::optional<KeyPair> stored_key_pair(const Config& record) {
   return record.key_pair;
 }
 
+class DevicePublicKey final : public password_security::FallbackKey {
+ public:
+  std::vector<std::uint8_t> for_sealing() const override { return get_key_pair().public_key; }
+
+  std::optional<std::vector<std::uint8_t>> for_opening() const override {
+    auto pair = find_key_pair_for_opening();
+    if (!pair) return std::nullopt;
+    sodium_memzero(pair->secret_key.data(), pair->secret_key.size());
+    return std::move(pair->public_key);
+  }
+};
+
 }  // namespace
 
 KeyPair get_key_pair() {
@@ -104,6 +116,11 @@ void forget_key_pair_unless(const KeyPair& current) {
 void wait_for_pending_key_pair_stores() {
   std::unique_lock lock(pending().mutex);
   pending().done.wait(lock, [] { return pending().count == 0; });
+}
+
+const password_security::FallbackKey& device_key_fallback() {
+  static const DevicePublicKey fallback;
+  return fallback;
 }
 
 void wait_for_background_stores_for_tests() { wait_for_pending_key_pair_stores(); }

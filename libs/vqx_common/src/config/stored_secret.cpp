@@ -2,6 +2,7 @@
 
 #include "base/base64.h"
 #include "base/utf8.h"
+#include "config/key_pair.h"
 #include "log/log.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
@@ -20,7 +21,7 @@ bool is_unopenable_seal(std::string_view stored) {
 OpenedSecret decrypt_or_original(std::string_view stored, std::string_view wanted_version) {
   if (stored.size() > 2 && stored.starts_with(kStoredSecretVersion)) {
     if (const auto sealed = vqx::decode_base64(stored.substr(2))) {
-      if (const auto plain = password_security::machine_crypt(*sealed, false)) {
+      if (const auto plain = password_security::machine_crypt(*sealed, false, device_key_fallback())) {
         const std::string_view bytes(reinterpret_cast<const char*>(plain->data()), plain->size());
         return {utf8_lossy(bytes), true, wanted_version != kStoredSecretVersion};
       }
@@ -35,7 +36,7 @@ Result<std::string, std::string> keep_or_encrypt_secret(std::string_view plain, 
   if (previous.decrypted && previous.value == plain) {
     return Result<std::string, std::string>::success(std::string(previous_stored));
   }
-  return password_security::encrypt_secret(plain);
+  return password_security::encrypt_secret(plain, device_key_fallback());
 }
 
 OpenedSecret open_stored_secret(std::string_view stored, std::string_view field) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
+#include "config/key_pair.h"
 #include "config/stored_secret.h"
 #include "config/test_support/config_test_home.h"
 #include "password_security/encrypt_secret.h"
@@ -18,12 +19,12 @@ class StoredSecret : public ConfigTestHome {
  protected:
   static std::string stored_form_of_bytes(const std::string& bytes) {
     const std::vector<std::uint8_t> plain(bytes.begin(), bytes.end());
-    return "00" + vqx::encode_base64(*password_security::machine_crypt(plain, true));
+    return "00" + vqx::encode_base64(*password_security::machine_crypt(plain, true, device_key_fallback()));
   }
 };
 
 TEST_F(StoredSecret, OpensItsOwnFormAndSaysWhenToStoreAgain) {
-  const std::string sealed_pin = *password_security::encrypt_secret("1234");
+  const std::string sealed_pin = *password_security::encrypt_secret("1234", device_key_fallback());
   const std::string foreign = "00" + vqx::encode_base64(std::vector<std::uint8_t>(41, 3));
   const std::string too_short = "00" + vqx::encode_base64(std::vector<std::uint8_t>(15, 3));
   struct Case {
@@ -52,7 +53,7 @@ TEST_F(StoredSecret, OpensItsOwnFormAndSaysWhenToStoreAgain) {
 }
 
 TEST_F(StoredSecret, UnchangedSecretKeepsItsStoredText) {
-  const std::string sealed_pin = *password_security::encrypt_secret("1234");
+  const std::string sealed_pin = *password_security::encrypt_secret("1234", device_key_fallback());
   EXPECT_EQ(*keep_or_encrypt_secret("1234", sealed_pin), sealed_pin);
 
   const std::string changed = *keep_or_encrypt_secret("4321", sealed_pin);

@@ -76,7 +76,9 @@ class InitLog : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   fs::path home() const { return root_ / "home"; }
-  fs::path log_folder() const { return home() / "Library" / "Logs" / "Marovane" / "service"; }
+  // What the app passes: the configuration's log folder under this HOME.
+  fs::path logs() const { return home() / "Library" / "Logs" / "Marovane"; }
+  fs::path log_folder() const { return logs() / "service"; }
   fs::path current_file() const { return log_folder() / (std::string(kProgram) + "_rCURRENT.log"); }
 
   int run_child(const std::optional<std::string>& spec, const std::function<int()>& body) {
@@ -115,11 +117,11 @@ class InitLog : public ::testing::Test {
 };
 
 TEST_F(InitLog, ServiceWritesItsLogFileInTheLineFormatAndNowhereElse) {
-  const int status = run_child(std::nullopt, [] {
+  const int status = run_child(std::nullopt, [this] {
     auto made_before = get("vqx_common::config");
-    auto handle = init_log(false, "service");
+    auto handle = init_log(logs(), false, "service");
     if (!handle) return 2;
-    if (init_log(false, "service")) return 3;  // only the first call sets up
+    if (init_log(logs(), false, "service")) return 3;  // only the first call sets up
     log_with_position(made_before);
     get("vqx_common::proxy")->debug("made after the set-up");
     get("http_client")->info("http client info");
@@ -172,8 +174,8 @@ TEST_F(InitLog, LevelFilterFromTheEnvironmentOrElseTheDefault) {
   };
   for (const auto& c : cases) {
     fs::remove_all(home());
-    const int status = run_child(c.spec, [] {
-      auto handle = init_log(false, "service");
+    const int status = run_child(c.spec, [this] {
+      auto handle = init_log(logs(), false, "service");
       get("vqx_common::config")->debug("config debug keep");
       get("vqx_common::config")->info("config info");
       get("vqx_common::proxy")->trace("proxy trace keep");
@@ -197,8 +199,8 @@ TEST_F(InitLog, RotatesPastSixteenMebibytesAndKeepsNinetyRotatedFiles) {
   };
   for (int i = 0; i < 95; ++i) std::ofstream(log_folder() / old_name(i)) << "old\n";
 
-  const int status = run_child(std::nullopt, [] {
-    auto handle = init_log(false, "service");
+  const int status = run_child(std::nullopt, [this] {
+    auto handle = init_log(logs(), false, "service");
     const std::string mebibyte(1024 * 1024, 'x');
     for (int i = 0; i < 16; ++i) get("vqx_common::config")->info("{}", mebibyte);  // just past 16 MiB
     get("vqx_common::config")->info("first line of the fresh file");
@@ -223,8 +225,8 @@ TEST_F(InitLog, RotatesPastSixteenMebibytesAndKeepsNinetyRotatedFiles) {
 }
 
 TEST_F(InitLog, AsynchronousWritingDeliversEveryLineByFlush) {
-  const int status = run_child(std::nullopt, [] {
-    auto handle = init_log(true, "service");
+  const int status = run_child(std::nullopt, [this] {
+    auto handle = init_log(logs(), true, "service");
     if (!handle) return 2;
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
@@ -242,8 +244,8 @@ TEST_F(InitLog, AsynchronousWritingDeliversEveryLineByFlush) {
 
 TEST_F(InitLog, RunsWithoutLoggingWhenTheFolderCannotBeMade) {
   std::ofstream(home() / "Library") << "a file where the folder should be";
-  const int status = run_child(std::nullopt, [] {
-    if (init_log(false, "service")) return 2;
+  const int status = run_child(std::nullopt, [this] {
+    if (init_log(logs(), false, "service")) return 2;
     get("vqx_common::config")->error("nowhere to go");
     return 0;
   });

@@ -13,7 +13,7 @@ bool looks_encrypted(std::string_view text) {
   return bytes && bytes->size() >= 16;
 }
 
-Result<std::string, std::string> encrypt_secret(std::string_view secret) {
+Result<std::string, std::string> encrypt_secret(std::string_view secret, const FallbackKey& fallback) {
   using Outcome = Result<std::string, std::string>;
   if (secret.empty()) return Outcome::success(std::string());
   if (looks_encrypted(secret)) {
@@ -24,7 +24,7 @@ Result<std::string, std::string> encrypt_secret(std::string_view secret) {
     return Outcome::failure("Secret too long to seal: more than 128 characters");
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(secret.data()), secret.size());
-  const auto sealed = machine_crypt(bytes, true);
+  const auto sealed = machine_crypt(bytes, true, fallback);
   return Outcome::success(std::string(kStoredSecretVersion) + encode_base64(*sealed));
 }
 

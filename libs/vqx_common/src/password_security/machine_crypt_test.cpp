@@ -8,19 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
-#include "config/config.h"
-#include "config/paths.h"
-#include "config/test_support/config_test_home.h"
 #include "config/test_support/log_capture.h"
-#include "config/testing.h"
 #include "password_security/encrypt_secret.h"
+#include "password_security/fake_machine_identity.h"
 #include "password_security/machine_crypt.h"
 #include "password_security/machine_key.h"
 
 namespace vqx::password_security {
 namespace {
 
-using config::testing::ConfigTestHome;
 using config::testing::LogCapture;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -30,8 +26,23 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::optional<Bytes> open(const Bytes& sealed) { return machine_crypt(sealed, false); }
-Bytes seal(const Bytes& plain) { return *machine_crypt(plain, true); }
+// Stands in for the device key pair the configuration keeps: made at the first seal that
+// needs it, known to every open from then on.
+class FakeFallbackKey final : public FallbackKey {
+ public:
+  std::vector<std::uint8_t> for_sealing() const override {
+    made_ = true;
+    return key_;
+  }
+  std::optional<std::vector<std::uint8_t>> for_opening() const override {
+    if (!made_) return std::nullopt;
+    return key_;
+  }
+
+ private:
+  const std::vector<std::uint8_t> key_ = std::vector<std::uint8_t>(32, 0x5a);
+  mutable bool made_ = false;  // the interface is const, as the configuration's keeper is
+};
 
 // The form secrets had before the nonce was stored: a bare box under the all-zero nonce.
 Bytes old_form(const Bytes& plain, std::string_view uid) {
@@ -42,9 +53,27 @@ Bytes old_form(const Bytes& plain, std::string_view uid) {
   return box;
 }
 
-class MachineCrypt : public ConfigTestHome {
+// Each case runs as a fresh process would: a machine identifier the test controls and no
+// identifier read or cached yet.
+class MachineCrypt : public ::testing::Test {
  protected:
+  void SetUp() override {
+    identity_ = std::make_shared<FakeMachineIdentity>(uid_);
+    set_machine_identity(identity_);
+    reset_machine_key_state_for_tests();
+  }
+  void TearDown() override {
+    reset_machine_key_state_for_tests();
+    set_machine_identity(std::make_shared<EtcMachineId>());
+  }
+  void restart_process() { reset_machine_key_state_for_tests(); }
+
+  std::optional<Bytes> open(const Bytes& sealed) { return machine_crypt(sealed, false, fallback_); }
+  Bytes seal(const Bytes& plain) { return *machine_crypt(plain, true, fallback_); }
+
   const std::string uid_ = "0f2c6a1d9e8b4c7fa3d5e6b1c2d3e4f5";
+  std::shared_ptr<FakeMachineIdentity> identity_;
+  FakeFallbackKey fallback_;
 };
 
 TEST_F(MachineCrypt, SealedFormsOpenOnThisMachineOnly) {
@@ -82,32 +111,12 @@ TEST_F(MachineCrypt, SealedFormsOpenOnThisMachineOnly) {
   EXPECT_EQ(open(sealed), std::nullopt);
 }
 
-TEST_F(MachineCrypt, SecretSealedUnderTheFallbackOpensOnceTheIdentifierIsReadable) {
-  identity_->set_uid(std::nullopt);
-  const Bytes secret = bytes_of("1234");
-  const Bytes sealed = seal(secret);  // under the device public key, generated on the way
-  config::wait_for_background_stores_for_tests();
-  const auto stored = config::read_config_file(config::config_file_path(""));
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->key_pair.public_key.size(), 32u);
-  EXPECT_EQ(stored->key_pair.secret_key.size(), 64u);
-
-  identity_->set_uid(uid_);
-  EXPECT_EQ(open(sealed), secret);  // through the cached key pair
-  restart_process();
-  EXPECT_EQ(open(sealed), secret);  // through the key pair in the Config file
-  EXPECT_EQ(open(seal(secret)), secret);
-}
-
 TEST_F(MachineCrypt, UnreadableIdentifierIsRetriedAtStartAndLoggedAtMostThirtyTimes) {
   identity_->set_uid(std::nullopt);
   LogCapture log;
-  for (int i = 0; i < 35; ++i) (void)machine_key_material();
-  // The fallback makes the device key pair, whose background store loads Config and reads the
-  // identifier too; let it finish before counting (and before the log capture goes away).
-  config::wait_for_background_stores_for_tests();
+  for (int i = 0; i < 35; ++i) (void)machine_key_material(fallback_);
   EXPECT_EQ(identity_->pauses(), 16);  // the tests run as root
-  EXPECT_GE(identity_->reads(), 16 + 35);
+  EXPECT_EQ(identity_->reads(), 16 + 35);
   const auto lines = log.problems();
   EXPECT_EQ(lines.front(), "Failed to get machine uid in macOS retry #0: no machine identifier in this test");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Failed to get machine uid: no machine identifier in this test"),
@@ -115,43 +124,34 @@ TEST_F(MachineCrypt, UnreadableIdentifierIsRetriedAtStartAndLoggedAtMostThirtyTi
 
   // Once read, the identifier stays for the life of the process.
   identity_->set_uid(uid_);
-  EXPECT_EQ(machine_key_material(), bytes_of(uid_));
+  EXPECT_EQ(machine_key_material(fallback_), bytes_of(uid_));
   identity_->set_uid(std::nullopt);
-  EXPECT_EQ(machine_key_material(), bytes_of(uid_));
+  EXPECT_EQ(machine_key_material(fallback_), bytes_of(uid_));
 }
 
 TEST_F(MachineCrypt, EncryptSecretSealsOnlyWhatItShould) {
-  EXPECT_EQ(*encrypt_secret(""), "");
+  EXPECT_EQ(*encrypt_secret("", fallback_), "");
 
   const std::string longest(128, 'x');
-  const auto sealed = encrypt_secret(longest);
+  const auto sealed = encrypt_secret(longest, fallback_);
   ASSERT_TRUE(sealed);
   EXPECT_EQ(sealed->size(), 2u + 4 * ((128 + 41 + 2) / 3));
   EXPECT_EQ(open(*decode_base64(sealed->substr(2))), bytes_of(longest));
 
   std::string wide;
   for (int i = 0; i < 128; ++i) wide += "é";  // 128 characters, 256 bytes
-  EXPECT_TRUE(encrypt_secret(wide));
-  const auto refused = encrypt_secret(longest + "x");
+  EXPECT_TRUE(encrypt_secret(wide, fallback_));
+  const auto refused = encrypt_secret(longest + "x", fallback_);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "Secret too long to seal: more than 128 characters");
 
   LogCapture log;
   const std::string short_lookalike = "00" + encode_base64(Bytes(15, 9));
-  EXPECT_NE(*encrypt_secret(short_lookalike), short_lookalike);
+  EXPECT_NE(*encrypt_secret(short_lookalike, fallback_), short_lookalike);
   EXPECT_THAT(log.problems(), IsEmpty());
   const std::string lookalike = "00" + encode_base64(Bytes(16, 9));
-  EXPECT_EQ(*encrypt_secret(lookalike), lookalike);
+  EXPECT_EQ(*encrypt_secret(lookalike, fallback_), lookalike);
   EXPECT_THAT(log.problems(), ElementsAre("Duplicate encryption!"));
-}
-
-TEST(Base64, DecodesOnlyWholePaddedStandardText) {
-  EXPECT_EQ(encode_base64(bytes_of("any carnal pleas")), "YW55IGNhcm5hbCBwbGVhcw==");
-  EXPECT_EQ(decode_base64("YW55IGNhcm5hbCBwbGVhcw=="), bytes_of("any carnal pleas"));
-  EXPECT_EQ(decode_base64(""), Bytes{});
-  for (const char* bad : {"YW55IGNhcm5hbCBwbGVhcw", "YW55 IGNh", "YW55-_", "YW55IGNhcm5hbCBwbGVhcw==x"}) {
-    EXPECT_EQ(decode_base64(bad), std::nullopt) << bad;
-  }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "config/key_pair.h"
 #include "log/log.h"
 #include "password_security/machine_identity.h"
 
@@ -89,7 +88,7 @@ void machine_uid_with_retry() {
   }
 }
 
-std::vector<std::uint8_t> machine_key_material() {
+std::vector<std::uint8_t> machine_key_material(const FallbackKey& fallback) {
   {
     std::lock_guard lock(state().startup_mutex);
     if (!state().startup_done) {
@@ -104,7 +103,7 @@ std::vector<std::uint8_t> machine_key_material() {
     return bytes_of(*uid);
   }
   if (take_failure_line()) vqx::log::get("vqx_common")->error("Failed to get machine uid: {}", uid.error());
-  return config::get_key_pair().public_key;
+  return fallback.for_sealing();
 }
 
 void reset_machine_key_state_for_tests() {

@@ -8,6 +8,7 @@
 #include "base/base64.h"
 #include "base/sodium_ready.h"
 #include "base/utf8.h"
+#include "config/key_pair.h"
 #include "config/stored_secret.h"
 #include "log/log.h"
 #include "password_security/encrypt_secret.h"
@@ -58,7 +59,7 @@ PasswordHash hash_permanent_password(std::string_view password, std::string_view
 OpenedStorage open_hashed_storage(std::string_view storage) {
   if (storage.size() >= 3 && storage.starts_with(kHashedStorageVersion)) {
     if (const auto sealed = decode_base64(storage.substr(kHashedStorageVersion.size()))) {
-      if (const auto inner = password_security::machine_crypt(*sealed, false)) {
+      if (const auto inner = password_security::machine_crypt(*sealed, false, device_key_fallback())) {
         return {utf8_lossy({reinterpret_cast<const char*>(inner->data()), inner->size()}), true};
       }
     }

@@ -4,6 +4,7 @@
 #include "config/builtin_switches.h"
 #include "config/config.h"
 #include "config/config_record.h"
+#include "config/key_pair.h"
 #include "config/permanent_password/password_storage.h"
 #include "config/permanent_password/preset_password.h"
 #include "config/permanent_password/salt.h"
@@ -23,7 +24,7 @@ std::optional<std::string> hashed_storage(std::string_view password, std::string
   const PasswordHash hash = hash_permanent_password(password, salt);
   const std::string inner = std::string(password_security::kStoredSecretVersion) + encode_base64(hash);
   const auto sealed = password_security::machine_crypt(
-      std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()), true);
+      std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()), true, device_key_fallback());
   if (!sealed) return std::nullopt;
   return std::string(kHashedStorageVersion) + encode_base64(*sealed);
 }

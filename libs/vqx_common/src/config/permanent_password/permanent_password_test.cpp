@@ -8,6 +8,7 @@
 
 #include "base/base64.h"
 #include "config/config.h"
+#include "config/key_pair.h"
 #include "config/paths.h"
 #include "config/permanent_password/password_storage.h"
 #include "config/permanent_password/preset_password.h"
@@ -35,7 +36,7 @@ LogCapture capture_config_logs() {
 
 std::string sealed(const std::string& version, const std::string& plain) {
   const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
-  return version + encode_base64(*password_security::machine_crypt(bytes, true));
+  return version + encode_base64(*password_security::machine_crypt(bytes, true, device_key_fallback()));
 }
 
 std::string hash_text(const std::string& password, const std::string& salt) {
@@ -51,7 +52,7 @@ class PermanentPassword : public ConfigTestHome {
   // A Config file as an earlier run left it, then a fresh start.
   void start_with(const std::string& password, const std::string& salt) {
     Config record;
-    record.enc_id = *password_security::encrypt_secret("123456789");
+    record.enc_id = *password_security::encrypt_secret("123456789", device_key_fallback());
     record.password = password;
     record.salt = salt;
     ASSERT_FALSE(write_config_file(path(), record).has_value());
