@@ -11,9 +11,10 @@
 #include "config/app_name.h"
 #include "config/rendezvous.h"
 #include "config/settings_map.h"
-#include "config/test_support/config_test_home.h"
-#include "config/test_support/log_capture.h"
 #include "orlena_brand/brand_step.h"
+#include "vqx_common/testing/config_test_home.h"
+#include "vqx_common/testing/log_capture.h"
+#include "vqx_common/testing/reset_hooks.h"
 
 namespace marovane::brand {
 namespace {

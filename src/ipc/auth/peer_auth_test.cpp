@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "config/app_name.h"
-#include "config/test_support/log_capture.h"
 #include "platform/clock.h"
 #include "platform/process_info.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ipc::auth {
 namespace {

@@ -8,21 +8,17 @@
 
 #include "base/sodium_ready.h"
 #include "config/config_record.h"
-#include "config/testing.h"
+#include "config/key_pair_cache.h"
 #include "log/log.h"
 
 namespace vqx::config {
-namespace {
 
-struct KeyPairCache {
-  std::mutex mutex;
-  std::optional<KeyPair> pair;
-};
-
-KeyPairCache& cache() {
+KeyPairCache& key_pair_cache() {
   static KeyPairCache instance;
   return instance;
 }
+
+namespace {
 
 // Background stores still running, so a process (or a test) can wait for them before it ends.
 struct PendingStores {
@@ -86,8 +82,8 @@ class DevicePublicKey final : public password_security::FallbackKey {
 }  // namespace
 
 KeyPair get_key_pair() {
-  std::lock_guard lock(cache().mutex);
-  if (cache().pair) return *cache().pair;
+  std::lock_guard lock(key_pair_cache().mutex);
+  if (key_pair_cache().pair) return *key_pair_cache().pair;
   const Config from_file = Config::load();
   std::optional<KeyPair> pair = stored_key_pair(from_file);
   if (!pair) {
@@ -95,20 +91,20 @@ KeyPair get_key_pair() {
     pair = generate_key_pair();
     store_in_background(*pair);
   }
-  cache().pair = pair;
+  key_pair_cache().pair = pair;
   return *pair;
 }
 
 std::optional<KeyPair> find_key_pair_for_opening() {
-  std::lock_guard lock(cache().mutex);
-  if (!cache().pair) cache().pair = stored_key_pair(Config::load());
-  return cache().pair;
+  std::lock_guard lock(key_pair_cache().mutex);
+  if (!key_pair_cache().pair) key_pair_cache().pair = stored_key_pair(Config::load());
+  return key_pair_cache().pair;
 }
 
 void forget_key_pair_unless(const KeyPair& current) {
-  std::lock_guard lock(cache().mutex);
-  if (!cache().pair || *cache().pair == current) return;
-  cache().pair.reset();
+  std::lock_guard lock(key_pair_cache().mutex);
+  if (!key_pair_cache().pair || *key_pair_cache().pair == current) return;
+  key_pair_cache().pair.reset();
   const auto logger = vqx::log::get("vqx_common::config");
   if (logger->should_log(spdlog::level::info)) logger->info("key pair cache invalidated");
 }
@@ -121,13 +117,6 @@ void wait_for_pending_key_pair_stores() {
 const password_security::FallbackKey& device_key_fallback() {
   static const DevicePublicKey fallback;
   return fallback;
-}
-
-void wait_for_background_stores_for_tests() { wait_for_pending_key_pair_stores(); }
-
-void reset_key_pair_cache_for_tests() {
-  std::lock_guard lock(cache().mutex);
-  cache().pair.reset();
 }
 
 }  // namespace vqx::config

@@ -43,7 +43,4 @@ std::optional<std::string> store_trusted_device_grants(const Config2& fields);
 // rejected), or nullopt when the store must not write.
 std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy);
 
-// Forgets the carry-over's log throttles (for tests).
-void reset_trusted_device_throttles_for_tests();
-
 }  // namespace vqx::config

@@ -12,25 +12,21 @@
 
 #include "log/log.h"
 #include "password_security/machine_identity.h"
+#include "password_security/machine_uid_state.h"
 
 namespace vqx::password_security {
+
+MachineUidState& machine_uid_state() {
+  static MachineUidState instance;
+  return instance;
+}
+
 namespace {
 
 constexpr unsigned kMaxFailureLines = 30;
 constexpr std::chrono::milliseconds kRetryPause{50};
 
-struct UidState {
-  std::mutex startup_mutex;  // held while the start-up read runs; later callers wait for it
-  bool startup_done = false;
-  std::mutex cache_mutex;
-  std::optional<std::string> cached_uid;  // set once, never replaced
-  std::atomic<unsigned> failure_lines{0};
-};
-
-UidState& state() {
-  static UidState instance;
-  return instance;
-}
+MachineUidState& state() { return machine_uid_state(); }
 
 void remember(const std::string& uid) {
   std::lock_guard lock(state().cache_mutex);
@@ -104,13 +100,6 @@ std::vector<std::uint8_t> machine_key_material(const FallbackKey& fallback) {
   }
   if (take_failure_line()) vqx::log::get("vqx_common")->error("Failed to get machine uid: {}", uid.error());
   return fallback.for_sealing();
-}
-
-void reset_machine_key_state_for_tests() {
-  std::scoped_lock lock(state().startup_mutex, state().cache_mutex);
-  state().startup_done = false;
-  state().cached_uid.reset();
-  state().failure_lines = 0;
 }
 
 }  // namespace vqx::password_security

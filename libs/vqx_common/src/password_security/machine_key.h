@@ -35,8 +35,4 @@ std::vector<std::uint8_t> machine_key_material(const FallbackKey& fallback);
 // 50 ms after each failure. Run once per process by the first machine_key_material call.
 void machine_uid_with_retry();
 
-// Forgets the cached identifier, the start-up read and the failure-log count, so tests can
-// run each case as a fresh process would.
-void reset_machine_key_state_for_tests();
-
 }  // namespace vqx::password_security

@@ -52,8 +52,4 @@ Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml
 // `options` and `ui_settings`.
 std::string encode_local_config(const LocalConfig& record);
 
-// Forgets the process-wide record so that the next use loads it again from the current
-// HOME. Only for tests; nobody may be using the record meanwhile.
-void reset_local_config_for_tests();
-
 }  // namespace vqx::config
