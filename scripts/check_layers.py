@@ -9,10 +9,13 @@ The table has one statement a line ('#' starts a comment):
     allow <name>: <lower layer> [<lower layer>...]
 
 A source file belongs to the layer whose folder prefix (relative to --root, whole path
-components) is the longest one that matches it. A quoted include is looked up as the compiler
-does: beside the including file first, then relative to the root. Includes that name no file
-under the root (system, Qt, third-party headers) are not checked; includes within one layer are
-always allowed. The allow lines must not form a cycle, so no two layers can include each other.
+components; "." is the whole root) is the longest one that matches it; every source file under
+the root must belong to a layer. A quoted include is looked up as the compiler does: beside the
+including file first, then relative to the root. Includes that name no file under the root
+(system, Qt, third-party headers) are not checked; includes within one layer are always
+allowed. The allow lines must not form a cycle, so no two layers can include each other.
+Each forbidden include is printed as "<file>:<line>: layer '<a>' may not include layer '<b>':
+"<include>"", and the exit status is 1; a malformed table gives status 2.
 """
 
 import argparse
