@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/base64.h"
+#include "base/sodium_ready.h"
+#include "base/utf8.h"
 #include "config/app_name.h"
 #include "config/settings_map.h"
 #include "config/settings_routing.h"
-#include "config/utf8.h"
 #include "log/log.h"
 #include "orlena_brand/brand_step.h"
-#include "password_security/base64.h"
-#include "password_security/sodium_ready.h"
 #include "platform/process_info.h"
 
 namespace marovane::brand {
@@ -68,13 +68,13 @@ void apply_settings_section(const nlohmann::json& section, vqx::config::Settings
 }  // namespace
 
 void apply_custom_settings(std::string_view text, std::string_view public_key_base64) {
-  const auto signed_message = vqx::password_security::decode_base64(text);
+  const auto signed_message = vqx::decode_base64(text);
   if (!signed_message) return log_failure("Failed to decode custom client config");
-  const auto public_key = vqx::password_security::decode_base64(public_key_base64);
+  const auto public_key = vqx::decode_base64(public_key_base64);
   if (!public_key || public_key->size() != crypto_sign_PUBLICKEYBYTES) {
     return log_failure("Failed to parse public key of custom client");
   }
-  vqx::password_security::ensure_sodium_ready();
+  vqx::ensure_sodium_ready();
   if (signed_message->size() < crypto_sign_BYTES) return log_failure("Failed to dec custom client config");
   std::vector<unsigned char> message(signed_message->size() - crypto_sign_BYTES);
   unsigned long long message_length = 0;
@@ -128,7 +128,7 @@ void load_custom_client_config(const BrandProfile& profile, const std::optional<
   std::ifstream in(file, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
-  if (!in || !vqx::config::is_valid_utf8(content.str())) return log_failure("Failed to read custom client config");
+  if (!in || !vqx::is_valid_utf8(content.str())) return log_failure("Failed to read custom client config");
   apply_custom_settings(trim_white_space(content.str()), profile.custom_client_key);
 }
 

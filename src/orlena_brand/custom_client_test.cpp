@@ -7,13 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "config/app_name.h"
 #include "config/rendezvous.h"
 #include "config/settings_map.h"
-#include "config/test_support/config_test_home.h"
-#include "config/test_support/log_capture.h"
 #include "orlena_brand/brand_step.h"
-#include "password_security/base64.h"
+#include "vqx_common/testing/config_test_home.h"
+#include "vqx_common/testing/log_capture.h"
+#include "vqx_common/testing/reset_hooks.h"
 
 namespace marovane::brand {
 namespace {
@@ -34,13 +35,13 @@ struct TestKey {
     unsigned char seed[crypto_sign_SEEDBYTES] = {7};
     crypto_sign_seed_keypair(public_key, secret_key, seed);
   }
-  std::string public_base64() const { return vqx::password_security::encode_base64({public_key, sizeof public_key}); }
+  std::string public_base64() const { return vqx::encode_base64({public_key, sizeof public_key}); }
   std::string sign(const std::string& message) const {
     std::vector<unsigned char> signed_message(message.size() + crypto_sign_BYTES);
     unsigned long long length = 0;
     crypto_sign(signed_message.data(), &length, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                 secret_key);
-    return vqx::password_security::encode_base64({signed_message.data(), static_cast<std::size_t>(length)});
+    return vqx::encode_base64({signed_message.data(), static_cast<std::size_t>(length)});
   }
 };
 

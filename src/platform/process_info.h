@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "config/expected.h"
+#include "base/result.h"
 
 // What the daemon asks the system about processes: executable paths, owners and start times.
 namespace marovane::platform {
 
 // The path of the running executable as the system records it, not resolved further.
-vqx::Expected<std::string, std::string> current_executable_path();
+vqx::Result<std::string, std::string> current_executable_path();
 
 // The raw executable path of another process, before canonicalisation; nullopt when the
 // system gives none (the process is gone or not ours to read).

@@ -30,10 +30,10 @@ std::optional<std::string> read_small_file(const std::string& path) {
 
 }  // namespace
 
-vqx::Expected<std::string, std::string> current_executable_path() {
+vqx::Result<std::string, std::string> current_executable_path() {
   auto path = read_link("/proc/self/exe");
-  if (!path) return vqx::Expected<std::string, std::string>::failure(std::strerror(errno));
-  return *path;
+  if (!path) return vqx::Result<std::string, std::string>::failure(std::strerror(errno));
+  return vqx::Result<std::string, std::string>::success(*path);
 }
 
 std::optional<std::string> process_executable_path(pid_t pid) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "stream/asio.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 
 namespace marovane::service {
 

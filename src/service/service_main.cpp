@@ -9,7 +9,8 @@
 
 #include <pthread.h>
 
-#include "config/utf8.h"
+#include "base/utf8.h"
+#include "config/paths.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
@@ -47,7 +48,7 @@ std::string current_username() {
   }
   std::string name(found->pw_name);
   while (!name.empty() && name.back() == '\0') name.pop_back();
-  if (name.empty() || !vqx::config::is_valid_utf8(name)) return "Unknown";
+  if (name.empty() || !vqx::is_valid_utf8(name)) return "Unknown";
   return name;
 }
 
@@ -61,7 +62,7 @@ void start_root_daemon() {
 
 void service_main(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (!vqx::config::is_valid_utf8(arg)) {
+    if (!vqx::is_valid_utf8(arg)) {
       std::fprintf(stderr, "argument is not valid UTF-8: %s\n", arg.c_str());
       std::abort();
     }
@@ -78,7 +79,7 @@ void service_main(const std::vector<std::string>& args) {
   }
   {
     // Lines are written as they come; the handle only flushes a background writer.
-    auto log_handle = vqx::log::init_log(false, "service");
+    auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "service");
   }
   start_root_daemon();
 }

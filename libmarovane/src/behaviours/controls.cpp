@@ -10,8 +10,8 @@
 #include "behaviours/test_configuration.h"
 #include "config/local/local_config.h"
 #include "config/temporary_password/temporary_password.h"
-#include "config/testing.h"
 #include "standin/post_worker.h"
+#include "vqx_common/testing/reset_hooks.h"
 
 using namespace marovane::standin;
 

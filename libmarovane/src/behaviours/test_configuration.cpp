@@ -9,6 +9,7 @@
 #include "config/settings_map.h"
 #include "config/settings_routing.h"
 #include "log/log.h"
+#include "vqx_common/testing/reset_hooks.h"
 
 namespace marovane::standin {
 

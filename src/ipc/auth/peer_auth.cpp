@@ -130,7 +130,7 @@ PathResult peer_executable_path(pid_t pid, uid_t uid, std::uint64_t started_by) 
   if (!resolved) return failure("Failed to canonicalize peer executable path '" + *raw + "': " + error);
   const auto after = platform::process_identity(pid);
   if (!after || *after != *before) return failure(changed);
-  return *resolved;
+  return PathResult::success(*resolved);
 }
 
 PathResult own_executable_path() {
@@ -139,7 +139,7 @@ PathResult own_executable_path() {
   std::string error;
   const auto resolved = canonical(*raw, error);
   if (!resolved) return failure("Failed to canonicalize current executable path '" + *raw + "': " + error);
-  return *resolved;
+  return PathResult::success(*resolved);
 }
 
 bool same_executable_path(const std::string& a, const std::string& b) {

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "config/expected.h"
+#include "base/result.h"
 
 // Who may use the daemon's protected channels: a peer running as root or as the console's
 // owner, and running this very executable (on "_service" also the app's executable or another
 // "service" beside it in the bundle).
 namespace marovane::ipc::auth {
 
-using PathResult = vqx::Expected<std::string, std::string>;
+using PathResult = vqx::Result<std::string, std::string>;
 
 // What the check knows of one peer. The executables are resolved only when the uid rule passes.
 struct PeerFacts {

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "config/app_name.h"
-#include "config/test_support/log_capture.h"
 #include "platform/clock.h"
 #include "platform/process_info.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ipc::auth {
 namespace {
@@ -41,7 +41,7 @@ class PeerAuthTest : public ::testing::Test {
   }
 
   PeerFacts facts(std::optional<uid_t> uid, std::optional<uid_t> console, std::string peer, std::string own) const {
-    return {1234, uid, console, [peer] { return PathResult(peer); }, [own] { return PathResult(own); }};
+    return {1234, uid, console, [peer] { return PathResult::success(peer); }, [own] { return PathResult::success(own); }};
   }
   std::string at(const char* name) const { return (dir_ / name).string(); }
 

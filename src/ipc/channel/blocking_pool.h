@@ -10,7 +10,7 @@
 
 #include <boost/asio/thread_pool.hpp>
 
-#include "config/expected.h"
+#include "base/result.h"
 
 namespace marovane::ipc {
 
@@ -23,8 +23,8 @@ asio::thread_pool& blocking_pool();
 // Runs `job` on the blocking pool and resumes the caller on its own executor with the job's
 // result, or with a text describing the failed task when the job threw.
 template <typename T>
-asio::awaitable<vqx::Expected<T, std::string>> run_blocking(std::function<T()> job, std::string what) {
-  using Outcome = vqx::Expected<T, std::string>;
+asio::awaitable<vqx::Result<T, std::string>> run_blocking(std::function<T()> job, std::string what) {
+  using Outcome = vqx::Result<T, std::string>;
   try {
     // Wrapped so that results without a default value can travel back.
     auto on_pool = [job = std::move(job)]() -> asio::awaitable<std::optional<T>> { co_return job(); };

@@ -9,12 +9,12 @@
 
 #include "config/config.h"
 #include "config/paths.h"
-#include "config/test_support/config_test_home.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
 #include "ipc/channel/dispatcher.h"
 #include "ipc/channel/option_exchange.h"
 #include "ipc/data_codec.h"
+#include "vqx_common/testing/config_test_home.h"
 
 namespace marovane::ipc {
 namespace {

@@ -10,9 +10,9 @@ namespace marovane::ipc {
 
 using vqx::stream::IoError;
 using vqx::stream::IoErrorKind;
-using vqx::stream::Result;
+using vqx::stream::IoResult;
 
-asio::awaitable<Result<Connection>> connect_ipc_endpoint(std::string path, std::uint64_t milliseconds) {
+asio::awaitable<IoResult<Connection>> connect_ipc_endpoint(std::string path, std::uint64_t milliseconds) {
   const auto deadline = vqx::stream::deadline_after(milliseconds);
   if (path.find('\0') != std::string::npos) {
     co_return IoError(IoErrorKind::InvalidInput, "socket path holds a NUL byte: " + path);
@@ -41,7 +41,7 @@ asio::awaitable<Result<Connection>> connect_ipc_endpoint(std::string path, std::
   co_return Connection(std::move(socket));
 }
 
-asio::awaitable<Result<Connection>> ipc_connect(std::uint64_t milliseconds, std::string_view postfix) {
+asio::awaitable<IoResult<Connection>> ipc_connect(std::uint64_t milliseconds, std::string_view postfix) {
   co_return co_await connect_ipc_endpoint(vqx::config::ipc_path(postfix), milliseconds);
 }
 

@@ -77,8 +77,8 @@ std::optional<std::string> apply_synced_config(Config config, Config2 config2) {
   });
 }
 
-vqx::Expected<Config2, std::string> read_synced_config2() {
-  using Result = vqx::Expected<Config2, std::string>;
+vqx::Result<Config2, std::string> read_synced_config2() {
+  using Result = vqx::Result<Config2, std::string>;
   return vqx::config::config2_record().read([](const Config2& held) -> Result {
     const auto file = vqx::config::read_config_table(vqx::config::config_file_path(vqx::config::kConfig2Suffix));
     if (!file) return Result::failure(file.error());

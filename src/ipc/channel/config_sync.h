@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "config/config.h"
 #include "config/config2.h"
-#include "config/expected.h"
 
 // Root's side of the configuration sync: the user's records stored as root's under the
 // trusted-device storage lock, and root's own pair read back. Both run on blocking threads.
@@ -41,6 +41,6 @@ std::optional<std::string> apply_synced_config(vqx::config::Config config, vqx::
 
 // Root's Config2 as held in memory, with the two trusted-device fields as its file holds them;
 // "Invalid configuration file" when the file cannot be read as a Config2.
-vqx::Expected<vqx::config::Config2, std::string> read_synced_config2();
+vqx::Result<vqx::config::Config2, std::string> read_synced_config2();
 
 }  // namespace marovane::ipc

@@ -12,14 +12,14 @@ namespace marovane::ipc {
 
 using vqx::stream::IoError;
 using vqx::stream::IoErrorKind;
-using vqx::stream::Result;
+using vqx::stream::IoResult;
 using vqx::stream::Status;
 
 namespace {
 
 IoError reset_by_peer() { return {IoErrorKind::ConnectionReset, kResetByPeer}; }
 
-std::optional<Data> decode_frame(const vqx::bytes_codec::ByteBuffer& frame) {
+std::optional<Data> decode_frame(const vqx::ByteBuffer& frame) {
   const auto bytes = frame.bytes();
   return decode_data(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -52,7 +52,7 @@ asio::awaitable<Status> Connection::send(const Data& value) {
   co_return co_await write_out();
 }
 
-asio::awaitable<Result<std::optional<Data>>> Connection::next() {
+asio::awaitable<IoResult<std::optional<Data>>> Connection::next() {
   if (error_reported_) {
     error_reported_ = false;
     may_hold_frame_ = false;
@@ -95,7 +95,7 @@ asio::awaitable<Result<std::optional<Data>>> Connection::next() {
   }
 }
 
-asio::awaitable<Result<std::optional<Data>>> Connection::next_timeout(std::uint64_t milliseconds) {
+asio::awaitable<IoResult<std::optional<Data>>> Connection::next_timeout(std::uint64_t milliseconds) {
   auto deadline = vqx::stream::deadline_after(milliseconds);
   if (!deadline) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(946'080'000);
   co_return co_await vqx::stream::run_until<std::optional<Data>>(

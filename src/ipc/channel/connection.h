@@ -9,10 +9,10 @@
 
 #include <boost/asio/local/stream_protocol.hpp>
 
-#include "bytes_codec/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "bytes_codec/bytes_codec.h"
 #include "ipc/data.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 
 namespace marovane::ipc {
 
@@ -34,11 +34,11 @@ class Connection {
 
   // The next value; an empty optional for a frame that does not decode as `Data` (the frame is
   // consumed and the connection stays usable); "reset by the peer" once the peer has closed.
-  asio::awaitable<vqx::stream::Result<std::optional<Data>>> next();
+  asio::awaitable<vqx::stream::IoResult<std::optional<Data>>> next();
 
   // next() bounded by `milliseconds`, failing with "deadline has elapsed". A partial frame
   // stays buffered for the next call.
-  asio::awaitable<vqx::stream::Result<std::optional<Data>>> next_timeout(std::uint64_t milliseconds);
+  asio::awaitable<vqx::stream::IoResult<std::optional<Data>>> next_timeout(std::uint64_t milliseconds);
 
   // The peer's uid as the kernel recorded it at connect time; nullopt when it cannot be read.
   std::optional<uid_t> peer_uid() const;
@@ -51,8 +51,8 @@ class Connection {
 
   LocalSocket socket_;
   vqx::bytes_codec::BytesCodec codec_;
-  vqx::bytes_codec::ByteBuffer read_buffer_{kConnectionBufferSize};
-  vqx::bytes_codec::ByteBuffer write_buffer_{kConnectionBufferSize};
+  vqx::ByteBuffer read_buffer_{kConnectionBufferSize};
+  vqx::ByteBuffer write_buffer_{kConnectionBufferSize};
   bool end_of_stream_ = false;
   bool may_hold_frame_ = false;
   bool error_reported_ = false;

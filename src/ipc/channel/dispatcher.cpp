@@ -41,7 +41,7 @@ asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
 }
 
 asio::awaitable<void> send_pair(Connection& connection) {
-  std::function<vqx::Expected<Config2, std::string>()> job = [] { return read_synced_config2(); };
+  std::function<vqx::Result<Config2, std::string>()> job = [] { return read_synced_config2(); };
   std::string what = "configuration read";
   auto config2 = co_await run_blocking(std::move(job), std::move(what));
   std::optional<std::string> error;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "config/utf8.h"
+#include "base/utf8.h"
 #include "ipc/channel/postfix.h"
 #include "log/log.h"
 
@@ -16,7 +16,7 @@ namespace marovane::ipc::fs {
 
 using vqx::stream::IoError;
 using vqx::stream::IoErrorKind;
-using vqx::stream::Result;
+using vqx::stream::IoResult;
 using vqx::stream::Status;
 
 namespace {
@@ -49,7 +49,7 @@ std::string os_error_text(int error_number) {
   return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
 }
 
-Result<bool> prepare_socket_dir(const std::string& postfix, const std::string& directory) {
+IoResult<bool> prepare_socket_dir(const std::string& postfix, const std::string& directory) {
   const bool protected_postfix = is_protected_ipc_postfix(postfix);
   const mode_t wanted_mode = protected_postfix ? 0711 : 0700;
   const uid_t euid = ::geteuid();

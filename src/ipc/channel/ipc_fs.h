@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "stream/result.h"
+#include "stream/io_result.h"
 
 // The file-system half of the protected listener: the socket folder made safe without ever
 // following a link, entries removed through the folder's handle, and the pid file.
@@ -16,7 +16,7 @@ std::string os_error_text(int error_number);
 
 // Creates or opens the socket folder, gives it the wanted owner and mode, and tells whether it
 // had to be corrected (then stale entries in it are scrubbed before the bind).
-vqx::stream::Result<bool> prepare_socket_dir(const std::string& postfix, const std::string& directory);
+vqx::stream::IoResult<bool> prepare_socket_dir(const std::string& postfix, const std::string& directory);
 
 // Removes one entry of an open folder by handle (a link itself, never its target); a missing
 // entry is success. `directory` only serves the messages.

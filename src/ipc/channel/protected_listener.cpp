@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "base/utf8.h"
 #include "config/paths.h"
-#include "config/utf8.h"
 #include "ipc/channel/client_connect.h"
 #include "ipc/channel/ipc_fs.h"
 #include "ipc/channel/postfix.h"
@@ -19,7 +19,7 @@ namespace marovane::ipc {
 
 using vqx::stream::IoError;
 using vqx::stream::IoErrorKind;
-using vqx::stream::Result;
+using vqx::stream::IoResult;
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr const char* kFsTarget = "libmarovane::ipc::ipc_fs";
 constexpr std::uint64_t kProbeTimeoutMs = 1000;
 
 // The bind half, in the daemon's own terms: socket, bind, listen.
-Result<LocalAcceptor> bind_and_listen(const asio::any_io_executor& executor, const std::string& path) {
+IoResult<LocalAcceptor> bind_and_listen(const asio::any_io_executor& executor, const std::string& path) {
   if (path.find('\0') != std::string::npos || path.size() >= sizeof(sockaddr_un{}.sun_path)) {
     return IoError(IoErrorKind::InvalidInput, "path must be shorter than SUN_LEN and hold no NUL byte");
   }
@@ -60,7 +60,7 @@ asio::awaitable<bool> probe_ipc_server(std::string postfix) {
   co_return std::holds_alternative<data::SecurityConfigError>(message);
 }
 
-asio::awaitable<Result<LocalAcceptor>> bind_ipc_listener(std::string postfix) {
+asio::awaitable<IoResult<LocalAcceptor>> bind_ipc_listener(std::string postfix) {
   const bool protected_postfix = is_protected_ipc_postfix(postfix);
   const std::string socket_path = vqx::config::ipc_path(postfix);
   const std::filesystem::path parent = std::filesystem::path(socket_path).parent_path();
@@ -85,7 +85,7 @@ asio::awaitable<Result<LocalAcceptor>> bind_ipc_listener(std::string postfix) {
   if (!alive) alive = co_await probe_ipc_server(postfix);
 
   if (!alive) {
-    auto removed = vqx::config::is_valid_utf8(socket_name)
+    auto removed = vqx::is_valid_utf8(socket_name)
                        ? fs::remove_entries(directory,
                                             "failed to open ipc parent dir for stale socket cleanup (no-follow): path=" +
                                                 socket_path + ", parent=" + directory,

@@ -12,7 +12,7 @@ constexpr std::size_t kMaxReserveStep = 256 * 1024;
 
 }  // namespace
 
-stream::Result<std::optional<ByteBuffer>> BytesCodec::decode(ByteBuffer& buffer) {
+stream::IoResult<std::optional<ByteBuffer>> BytesCodec::decode(ByteBuffer& buffer) {
   if (raw_) {
     if (buffer.empty()) return std::optional<ByteBuffer>();
     return std::optional<ByteBuffer>(buffer.split_to(buffer.size()));

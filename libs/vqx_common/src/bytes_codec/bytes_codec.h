@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "bytes_codec/byte_buffer.h"
-#include "stream/result.h"
+#include "base/byte_buffer.h"
+#include "stream/io_result.h"
 
 namespace vqx::bytes_codec {
 
@@ -23,7 +23,7 @@ class BytesCodec {
   // The next frame split off the front of `buffer`, nothing when more bytes are needed, or
   // "Too big packet" when the prefix declares more than the maximum packet length (the prefix
   // then stays in the buffer). Never allocates the declared length up front.
-  stream::Result<std::optional<ByteBuffer>> decode(ByteBuffer& buffer);
+  stream::IoResult<std::optional<ByteBuffer>> decode(ByteBuffer& buffer);
 
   // Appends the prefix and the payload to `out`, or fails with "Overflow" and appends nothing
   // when the payload is longer than kMaxFramePayload.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using vqx::bytes_codec::ByteBuffer;
+using vqx::ByteBuffer;
 using vqx::bytes_codec::BytesCodec;
 
 constexpr std::size_t kLimit = 1 << 16;

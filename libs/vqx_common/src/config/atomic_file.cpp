@@ -55,7 +55,7 @@ class Fd {
 // Creates a file that did not exist before, never following a link planted at its name.
 // `make_name` gives the candidate for each attempt; a taken name is skipped.
 template <typename MakeName>
-Expected<std::filesystem::path, std::error_code> create_exclusive(MakeName make_name, int& fd_out) {
+Result<std::filesystem::path, std::error_code> create_exclusive(MakeName make_name, int& fd_out) {
   constexpr unsigned kAttempts = 64;
   std::error_code last = std::make_error_code(std::errc::file_exists);
   for (unsigned attempt = 1; attempt <= kAttempts; ++attempt) {
@@ -65,10 +65,10 @@ Expected<std::filesystem::path, std::error_code> create_exclusive(MakeName make_
       fd_out = fd;
       return candidate;
     }
-    if (errno != EEXIST) return Expected<std::filesystem::path, std::error_code>::failure(last_error());
+    if (errno != EEXIST) return Result<std::filesystem::path, std::error_code>::failure(last_error());
     last = last_error();
   }
-  return Expected<std::filesystem::path, std::error_code>::failure(last);
+  return Result<std::filesystem::path, std::error_code>::failure(last);
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -147,21 +147,21 @@ std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path
   return std::nullopt;
 }
 
-Expected<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path) {
-  using Result = Expected<std::filesystem::path, ConfigFileError>;
+Result<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path) {
+  using Outcome = Result<std::filesystem::path, ConfigFileError>;
   Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0) return Result::failure(failure(Kind::Load, last_error()));
+  if (source.get() < 0) return Outcome::failure(failure(Kind::Load, last_error()));
 
   int raw_fd = -1;
   auto copy = create_exclusive(
       [&](unsigned attempt) { return std::filesystem::path(path.string() + ".rejected-" + name_stamp(attempt)); },
       raw_fd);
-  if (!copy) return Result::failure(failure(Kind::Open, copy.error()));
+  if (!copy) return Outcome::failure(failure(Kind::Open, copy.error()));
   Fd target(raw_fd);
   const auto abandon = [&](Kind kind, std::error_code code) {
     target.close();
     ::unlink(copy->c_str());
-    return Result::failure(failure(kind, code));
+    return Outcome::failure(failure(kind, code));
   };
 
   char buffer[8192];

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/result.h"
 #include "config/config_file_error.h"
-#include "config/expected.h"
 
 namespace vqx::config {
 
@@ -23,6 +23,6 @@ std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path
 // Copies the file at `path` to a new file beside it, named after it with ".rejected-" and a
 // number, mode 0600, synced. Used before a store replaces a file that was rejected on load,
 // so a hand-edit or a damaged byte never destroys what the file held. Gives the copy's path.
-Expected<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path);
+Result<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path);
 
 }  // namespace vqx::config

@@ -1,10 +1,10 @@
 #include "config/config.h"
 
+#include "base/utf8.h"
 #include "config/atomic_file.h"
 #include "config/paths.h"
 #include "config/toml_read.h"
 #include "config/toml_write.h"
-#include "config/utf8.h"
 #include "log/log.h"
 
 namespace vqx::config {
@@ -30,9 +30,9 @@ std::string masked(const std::string& secret) { return secret.empty() ? "" : "**
 
 }  // namespace
 
-Expected<Config, ConfigFileError> decode_config(const std::string& toml_text) {
+Result<Config, ConfigFileError> decode_config(const std::string& toml_text) {
   auto parsed = parse_config_toml(toml_text);
-  if (!parsed) return Expected<Config, ConfigFileError>::failure(parsed.error());
+  if (!parsed) return Result<Config, ConfigFileError>::failure(parsed.error());
   const toml::table& table = *parsed;
 
   Config record;
@@ -58,9 +58,9 @@ std::string encode_config(const Config& record) {
   return out.text();
 }
 
-Expected<Config, ConfigFileError> read_config_file(const std::filesystem::path& path) {
+Result<Config, ConfigFileError> read_config_file(const std::filesystem::path& path) {
   auto text = read_config_text(path);
-  if (!text) return Expected<Config, ConfigFileError>::failure(text.error());
+  if (!text) return Result<Config, ConfigFileError>::failure(text.error());
   return decode_config(*text);
 }
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "config/config2.h"
 #include "config/config_file_error.h"
-#include "config/expected.h"
 
 namespace vqx::config {
 
@@ -94,12 +94,12 @@ struct Config {
 
 // The record a TOML document holds. Every field that is missing or of another kind reads as
 // its default; only invalid TOML or a key given twice rejects the document.
-Expected<Config, ConfigFileError> decode_config(const std::string& toml_text);
+Result<Config, ConfigFileError> decode_config(const std::string& toml_text);
 
 // The record as the text of its file; `id` is never written.
 std::string encode_config(const Config& record);
 
-Expected<Config, ConfigFileError> read_config_file(const std::filesystem::path& path);
+Result<Config, ConfigFileError> read_config_file(const std::filesystem::path& path);
 std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config& record);
 
 }  // namespace vqx::config

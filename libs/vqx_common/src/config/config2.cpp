@@ -1,9 +1,9 @@
 #include "config/config2.h"
 
+#include "base/utf8.h"
 #include "config/atomic_file.h"
 #include "config/toml_read.h"
 #include "config/toml_write.h"
-#include "config/utf8.h"
 
 namespace vqx::config {
 namespace {
@@ -18,9 +18,9 @@ Socks5Server decode_socks(const toml::table& table) {
 
 }  // namespace
 
-Expected<Config2, ConfigFileError> decode_config2(const std::string& toml_text) {
+Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text) {
   auto parsed = parse_config_toml(toml_text);
-  if (!parsed) return Expected<Config2, ConfigFileError>::failure(parsed.error());
+  if (!parsed) return Result<Config2, ConfigFileError>::failure(parsed.error());
   const toml::table& table = *parsed;
 
   Config2 record;
@@ -33,7 +33,7 @@ Expected<Config2, ConfigFileError> decode_config2(const std::string& toml_text) 
   if (const auto* socks = table.get("socks")) {
     const auto* socks_table = socks->as_table();
     if (socks_table == nullptr) {
-      return Expected<Config2, ConfigFileError>::failure(
+      return Result<Config2, ConfigFileError>::failure(
           ConfigFileError{ConfigFileError::Kind::Toml, {}, "socks must be a table"});
     }
     record.socks = decode_socks(*socks_table);
@@ -61,9 +61,9 @@ std::string encode_config2(const Config2& record) {
   return out.text();
 }
 
-Expected<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path) {
+Result<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path) {
   auto text = read_config_text(path);
-  if (!text) return Expected<Config2, ConfigFileError>::failure(text.error());
+  if (!text) return Result<Config2, ConfigFileError>::failure(text.error());
   return decode_config2(*text);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "config/config_file_error.h"
-#include "config/expected.h"
 #include "config/toml_value.h"
 
 namespace vqx::config {
@@ -56,13 +56,13 @@ inline constexpr std::string_view kConfig2Suffix = "2";
 // The record a TOML document holds, as stored (secrets still sealed). Unknown keys are
 // skipped and a value of another kind gives the field's default, except a `socks` value that
 // is not a table, which rejects the document (kind Toml).
-Expected<Config2, ConfigFileError> decode_config2(const std::string& toml_text);
+Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text);
 
 // The record as the text of its file, keys in record order, `socks` and `options` as tables.
 std::string encode_config2(const Config2& record);
 
 // Reads and decodes one Config2 file.
-Expected<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path);
+Result<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path);
 
 // Writes a record to its file, as every store of Config2 does.
 std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config2& record);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "config/utf8.h"
+#include "base/utf8.h"
 
 namespace vqx::config {
 namespace {
@@ -27,13 +27,13 @@ std::optional<std::vector<device::LinkAddress>> SystemIdSource::link_addresses()
   return device::list_link_addresses();
 }
 
-Expected<std::string, std::string> SystemIdSource::host_name() const {
-  using Result = Expected<std::string, std::string>;
+Result<std::string, std::string> SystemIdSource::host_name() const {
+  using Outcome = Result<std::string, std::string>;
   char buffer[256] = {};  // host names are at most 255 bytes
-  if (::gethostname(buffer, sizeof buffer - 1) != 0) return Result::failure(std::strerror(errno));
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return Outcome::failure(std::strerror(errno));
   std::string name(buffer);
-  if (!is_valid_utf8(name)) return Result::failure("Hostname not valid UTF-8");
-  return name;
+  if (!is_valid_utf8(name)) return Outcome::failure("Hostname not valid UTF-8");
+  return Outcome::success(std::move(name));
 }
 
 std::shared_ptr<const IdSource> id_source() {

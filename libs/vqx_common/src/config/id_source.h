@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/expected.h"
+#include "base/result.h"
 #include "device/link_addresses.h"
 
 namespace vqx::config {
@@ -18,14 +18,14 @@ class IdSource {
   // list cannot be read.
   virtual std::optional<std::vector<device::LinkAddress>> link_addresses() const = 0;
   // The system host name, or the error text when it cannot be read as UTF-8.
-  virtual Expected<std::string, std::string> host_name() const = 0;
+  virtual Result<std::string, std::string> host_name() const = 0;
 };
 
 // The interface list and host name of this system.
 class SystemIdSource final : public IdSource {
  public:
   std::optional<std::vector<device::LinkAddress>> link_addresses() const override;
-  Expected<std::string, std::string> host_name() const override;
+  Result<std::string, std::string> host_name() const override;
 };
 
 // The source in use; SystemIdSource unless another was installed.

@@ -6,23 +6,19 @@
 #include <mutex>
 #include <thread>
 
+#include "base/sodium_ready.h"
 #include "config/config_record.h"
-#include "config/testing.h"
+#include "config/key_pair_cache.h"
 #include "log/log.h"
-#include "password_security/sodium_ready.h"
 
 namespace vqx::config {
-namespace {
 
-struct KeyPairCache {
-  std::mutex mutex;
-  std::optional<KeyPair> pair;
-};
-
-KeyPairCache& cache() {
+KeyPairCache& key_pair_cache() {
   static KeyPairCache instance;
   return instance;
 }
+
+namespace {
 
 // Background stores still running, so a process (or a test) can wait for them before it ends.
 struct PendingStores {
@@ -37,7 +33,7 @@ PendingStores& pending() {
 }
 
 KeyPair generate_key_pair() {
-  password_security::ensure_sodium_ready();
+  vqx::ensure_sodium_ready();
   unsigned char seed[crypto_sign_SEEDBYTES];
   randombytes_buf(seed, sizeof seed);
   KeyPair pair;
@@ -71,11 +67,23 @@ std::optional<KeyPair> stored_key_pair(const Config& record) {
   return record.key_pair;
 }
 
+class DevicePublicKey final : public password_security::FallbackKey {
+ public:
+  std::vector<std::uint8_t> for_sealing() const override { return get_key_pair().public_key; }
+
+  std::optional<std::vector<std::uint8_t>> for_opening() const override {
+    auto pair = find_key_pair_for_opening();
+    if (!pair) return std::nullopt;
+    sodium_memzero(pair->secret_key.data(), pair->secret_key.size());
+    return std::move(pair->public_key);
+  }
+};
+
 }  // namespace
 
 KeyPair get_key_pair() {
-  std::lock_guard lock(cache().mutex);
-  if (cache().pair) return *cache().pair;
+  std::lock_guard lock(key_pair_cache().mutex);
+  if (key_pair_cache().pair) return *key_pair_cache().pair;
   const Config from_file = Config::load();
   std::optional<KeyPair> pair = stored_key_pair(from_file);
   if (!pair) {
@@ -83,20 +91,20 @@ KeyPair get_key_pair() {
     pair = generate_key_pair();
     store_in_background(*pair);
   }
-  cache().pair = pair;
+  key_pair_cache().pair = pair;
   return *pair;
 }
 
 std::optional<KeyPair> find_key_pair_for_opening() {
-  std::lock_guard lock(cache().mutex);
-  if (!cache().pair) cache().pair = stored_key_pair(Config::load());
-  return cache().pair;
+  std::lock_guard lock(key_pair_cache().mutex);
+  if (!key_pair_cache().pair) key_pair_cache().pair = stored_key_pair(Config::load());
+  return key_pair_cache().pair;
 }
 
 void forget_key_pair_unless(const KeyPair& current) {
-  std::lock_guard lock(cache().mutex);
-  if (!cache().pair || *cache().pair == current) return;
-  cache().pair.reset();
+  std::lock_guard lock(key_pair_cache().mutex);
+  if (!key_pair_cache().pair || *key_pair_cache().pair == current) return;
+  key_pair_cache().pair.reset();
   const auto logger = vqx::log::get("vqx_common::config");
   if (logger->should_log(spdlog::level::info)) logger->info("key pair cache invalidated");
 }
@@ -106,11 +114,9 @@ void wait_for_pending_key_pair_stores() {
   pending().done.wait(lock, [] { return pending().count == 0; });
 }
 
-void wait_for_background_stores_for_tests() { wait_for_pending_key_pair_stores(); }
-
-void reset_key_pair_cache_for_tests() {
-  std::lock_guard lock(cache().mutex);
-  cache().pair.reset();
+const password_security::FallbackKey& device_key_fallback() {
+  static const DevicePublicKey fallback;
+  return fallback;
 }
 
 }  // namespace vqx::config

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/config.h"
+#include "password_security/fallback_key.h"
 
 namespace vqx::config {
 
@@ -24,5 +25,9 @@ void forget_key_pair_unless(const KeyPair& current);
 // Waits until the key pairs generated so far are stored; a short-lived process runs it
 // before it exits so that a new pair is not lost with it.
 void wait_for_pending_key_pair_stores();
+
+// The device key pair's public key as the fallback key of sealed secrets: get_key_pair's for
+// sealing, find_key_pair_for_opening's for opening. Pass it to every seal and open.
+const password_security::FallbackKey& device_key_fallback();
 
 }  // namespace vqx::config

@@ -9,6 +9,11 @@
 
 namespace vqx::config {
 
+// Forgets a record so that its next use loads it again; defined only by the test hooks
+// (vqx_common/testing), which run each case as a fresh process would.
+template <typename T>
+struct LazyRecordTestAccess;
+
 // A process-wide record that is built by `load` on its first use and then lives behind a
 // read-write lock. Concurrent first users wait for the one load. read() runs a function
 // under the shared lock, write() under the exclusive lock; setters store the record's file
@@ -34,15 +39,9 @@ class LazyRecord {
     return std::forward<Fn>(fn)(c.value);
   }
 
-  // Forgets the record so that the next use loads it again. Only for tests, which change the
-  // home folder between cases; nobody may be using the record meanwhile.
-  void reset_for_tests() {
-    std::lock_guard guard(init_mutex_);
-    published_.store(nullptr, std::memory_order_release);
-    owned_.reset();
-  }
-
  private:
+  friend struct LazyRecordTestAccess<T>;
+
   struct Cell {
     std::shared_mutex mutex;
     T value;

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
+#include "base/utf8.h"
 #include "config/app_name.h"
 #include "config/home_dir.h"
-#include "config/utf8.h"
 
 namespace vqx::config {
 namespace {

@@ -44,14 +44,6 @@ VQX_SETTINGS_MAP(hard_settings)
 VQX_SETTINGS_MAP(builtin_settings)
 #undef VQX_SETTINGS_MAP
 
-void clear_settings_maps_for_tests() {
-  for (SettingsMap* map : {&default_settings(), &override_settings(), &default_display_settings(),
-                           &override_display_settings(), &default_local_settings(),
-                           &override_local_settings(), &hard_settings(), &builtin_settings()}) {
-    map->clear();
-  }
-}
-
 std::optional<std::string> get_or(const SettingsMap& first,
                                   const std::map<std::string, std::string>& stored,
                                   const SettingsMap& second, std::string_view key) {

@@ -44,9 +44,6 @@ SettingsMap& override_local_settings();
 SettingsMap& hard_settings();
 SettingsMap& builtin_settings();
 
-// Empties all eight maps; for tests, which fill them as the loader would.
-void clear_settings_maps_for_tests();
-
 // The three-layer lookup: `first` (forced values), then `stored`, then `second` (defaults).
 // Presence decides, not content: an empty forced value hides the other layers. Holds the
 // first map's read lock while it takes the second's.

@@ -1,8 +1,9 @@
 #include "config/stored_secret.h"
 
-#include "config/utf8.h"
+#include "base/base64.h"
+#include "base/utf8.h"
+#include "config/key_pair.h"
 #include "log/log.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
 
@@ -19,8 +20,8 @@ bool is_unopenable_seal(std::string_view stored) {
 
 OpenedSecret decrypt_or_original(std::string_view stored, std::string_view wanted_version) {
   if (stored.size() > 2 && stored.starts_with(kStoredSecretVersion)) {
-    if (const auto sealed = password_security::decode_base64(stored.substr(2))) {
-      if (const auto plain = password_security::machine_crypt(*sealed, false)) {
+    if (const auto sealed = vqx::decode_base64(stored.substr(2))) {
+      if (const auto plain = password_security::machine_crypt(*sealed, false, device_key_fallback())) {
         const std::string_view bytes(reinterpret_cast<const char*>(plain->data()), plain->size());
         return {utf8_lossy(bytes), true, wanted_version != kStoredSecretVersion};
       }
@@ -30,10 +31,12 @@ OpenedSecret decrypt_or_original(std::string_view stored, std::string_view wante
   return {std::string(stored), false, store_again};
 }
 
-Expected<std::string, std::string> keep_or_encrypt_secret(std::string_view plain, std::string_view previous_stored) {
+Result<std::string, std::string> keep_or_encrypt_secret(std::string_view plain, std::string_view previous_stored) {
   const OpenedSecret previous = decrypt_or_original(previous_stored, kStoredSecretVersion);
-  if (previous.decrypted && previous.value == plain) return std::string(previous_stored);
-  return password_security::encrypt_secret(plain);
+  if (previous.decrypted && previous.value == plain) {
+    return Result<std::string, std::string>::success(std::string(previous_stored));
+  }
+  return password_security::encrypt_secret(plain, device_key_fallback());
 }
 
 OpenedSecret open_stored_secret(std::string_view stored, std::string_view field) {

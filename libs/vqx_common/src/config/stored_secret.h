@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/expected.h"
+#include "base/result.h"
 
 namespace vqx::config {
 
@@ -24,7 +24,7 @@ OpenedSecret decrypt_or_original(std::string_view stored, std::string_view wante
 // The text to store for a secret: the previous stored text when it still opens to exactly
 // `plain` (so an unchanged secret keeps its bytes in the file), else a fresh seal of `plain`.
 // Fails with encrypt_secret's error for a secret too long to seal.
-Expected<std::string, std::string> keep_or_encrypt_secret(std::string_view plain, std::string_view previous_stored);
+Result<std::string, std::string> keep_or_encrypt_secret(std::string_view plain, std::string_view previous_stored);
 
 // The in-memory value of a secret field read from a file. Unlike decrypt_or_original, a
 // sealed value that does not open on this machine is logged and treated as unset, never

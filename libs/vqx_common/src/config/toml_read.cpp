@@ -7,7 +7,7 @@
 #include <limits>
 #include <sstream>
 
-#include "config/utf8.h"
+#include "base/utf8.h"
 
 namespace vqx::config {
 namespace {
@@ -17,8 +17,8 @@ using Kind = ConfigFileError::Kind;
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 template <typename T>
-Expected<T, ConfigFileError> fail(Kind kind, std::error_code code = {}, std::string detail = {}) {
-  return Expected<T, ConfigFileError>::failure(ConfigFileError{kind, code, std::move(detail)});
+Result<T, ConfigFileError> fail(Kind kind, std::error_code code = {}, std::string detail = {}) {
+  return Result<T, ConfigFileError>::failure(ConfigFileError{kind, code, std::move(detail)});
 }
 
 std::optional<std::int32_t> as_int32(const toml::node& node) {
@@ -69,7 +69,7 @@ std::string toml_text_of(const toml::node& node) {
 
 }  // namespace
 
-Expected<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path) {
+Result<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail<std::string>(Kind::Load, last_error());
   std::string text;
@@ -91,7 +91,7 @@ Expected<std::string, ConfigFileError> read_config_text(const std::filesystem::p
   return text;
 }
 
-Expected<toml::table, ConfigFileError> parse_config_toml(std::string_view text) {
+Result<toml::table, ConfigFileError> parse_config_toml(std::string_view text) {
   try {
     return toml::parse(text);
   } catch (const toml::parse_error& error) {
@@ -101,9 +101,9 @@ Expected<toml::table, ConfigFileError> parse_config_toml(std::string_view text) 
   }
 }
 
-Expected<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path) {
+Result<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path) {
   auto text = read_config_text(path);
-  if (!text) return Expected<toml::table, ConfigFileError>::failure(text.error());
+  if (!text) return Result<toml::table, ConfigFileError>::failure(text.error());
   return parse_config_toml(*text);
 }
 

@@ -15,21 +15,21 @@
 
 #include <toml++/toml.h>
 
+#include "base/result.h"
 #include "config/config_file_error.h"
-#include "config/expected.h"
 #include "config/toml_value.h"
 
 namespace vqx::config {
 
 // The whole file as UTF-8 text without a leading byte-order mark. Kind Load when it cannot be
 // opened (is_not_found tells a missing file), kind Read when it cannot be read or is not UTF-8.
-Expected<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path);
+Result<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path);
 
 // The TOML document in `text`; kind Toml for a syntax error or a key given twice.
-Expected<toml::table, ConfigFileError> parse_config_toml(std::string_view text);
+Result<toml::table, ConfigFileError> parse_config_toml(std::string_view text);
 
 // read_config_text followed by parse_config_toml.
-Expected<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path);
+Result<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path);
 
 std::optional<std::string> toml_string(const toml::table& table, std::string_view key);
 // An integer within the signed 32-bit range.

@@ -1,11 +1,9 @@
 #include "config/trusted_device_grants.h"
 
-#include <chrono>
-
 #include "config/config_record.h"
-#include "config/log_throttle.h"
 #include "config/paths.h"
 #include "config/rejected_file.h"
+#include "config/trusted_device_throttles.h"
 #include "log/log.h"
 
 namespace vqx::config {
@@ -13,11 +11,6 @@ namespace {
 
 constexpr std::string_view kInvalidGrants = "Invalid trusted-device grants field";
 constexpr std::string_view kInvalidFile = "Invalid configuration file";
-constexpr auto kThrottleInterval = std::chrono::seconds(30);
-
-LogThrottle grants_field_throttle{kThrottleInterval};
-LogThrottle invalid_file_throttle{kThrottleInterval};
-LogThrottle read_failure_throttle{kThrottleInterval};
 
 std::filesystem::path config2_path() { return config_file_path(kConfig2Suffix); }
 
@@ -25,31 +18,31 @@ bool is_text_or_absent(const std::optional<TomlValue>& grants) { return !grants 
 
 }  // namespace
 
-Expected<Config2, std::string> read_config_table(const std::filesystem::path& path) {
-  using Result = Expected<Config2, std::string>;
+Result<Config2, std::string> read_config_table(const std::filesystem::path& path) {
+  using Outcome = Result<Config2, std::string>;
   auto read = read_config2_file(path);
   if (read) return std::move(read).value();
   if (read.error().is_not_found()) return Config2{};
-  if (read.error().kind == ConfigFileError::Kind::Toml) return Result::failure(std::string(kInvalidFile));
-  return Result::failure(read.error().message());
+  if (read.error().kind == ConfigFileError::Kind::Toml) return Outcome::failure(std::string(kInvalidFile));
+  return Outcome::failure(read.error().message());
 }
 
-Expected<TrustedDeviceFields, std::string> load_trusted_device_grants() {
-  using Result = Expected<TrustedDeviceFields, std::string>;
-  return config2_record().read([](const Config2&) -> Result {
+Result<TrustedDeviceFields, std::string> load_trusted_device_grants() {
+  using Outcome = Result<TrustedDeviceFields, std::string>;
+  return config2_record().read([](const Config2&) -> Outcome {
     auto file = read_config_table(config2_path());
-    if (!file) return Result::failure(file.error());
+    if (!file) return Outcome::failure(file.error());
     const auto& grants = file->trusted_devices_v2;
-    if (!is_text_or_absent(grants)) return Result::failure(std::string(kInvalidGrants));
+    if (!is_text_or_absent(grants)) return Outcome::failure(std::string(kInvalidGrants));
     return TrustedDeviceFields{grants ? *grants->get_if<std::string>() : std::string(), file->trusted_devices};
   });
 }
 
-Expected<bool, std::string> has_trusted_device_grants() {
-  using Result = Expected<bool, std::string>;
-  return config2_record().read([](const Config2&) -> Result {
+Result<bool, std::string> has_trusted_device_grants() {
+  using Outcome = Result<bool, std::string>;
+  return config2_record().read([](const Config2&) -> Outcome {
     auto file = read_config_table(config2_path());
-    if (!file) return Result::failure(file.error());
+    if (!file) return Outcome::failure(file.error());
     const auto& grants = file->trusted_devices_v2;
     if (!grants) return false;
     const auto* text = grants->get_if<std::string>();
@@ -88,7 +81,7 @@ std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::p
     if (is_text_or_absent(read->trusted_devices_v2)) {
       copy.trusted_devices_v2 = read->trusted_devices_v2;
     } else {
-      if (const auto decision = grants_field_throttle.should_log(); decision.permitted) {
+      if (const auto decision = trusted_device_throttles().grants_field.should_log(); decision.permitted) {
         logger->warn(with_count_suffix(
             "Invalid trusted-device grants field; saving settings without V2 trust credentials", decision.count));
       }
@@ -104,7 +97,7 @@ std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::p
     return Config2{};
   }
   if (error.is_malformed_content()) {
-    if (const auto decision = invalid_file_throttle.should_log(); decision.permitted) {
+    if (const auto decision = trusted_device_throttles().invalid_file.should_log(); decision.permitted) {
       logger->warn(
           with_count_suffix("Invalid configuration file; saving settings without trust credentials", decision.count));
     }
@@ -113,16 +106,15 @@ std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::p
     copy.trusted_devices_v2.reset();
     return Config2{};
   }
-  if (const auto decision = read_failure_throttle.should_log(); decision.permitted) {
+  if (const auto decision = trusted_device_throttles().read_failure.should_log(); decision.permitted) {
     logger->error(with_count_suffix("Failed to read config2; skipping save: " + error.message(), decision.count));
   }
   return std::nullopt;
 }
 
-void reset_trusted_device_throttles_for_tests() {
-  grants_field_throttle.reset();
-  invalid_file_throttle.reset();
-  read_failure_throttle.reset();
+TrustedDeviceThrottles& trusted_device_throttles() {
+  static TrustedDeviceThrottles throttles;
+  return throttles;
 }
 
 }  // namespace vqx::config

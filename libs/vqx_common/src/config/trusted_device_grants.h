@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "config/config2.h"
-#include "config/expected.h"
 
 namespace vqx::config {
 
 // The Config2 file's record; the defaults when the file is missing; the error "Invalid
 // configuration file" when it is not valid TOML or does not fit the record, else the read
 // failure's message.
-Expected<Config2, std::string> read_config_table(const std::filesystem::path& path);
+Result<Config2, std::string> read_config_table(const std::filesystem::path& path);
 
 struct TrustedDeviceFields {
   std::string grants;  // trusted_devices_v2, "" when absent
@@ -27,10 +27,10 @@ struct TrustedDeviceFields {
 
 // The two fields as the file holds them. A grants value that is not a text is the error
 // "Invalid trusted-device grants field".
-Expected<TrustedDeviceFields, std::string> load_trusted_device_grants();
+Result<TrustedDeviceFields, std::string> load_trusted_device_grants();
 
 // Whether the file holds grants: a non-empty text, or a value of any other kind.
-Expected<bool, std::string> has_trusted_device_grants();
+Result<bool, std::string> has_trusted_device_grants();
 
 // Stores the grants text (removing the field for "") and empties the legacy list.
 std::optional<std::string> store_trusted_device_grants(std::string_view grants);
@@ -42,8 +42,5 @@ std::optional<std::string> store_trusted_device_grants(const Config2& fields);
 // Gives the previous record (the file's, or the defaults when the file is missing or was
 // rejected), or nullopt when the store must not write.
 std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy);
-
-// Forgets the carry-over's log throttles (for tests).
-void reset_trusted_device_throttles_for_tests();
 
 }  // namespace vqx::config

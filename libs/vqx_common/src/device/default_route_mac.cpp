@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.h"
 #include "process/system_command_runner.h"
 #include "process/tool_paths.h"
-#include "process/utf8.h"
 
 namespace vqx::device {
 
@@ -25,7 +25,7 @@ std::optional<std::string> output_text(const CommandResult& result) {
   if (result.status == CommandResult::Status::FailedToStart || result.status == CommandResult::Status::TimedOut) {
     return std::nullopt;
   }
-  if (!process::is_valid_utf8(result.out)) return std::nullopt;
+  if (!vqx::is_valid_utf8(result.out)) return std::nullopt;
   return result.out;
 }
 

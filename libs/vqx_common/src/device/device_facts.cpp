@@ -1,9 +1,7 @@
 #include "device/device_facts.h"
 
 #include <bit>
-#include <mutex>
 
-#include "device/device_id_source.h"
 #include "process/system_command_runner.h"
 
 namespace vqx::device {
@@ -51,8 +49,8 @@ std::string addr_field(std::string_view mac) {
   return field;
 }
 
-DeviceFactSources system_device_fact_sources() {
-  return {current_device_id, system_info(), process::system_command_runner(), list_link_addresses};
+DeviceFactSources system_device_fact_sources(std::function<std::string()> device_id) {
+  return {std::move(device_id), system_info(), process::system_command_runner(), list_link_addresses};
 }
 
 DeviceFacts gather_device_facts(const DeviceFactSources& sources) {
@@ -72,13 +70,6 @@ DeviceFacts gather_device_facts(const DeviceFactSources& sources) {
   facts.arch = "x86_64";
   facts.id = id_field(sources.device_id());
   facts.addr = addr_field(default_route_mac(sources.runner.get(), sources.link_addresses));
-  return facts;
-}
-
-DeviceFacts gather_device_facts() { return gather_device_facts(system_device_fact_sources()); }
-
-const DeviceFacts& device_facts() {
-  static const DeviceFacts facts = gather_device_facts();
   return facts;
 }
 

@@ -39,16 +39,12 @@ struct DeviceFactSources {
   LinkAddressLister link_addresses;
 };
 
-// This machine's sources: the configuration's ID, the system's processor facts, its route
-// commands and its interface list.
-DeviceFactSources system_device_fact_sources();
+// This machine's sources: the given device ID (the configuration keeps it), the system's
+// processor facts, its route commands and its interface list.
+DeviceFactSources system_device_fact_sources(std::function<std::string()> device_id);
 
 // Collects all eleven facts; never fails, every source has a fallback.
 DeviceFacts gather_device_facts(const DeviceFactSources& sources);
-DeviceFacts gather_device_facts();
-
-// The facts of this process, gathered at the first call and never refreshed.
-const DeviceFacts& device_facts();
 
 // The ID cut to 16 bytes (back to a whole character) and padded with spaces to 16 characters.
 std::string id_field(std::string_view id);

@@ -8,12 +8,22 @@
 #include <memory>
 #include <new>
 
+#include "config/config.h"
+
 namespace vqx::fingerprint {
 
 namespace {
 
 using Block = std::array<std::uint8_t, 16>;
 constexpr std::size_t kTailBytes = 32;
+
+// The facts of this process, gathered at the first call and never refreshed; the device ID is
+// the one the configuration keeps.
+const device::DeviceFacts& this_device_facts() {
+  static const device::DeviceFacts facts =
+      device::gather_device_facts(device::system_device_fact_sources([] { return config::Config::get_id(); }));
+  return facts;
+}
 
 // Failures here can only be allocation failures inside the library.
 void check(int ok) {
@@ -71,7 +81,7 @@ std::vector<std::uint8_t> build_device_fingerprint(const device::DeviceFacts& fa
 
 std::vector<std::uint8_t> build_device_fingerprint(const std::vector<std::string>& fact_names) {
   FingerprintKey key = fingerprint_key();
-  auto fingerprint = build_device_fingerprint(device::device_facts(), fact_names, key);
+  auto fingerprint = build_device_fingerprint(this_device_facts(), fact_names, key);
   OPENSSL_cleanse(key.data(), key.size());
   return fingerprint;
 }

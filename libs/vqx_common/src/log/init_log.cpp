@@ -6,12 +6,12 @@
 
 #include <spdlog/sinks/null_sink.h>
 
+#include "base/utf8.h"
 #include "log/background_writer_sink.h"
 #include "log/level_filter.h"
-#include "log/log_location.h"
 #include "log/log_setup.h"
+#include "log/program_name.h"
 #include "log/rotating_file_sink.h"
-#include "process/utf8.h"
 
 namespace vqx::log {
 
@@ -20,14 +20,14 @@ namespace {
 // An invalid value is dropped whole and silently.
 LevelSpec level_spec_from_environment() {
   const char* value = std::getenv(kLogLevelEnvironmentVariable);
-  if (value && process::is_valid_utf8(value)) {
+  if (value && vqx::is_valid_utf8(value)) {
     if (auto spec = LevelSpec::parse(value)) return *spec;
   }
   return default_level_spec();
 }
 
-std::optional<LogHandle> set_up(bool asynchronous, std::string_view name) {
-  std::filesystem::path directory = log_dir();
+std::optional<LogHandle> set_up(const std::filesystem::path& log_folder, bool asynchronous, std::string_view name) {
+  std::filesystem::path directory = log_folder;
   if (!name.empty()) directory /= std::string(name);
   const LevelSpec spec = level_spec_from_environment();
 
@@ -53,10 +53,10 @@ void LogHandle::flush() const {
   if (writer_) writer_->flush();
 }
 
-std::optional<LogHandle> init_log(bool asynchronous, std::string_view name) {
+std::optional<LogHandle> init_log(const std::filesystem::path& log_folder, bool asynchronous, std::string_view name) {
   static std::once_flag once;
   std::optional<LogHandle> handle;
-  std::call_once(once, [&] { handle = set_up(asynchronous, name); });
+  std::call_once(once, [&] { handle = set_up(log_folder, asynchronous, name); });
   return handle;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,10 +30,12 @@ class LogHandle {
 
 // Sets up the process's logging on its first call: the level filter from
 // MAROVANE_LOG when that holds a valid one, else the built-in default; lines go to
-// <log_dir>/<name>/<program>_rCURRENT.log (an absolute name replaces the folder), rotated
+// <log_folder>/<name>/<program>_rCURRENT.log (an absolute name replaces the folder), rotated
 // at 16 MiB or a new local day, 90 rotated files kept. With `asynchronous` a background
 // thread writes the lines. Later calls, and a first call whose log file cannot be opened
-// (the process then logs nothing), return none. Any thread may call it.
-std::optional<LogHandle> init_log(bool asynchronous, std::string_view name);
+// (the process then logs nothing), return none. Any thread may call it. The caller names the
+// log folder (the configuration's log_dir for the daemon and the app), so logging needs nothing
+// from the modules that log through it.
+std::optional<LogHandle> init_log(const std::filesystem::path& log_folder, bool asynchronous, std::string_view name);
 
 }  // namespace vqx::log

@@ -1,6 +1,7 @@
 #include <cerrno>
+#include <filesystem>
 
-#include "log/log_location.h"
+#include "log/program_name.h"
 
 namespace vqx::log {
 

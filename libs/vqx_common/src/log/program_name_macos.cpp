@@ -1,6 +1,8 @@
 #include <stdlib.h>
 
-#include "log/log_location.h"
+#include <filesystem>
+
+#include "log/program_name.h"
 
 namespace vqx::log {
 

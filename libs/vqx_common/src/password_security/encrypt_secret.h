@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/expected.h"
+#include "base/result.h"
+#include "password_security/fallback_key.h"
 
 namespace vqx::password_security {
 
@@ -22,6 +23,7 @@ bool looks_encrypted(std::string_view text);
 // sealed to this machine. The empty secret stays empty, and a text that already looks
 // encrypted is returned unchanged (with a "Duplicate encryption!" log line). A secret of more
 // than kMaxSecretChars characters is refused with an error text rather than stored empty.
-Expected<std::string, std::string> encrypt_secret(std::string_view secret);
+// `fallback` is machine_crypt's.
+Result<std::string, std::string> encrypt_secret(std::string_view secret, const FallbackKey& fallback);
 
 }  // namespace vqx::password_security

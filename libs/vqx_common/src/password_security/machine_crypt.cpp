@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include "config/key_pair.h"
+#include "base/sodium_ready.h"
 #include "password_security/machine_key.h"
-#include "password_security/sodium_ready.h"
 
 namespace vqx::password_security {
 namespace {
@@ -35,8 +34,8 @@ std::optional<std::vector<std::uint8_t>> open_under(std::span<const std::uint8_t
   return open_box(data, zero_nonce, key);
 }
 
-std::vector<std::uint8_t> seal(std::span<const std::uint8_t> data) {
-  const std::vector<std::uint8_t> material = machine_key_material();
+std::vector<std::uint8_t> seal(std::span<const std::uint8_t> data, const FallbackKey& fallback) {
+  const std::vector<std::uint8_t> material = machine_key_material(fallback);
   const MachineKey key(material);
   std::vector<std::uint8_t> sealed(kHeaderSize + kMacSize + data.size());
   sealed[0] = kFormVersion;
@@ -45,29 +44,27 @@ std::vector<std::uint8_t> seal(std::span<const std::uint8_t> data) {
   return sealed;
 }
 
-std::optional<std::vector<std::uint8_t>> open(std::span<const std::uint8_t> data) {
-  const std::vector<std::uint8_t> material = machine_key_material();
+std::optional<std::vector<std::uint8_t>> open(std::span<const std::uint8_t> data, const FallbackKey& fallback) {
+  const std::vector<std::uint8_t> material = machine_key_material(fallback);
   {
     const MachineKey key(material);
     if (auto plain = open_under(data, key)) return plain;
   }
   // A secret sealed while the machine identifier could not be read is under the device
   // public key.
-  auto pair = config::find_key_pair_for_opening();
-  if (!pair) return std::nullopt;
-  const std::vector<std::uint8_t>& public_key = pair->public_key;
-  sodium_memzero(pair->secret_key.data(), pair->secret_key.size());
-  if (public_key == material) return std::nullopt;
-  const MachineKey fallback(public_key);
-  return open_under(data, fallback);
+  const auto public_key = fallback.for_opening();
+  if (!public_key || *public_key == material) return std::nullopt;
+  const MachineKey key(*public_key);
+  return open_under(data, key);
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> machine_crypt(std::span<const std::uint8_t> data, bool encrypt) {
+std::optional<std::vector<std::uint8_t>> machine_crypt(std::span<const std::uint8_t> data, bool encrypt,
+                                                       const FallbackKey& fallback) {
   ensure_sodium_ready();
-  if (encrypt) return seal(data);
-  return open(data);
+  if (encrypt) return seal(data, fallback);
+  return open(data, fallback);
 }
 
 }  // namespace vqx::password_security

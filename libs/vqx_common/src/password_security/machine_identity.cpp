@@ -24,15 +24,15 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-Expected<std::string, std::string> EtcMachineId::read_uid() {
-  using Result = Expected<std::string, std::string>;
+Result<std::string, std::string> EtcMachineId::read_uid() {
+  using Outcome = Result<std::string, std::string>;
   std::ifstream file("/etc/machine-id");
-  if (!file) return Result::failure("cannot open /etc/machine-id");
+  if (!file) return Outcome::failure("cannot open /etc/machine-id");
   std::ostringstream content;
   content << file.rdbuf();
   std::string uid = trimmed(content.str());
-  if (uid.empty()) return Result::failure("/etc/machine-id is empty");
-  return uid;
+  if (uid.empty()) return Outcome::failure("/etc/machine-id is empty");
+  return Outcome::success(std::move(uid));
 }
 
 void EtcMachineId::pause(std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); }

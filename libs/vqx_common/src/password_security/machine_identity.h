@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "config/expected.h"
+#include "base/result.h"
 
 namespace vqx::password_security {
 
@@ -14,7 +14,7 @@ class MachineIdentity {
  public:
   virtual ~MachineIdentity() = default;
   // The identifier, or the error text when it cannot be read right now.
-  virtual Expected<std::string, std::string> read_uid() = 0;
+  virtual Result<std::string, std::string> read_uid() = 0;
   // Waits between the start-up attempts to read the identifier.
   virtual void pause(std::chrono::milliseconds delay) = 0;
 };
@@ -22,7 +22,7 @@ class MachineIdentity {
 // The identifier of this system: the contents of /etc/machine-id without surrounding blanks.
 class EtcMachineId final : public MachineIdentity {
  public:
-  Expected<std::string, std::string> read_uid() override;
+  Result<std::string, std::string> read_uid() override;
   void pause(std::chrono::milliseconds delay) override;
 };
 

@@ -10,28 +10,23 @@
 #include <optional>
 #include <string>
 
-#include "config/key_pair.h"
 #include "log/log.h"
 #include "password_security/machine_identity.h"
+#include "password_security/machine_uid_state.h"
 
 namespace vqx::password_security {
+
+MachineUidState& machine_uid_state() {
+  static MachineUidState instance;
+  return instance;
+}
+
 namespace {
 
 constexpr unsigned kMaxFailureLines = 30;
 constexpr std::chrono::milliseconds kRetryPause{50};
 
-struct UidState {
-  std::mutex startup_mutex;  // held while the start-up read runs; later callers wait for it
-  bool startup_done = false;
-  std::mutex cache_mutex;
-  std::optional<std::string> cached_uid;  // set once, never replaced
-  std::atomic<unsigned> failure_lines{0};
-};
-
-UidState& state() {
-  static UidState instance;
-  return instance;
-}
+MachineUidState& state() { return machine_uid_state(); }
 
 void remember(const std::string& uid) {
   std::lock_guard lock(state().cache_mutex);
@@ -89,7 +84,7 @@ void machine_uid_with_retry() {
   }
 }
 
-std::vector<std::uint8_t> machine_key_material() {
+std::vector<std::uint8_t> machine_key_material(const FallbackKey& fallback) {
   {
     std::lock_guard lock(state().startup_mutex);
     if (!state().startup_done) {
@@ -104,14 +99,7 @@ std::vector<std::uint8_t> machine_key_material() {
     return bytes_of(*uid);
   }
   if (take_failure_line()) vqx::log::get("vqx_common")->error("Failed to get machine uid: {}", uid.error());
-  return config::get_key_pair().public_key;
-}
-
-void reset_machine_key_state_for_tests() {
-  std::scoped_lock lock(state().startup_mutex, state().cache_mutex);
-  state().startup_done = false;
-  state().cached_uid.reset();
-  state().failure_lines = 0;
+  return fallback.for_sealing();
 }
 
 }  // namespace vqx::password_security

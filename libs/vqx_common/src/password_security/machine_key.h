@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "password_security/fallback_key.h"
+
 namespace vqx::password_security {
 
 // The 32-byte symmetric key that seals stored secrets on this machine. Never stored; it is
@@ -25,16 +27,12 @@ class MachineKey {
 
 // The material the machine key is built from: the machine identifier, read once at the first
 // use (with retries) and cached for the life of the process. While it cannot be read, each
-// call tries once more and otherwise falls back to the device key pair's public key, so
-// sealing never fails.
-std::vector<std::uint8_t> machine_key_material();
+// call tries once more and otherwise falls back to `fallback`'s key for sealing (the device key
+// pair's public key), so sealing never fails.
+std::vector<std::uint8_t> machine_key_material(const FallbackKey& fallback);
 
 // The start-up read of the machine identifier: 16 attempts as root, 8 otherwise, pausing
 // 50 ms after each failure. Run once per process by the first machine_key_material call.
 void machine_uid_with_retry();
-
-// Forgets the cached identifier, the start-up read and the failure-log count, so tests can
-// run each case as a fresh process would.
-void reset_machine_key_state_for_tests();
 
 }  // namespace vqx::password_security

@@ -17,9 +17,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "protos/field_table.h"
 #include "protos/wire_format.h"
-#include "stream/result.h"
 
 namespace vqx::protos {
 
@@ -512,11 +512,13 @@ Bytes encode_record(const R& record) {
 
 // A record read from one complete byte string; on failure no record at all.
 template <Record R>
-stream::Result<R, DecodeError> decode_record(std::span<const std::uint8_t> bytes) {
+vqx::Result<R, DecodeError> decode_record(std::span<const std::uint8_t> bytes) {
   wire::Reader reader(bytes);
   coder::DecodeContext context;
   R record;
-  if (!coder::read_record(reader, record, 0, context)) return DecodeError{std::move(context.error)};
+  if (!coder::read_record(reader, record, 0, context)) {
+    return vqx::Result<R, DecodeError>::failure(DecodeError{std::move(context.error)});
+  }
   return record;
 }
 

@@ -16,7 +16,7 @@ std::uint32_t RendezvousEnvelope::alternative() const {
       message);
 }
 
-stream::Result<RendezvousEnvelope, DecodeError> RendezvousEnvelope::merge_from(std::span<const std::uint8_t> bytes) {
+vqx::Result<RendezvousEnvelope, DecodeError> RendezvousEnvelope::merge_from(std::span<const std::uint8_t> bytes) {
   return decode_record<RendezvousEnvelope>(bytes);
 }
 

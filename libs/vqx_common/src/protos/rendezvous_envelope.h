@@ -6,10 +6,10 @@
 #include <utility>
 #include <variant>
 
+#include "base/result.h"
 #include "protos/field_table.h"
 #include "protos/other_records.h"
 #include "protos/rendezvous_records.h"
-#include "stream/result.h"
 
 namespace vqx::protos {
 
@@ -75,7 +75,7 @@ struct RendezvousEnvelope {
   }
 
   // Decodes one complete frame payload; on failure no envelope, partial or otherwise.
-  static stream::Result<RendezvousEnvelope, DecodeError> merge_from(std::span<const std::uint8_t> bytes);
+  static vqx::Result<RendezvousEnvelope, DecodeError> merge_from(std::span<const std::uint8_t> bytes);
   Bytes write_to_bytes() const;
 
   bool operator==(const RendezvousEnvelope&) const = default;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "stream/asio.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 
 namespace vqx::stream {
 
@@ -31,7 +31,7 @@ inline bool has_passed(const std::optional<Deadline>& deadline) {
 // `cancel` must abandon only the outstanding operations of the object `operation` works on,
 // and both must run on the executor of the calling coroutine.
 template <class T, class Cancel>
-asio::awaitable<Result<T>> run_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<Result<T>> operation) {
+asio::awaitable<IoResult<T>> run_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<IoResult<T>> operation) {
   if (!deadline) co_return co_await std::move(operation);
   struct Watch {
     bool armed = true;

@@ -22,17 +22,17 @@ std::array<std::uint8_t, kNonceSize> record_nonce(std::uint64_t counter) {
   return nonce;
 }
 
-bytes_codec::ByteBuffer EncryptionState::encrypt_record(std::span<const std::uint8_t> payload) {
+ByteBuffer EncryptionState::encrypt_record(std::span<const std::uint8_t> payload) {
   ++send_counter_;
   const auto nonce = record_nonce(send_counter_);
-  bytes_codec::ByteBuffer record(payload.size() + kRecordOverhead);
+  ByteBuffer record(payload.size() + kRecordOverhead);
   crypto_secretbox_easy(record.spare().data(), payload.data(), payload.size(), nonce.data(),
                         key_a_.view().data());
   record.commit(payload.size() + kRecordOverhead);
   return record;
 }
 
-Status EncryptionState::decrypt_record(bytes_codec::ByteBuffer& frame) {
+Status EncryptionState::decrypt_record(ByteBuffer& frame) {
   if (frame.size() < 2) return decryption_error();
   ++receive_counter_;
   if (frame.size() < kRecordOverhead) return decryption_error();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "bytes_codec/byte_buffer.h"
-#include "stream/result.h"
+#include "base/byte_buffer.h"
+#include "stream/io_result.h"
 #include "stream/secret_key.h"
 
 namespace vqx::stream {
@@ -34,12 +34,12 @@ class EncryptionState {
   std::uint64_t receive_counter() const { return receive_counter_; }
 
   // Seals one payload under the next send counter: authenticator, then ciphertext.
-  bytes_codec::ByteBuffer encrypt_record(std::span<const std::uint8_t> payload);
+  ByteBuffer encrypt_record(std::span<const std::uint8_t> payload);
 
   // Opens a received record in place under the next receive counter. The counter advances
   // whether or not the record opens, since the peer spent that value on it. A frame of 0 or 1
   // byte cannot be a sealed record: it is refused without spending a counter value.
-  Status decrypt_record(bytes_codec::ByteBuffer& frame);
+  Status decrypt_record(ByteBuffer& frame);
 
  private:
   SecretKey key_a_;

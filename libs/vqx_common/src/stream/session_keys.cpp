@@ -22,7 +22,7 @@ struct HashState {
 
 }  // namespace
 
-Result<SecretKey> session_key_kdf(const SecretKey& shared_secret, std::uint8_t direction,
+IoResult<SecretKey> session_key_kdf(const SecretKey& shared_secret, std::uint8_t direction,
                                   const KeyExchangeTranscript& transcript) {
   if (transcript.first_public_key.size() != 32 || transcript.second_public_key.size() != 32) {
     return plain_error("key exchange transcript has a public key of the wrong length");
@@ -45,7 +45,7 @@ Result<SecretKey> session_key_kdf(const SecretKey& shared_secret, std::uint8_t d
   return key;
 }
 
-Result<EncryptionState> derive_session_keys(SecretKey shared_secret, bool initiator,
+IoResult<EncryptionState> derive_session_keys(SecretKey shared_secret, bool initiator,
                                             const KeyExchangeTranscript& transcript) {
   auto initiator_sends = session_key_kdf(shared_secret, 1, transcript);
   if (!initiator_sends) return std::move(initiator_sends).error();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "stream/encryption.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 #include "stream/secret_key.h"
 
 namespace vqx::stream {
@@ -31,12 +31,12 @@ struct KeyExchangeTranscript {
 inline constexpr std::array<std::uint8_t, 8> kSessionKeyLabel = {'v', 'q', 'x', 's', 'k', 'd', 'f', '1'};
 
 // The key of one direction (1: sent by the initiator, 2: sent by the responder).
-Result<SecretKey> session_key_kdf(const SecretKey& shared_secret, std::uint8_t direction,
+IoResult<SecretKey> session_key_kdf(const SecretKey& shared_secret, std::uint8_t direction,
                                   const KeyExchangeTranscript& transcript);
 
 // Both directions' keys, arranged so that each side sends with the key the other receives
 // with. The shared secret is wiped on every path.
-Result<EncryptionState> derive_session_keys(SecretKey shared_secret, bool initiator,
+IoResult<EncryptionState> derive_session_keys(SecretKey shared_secret, bool initiator,
                                             const KeyExchangeTranscript& transcript);
 
 // Installs the session of a TCP or WebSocket stream after a key exchange: replaces `state`

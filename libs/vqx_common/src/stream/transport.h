@@ -4,17 +4,17 @@
 #include <optional>
 #include <span>
 
-#include "bytes_codec/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "stream/asio.h"
 #include "stream/deadline.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 #include "stream/secret_key.h"
 #include "stream/session_keys.h"
 
 namespace vqx::stream {
 
 // A received frame: owned by whoever received it, opened already when the stream is keyed.
-using Frame = bytes_codec::ByteBuffer;
+using Frame = ByteBuffer;
 
 // One way of carrying frames to a rendezvous or relay server: a framed TCP byte stream, a
 // WebSocket connection or a WebRTC data channel. A transport is used by one task at a time;
@@ -28,7 +28,7 @@ class Transport {
 
   // The next frame, none at the end of the stream, or an error. When the deadline passes first
   // it fails with "deadline has elapsed" and keeps what it had read for the next call.
-  virtual asio::awaitable<Result<std::optional<Frame>>> next(std::optional<Deadline> deadline) = 0;
+  virtual asio::awaitable<IoResult<std::optional<Frame>>> next(std::optional<Deadline> deadline) = 0;
 
   // Installs the session of a finished key exchange (see install_session_keys); the key is
   // wiped on every path.

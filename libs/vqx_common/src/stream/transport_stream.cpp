@@ -7,18 +7,18 @@ asio::awaitable<Status> TransportStream::send(const protos::RendezvousEnvelope& 
   co_return co_await transport_->send(payload);
 }
 
-asio::awaitable<Result<std::optional<Frame>>> TransportStream::next() {
+asio::awaitable<IoResult<std::optional<Frame>>> TransportStream::next() {
   co_return co_await transport_->next(std::nullopt);
 }
 
-asio::awaitable<std::optional<Result<Frame>>> TransportStream::next_timeout(std::uint64_t milliseconds) {
+asio::awaitable<std::optional<IoResult<Frame>>> TransportStream::next_timeout(std::uint64_t milliseconds) {
   auto received = co_await transport_->next(deadline_after(milliseconds));
   if (!received.ok()) {
     if (received.error().kind() == IoErrorKind::DeadlineElapsed) co_return std::nullopt;
-    co_return Result<Frame>(std::move(received).error());
+    co_return IoResult<Frame>(std::move(received).error());
   }
   if (!received->has_value()) co_return std::nullopt;
-  co_return Result<Frame>(std::move(**received));
+  co_return IoResult<Frame>(std::move(**received));
 }
 
 }  // namespace vqx::stream

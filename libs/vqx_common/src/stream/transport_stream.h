@@ -20,11 +20,11 @@ class TransportStream {
   asio::awaitable<Status> send(const protos::RendezvousEnvelope& envelope);
 
   // The next frame, none at the end of the stream, or an error; waits without limit.
-  asio::awaitable<Result<std::optional<Frame>>> next();
+  asio::awaitable<IoResult<std::optional<Frame>>> next();
 
   // The next frame or an error; none when the stream ended or the time ran out first, which
   // callers do not tell apart. A time-out loses no data: the next receive goes on from there.
-  asio::awaitable<std::optional<Result<Frame>>> next_timeout(std::uint64_t milliseconds);
+  asio::awaitable<std::optional<IoResult<Frame>>> next_timeout(std::uint64_t milliseconds);
 
   Status set_key(SecretKey key, bool initiator, const KeyExchangeTranscript& transcript) {
     return transport_->set_key(std::move(key), initiator, transcript);

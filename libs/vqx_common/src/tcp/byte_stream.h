@@ -5,7 +5,7 @@
 #include <span>
 
 #include "stream/asio.h"
-#include "stream/result.h"
+#include "stream/io_result.h"
 
 namespace vqx::tcp {
 
@@ -18,13 +18,13 @@ class ByteStream {
   virtual ~ByteStream() = default;
 
   // Reads at least one byte into `into`; 0 when the peer has closed its side.
-  virtual asio::awaitable<stream::Result<std::size_t>> read_some(std::span<std::uint8_t> into) = 0;
+  virtual asio::awaitable<stream::IoResult<std::size_t>> read_some(std::span<std::uint8_t> into) = 0;
 
   // Reads only what can be had without waiting; a WouldBlock error when that is nothing.
-  virtual stream::Result<std::size_t> read_available(std::span<std::uint8_t> into) = 0;
+  virtual stream::IoResult<std::size_t> read_available(std::span<std::uint8_t> into) = 0;
 
   // Writes some of `bytes`; 0 when the stream accepted nothing.
-  virtual asio::awaitable<stream::Result<std::size_t>> write_some(std::span<const std::uint8_t> bytes) = 0;
+  virtual asio::awaitable<stream::IoResult<std::size_t>> write_some(std::span<const std::uint8_t> bytes) = 0;
 
   // Pushes out what layers above the socket still hold.
   virtual asio::awaitable<stream::Status> flush() = 0;

@@ -59,9 +59,9 @@ asio::awaitable<stream::Status> FramedStream::write_pending() {
   co_return stream::Status();
 }
 
-asio::awaitable<stream::Result<std::optional<stream::Frame>>> FramedStream::next(
+asio::awaitable<stream::IoResult<std::optional<stream::Frame>>> FramedStream::next(
     std::optional<stream::Deadline> deadline) {
-  using Received = stream::Result<std::optional<stream::Frame>>;
+  using Received = stream::IoResult<std::optional<stream::Frame>>;
   if (error_reported_) {
     error_reported_ = false;
     co_return Received(std::nullopt);
@@ -97,10 +97,10 @@ asio::awaitable<stream::Result<std::optional<stream::Frame>>> FramedStream::next
   }
 }
 
-asio::awaitable<stream::Result<std::size_t>> FramedStream::read_more(std::optional<stream::Deadline> deadline) {
+asio::awaitable<stream::IoResult<std::size_t>> FramedStream::read_more(std::optional<stream::Deadline> deadline) {
   if (receive_.spare().size() < kMinReadRoom) receive_.reserve(kBufferCapacity);
   auto room = receive_.spare();
-  stream::Result<std::size_t> read = std::size_t{0};
+  stream::IoResult<std::size_t> read = std::size_t{0};
   if (stream::has_passed(deadline)) {
     // Out of time: take only what already arrived.
     read = bytes_->read_available(room);

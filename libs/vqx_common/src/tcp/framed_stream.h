@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "bytes_codec/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "bytes_codec/bytes_codec.h"
 #include "stream/encryption.h"
 #include "stream/transport.h"
@@ -29,7 +29,7 @@ class FramedStream final : public stream::Transport {
   asio::awaitable<stream::Status> send(std::span<const std::uint8_t> payload) override;
   // Frames and writes the bytes as they are, sealed or not.
   asio::awaitable<stream::Status> send_bytes(std::span<const std::uint8_t> bytes);
-  asio::awaitable<stream::Result<std::optional<stream::Frame>>> next(std::optional<stream::Deadline> deadline) override;
+  asio::awaitable<stream::IoResult<std::optional<stream::Frame>>> next(std::optional<stream::Deadline> deadline) override;
   stream::Status set_key(stream::SecretKey key, bool initiator,
                          const stream::KeyExchangeTranscript& transcript) override;
   std::optional<asio::ip::tcp::endpoint> local_address() const override { return local_address_; }
@@ -42,13 +42,13 @@ class FramedStream final : public stream::Transport {
  private:
   asio::awaitable<stream::Status> write_frame(std::span<const std::uint8_t> bytes);
   asio::awaitable<stream::Status> write_pending();
-  asio::awaitable<stream::Result<std::size_t>> read_more(std::optional<stream::Deadline> deadline);
+  asio::awaitable<stream::IoResult<std::size_t>> read_more(std::optional<stream::Deadline> deadline);
 
   std::unique_ptr<ByteStream> bytes_;
   std::optional<asio::ip::tcp::endpoint> local_address_;
   bytes_codec::BytesCodec codec_;
-  bytes_codec::ByteBuffer receive_;
-  bytes_codec::ByteBuffer send_;
+  ByteBuffer receive_;
+  ByteBuffer send_;
   std::optional<stream::EncryptionState> encryption_;
   std::uint64_t send_timeout_ms_ = 0;
   bool error_reported_ = false;  // the last receive failed; the next one reports the end

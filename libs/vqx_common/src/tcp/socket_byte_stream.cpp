@@ -10,7 +10,7 @@ SocketByteStream::SocketByteStream(asio::ip::tcp::socket socket) : socket_(std::
   socket_.non_blocking(true, ignored);
 }
 
-asio::awaitable<stream::Result<std::size_t>> SocketByteStream::read_some(std::span<std::uint8_t> into) {
+asio::awaitable<stream::IoResult<std::size_t>> SocketByteStream::read_some(std::span<std::uint8_t> into) {
   boost::system::error_code error;
   const std::size_t count =
       co_await socket_.async_read_some(asio::buffer(into.data(), into.size()), asio::redirect_error(asio::use_awaitable, error));
@@ -19,7 +19,7 @@ asio::awaitable<stream::Result<std::size_t>> SocketByteStream::read_some(std::sp
   co_return count;
 }
 
-stream::Result<std::size_t> SocketByteStream::read_available(std::span<std::uint8_t> into) {
+stream::IoResult<std::size_t> SocketByteStream::read_available(std::span<std::uint8_t> into) {
   boost::system::error_code error;
   const std::size_t count = socket_.read_some(asio::buffer(into.data(), into.size()), error);
   if (error == asio::error::eof) return std::size_t{0};
@@ -30,7 +30,7 @@ stream::Result<std::size_t> SocketByteStream::read_available(std::span<std::uint
   return count;
 }
 
-asio::awaitable<stream::Result<std::size_t>> SocketByteStream::write_some(std::span<const std::uint8_t> bytes) {
+asio::awaitable<stream::IoResult<std::size_t>> SocketByteStream::write_some(std::span<const std::uint8_t> bytes) {
   boost::system::error_code error;
   const std::size_t count = co_await socket_.async_write_some(asio::buffer(bytes.data(), bytes.size()),
                                                               asio::redirect_error(asio::use_awaitable, error));

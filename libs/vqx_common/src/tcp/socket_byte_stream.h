@@ -9,9 +9,9 @@ class SocketByteStream final : public ByteStream {
  public:
   explicit SocketByteStream(asio::ip::tcp::socket socket);
 
-  asio::awaitable<stream::Result<std::size_t>> read_some(std::span<std::uint8_t> into) override;
-  stream::Result<std::size_t> read_available(std::span<std::uint8_t> into) override;
-  asio::awaitable<stream::Result<std::size_t>> write_some(std::span<const std::uint8_t> bytes) override;
+  asio::awaitable<stream::IoResult<std::size_t>> read_some(std::span<std::uint8_t> into) override;
+  stream::IoResult<std::size_t> read_available(std::span<std::uint8_t> into) override;
+  asio::awaitable<stream::IoResult<std::size_t>> write_some(std::span<const std::uint8_t> bytes) override;
   asio::awaitable<stream::Status> flush() override { co_return stream::Status(); }
   void cancel() override;
 

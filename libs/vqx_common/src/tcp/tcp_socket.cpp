@@ -6,7 +6,7 @@
 
 namespace vqx::tcp {
 
-stream::Result<asio::ip::tcp::socket> create_tcp_socket(const asio::any_io_executor& executor,
+stream::IoResult<asio::ip::tcp::socket> create_tcp_socket(const asio::any_io_executor& executor,
                                                         const asio::ip::tcp::endpoint& address) {
   asio::ip::tcp::socket socket(executor);
   boost::system::error_code error;

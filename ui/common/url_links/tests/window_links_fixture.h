@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/window_context/window_context.h"
-#include "config/test_support/log_capture.h"
 #include "shell_test_support.h"
 #include "testing/fake_multi_window.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui::testing {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "common/widgets/close_connection.h"
-#include "config/test_support/log_capture.h"
 #include "desktop/tab_controller/desktop_tab_controller.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui {
 namespace {

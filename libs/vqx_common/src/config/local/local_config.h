@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "config/config_file_error.h"
-#include "config/expected.h"
 
 namespace vqx::config {
 
@@ -46,14 +46,10 @@ inline constexpr std::string_view kLocalConfigSuffix = "_local";
 // The record a TOML document holds. Unknown keys are skipped and every field whose value has
 // another kind keeps its default on its own; only invalid TOML or a key given twice rejects
 // the document (kind Toml).
-Expected<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text);
+Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text);
 
 // The record as the text of its file: the plain fields in record order, then the tables
 // `options` and `ui_settings`.
 std::string encode_local_config(const LocalConfig& record);
-
-// Forgets the process-wide record so that the next use loads it again from the current
-// HOME. Only for tests; nobody may be using the record meanwhile.
-void reset_local_config_for_tests();
 
 }  // namespace vqx::config

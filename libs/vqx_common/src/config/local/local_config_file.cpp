@@ -20,9 +20,9 @@ std::array<std::int32_t, 4> decode_size(const toml::table& table) {
 
 }  // namespace
 
-Expected<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text) {
+Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text) {
   auto parsed = parse_config_toml(toml_text);
-  if (!parsed) return Expected<LocalConfig, ConfigFileError>::failure(parsed.error());
+  if (!parsed) return Result<LocalConfig, ConfigFileError>::failure(parsed.error());
   const toml::table& table = *parsed;
 
   LocalConfig record;

@@ -1,17 +1,17 @@
+#include "base/utf8.h"
 #include "config/atomic_file.h"
 #include "config/local/local_config.h"
 #include "config/paths.h"
 #include "config/rejected_file.h"
 #include "config/toml_read.h"
-#include "config/utf8.h"
 #include "log/log.h"
 
 namespace vqx::config {
 namespace {
 
-Expected<LocalConfig, ConfigFileError> read_local_config_file(const std::filesystem::path& path) {
+Result<LocalConfig, ConfigFileError> read_local_config_file(const std::filesystem::path& path) {
   auto text = read_config_text(path);
-  if (!text) return Expected<LocalConfig, ConfigFileError>::failure(text.error());
+  if (!text) return Result<LocalConfig, ConfigFileError>::failure(text.error());
   return decode_local_config(*text);
 }
 

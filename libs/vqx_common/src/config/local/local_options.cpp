@@ -1,18 +1,17 @@
-#include "config/lazy_record.h"
 #include "config/local/local_config.h"
+#include "config/local/local_config_record.h"
 #include "config/settings_map.h"
 
 namespace vqx::config {
-namespace {
 
-// The one LocalConfig of the process, loaded on first use and never re-read from the file.
-// Lock order: this record's lock, then (inside get_or) the forced map's, then the default
-// map's. set_option consults the maps before it takes the write lock, so no map lock is ever
-// held together with it.
+// set_option consults the maps before it takes the write lock, so no map lock is ever held
+// together with the record's.
 LazyRecord<LocalConfig>& local_config_record() {
   static LazyRecord<LocalConfig> record([] { return LocalConfig::load(); });
   return record;
 }
+
+namespace {
 
 // The UI's choice "follow the system language", which must hide a built-in default language.
 constexpr std::string_view kLanguageKey = "lang";
@@ -50,7 +49,5 @@ void LocalConfig::set_option(std::string key, std::string value) {
     store(record);
   });
 }
-
-void reset_local_config_for_tests() { local_config_record().reset_for_tests(); }
 
 }  // namespace vqx::config

@@ -5,18 +5,19 @@
 #include <span>
 #include <vector>
 
+#include "base/base64.h"
+#include "base/sodium_ready.h"
+#include "base/utf8.h"
+#include "config/key_pair.h"
 #include "config/stored_secret.h"
-#include "config/utf8.h"
 #include "log/log.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
-#include "password_security/sodium_ready.h"
 
 namespace vqx::config {
 namespace {
 
-using password_security::decode_base64;
+using vqx::decode_base64;
 using password_security::kStoredSecretVersion;
 using password_security::looks_encrypted;
 
@@ -45,7 +46,7 @@ bool opens_as_legacy(std::string_view storage) {
 }  // namespace
 
 PasswordHash hash_permanent_password(std::string_view password, std::string_view salt) {
-  password_security::ensure_sodium_ready();
+  vqx::ensure_sodium_ready();
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);
   crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(password.data()), password.size());
@@ -58,7 +59,7 @@ PasswordHash hash_permanent_password(std::string_view password, std::string_view
 OpenedStorage open_hashed_storage(std::string_view storage) {
   if (storage.size() >= 3 && storage.starts_with(kHashedStorageVersion)) {
     if (const auto sealed = decode_base64(storage.substr(kHashedStorageVersion.size()))) {
-      if (const auto inner = password_security::machine_crypt(*sealed, false)) {
+      if (const auto inner = password_security::machine_crypt(*sealed, false, device_key_fallback())) {
         return {utf8_lossy({reinterpret_cast<const char*>(inner->data()), inner->size()}), true};
       }
     }

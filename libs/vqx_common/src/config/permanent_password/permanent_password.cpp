@@ -1,14 +1,15 @@
 #include <span>
 
+#include "base/base64.h"
 #include "config/builtin_switches.h"
 #include "config/config.h"
 #include "config/config_record.h"
+#include "config/key_pair.h"
 #include "config/permanent_password/password_storage.h"
 #include "config/permanent_password/preset_password.h"
 #include "config/permanent_password/salt.h"
 #include "config/stored_secret.h"
 #include "log/log.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 #include "password_security/machine_crypt.h"
 
@@ -19,11 +20,11 @@ auto logger() { return vqx::log::get("vqx_common::config::permanent_password"); 
 
 // The hashed form of `password` under `salt`; none when it cannot be sealed.
 std::optional<std::string> hashed_storage(std::string_view password, std::string_view salt) {
-  using password_security::encode_base64;
+  using vqx::encode_base64;
   const PasswordHash hash = hash_permanent_password(password, salt);
   const std::string inner = std::string(password_security::kStoredSecretVersion) + encode_base64(hash);
   const auto sealed = password_security::machine_crypt(
-      std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()), true);
+      std::span(reinterpret_cast<const std::uint8_t*>(inner.data()), inner.size()), true, device_key_fallback());
   if (!sealed) return std::nullopt;
   return std::string(kHashedStorageVersion) + encode_base64(*sealed);
 }

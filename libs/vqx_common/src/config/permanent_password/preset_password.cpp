@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "base/base64.h"
 #include "config/permanent_password/password_storage.h"
 #include "config/settings_map.h"
-#include "password_security/base64.h"
 #include "password_security/encrypt_secret.h"
 
 namespace vqx::config {
@@ -14,7 +14,7 @@ namespace {
 
 std::optional<PasswordHash> preset_hash(std::string_view preset) {
   if (preset.size() < 2 || !preset.starts_with(password_security::kStoredSecretVersion)) return std::nullopt;
-  const auto bytes = password_security::decode_base64(preset.substr(2));
+  const auto bytes = vqx::decode_base64(preset.substr(2));
   if (!bytes || bytes->size() != PasswordHash{}.size()) return std::nullopt;
   PasswordHash hash{};
   std::copy(bytes->begin(), bytes->end(), hash.begin());

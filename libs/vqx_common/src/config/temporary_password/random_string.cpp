@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "password_security/sodium_ready.h"
+#include "base/sodium_ready.h"
 
 namespace vqx::config {
 
 // libsodium's generator reads the kernel's random source and is safe to call from any thread,
 // so no per-thread generator state (and no lock) is needed here.
 std::string random_string(std::size_t length, std::string_view alphabet) {
-  password_security::ensure_sodium_ready();
+  vqx::ensure_sodium_ready();
   std::string out;
   out.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {

@@ -3,17 +3,17 @@
 #include <cstddef>
 
 #include "config/config.h"
-#include "config/lazy_record.h"
 #include "config/temporary_password/random_string.h"
+#include "config/temporary_password/temporary_password_cell.h"
 
 namespace vqx::config {
-namespace {
 
-// The current password, made on first use with the options then in force.
 LazyRecord<std::string>& temporary_password_cell() {
   static LazyRecord<std::string> cell([] { return new_temporary_password(); });
   return cell;
 }
+
+namespace {
 
 std::size_t temporary_password_length() {
   const std::string length = Config::get_option("temporary-password-length");
@@ -46,7 +46,5 @@ bool hide_cm_allowed() {
          Config::get_option("verification-method") == "use-permanent-password" &&
          Config::get_option("allow-hide-cm") == "Y";
 }
-
-void reset_temporary_password_for_tests() { temporary_password_cell().reset_for_tests(); }
 
 }  // namespace vqx::config

@@ -28,7 +28,4 @@ std::string temporary_password();
 // "Y"). Otherwise the person at this machine must see who is connected.
 bool hide_cm_allowed();
 
-// Forgets the current temporary password; the next use makes a new one. Only for tests.
-void reset_temporary_password_for_tests();
-
 }  // namespace vqx::config

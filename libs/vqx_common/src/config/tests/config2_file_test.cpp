@@ -1,0 +1,283 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <toml++/toml.h>
+
+#include "config/config2.h"
+#include "config/config2_store.h"
+#include "config/config_record.h"
+#include "config/home_dir.h"
+#include "config/paths.h"
+#include "vqx_common/testing/config_test_home.h"
+#include "vqx_common/testing/log_capture.h"
+
+namespace vqx::config {
+namespace {
+
+using testing::ConfigTestHome;
+using testing::LogCapture;
+using testing::file_mode;
+using testing::read_file;
+using testing::write_file;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class Config2File : public ConfigTestHome {
+ protected:
+  std::filesystem::path path() const {
+    return home() / "Library/Preferences/com.tolbryn.Marovane/Marovane2.toml";
+  }
+  Config2 current() {
+    return config2_record().read([](const Config2& record) { return record; });
+  }
+  // What a setter does: change the process-wide record and store it under the write lock.
+  template <typename Change>
+  void change(Change&& apply) {
+    config2_record().write([&](Config2& record) {
+      apply(record);
+      Config2::store(record);
+    });
+  }
+  std::vector<std::filesystem::path> files_beside() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) found.push_back(entry.path());
+    return found;
+  }
+};
+
+TEST_F(Config2File, SecretsAreSealedOnDiskAndOpenInAFreshProcess) {
+  change([](Config2& record) {
+    record.unlock_pin = "1234";
+    record.socks = Socks5Server{"127.0.0.1:1080", "u", "pw"};
+  });
+
+  ASSERT_EQ(path(), config_file_path("2"));
+  EXPECT_EQ(file_mode(path()), 0600u);
+  const std::string stored = read_file(path());
+  const toml::table parsed = toml::parse(stored);
+  EXPECT_THAT(parsed["unlock_pin"].value_or(std::string()), StartsWith("00"));
+  EXPECT_THAT(parsed["socks"]["password"].value_or(std::string()), StartsWith("00"));
+  EXPECT_EQ(parsed["socks"]["proxy"].value_or(std::string()), "127.0.0.1:1080");
+  EXPECT_EQ(parsed["socks"]["username"].value_or(std::string()), "u");
+
+  restart_process();
+  const Config2 loaded = current();
+  EXPECT_EQ(loaded.unlock_pin, "1234");
+  ASSERT_TRUE(loaded.socks.has_value());
+  EXPECT_EQ(loaded.socks->password, "pw");
+
+  // Every seal takes a fresh nonce, yet an unchanged record leaves the file as it was.
+  change([](Config2&) {});
+  EXPECT_EQ(read_file(path()), stored);
+}
+
+TEST_F(Config2File, WritesTheFileInItsFixedLayout) {
+  change([](Config2& record) {
+    record.rendezvous_server = "rs.example:21116";
+    record.nat_type = SYMMETRIC;
+    record.serial = -3;
+    record.socks = Socks5Server{"socks5://h:1080", "", ""};
+    record.options = {{"b", "it's"}, {"a", "1"}, {"key with blank", "\n"}};
+  });
+  EXPECT_EQ(read_file(path()),
+            "rendezvous_server = 'rs.example:21116'\n"
+            "nat_type = 2\n"
+            "serial = -3\n"
+            "unlock_pin = ''\n"
+            "\n"
+            "[socks]\n"
+            "proxy = 'socks5://h:1080'\n"
+            "username = ''\n"
+            "password = ''\n"
+            "\n"
+            "[options]\n"
+            "a = '1'\n"
+            "b = \"it's\"\n"
+            "\"key with blank\" = \"\\n\"\n");
+
+  change([](Config2& record) { record.socks.reset(); });
+  const std::string without_proxy = read_file(path());
+  EXPECT_EQ(without_proxy.find("socks"), std::string::npos);
+  restart_process();
+  EXPECT_FALSE(current().socks.has_value());
+  EXPECT_EQ(current().options.at("b"), "it's");
+}
+
+struct ReadCase {
+  std::string name;
+  std::string content;
+  Config2 expected;
+  bool rejected;  // the whole file is refused: defaults and an error line
+  std::string reason;
+};
+
+Config2 with(void (*fill)(Config2&)) {
+  Config2 record;
+  fill(record);
+  return record;
+}
+
+TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
+  const std::vector<ReadCase> cases = {
+      {"byte-order mark", "\xEF\xBB\xBFrendezvous_server = 'rs'\n",
+       with([](Config2& r) { r.rendezvous_server = "rs"; }), false, ""},
+      {"wrong kinds read as defaults", "nat_type = '1'\nserial = 4294967296\nrendezvous_server = 5\nunlock_pin = 1\n",
+       Config2{}, false, ""},
+      {"negative and large 32-bit numbers", "nat_type = -7\nserial = 2147483647\n",
+       with([](Config2& r) {
+         r.nat_type = -7;
+         r.serial = 2147483647;
+       }),
+       false, ""},
+      {"one non-text option empties the options", "serial = 4\n[options]\na = 'x'\nb = 1\n",
+       with([](Config2& r) { r.serial = 4; }), false, ""},
+      {"socks keys: unknown skipped, missing empty", "[socks]\nproxy = 'p'\nextra = 1\nusername = 2\n",
+       with([](Config2& r) { r.socks = Socks5Server{"p", "", ""}; }), false, ""},
+      {"grants of any kind are read", "trusted_devices_v2 = { a = 1 }\n",
+       with([](Config2& r) { r.trusted_devices_v2 = TomlValue(TomlValue::Table{{"a", TomlValue(1)}}); }), false, ""},
+      {"invalid TOML", "rendezvous_server = \n", Config2{}, true, "Bad TOML data"},
+      {"a key given twice", "serial = 1\nserial = 2\n", Config2{}, true, "Bad TOML data"},
+      {"socks that is not a table", "serial = 3\nsocks = 'proxy'\n", Config2{}, true, "Bad TOML data"},
+      {"bytes that are not UTF-8", "rendezvous_server = '\xFF'\n", Config2{}, true, "Failed to read configuration file"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart_process();
+    write_file(path(), c.content);
+    LogCapture log;
+    EXPECT_EQ(current(), c.expected);
+    if (c.rejected) {
+      EXPECT_THAT(log.problems(), ElementsAre("Failed to load config '" + path().string() + "': " + c.reason));
+    } else {
+      EXPECT_THAT(log.problems(), IsEmpty());
+    }
+    // Loading never repairs or rewrites a file that holds no plain secret.
+    EXPECT_EQ(read_file(path()), c.content);
+  }
+}
+
+TEST_F(Config2File, MissingFileGivesDefaultsSilentlyAndCreatesNothing) {
+  LogCapture log;
+  EXPECT_EQ(current(), Config2{});
+  EXPECT_THAT(log.texts(), IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(path().parent_path()));
+}
+
+TEST_F(Config2File, WithoutAHomeFolderLoadsAreSilentAndStoresFail) {
+  set_home_dir_override(std::filesystem::path());
+  LogCapture log;
+  EXPECT_EQ(current(), Config2{});
+  EXPECT_THAT(log.texts(), IsEmpty());
+  change([](Config2& record) { record.serial = 1; });
+  EXPECT_THAT(log.problems(), ElementsAre("Failed to store 2 config: Bad configuration directory:  is a root or prefix"));
+  set_home_dir_override(std::nullopt);
+}
+
+TEST_F(Config2File, FolderInPlaceOfTheFileIsNeverWritten) {
+  std::filesystem::create_directories(path());
+  LogCapture log;
+  EXPECT_EQ(current(), Config2{});
+  change([](Config2& record) { record.serial = 9; });
+  EXPECT_THAT(log.problems(),
+              ElementsAre("Failed to load config '" + path().string() + "': Failed to read configuration file",
+                          "Failed to read config2; skipping save: Failed to read configuration file"));
+  EXPECT_TRUE(std::filesystem::is_directory(path()));
+  EXPECT_EQ(files_beside().size(), 1u);
+  EXPECT_EQ(current().serial, 9);  // the new value stays in force in memory
+}
+
+TEST_F(Config2File, UnknownKeysAreDroppedAtTheNextStore) {
+  write_file(path(), "serial = 5\nview_only = 'Y'\n[extra]\nx = 1\n[options]\nzoom = 'Y'\n");
+  change([](Config2& record) { record.serial = 6; });
+  const toml::table stored = toml::parse(read_file(path()));
+  EXPECT_EQ(stored["serial"].value_or(0), 6);
+  EXPECT_FALSE(stored.contains("view_only"));
+  EXPECT_FALSE(stored.contains("extra"));
+  EXPECT_EQ(stored["options"]["zoom"].value_or(std::string()), "Y");
+}
+
+TEST_F(Config2File, RejectedFileIsKeptAsideBeforeAStoreReplacesIt) {
+  const std::string hand_edited = "rendezvous_server = 'rs'\nunlock_pin = '00\n";  // unterminated string
+  write_file(path(), hand_edited);
+  LogCapture log;
+  EXPECT_EQ(current(), Config2{});
+  change([](Config2& record) { record.serial = 1; });
+
+  EXPECT_EQ(toml::parse(read_file(path()))["serial"].value_or(0), 1);
+  std::vector<std::filesystem::path> kept;
+  for (const auto& file : files_beside()) {
+    if (file.filename().string().starts_with("Marovane2.toml.rejected-")) kept.push_back(file);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept.front()), hand_edited);
+  EXPECT_EQ(file_mode(kept.front()), 0600u);
+  EXPECT_THAT(log.problems(), ::testing::Contains("Invalid configuration file; saving settings without trust credentials"));
+
+  // The replaced file is valid now, so later stores keep nothing more aside.
+  change([](Config2& record) { record.serial = 2; });
+  EXPECT_EQ(files_beside().size(), 2u);
+}
+
+TEST_F(Config2File, PlainSecretsInTheFileAreSealedByTheLoad) {
+  write_file(path(), "unlock_pin = '1234'\n[socks]\nproxy = 'p'\nusername = 'u'\npassword = 'pw'\n");
+  EXPECT_EQ(current().unlock_pin, "1234");
+  EXPECT_EQ(current().socks->password, "pw");
+  const toml::table stored = toml::parse(read_file(path()));
+  EXPECT_THAT(stored["unlock_pin"].value_or(std::string()), StartsWith("00"));
+  EXPECT_THAT(stored["socks"]["password"].value_or(std::string()), StartsWith("00"));
+}
+
+TEST_F(Config2File, SecretSealedElsewhereIsUnsetButNotLost) {
+  change([](Config2& record) { record.unlock_pin = "1234"; });
+  const std::string sealed = toml::parse(read_file(path()))["unlock_pin"].value_or(std::string());
+
+  identity_->set_uid("another-machine-entirely-0000000");
+  restart_process();
+  LogCapture log;
+  EXPECT_EQ(current().unlock_pin, "");
+  EXPECT_THAT(log.problems(),
+              ElementsAre("Failed to decrypt the stored unlock PIN on this machine; treating it as unset"));
+
+  change([](Config2& record) { record.serial = 7; });
+  EXPECT_EQ(toml::parse(read_file(path()))["unlock_pin"].value_or(std::string()), sealed);
+
+  identity_->set_uid("0f2c6a1d9e8b4c7fa3d5e6b1c2d3e4f5");
+  restart_process();
+  EXPECT_EQ(current().unlock_pin, "1234");
+  EXPECT_EQ(current().serial, 7);
+}
+
+TEST_F(Config2File, SecretTooLongToSealKeepsTheStoredOne) {
+  change([](Config2& record) { record.unlock_pin = "1234"; });
+  const std::string before = read_file(path());
+  LogCapture log;
+  change([](Config2& record) {
+    record.unlock_pin = std::string(129, 'p');
+    record.serial = 8;
+  });
+  EXPECT_THAT(log.problems(), ElementsAre("Refusing to store unlock PIN: Secret too long to seal: more than 128 "
+                                          "characters; keeping the stored value"));
+  const toml::table stored = toml::parse(read_file(path()));
+  EXPECT_EQ(stored["unlock_pin"].value_or(std::string()),
+            toml::parse(before)["unlock_pin"].value_or(std::string()));
+  EXPECT_EQ(stored["serial"].value_or(0), 8);
+}
+
+TEST_F(Config2File, WholeRecordReplacementStoresOnlyChanges) {
+  EXPECT_FALSE(store_config2_with_grants(Config2{}));
+  EXPECT_FALSE(std::filesystem::exists(path()));
+
+  Config2 changed;
+  changed.options = {{"enable-keyboard", "N"}};
+  EXPECT_TRUE(store_config2_with_grants(changed));
+  EXPECT_EQ(current(), changed);
+  EXPECT_EQ(toml::parse(read_file(path()))["options"]["enable-keyboard"].value_or(std::string()), "N");
+  EXPECT_FALSE(store_config2_with_grants(changed));
+}
+
+}  // namespace
+}  // namespace vqx::config

@@ -1,0 +1,113 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/config.h"
+#include "config/config_record.h"
+#include "config/key_pair.h"
+#include "config/paths.h"
+#include "vqx_common/testing/config_test_home.h"
+#include "vqx_common/testing/log_capture.h"
+#include "vqx_common/testing/reset_hooks.h"
+
+namespace vqx::config {
+namespace {
+
+using testing::ConfigTestHome;
+using testing::LogCapture;
+using testing::read_file;
+using testing::write_file;
+using ::testing::IsEmpty;
+
+class ConfigFile : public ConfigTestHome {
+ protected:
+  std::filesystem::path path() const { return home() / "Library/Preferences/com.tolbryn.Marovane/Marovane.toml"; }
+};
+
+TEST_F(ConfigFile, WritesEveryFieldButTheIdAndReadsThemBack) {
+  Config record;
+  record.id = "123456789";
+  record.enc_id = "00sealed";
+  record.password = "01hash";
+  record.salt = "salt";
+  record.key_pair = {{1, 2}, {255}};
+  record.key_confirmed = true;
+  record.keys_confirmed = {{"rs.example", true}, {"other", false}};
+  ASSERT_FALSE(write_config_file(config_file_path(""), record).has_value());
+
+  EXPECT_EQ(read_file(path()),
+            "enc_id = '00sealed'\n"
+            "password = '01hash'\n"
+            "salt = 'salt'\n"
+            "key_pair = [\n"
+            "    [\n"
+            "        1,\n"
+            "        2,\n"
+            "    ],\n"
+            "    [255],\n"
+            "]\n"
+            "key_confirmed = true\n"
+            "\n"
+            "[keys_confirmed]\n"
+            "other = false\n"
+            "\"rs.example\" = true\n");
+  Config expected = record;
+  expected.id.clear();
+  EXPECT_EQ(*read_config_file(path()), expected);
+}
+
+TEST_F(ConfigFile, FieldsOfAnotherKindReadAsDefaultsOneByOne) {
+  struct Case {
+    std::string content;
+    Config expected;
+  };
+  Config with_id;
+  with_id.id = "legacy-id";
+  with_id.key_confirmed = true;
+  const std::vector<Case> cases = {
+      {"id = 'legacy-id'\nkey_confirmed = true\nenc_id = 5\n", with_id},
+      {"key_pair = [[1, 2], [256]]\n", Config{}},
+      {"key_pair = [[1, 2]]\n", Config{}},
+      {"key_confirmed = 1\n[keys_confirmed]\na = true\nb = 'yes'\n", Config{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    write_file(path(), c.content);
+    LogCapture log;
+    EXPECT_EQ(Config::load(), c.expected);
+    EXPECT_THAT(log.problems(), IsEmpty());
+  }
+}
+
+TEST_F(ConfigFile, RejectedIdentityFileSurvivesTheNextStore) {
+  const std::string damaged = "enc_id = '00abc'\nkey_pair = [[1, 2], [3]]\n\xFF\n";
+  write_file(path(), damaged);
+  identity_->set_uid(std::nullopt);  // the key pair is needed and generated on the way
+  (void)get_key_pair();
+  wait_for_background_stores_for_tests();
+
+  ASSERT_TRUE(read_config_file(path()));
+  EXPECT_EQ(read_config_file(path())->key_pair.public_key.size(), 32u);
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) {
+    if (entry.path().filename().string().starts_with("Marovane.toml.rejected-")) {
+      ++kept;
+      EXPECT_EQ(read_file(entry.path()), damaged);
+    }
+  }
+  EXPECT_EQ(kept, 1);
+}
+
+TEST_F(ConfigFile, PlainIdIsSealedWhenTheRecordIsStored) {
+  write_file(path(), "id = 'legacy-id'\n");
+  config_record().write([](Config& record) { Config::store(record); });
+  const Config stored = *read_config_file(path());
+  EXPECT_EQ(stored.id, "");
+  EXPECT_THAT(stored.enc_id, ::testing::StartsWith("00"));
+}
+
+}  // namespace
+}  // namespace vqx::config
