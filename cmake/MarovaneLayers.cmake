@@ -1,7 +1,9 @@
-# Layer tables: one text file per layered tree, read by the build and by the layer test.
+# Layer tables: one text file per layered tree, read by the build and by the layer test
+# (scripts/check_layers.py, which documents the format).
 #   layer <name>: <folder> [<folder>...]   the folders (relative to the tree) that form a layer;
 #                                          the longest matching folder decides a file's layer
 #   allow <name>: <layer> [<layer>...]     the lower layers a layer may include and link
+#   tests <name>: tests                    the layer of the modules' tests (the build ignores it)
 # Layers are listed lowest first.
 
 # mv_read_layer_table(<table> <prefix>)
@@ -16,7 +18,7 @@ function(mv_read_layer_table table prefix)
     if(line STREQUAL "")
       continue()
     endif()
-    if(NOT line MATCHES "^(layer|allow) +([a-z_]+) *:(.*)$")
+    if(NOT line MATCHES "^(layer|allow|tests) +([a-z_]+) *:(.*)$")
       message(FATAL_ERROR "${table}: cannot read \"${line}\"")
     endif()
     set(kind ${CMAKE_MATCH_1})
@@ -26,7 +28,7 @@ function(mv_read_layer_table table prefix)
     if(kind STREQUAL "layer")
       list(APPEND names ${name})
       set(${prefix}_FOLDERS_${name} ${values} PARENT_SCOPE)
-    else()
+    elseif(kind STREQUAL "allow")
       set(${prefix}_ALLOW_${name} ${values} PARENT_SCOPE)
     endif()
   endforeach()

@@ -7,6 +7,9 @@ Usage: check_layers.py --root <dir> --table <file>
 The table has one statement a line ('#' starts a comment):
     layer <name>: <folder prefix> [<folder prefix>...]
     allow <name>: <lower layer> [<lower layer>...]
+    tests <name>: tests
+The optional tests line puts every file inside a folder named tests (a module's tests) in the
+named layer; without it, a module's tests belong to the module's layer.
 
 A source file belongs to the layer whose folder prefix (relative to --root, whole path
 components; "." is the whole root) is the longest one that matches it; every source file under
@@ -26,7 +29,7 @@ import tempfile
 
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".ipp", ".inl", ".mm")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-STATEMENT = re.compile(r"^(layer|allow)\s+([A-Za-z0-9_.-]+)\s*:\s*(.*)$")
+STATEMENT = re.compile(r"^(layer|allow|tests)\s+([A-Za-z0-9_.-]+)\s*:\s*(.*)$")
 
 
 class TableError(Exception):
@@ -37,6 +40,7 @@ class Table:
     def __init__(self):
         self.prefixes = {}  # folder prefix -> layer
         self.allowed = {}  # layer -> set of layers it may include
+        self.tests_layer = None  # the layer of files inside tests/ folders, when the table names one
 
     @staticmethod
     def parse(text, origin="<table>"):
@@ -48,8 +52,8 @@ class Table:
                 continue
             match = STATEMENT.match(line)
             if not match or not match.group(3).split():
-                raise TableError(f"{origin}:{number}: expected 'layer <name>: <prefix>...' or "
-                                 f"'allow <name>: <layer>...', got: {raw.strip()}")
+                raise TableError(f"{origin}:{number}: expected 'layer <name>: <prefix>...', "
+                                 f"'allow <name>: <layer>...' or 'tests <name>: tests', got: {raw.strip()}")
             kind, name, items = match.group(1), match.group(2), match.group(3).split()
             if kind == "layer":
                 table.allowed.setdefault(name, set())
@@ -59,6 +63,10 @@ class Table:
                         raise TableError(f"{origin}:{number}: folder '{item}' is already in layer "
                                          f"'{table.prefixes[prefix]}'")
                     table.prefixes[prefix] = name
+            elif kind == "tests":
+                if items != ["tests"]:
+                    raise TableError(f"{origin}:{number}: expected 'tests {name}: tests', got: {raw.strip()}")
+                table.tests_layer = (number, name)
             else:
                 allow_lines.append((number, name, items))
         for number, name, items in allow_lines:
@@ -66,6 +74,11 @@ class Table:
                 if layer not in table.allowed:
                     raise TableError(f"{origin}:{number}: unknown layer '{layer}'")
             table.allowed[name].update(item for item in items if item != name)
+        if table.tests_layer:
+            number, name = table.tests_layer
+            if name not in table.allowed:
+                raise TableError(f"{origin}:{number}: unknown layer '{name}'")
+            table.tests_layer = name
         cycle = table.find_cycle()
         if cycle:
             raise TableError(f"{origin}: the allowed includes form a cycle: {' -> '.join(cycle)}")
@@ -95,6 +108,8 @@ class Table:
 
     def layer_of(self, relative_path):
         parts = relative_path.split("/")
+        if self.tests_layer and "tests" in parts[:-1]:
+            return self.tests_layer
         for length in range(len(parts), -1, -1):
             layer = self.prefixes.get("/".join(parts[:length]) or ".")
             if layer:
@@ -202,6 +217,11 @@ def self_test():
         ], f"unexpected findings: {problems}")
         expect(table.layer_of("config/net/peer.h") == "net", "the longest prefix must win")
         expect(table.layer_of("configs/x.h") is None, "a prefix must match whole folder names")
+        with_tests = Table.parse("layer base: base\nlayer log: log\nlayer checks: checks\n"
+                                 "allow log: base\nallow checks: log base\ntests checks: tests\n")
+        expect(with_tests.layer_of("log/tests/location_test.cpp") == "checks",
+               "a tests line must put files inside tests/ folders in its layer")
+        expect(with_tests.layer_of("log/location.cpp") == "log", "a tests line must leave other files alone")
 
     for text, message in [
         ("layer a: a\nlayer b: b\nallow a: b\nallow b: a\n", "cycle: a -> b -> a"),

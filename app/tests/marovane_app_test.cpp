@@ -15,7 +15,7 @@
 #include "log/log.h"
 #include "common/url_links/connect_request.h"
 #include "desktop/screen/session_tab_page.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "main/ui_window.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"

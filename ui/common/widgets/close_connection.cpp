@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "common/window_context/window_context.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 
 namespace marovane::ui {

@@ -5,7 +5,7 @@
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
 #include "desktop/screen/placeholder_page.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"

@@ -1,6 +1,6 @@
 #include "desktop/screen/peer_session_tab_pages.h"
 
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 
 namespace marovane::ui {

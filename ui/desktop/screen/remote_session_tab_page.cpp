@@ -6,7 +6,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/session_placeholder_page.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/window_method_router.h"

@@ -3,7 +3,7 @@
 #include <QUuid>
 
 #include "desktop/screen/placeholder_page.h"
-#include "desktop/tab_controller/tab_info.h"
+#include "models/tab_controller/tab_info.h"
 
 namespace marovane::ui {
 

@@ -7,7 +7,7 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
 #include "consts/option_keys.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "desktop/tab_controller/desktop_tab_type.h"
+#include "models/tab_controller/desktop_tab_type.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
 #include "utils/multi_window_manager/window_method_router.h"
 #include "window_methods/window_methods.h"

@@ -5,7 +5,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/placeholder_page.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 
 namespace marovane::ui {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "common/widgets/close_connection.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui {

@@ -6,7 +6,7 @@
 
 #include "common/widgets/msg_box_env.h"
 #include "common/window_context/window_context.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "shell_test_support.h"

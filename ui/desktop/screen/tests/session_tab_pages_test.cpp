@@ -11,7 +11,7 @@
 #include "desktop/screen/session_placeholder_page.h"
 #include "desktop/screen/terminal_tab_page.h"
 #include "desktop/screen/window_screens.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "models/state_global/state_global.h"
 #include "tab_page_fixture.h"
 #include "window_methods/window_methods.h"

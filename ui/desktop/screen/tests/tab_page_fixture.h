@@ -7,7 +7,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/session_tab_page.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "testing/fake_multi_window.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"

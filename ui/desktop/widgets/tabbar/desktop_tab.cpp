@@ -11,8 +11,8 @@
 #include <chrono>
 
 #include "common/window_context/window_context.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
-#include "desktop/tab_controller/tab_list_model.h"
+#include "models/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/tab_list_model.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/bar_gestures.h"
 #include "desktop/widgets/tabbar/right_menu.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "desktop/tab_controller/desktop_tab_type.h"
+#include "models/tab_controller/desktop_tab_type.h"
 
 namespace marovane::ui {
 

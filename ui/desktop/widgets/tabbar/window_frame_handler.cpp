@@ -8,7 +8,7 @@
 
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_positions.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"

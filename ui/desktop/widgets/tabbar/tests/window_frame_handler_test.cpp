@@ -17,7 +17,7 @@
 #include "common/window_env/plugin_window_frame_host.h"
 #include "testing/fake_multi_window.h"
 #include "common/window_env/window_positions.h"
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/add_button.h"
 #include "desktop/widgets/tabbar/close_confirm_dialog.h"

@@ -1,4 +1,4 @@
-#include "desktop/tab_controller/tab_list_model.h"
+#include "models/tab_controller/tab_list_model.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "desktop/tab_controller/desktop_tab_type.h"
+#include "models/tab_controller/desktop_tab_type.h"
 
 namespace marovane::ui {
 

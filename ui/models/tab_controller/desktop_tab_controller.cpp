@@ -1,9 +1,9 @@
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 
 #include <QPointer>
 #include <chrono>
 
-#include "desktop/tab_controller/tab_list_model.h"
+#include "models/tab_controller/tab_list_model.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"

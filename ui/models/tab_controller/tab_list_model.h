@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QVariant>
 
-#include "desktop/tab_controller/tab_info.h"
+#include "models/tab_controller/tab_info.h"
 #include "models/list_model/typed_list_model.h"
 
 namespace marovane::ui {

@@ -1,4 +1,4 @@
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The controller's tabs as an item model: each operation reaches the views as its own row
 // signal, and the roles show the tab and the selection.
 
-#include "desktop/tab_controller/tab_list_model.h"
+#include "models/tab_controller/tab_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <functional>
 
-#include "desktop/tab_controller/desktop_tab_controller.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "testing/model_signal_log.h"
 #include "shell_test_support.h"
 

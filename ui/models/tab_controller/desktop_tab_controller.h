@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "base/ui_clock.h"
-#include "desktop/tab_controller/desktop_tab_type.h"
-#include "desktop/tab_controller/tab_info.h"
-#include "desktop/tab_controller/tab_view_controllers.h"
+#include "models/tab_controller/desktop_tab_type.h"
+#include "models/tab_controller/tab_info.h"
+#include "models/tab_controller/tab_view_controllers.h"
 
 class QAbstractItemModel;
 

@@ -1,4 +1,4 @@
-#include "desktop/tab_controller/tab_view_controllers.h"
+#include "models/tab_controller/tab_view_controllers.h"
 
 #include <gtest/gtest.h>
 
