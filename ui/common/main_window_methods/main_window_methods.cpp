@@ -86,7 +86,7 @@ QCoro::Task<void> connectFromSubWindow(WindowContext& context, ConnectRequest re
     logger()->warn("connect: the request names no peer");
     co_return;
   }
-  QCoro::Task<void> open = connectMainDesktop(context, request.id, request.forceRelay, connectOptionsOf(request));
+  QCoro::Task<void> open = connectMainDesktop(context, std::move(request));
   co_await std::move(open);
 }
 

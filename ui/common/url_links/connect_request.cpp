@@ -38,10 +38,10 @@ void releaseFocus(const QPointer<QWidget>& view) {
   if (focused != nullptr && focused != scope) focused->clearFocus();
 }
 
-SessionRequest sessionRequestOf(const QString& id, bool forceRelay, const ConnectOptions& o) {
+SessionRequest sessionRequestOf(const ConnectRequest& o) {
   SessionRequest request;
-  request.id = id;
-  request.forceRelay = forceRelay;
+  request.id = o.id;
+  request.forceRelay = o.forceRelay;
   request.password = Nullable<QString>::orNull(o.password);
   request.isSharedPassword = Nullable<bool>::orUnset(o.isSharedPassword);
   request.loginMethod = o.loginMethod;
@@ -50,7 +50,8 @@ SessionRequest sessionRequestOf(const QString& id, bool forceRelay, const Connec
 
 // Opens the session kind of the first flag that is set; only the remote desktop takes no
 // connection token.
-QCoro::Task<void> requestSession(MarovaneMultiWindowManager& manager, const ConnectOptions& o, SessionRequest request) {
+QCoro::Task<void> requestSession(MarovaneMultiWindowManager& manager, const ConnectRequest& o) {
+  SessionRequest request = sessionRequestOf(o);
   const bool remoteDesktop = !o.isFileTransfer && !o.isViewCamera && !o.isTcpTunneling && !o.isRDP && !o.isTerminal;
   if (remoteDesktop) return manager.newRemoteDesktop(std::move(request));
   request.connToken = Nullable<QString>::orUnset(o.connToken);
@@ -65,9 +66,8 @@ QCoro::Task<void> requestSession(MarovaneMultiWindowManager& manager, const Conn
 
 }  // namespace
 
-QCoro::Task<void> connectMainDesktop(WindowContext& context, QString id, bool forceRelay, ConnectOptions options) {
-  QCoro::Task<void> task =
-      requestSession(context.multiWindowManager(), options, sessionRequestOf(id, forceRelay, options));
+QCoro::Task<void> connectMainDesktop(WindowContext& context, ConnectRequest request) {
+  QCoro::Task<void> task = requestSession(context.multiWindowManager(), request);
   co_await std::move(task);
 }
 
@@ -87,12 +87,12 @@ QCoro::Task<void> connect(WindowContext& context, QPointer<QWidget> viewContext,
   const bool forceRelay = newId != trimmed;
   logger()->info("connect to {} (force relay {})", newId.toStdString(), forceRelay);
 
+  ConnectRequest request = connectRequest(newId, forceRelay, options);
   if (isMainWindow) {
-    QCoro::Task<void> task = connectMainDesktop(context, newId, forceRelay, options);
+    QCoro::Task<void> task = connectMainDesktop(context, std::move(request));
     co_await std::move(task);
   } else {
-    QCoro::Task<bool> task =
-        context.multiWindowManager().call<window_methods::Connect>(WindowType::Main, connectRequest(newId, forceRelay, options));
+    QCoro::Task<bool> task = context.multiWindowManager().call<window_methods::Connect>(WindowType::Main, std::move(request));
     co_await std::move(task);
   }
   releaseFocus(viewContext);
@@ -112,20 +112,6 @@ ConnectRequest connectRequest(const QString& id, bool forceRelay, const ConnectO
   request.connToken = options.connToken;
   request.loginMethod = options.loginMethod;
   return request;
-}
-
-ConnectOptions connectOptionsOf(const ConnectRequest& request) {
-  ConnectOptions options;
-  options.isFileTransfer = request.isFileTransfer;
-  options.isViewCamera = request.isViewCamera;
-  options.isTerminal = request.isTerminal;
-  options.isTcpTunneling = request.isTcpTunneling;
-  options.isRDP = request.isRDP;
-  options.password = request.password;
-  options.isSharedPassword = request.isSharedPassword;
-  options.connToken = request.connToken;
-  options.loginMethod = request.loginMethod;
-  return options;
 }
 
 }  // namespace marovane::ui

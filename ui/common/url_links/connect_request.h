@@ -37,11 +37,9 @@ QCoro::Task<void> connect(WindowContext& context, QPointer<QWidget> viewContext,
 
 // Opens the session kind of the first flag that is set (file transfer, camera, port forward or
 // RDP, terminal), else a remote desktop, through the main window's multi-window manager.
-QCoro::Task<void> connectMainDesktop(WindowContext& context, QString id, bool forceRelay, ConnectOptions options);
+QCoro::Task<void> connectMainDesktop(WindowContext& context, ConnectRequest request);
 
-// The connect request that a sub-window sends to the main window, and the options the main
-// window reads back from it.
+// The connect request that the main window opens, or that a sub-window sends it.
 ConnectRequest connectRequest(const QString& id, bool forceRelay, const ConnectOptions& options);
-ConnectOptions connectOptionsOf(const ConnectRequest& request);
 
 }  // namespace marovane::ui

@@ -81,7 +81,7 @@ TEST_F(ConnectTest, FirstSetFlagChoosesTheSessionKind) {
                             WindowType::PortForward, WindowType::Terminal}) {
       context->multiWindowManager().clearWindowType(kind);
     }
-    run(connectMainDesktop(*context, u"42"_s, true, c.options));
+    run(connectMainDesktop(*context, connectRequest(u"42"_s, true, c.options)));
     EXPECT_EQ(sentArguments(), std::vector<QString>{c.sent});
   }
 }
@@ -115,7 +115,7 @@ TEST_F(ConnectTest, SubWindowAsksTheMainWindowAndLeavesTheIdFieldAlone) {
                                {u"loginMethod"_s, u""_s}}));
   // What the main window reads back is what was sent.
   const ConnectRequest back = window_methods::Connect::decode(sent);
-  EXPECT_EQ(window_methods::Connect::encode(connectRequest(back.id, back.forceRelay, connectOptionsOf(back))), sent);
+  EXPECT_EQ(window_methods::Connect::encode(back), sent);
   EXPECT_THROW(window_methods::Connect::decode(QJsonObject{{u"password"_s, u"pw"_s}}), WindowMethodArgumentError);
   EXPECT_THROW(window_methods::Connect::decode(u"123"_s), WindowMethodArgumentError);
 }
