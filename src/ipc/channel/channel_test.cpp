@@ -12,8 +12,8 @@
 #include "config/test_support/config_test_home.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
-#include "ipc/channel/dispatcher.h"
 #include "ipc/channel/option_exchange.h"
+#include "ipc/channel/request_routing.h"
 #include "ipc/data_codec.h"
 
 namespace marovane::ipc {
@@ -100,7 +100,7 @@ class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
     Pair pair;
     auto message = decode_data(request);
     EXPECT_TRUE(message);
-    run(pair.io, handle_ipc_data(std::move(*message), *pair.connection));
+    run(pair.io, route_ipc_request(std::move(*message), *pair.connection));
     Connection peer(std::move(pair.peer));
     auto reply = run(pair.io, peer.next());
     return reply.ok() && reply.value() ? encode_data(*reply.value()) : "no reply";

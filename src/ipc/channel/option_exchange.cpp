@@ -4,6 +4,7 @@
 
 #include "config/config.h"
 #include "ipc/channel/client_connect.h"
+#include "ipc/data.h"
 
 namespace marovane::ipc {
 

@@ -1,4 +1,4 @@
-#include "ipc/channel/dispatcher.h"
+#include "ipc/channel/config_sync_handler.h"
 
 #include <functional>
 #include <source_location>
@@ -6,6 +6,7 @@
 #include "ipc/channel/blocking_pool.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/option_change_guard.h"
+#include "ipc/data.h"
 #include "log/log.h"
 
 namespace marovane::ipc {
@@ -60,16 +61,12 @@ asio::awaitable<void> send_pair(Connection& connection) {
 
 }  // namespace
 
-asio::awaitable<void> handle_ipc_data(Data request, Connection& connection) {
-  if (auto* sync = std::get_if<data::SyncConfig>(&request)) {
-    if (sync->c) {
-      co_await store_pair(std::move(**sync->c), connection);
-    } else {
-      co_await send_pair(connection);
-    }
-    co_return;
+asio::awaitable<void> handle_sync_config(data::SyncConfig request, Connection& connection) {
+  if (request.c) {
+    co_await store_pair(std::move(**request.c), connection);
+  } else {
+    co_await send_pair(connection);
   }
-  VQX_TRACE(vqx::log::get(kTarget), "ipc request {} not served by this process", variant_name(request));
 }
 
 }  // namespace marovane::ipc
