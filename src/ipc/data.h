@@ -13,7 +13,7 @@ namespace marovane::ipc {
 // `Data`, the message family of the local IPC channels: one of 61 records (data_records.h) in
 // declared order. On the wire a value is {"t": variant name, "c": content} (see data_codec.h).
 // Its copy, move, destruction and comparison are compiled in data.cpp (see RecordVariant).
-struct Data : RecordVariant<
+struct Data final : RecordVariant<
     data::Login, data::ChatMessage, data::SwitchPermission, data::SystemInfo, data::ClickTime,
     data::MouseMoveTime, data::Authorize, data::Close, data::UserSid, data::OnlineStatus,
     data::Config, data::Options, data::NatType, data::ConfirmedKey, data::RawMessage, data::Socks,

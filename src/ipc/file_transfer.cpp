@@ -1,5 +1,8 @@
 #include "ipc/file_transfer.h"
 
+#include <new>
+#include <utility>
+
 namespace marovane::ipc {
 
 FS::FS() = default;
@@ -9,7 +12,14 @@ FS& FS::operator=(const FS& other) {
   if (this != &other) *this = FS(other);
   return *this;
 }
-FS& FS::operator=(FS&& other) noexcept = default;
+// Destroyed and built again, as `Data` is (see data.cpp).
+FS& FS::operator=(FS&& other) noexcept {
+  if (this != &other) {
+    this->~FS();
+    ::new (static_cast<void*>(this)) FS(std::move(other));
+  }
+  return *this;
+}
 FS::~FS() = default;
 
 bool operator==(const FS& a, const FS& b) {

@@ -161,7 +161,7 @@ struct ReadAllFiles {
 
 // A file-system request, in the declared order of its 18 variants. Its copy, move, destruction
 // and comparison are compiled in file_transfer.cpp (see RecordVariant).
-struct FS : RecordVariant<fs::ReadEmptyDirs, fs::ReadDir, fs::RemoveDir, fs::RemoveFile, fs::CreateDir,
+struct FS final : RecordVariant<fs::ReadEmptyDirs, fs::ReadDir, fs::RemoveDir, fs::RemoveFile, fs::CreateDir,
                           fs::NewWrite, fs::CancelWrite, fs::WriteBlock, fs::WriteDone, fs::WriteError,
                           fs::WriteOffset, fs::CheckDigest, fs::SendConfirm, fs::Rename, fs::ReadFile,
                           fs::CancelRead, fs::SendConfirmForRead, fs::ReadAllFiles> {

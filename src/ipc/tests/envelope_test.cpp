@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "ipc/data_codec.h"
-#include "ipc/test_support.h"
+#include "ipc/tests/test_support.h"
 
 namespace marovane::ipc {
 namespace {

@@ -17,6 +17,14 @@
 #include "ipc/data_codec.h"
 
 namespace marovane::ipc {
+
+struct TrustedDeviceStorageLockTesting {
+  static void clear_poison(TrustedDeviceStorageLock& lock) {
+    std::lock_guard hold(lock.mutex_);
+    lock.poisoned_ = false;
+  }
+};
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -92,7 +100,7 @@ class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void TearDown() override {
     set_grant_store_check(nullptr);
-    trusted_device_storage_lock().reset_for_tests();
+    TrustedDeviceStorageLockTesting::clear_poison(trusted_device_storage_lock());
     ConfigTestHome::TearDown();
   }
 
