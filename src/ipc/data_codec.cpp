@@ -16,6 +16,7 @@ const json::EnumNames kDataNames{"Data", kDataVariantNames};
 template <class F>
 decltype(auto) in_range(std::size_t index, F&& f) {
   if (index < LoginChatContents::kLast) return f(LoginChatContents{});
+  if (index < OptionsContents::kLast) return f(OptionsContents{});
   if (index < SessionContents::kLast) return f(SessionContents{});
   if (index < ReadJobContents::kLast) return f(ReadJobContents{});
   return f(ServiceContents{});

@@ -2,6 +2,6 @@
 
 namespace marovane::ipc::json {
 
-template struct AlternativeRange<Data, 3, 42>;
+template struct AlternativeRange<Data, 23, 42>;
 
 }  // namespace marovane::ipc::json
