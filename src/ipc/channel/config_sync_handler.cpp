@@ -6,8 +6,8 @@
 #include "ipc/channel/blocking_pool.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/option_change_guard.h"
+#include "ipc/channel/reply.h"
 #include "ipc/data.h"
-#include "log/log.h"
 
 namespace marovane::ipc {
 
@@ -15,17 +15,6 @@ using vqx::config::Config;
 using vqx::config::Config2;
 
 namespace {
-
-constexpr const char* kTarget = "libmarovane::ipc";
-
-// A reply that cannot be sent is only noted; the request's remaining steps still run.
-asio::awaitable<void> reply_at(Connection& connection, Data value, std::source_location where) {
-  auto sent = co_await connection.send(value);
-  if (!sent.ok()) {
-    VQX_DEBUG(vqx::log::get(kTarget), "{}, {}:{}:{}:{}", sent.error().message(), kTarget, where.file_name(),
-              where.line(), where.column());
-  }
-}
 
 asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
   auto guard = OptionChangeGuard::capture();
@@ -37,7 +26,7 @@ asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
   std::optional<std::string> error = stored ? *stored : std::optional<std::string>(stored.error());
   Data answer = error ? Data(data::SecurityConfigError{*error}) : Data(data::SyncConfig{});
   const auto where = std::source_location::current();
-  co_await reply_at(connection, std::move(answer), where);
+  co_await send_reply(connection, std::move(answer), where);
   // The guard compares the options and requests restarts once the reply is out.
 }
 
@@ -56,7 +45,7 @@ asio::awaitable<void> send_pair(Connection& connection) {
   Data answer = error ? Data(data::SecurityConfigError{*error})
                       : Data(data::SyncConfig{SyncConfigPair(Config::get(), std::move(config2->value()))});
   const auto where = std::source_location::current();
-  co_await reply_at(connection, std::move(answer), where);
+  co_await send_reply(connection, std::move(answer), where);
 }
 
 }  // namespace

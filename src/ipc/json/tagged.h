@@ -3,8 +3,9 @@
 // Tagged unions. An adjacently tagged enum is {"t": name, "c": content} ("t" and "c" in either
 // order, other keys skipped with their values, each of them at most once) or the array
 // [name, content]; a unit variant has no content (null where one must stand), a variant with
-// optional content may leave "c" out. The enum is a std::variant whose alternatives stand in
-// declared order, and each alternative says how its content looks through `VariantContent`:
+// optional content may leave "c" out. The enum is a std::variant (or a class derived from one)
+// whose alternatives stand in declared order, and each alternative says how its content looks
+// through `VariantContent`:
 //   - an empty struct is a unit variant;
 //   - a `Record` is a struct variant: its content is an object read by the record rules;
 //   - any other struct holds its content in a member `c` read by that member's `Codec`.
