@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "ipc/data.h"
-#include "ipc/json/result.h"
+#include "ipc/json/error.h"
 
 // The JSON form of `Data`, one value per frame of the IPC channel.
 //
@@ -31,6 +32,6 @@ std::optional<Data> decode_data(std::string_view frame);
 
 // The same, keeping the reason of a failure (its text ends with " at line L column C" when the
 // failure was found in the text).
-json::Result<Data> decode_data_verbose(std::string_view frame);
+vqx::Result<Data, json::Error> decode_data_verbose(std::string_view frame);
 
 }  // namespace marovane::ipc

@@ -11,6 +11,7 @@
 
 #include "ipc/json/tagged.h"
 #include "ipc/outcome.h"
+#include "ipc/record_variant.h"
 
 // File transfers between a user's processes: the file-system requests of the nested enum `FS`
 // (content of the `Data` variant "FS") and the connection manager's answers about a read job
@@ -158,20 +159,30 @@ struct ReadAllFiles {
 
 }  // namespace fs
 
-// A file-system request, in the declared order of its 18 variants.
-using FS = std::variant<fs::ReadEmptyDirs, fs::ReadDir, fs::RemoveDir, fs::RemoveFile, fs::CreateDir,
-                        fs::NewWrite, fs::CancelWrite, fs::WriteBlock, fs::WriteDone, fs::WriteError,
-                        fs::WriteOffset, fs::CheckDigest, fs::SendConfirm, fs::Rename, fs::ReadFile,
-                        fs::CancelRead, fs::SendConfirmForRead, fs::ReadAllFiles>;
+// A file-system request, in the declared order of its 18 variants. Its copy, move, destruction
+// and comparison are compiled in file_transfer.cpp (see RecordVariant).
+struct FS final : RecordVariant<fs::ReadEmptyDirs, fs::ReadDir, fs::RemoveDir, fs::RemoveFile, fs::CreateDir,
+                          fs::NewWrite, fs::CancelWrite, fs::WriteBlock, fs::WriteDone, fs::WriteError,
+                          fs::WriteOffset, fs::CheckDigest, fs::SendConfirm, fs::Rename, fs::ReadFile,
+                          fs::CancelRead, fs::SendConfirmForRead, fs::ReadAllFiles> {
+  using RecordVariant::RecordVariant;
+
+  FS();
+  FS(const FS& other);
+  FS(FS&& other) noexcept;
+  FS& operator=(const FS& other);
+  FS& operator=(FS&& other) noexcept;
+  ~FS();
+
+  friend bool operator==(const FS& a, const FS& b);
+};
 
 inline constexpr std::array<std::string_view, 18> kFsVariantNames = {
     "ReadEmptyDirs", "ReadDir",     "RemoveDir",  "RemoveFile", "CreateDir",   "NewWrite",
     "CancelWrite",   "WriteBlock",  "WriteDone",  "WriteError", "WriteOffset", "CheckDigest",
     "SendConfirm",   "Rename",      "ReadFile",   "CancelRead", "SendConfirmForRead",
     "ReadAllFiles"};
-static_assert(kFsVariantNames.size() == std::variant_size_v<FS>);
-
-inline const json::EnumNames kFsNames{"FS", kFsVariantNames};
+static_assert(kFsVariantNames.size() == std::variant_size_v<FS::Variant>);
 
 namespace data {
 
@@ -381,12 +392,13 @@ struct RecordFields<data::AllFilesResult> {
 
 #undef MAROVANE_IPC_FIELD
 
-// The `FS` value: adjacently tagged, one level below the `Data` envelope.
+// The `FS` value: adjacently tagged, one level below the `Data` envelope. Compiled once, in
+// file_transfer.cpp.
 template <>
 struct Codec<FS> {
-  static FS read(Reader& reader) { return read_adjacently_tagged<FS>(reader, kFsNames); }
-  static FS read(BufferedValue&& value) { return read_adjacently_tagged<FS>(std::move(value), kFsNames); }
-  static void write(Writer& writer, const FS& value) { write_adjacently_tagged(writer, value, kFsNames); }
+  static FS read(Reader& reader);
+  static FS read(BufferedValue&& value);
+  static void write(Writer& writer, const FS& value);
 };
 
 }  // namespace marovane::ipc::json

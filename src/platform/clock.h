@@ -36,17 +36,6 @@ class ScaledClock final : public Clock {
   TimePoint start_;
 };
 
-// Time that only moves when told to; a sleep moves it at once.
-class ManualClock final : public Clock {
- public:
-  TimePoint now() const override { return now_; }
-  void sleep_for(Duration duration) override { now_ += duration; }
-  void advance(Duration duration) { now_ += duration; }
-
- private:
-  TimePoint now_ = TimePoint(std::chrono::hours(1));
-};
-
 // The process's clock: the system clock unless a test installed another (nullptr restores it).
 Clock& clock();
 void set_clock(Clock* clock);

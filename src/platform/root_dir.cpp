@@ -48,13 +48,4 @@ void install_root_from_environment() {
   install_root(value != nullptr && *value != '\0' ? std::filesystem::path(value) : std::filesystem::path("/"));
 }
 
-void reset_root_for_tests() {
-  {
-    std::lock_guard lock(root_mutex);
-    current_root = "/";
-  }
-  vqx::config::set_home_dir_override(std::nullopt);
-  vqx::config::set_ipc_root_override(std::nullopt);
-}
-
 }  // namespace marovane::platform

@@ -24,7 +24,4 @@ void install_root(const std::filesystem::path& root);
 // install_root with the environment variable's folder when it is set and not empty, else "/".
 void install_root_from_environment();
 
-// Forgets the root and the configuration overrides it set (for tests).
-void reset_root_for_tests();
-
 }  // namespace marovane::platform

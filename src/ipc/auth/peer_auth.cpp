@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kTarget = "libmarovane::ipc::ipc_auth";
 
-vqx::config::LogThrottle uid_refusals(std::chrono::seconds(5));
+vqx::config::LogThrottle process_uid_refusals(kUidRefusalLogInterval);
 
 template <typename T>
 std::string some_or_none(const std::optional<T>& value) {
@@ -78,7 +78,7 @@ std::optional<std::string> executable_rule(const PeerFacts& facts, std::string_v
 
 }  // namespace
 
-bool authorize_peer(const PeerFacts& facts, std::string_view postfix) {
+bool authorize_peer(const PeerFacts& facts, std::string_view postfix, vqx::config::LogThrottle& uid_refusals) {
   const bool uid_ok = facts.peer_uid && (*facts.peer_uid == 0 || (facts.active_uid && *facts.active_uid == *facts.peer_uid));
   if (!uid_ok) {
     const auto decision = uid_refusals.should_log();
@@ -100,6 +100,10 @@ bool authorize_peer(const PeerFacts& facts, std::string_view postfix) {
     return false;
   }
   return true;
+}
+
+bool authorize_peer(const PeerFacts& facts, std::string_view postfix) {
+  return authorize_peer(facts, postfix, process_uid_refusals);
 }
 
 bool authorize_ipc_peer(int socket_fd, std::string_view postfix) {
@@ -157,7 +161,5 @@ bool same_executable_path(const std::string& a, const std::string& b) {
   if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
-
-void reset_auth_throttle_for_tests() { uid_refusals.reset(); }
 
 }  // namespace marovane::ipc::auth

@@ -2,12 +2,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
+#include "config/log_throttle.h"
 
 // Who may use the daemon's protected channels: a peer running as root or as the console's
 // owner, and running this very executable (on "_service" also the app's executable or another
@@ -25,8 +27,14 @@ struct PeerFacts {
   std::function<PathResult()> own_executable;
 };
 
-// The decision on facts already gathered; logs every refusal (the uid refusals throttled).
+// Refusals by uid are logged at most once in this interval, with the count of those held back.
+inline constexpr std::chrono::seconds kUidRefusalLogInterval{5};
+
+// The decision on facts already gathered; logs every refusal, the uid refusals through the
+// process's throttle.
 bool authorize_peer(const PeerFacts& facts, std::string_view postfix);
+// The same with the uid refusals counted by `uid_refusals`.
+bool authorize_peer(const PeerFacts& facts, std::string_view postfix, vqx::config::LogThrottle& uid_refusals);
 
 // Gathers the facts of the peer on a connected socket (kernel credentials, console owner,
 // executables) and decides. Never fails otherwise.
@@ -42,8 +50,5 @@ PathResult own_executable_path();
 
 // Equal path components, or both readable and the same device and inode.
 bool same_executable_path(const std::string& a, const std::string& b);
-
-// Forgets the refusal throttle (for tests).
-void reset_auth_throttle_for_tests();
 
 }  // namespace marovane::ipc::auth

@@ -43,11 +43,6 @@ std::optional<std::string> TrustedDeviceStorageLock::run(const std::function<std
   }
 }
 
-void TrustedDeviceStorageLock::reset_for_tests() {
-  std::lock_guard lock(mutex_);
-  poisoned_ = false;
-}
-
 TrustedDeviceStorageLock& trusted_device_storage_lock() {
   static TrustedDeviceStorageLock lock;
   return lock;

@@ -20,9 +20,10 @@ class TrustedDeviceStorageLock {
   // Runs `job` under the lock; the error "Trusted-device storage lock is poisoned" when an
   // earlier holder failed. An exception from `job` poisons the lock and passes on.
   std::optional<std::string> run(const std::function<std::optional<std::string>()>& job);
-  void reset_for_tests();
 
  private:
+  friend struct TrustedDeviceStorageLockTesting;  // clears the poison between tests
+
   std::mutex mutex_;
   bool poisoned_ = false;
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 
+#include "ipc/data.h"
 #include "ipc/data_codec.h"
 #include "stream/deadline.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/byte_buffer.h"
 #include "bytes_codec/bytes_codec.h"
-#include "ipc/data.h"
+#include "ipc/data_fwd.h"
 #include "stream/io_result.h"
 
 namespace marovane::ipc {

@@ -105,15 +105,4 @@ void OptionChangeGuard::apply_changes() {
   }
 }
 
-void reset_restart_signals_for_tests() {
-  auto& signals = restart_signals();
-  signals.mediator_restart = false;
-  signals.mediator_restart_nat = false;
-  signals.mediator_wakeups = 0;
-  signals.audio_restart = false;
-  signals.tls_cache_resets = 0;
-  std::lock_guard lock(voice_mutex);
-  voice_call_input_device.reset();
-}
-
 }  // namespace marovane::ipc

@@ -60,7 +60,4 @@ class OptionChangeGuard {
   std::optional<Snapshot> snapshot_;
 };
 
-// Back to the state at start (for tests).
-void reset_restart_signals_for_tests();
-
 }  // namespace marovane::ipc

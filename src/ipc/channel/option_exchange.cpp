@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "config/option_key_names.h"
 #include "ipc/channel/client_connect.h"
+#include "ipc/data.h"
 
 namespace marovane::ipc {
 

@@ -12,6 +12,7 @@
 #include "ipc/channel/client_connect.h"
 #include "ipc/channel/ipc_fs.h"
 #include "ipc/channel/postfix.h"
+#include "ipc/data.h"
 #include "log/log.h"
 #include "platform/process_info.h"
 

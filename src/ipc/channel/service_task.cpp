@@ -1,7 +1,8 @@
 #include "ipc/channel/service_task.h"
 
-#include "ipc/channel/dispatcher.h"
 #include "ipc/channel/postfix.h"
+#include "ipc/channel/request_routing.h"
+#include "ipc/data.h"
 #include "log/log.h"
 
 namespace marovane::ipc {
@@ -20,7 +21,7 @@ asio::awaitable<void> serve_ipc_connection(Connection connection, std::string po
       continue;
     }
     Data& value = *message.value();
-    if (gated && !std::holds_alternative<data::SyncConfig>(value)) {
+    if (gated && !passes_service_gate(value)) {
       if (log->should_log(spdlog::level::warn)) {
         const auto uid = connection.peer_uid();
         VQX_WARN(log,
@@ -30,7 +31,7 @@ asio::awaitable<void> serve_ipc_connection(Connection connection, std::string po
       }
       co_return;
     }
-    co_await handle_ipc_data(std::move(value), connection);
+    co_await route_ipc_request(std::move(value), connection);
   }
 }
 

@@ -5,6 +5,15 @@
 
 namespace marovane::ipc::json {
 
+BufferedValue::BufferedValue() = default;
+BufferedValue::BufferedValue(const BufferedValue& other) = default;
+BufferedValue::BufferedValue(BufferedValue&& other) noexcept = default;
+BufferedValue& BufferedValue::operator=(const BufferedValue& other) = default;
+BufferedValue& BufferedValue::operator=(BufferedValue&& other) noexcept = default;
+BufferedValue::~BufferedValue() = default;
+
+bool operator==(const BufferedValue& a, const BufferedValue& b) { return a.value_ == b.value_; }
+
 Unexpected BufferedValue::unexpected() const {
   switch (kind()) {
     case Kind::Null: return Unexpected::null();

@@ -24,7 +24,7 @@ class BufferedValue {
   using Entry = std::pair<std::string, BufferedValue>;
   using Map = std::vector<Entry>;
 
-  BufferedValue() = default;  // null
+  BufferedValue();  // null
   explicit BufferedValue(bool value) : value_(value) {}
   explicit BufferedValue(std::uint64_t value) : value_(value) {}
   explicit BufferedValue(std::int64_t value) : value_(value) {}
@@ -32,6 +32,14 @@ class BufferedValue {
   explicit BufferedValue(std::string value) : value_(std::move(value)) {}
   explicit BufferedValue(Sequence value) : value_(std::move(value)) {}
   explicit BufferedValue(Map value) : value_(std::move(value)) {}
+
+  // Out of line: a value nests values, and every content that keeps one would otherwise
+  // compile the whole tree's copy, move and comparison again.
+  BufferedValue(const BufferedValue& other);
+  BufferedValue(BufferedValue&& other) noexcept;
+  BufferedValue& operator=(const BufferedValue& other);
+  BufferedValue& operator=(BufferedValue&& other) noexcept;
+  ~BufferedValue();
 
   Kind kind() const { return static_cast<Kind>(value_.index()); }
   bool is_null() const { return kind() == Kind::Null; }
@@ -50,7 +58,7 @@ class BufferedValue {
   // How error texts describe this value ("null", "integer `5`", "sequence", ...).
   Unexpected unexpected() const;
 
-  friend bool operator==(const BufferedValue&, const BufferedValue&) = default;
+  friend bool operator==(const BufferedValue& a, const BufferedValue& b);
 
  private:
   std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Sequence,

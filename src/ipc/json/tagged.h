@@ -3,8 +3,9 @@
 // Tagged unions. An adjacently tagged enum is {"t": name, "c": content} ("t" and "c" in either
 // order, other keys skipped with their values, each of them at most once) or the array
 // [name, content]; a unit variant has no content (null where one must stand), a variant with
-// optional content may leave "c" out. The enum is a std::variant whose alternatives stand in
-// declared order, and each alternative says how its content looks through `VariantContent`:
+// optional content may leave "c" out. The enum is a std::variant (or a class derived from one)
+// whose alternatives stand in declared order, and each alternative says how its content looks
+// through `VariantContent`:
 //   - an empty struct is a unit variant;
 //   - a `Record` is a struct variant: its content is an object read by the record rules;
 //   - any other struct holds its content in a member `c` read by that member's `Codec`.
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "ipc/json/record.h"
@@ -126,47 +128,100 @@ struct VariantContent {
 
 // ---- dispatch by variant index ----
 
-template <class Variant>
-struct Alternatives;
-
+// The std::variant a type is or derives from.
 template <class... As>
-struct Alternatives<std::variant<As...>> {
-  using Variant = std::variant<As...>;
-  static constexpr std::size_t kCount = sizeof...(As);
+std::variant<As...> variant_base_of(const std::variant<As...>&);
+template <class Variant>
+using VariantBase = decltype(variant_base_of(std::declval<const Variant&>()));
 
-  static Variant read(std::size_t index, Reader& reader, const EnumNames& names) {
-    using Fn = Variant (*)(Reader&, const EnumNames&, std::size_t);
-    static constexpr std::array<Fn, kCount> table = {
-        [](Reader& r, const EnumNames& n, std::size_t i) -> Variant {
-          return VariantContent<As>::read(r, n, i);
-        }...};
-    return table[index](reader, names, index);
-  }
+template <class Variant, std::size_t I>
+using AlternativeAt = std::variant_alternative_t<I, VariantBase<Variant>>;
 
-  static Variant read(std::size_t index, BufferedValue&& value, const EnumNames& names) {
-    using Fn = Variant (*)(BufferedValue&&, const EnumNames&, std::size_t);
-    static constexpr std::array<Fn, kCount> table = {
-        [](BufferedValue&& v, const EnumNames& n, std::size_t i) -> Variant {
-          return VariantContent<As>::read(std::move(v), n, i);
-        }...};
-    return table[index](std::move(value), names, index);
-  }
+// The contents of the alternatives [First, Last) of `Variant` (a std::variant or a class derived
+// from one), chosen by index; an index outside the range must not be passed. The members are
+// defined outside the class and not inline, so that an enum as large as `Data` can declare its
+// ranges `extern template` and compile each of them in a file of its own.
+template <class Variant, std::size_t First, std::size_t Last>
+struct AlternativeRange {
+  static constexpr std::size_t kFirst = First;
+  static constexpr std::size_t kLast = Last;
 
-  static std::optional<Variant> when_absent(std::size_t index) {
-    using Fn = std::optional<Variant> (*)();
-    static constexpr std::array<Fn, kCount> table = {[]() -> std::optional<Variant> {
-      if (auto value = VariantContent<As>::when_absent()) return Variant(std::move(*value));
+  static Variant read(std::size_t index, Reader& reader, const EnumNames& names);
+  static Variant read(std::size_t index, BufferedValue&& value, const EnumNames& names);
+  // The value of a variant whose content was left out, when it may be.
+  static std::optional<Variant> when_absent(std::size_t index);
+  // Whether the writer puts out "c".
+  static bool has_content(std::size_t index);
+  static void write_content(Writer& writer, const Variant& value);
+};
+
+template <class Variant>
+using Alternatives = AlternativeRange<Variant, 0, std::variant_size_v<VariantBase<Variant>>>;
+
+template <class Variant, std::size_t First, std::size_t Last>
+Variant AlternativeRange<Variant, First, Last>::read(std::size_t index, Reader& reader, const EnumNames& names) {
+  using Fn = Variant (*)(Reader&, const EnumNames&);
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Fn, Last - First>{[](Reader& r, const EnumNames& n) -> Variant {
+      using A = AlternativeAt<Variant, First + I>;
+      return Variant(std::in_place_index<First + I>, VariantContent<A>::read(r, n, First + I));
+    }...};
+  }(std::make_index_sequence<Last - First>{});
+  return table[index - First](reader, names);
+}
+
+template <class Variant, std::size_t First, std::size_t Last>
+Variant AlternativeRange<Variant, First, Last>::read(std::size_t index, BufferedValue&& value,
+                                                     const EnumNames& names) {
+  using Fn = Variant (*)(BufferedValue&&, const EnumNames&);
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Fn, Last - First>{[](BufferedValue&& v, const EnumNames& n) -> Variant {
+      using A = AlternativeAt<Variant, First + I>;
+      return Variant(std::in_place_index<First + I>, VariantContent<A>::read(std::move(v), n, First + I));
+    }...};
+  }(std::make_index_sequence<Last - First>{});
+  return table[index - First](std::move(value), names);
+}
+
+template <class Variant, std::size_t First, std::size_t Last>
+std::optional<Variant> AlternativeRange<Variant, First, Last>::when_absent(std::size_t index) {
+  using Fn = std::optional<Variant> (*)();
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Fn, Last - First>{[]() -> std::optional<Variant> {
+      using A = AlternativeAt<Variant, First + I>;
+      if (auto value = VariantContent<A>::when_absent())
+        return std::optional<Variant>(std::in_place, std::in_place_index<First + I>, std::move(*value));
       return std::nullopt;
     }...};
-    return table[index]();
-  }
-};
+  }(std::make_index_sequence<Last - First>{});
+  return table[index - First]();
+}
+
+template <class Variant, std::size_t First, std::size_t Last>
+bool AlternativeRange<Variant, First, Last>::has_content(std::size_t index) {
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool, Last - First>{VariantContent<AlternativeAt<Variant, First + I>>::kWritten...};
+  }(std::make_index_sequence<Last - First>{});
+  return table[index - First];
+}
+
+template <class Variant, std::size_t First, std::size_t Last>
+void AlternativeRange<Variant, First, Last>::write_content(Writer& writer, const Variant& value) {
+  using Fn = void (*)(Writer&, const Variant&);
+  static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Fn, Last - First>{[](Writer& w, const Variant& v) {
+      using A = AlternativeAt<Variant, First + I>;
+      VariantContent<A>::write(w, std::get<First + I>(v));
+    }...};
+  }(std::make_index_sequence<Last - First>{});
+  table[value.index() - First](writer, value);
+}
 
 // ---- adjacently tagged enums ----
 
-template <class Variant>
+// `Alts` reads, writes and supplies the contents by variant index (see AlternativeRange).
+template <class Variant, class Alts = Alternatives<Variant>>
 Variant read_adjacently_tagged(Reader& reader, const EnumNames& names) {
-  using Alts = Alternatives<Variant>;
   const auto c = reader.skip_whitespace();
   if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
   if (*c == '[') {
@@ -214,9 +269,8 @@ Variant read_adjacently_tagged(Reader& reader, const EnumNames& names) {
   });
 }
 
-template <class Variant>
+template <class Variant, class Alts = Alternatives<Variant>>
 Variant read_adjacently_tagged(BufferedValue&& value, const EnumNames& names) {
-  using Alts = Alternatives<Variant>;
   if (value.kind() == BufferedValue::Kind::Sequence) {
     auto& items = value.as_sequence();
     if (items.empty()) throw Error::invalid_length(0, names.adjacently_tagged());
@@ -259,20 +313,15 @@ Variant read_adjacently_tagged(BufferedValue&& value, const EnumNames& names) {
 }
 
 // Writes {"t":name} or {"t":name,"c":content}, "t" first.
-template <class Variant>
+template <class Variant, class Alts = Alternatives<Variant>>
 void write_adjacently_tagged(Writer& writer, const Variant& value, const EnumNames& names) {
   writer.begin_object();
   writer.key("t");
   writer.string(names.variants[value.index()]);
-  std::visit(
-      [&](const auto& alternative) {
-        using A = std::decay_t<decltype(alternative)>;
-        if constexpr (VariantContent<A>::kWritten) {
-          writer.key("c");
-          VariantContent<A>::write(writer, alternative);
-        }
-      },
-      value);
+  if (Alts::has_content(value.index())) {
+    writer.key("c");
+    Alts::write_content(writer, value);
+  }
   writer.end_object();
 }
 

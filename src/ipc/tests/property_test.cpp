@@ -11,7 +11,7 @@
 
 #include "ipc/data_codec.h"
 #include "ipc/json/utf8.h"
-#include "ipc/test_support.h"
+#include "ipc/tests/test_support.h"
 
 namespace marovane::ipc {
 namespace {

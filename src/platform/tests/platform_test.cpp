@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "config/home_dir.h"
 #include "config/paths.h"
-#include "platform/clock.h"
 #include "platform/root_dir.h"
+#include "platform/testing/manual_clock.h"
 
 namespace marovane::platform {
 namespace {
+
+// Back to no root at all: "/" and no configuration folder overrides.
+void forget_root() {
+  install_root("/");
+  vqx::config::set_home_dir_override(std::nullopt);
+}
 
 TEST(RootDir, FixedPathsAndConfigurationLandUnderTheRoot) {
   install_root("/srv/test-root");
@@ -21,11 +28,11 @@ TEST(RootDir, FixedPathsAndConfigurationLandUnderTheRoot) {
   EXPECT_EQ(resolve("/Library/LaunchDaemons"), "/Library/LaunchDaemons");
   EXPECT_EQ(vqx::config::ipc_path("_service"), "/tmp/Marovane-service/ipc_service");
   EXPECT_EQ(vqx::config::config_file_path("").parent_path(), "/var/root/Library/Preferences/com.tolbryn.Marovane");
-  reset_root_for_tests();
+  forget_root();
 }
 
 TEST(Clock, ManualClockSleepsWithoutWaiting) {
-  ManualClock manual;
+  testing::ManualClock manual;
   set_clock(&manual);
   const auto start = clock().now();
   clock().sleep_for(std::chrono::seconds(86'400));

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "config/app_name.h"
-#include "platform/clock.h"
 #include "platform/process_info.h"
+#include "platform/testing/manual_clock.h"
 #include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ipc::auth {
@@ -32,11 +32,9 @@ class PeerAuthTest : public ::testing::Test {
       std::ofstream(dir_ / name) << name;
     }
     vqx::config::set_monotonic_clock(&clock_);
-    reset_auth_throttle_for_tests();
   }
   void TearDown() override {
     vqx::config::set_monotonic_clock(nullptr);
-    reset_auth_throttle_for_tests();
     std::filesystem::remove_all(dir_);
   }
 
@@ -46,7 +44,8 @@ class PeerAuthTest : public ::testing::Test {
   std::string at(const char* name) const { return (dir_ / name).string(); }
 
   std::filesystem::path dir_;
-  platform::ManualClock clock_;
+  platform::testing::ManualClock clock_;
+  vqx::config::LogThrottle uid_refusals_{kUidRefusalLogInterval};
   vqx::config::testing::LogCapture log_{{"libmarovane::ipc::ipc_auth"}};
 };
 
@@ -71,8 +70,8 @@ TEST_F(PeerAuthTest, UidAndExecutableRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_auth_throttle_for_tests();
-    EXPECT_EQ(authorize_peer(c.facts, c.postfix), c.accepted);
+    vqx::config::LogThrottle uid_refusals(kUidRefusalLogInterval);
+    EXPECT_EQ(authorize_peer(c.facts, c.postfix, uid_refusals), c.accepted);
   }
 }
 
@@ -93,14 +92,14 @@ TEST_F(PeerAuthTest, RefusalsNameTheirReason) {
 
 TEST_F(PeerAuthTest, UidRefusalsAreThrottledAndCounted) {
   const auto stranger = facts(502, std::nullopt, at("MacOS/service"), at("MacOS/service"));
-  for (int i = 0; i < 20; ++i) EXPECT_FALSE(authorize_peer(stranger, "_service"));
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(authorize_peer(stranger, "_service", uid_refusals_));
   const std::string line =
       "Rejected unauthorized connection on protected service-scoped IPC channel: postfix=_service, "
       "peer_uid=Some(502), active_uid=None";
   EXPECT_THAT(log_.texts(), ElementsAre(line));
 
   clock_.advance(std::chrono::seconds(6));
-  EXPECT_FALSE(authorize_peer(stranger, "_service"));
+  EXPECT_FALSE(authorize_peer(stranger, "_service", uid_refusals_));
   EXPECT_THAT(log_.texts(), ElementsAre(line, line + " (x20)"));
 }
 

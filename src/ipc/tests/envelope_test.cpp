@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "ipc/data_codec.h"
-#include "ipc/test_support.h"
+#include "ipc/tests/test_support.h"
 
 namespace marovane::ipc {
 namespace {
@@ -137,7 +137,7 @@ TEST(DataEnvelope, EveryVariantRoundTripsByName) {
   auto for_each_variant = [](auto&& f) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (f(Data(std::in_place_index<I>)), ...);
-    }(std::make_index_sequence<std::variant_size_v<Data>>{});
+    }(std::make_index_sequence<std::variant_size_v<Data::Variant>>{});
   };
   int count = 0;
   for_each_variant([&](const Data& value) {

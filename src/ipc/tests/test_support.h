@@ -1,7 +1,10 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "ipc/data_codec.h"
 
 // Frames for the two decoding routes of a content: the tag before the content (decoded straight
 // from the text) and the content before the tag (kept as a value, then decoded).
@@ -22,3 +25,10 @@ inline std::string content_of(const std::string& frame) {
 }
 
 }  // namespace marovane::ipc::testing
+
+namespace marovane::ipc {
+
+// A failed expectation shows a message as its frame.
+inline void PrintTo(const Data& value, std::ostream* out) { *out << encode_data(value); }
+
+}  // namespace marovane::ipc

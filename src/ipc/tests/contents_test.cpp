@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ipc/data_codec.h"
-#include "ipc/test_support.h"
+#include "ipc/tests/test_support.h"
 
 namespace marovane::ipc {
 namespace {

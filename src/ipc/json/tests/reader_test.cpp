@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ipc/json/buffered_value.h"
+#include "ipc/json/capture.h"
 #include "ipc/json/reader.h"
-#include "ipc/json/result.h"
 #include "ipc/json/writer.h"
 
 namespace marovane::ipc::json {

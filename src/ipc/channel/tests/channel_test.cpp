@@ -11,12 +11,20 @@
 #include "config/paths.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
-#include "ipc/channel/dispatcher.h"
 #include "ipc/channel/option_exchange.h"
+#include "ipc/channel/request_routing.h"
 #include "ipc/data_codec.h"
 #include "vqx_common/testing/config_test_home.h"
 
 namespace marovane::ipc {
+
+struct TrustedDeviceStorageLockTesting {
+  static void clear_poison(TrustedDeviceStorageLock& lock) {
+    std::lock_guard hold(lock.mutex_);
+    lock.poisoned_ = false;
+  }
+};
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -92,7 +100,7 @@ class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void TearDown() override {
     set_grant_store_check(nullptr);
-    trusted_device_storage_lock().reset_for_tests();
+    TrustedDeviceStorageLockTesting::clear_poison(trusted_device_storage_lock());
     ConfigTestHome::TearDown();
   }
 
@@ -100,7 +108,7 @@ class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
     Pair pair;
     auto message = decode_data(request);
     EXPECT_TRUE(message);
-    run(pair.io, handle_ipc_data(std::move(*message), *pair.connection));
+    run(pair.io, route_ipc_request(std::move(*message), *pair.connection));
     Connection peer(std::move(pair.peer));
     auto reply = run(pair.io, peer.next());
     return reply.ok() && reply.value() ? encode_data(*reply.value()) : "no reply";

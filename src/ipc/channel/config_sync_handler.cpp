@@ -1,4 +1,4 @@
-#include "ipc/channel/dispatcher.h"
+#include "ipc/channel/config_sync_handler.h"
 
 #include <functional>
 #include <source_location>
@@ -6,7 +6,8 @@
 #include "ipc/channel/blocking_pool.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/option_change_guard.h"
-#include "log/log.h"
+#include "ipc/channel/reply.h"
+#include "ipc/data.h"
 
 namespace marovane::ipc {
 
@@ -14,17 +15,6 @@ using vqx::config::Config;
 using vqx::config::Config2;
 
 namespace {
-
-constexpr const char* kTarget = "libmarovane::ipc";
-
-// A reply that cannot be sent is only noted; the request's remaining steps still run.
-asio::awaitable<void> reply_at(Connection& connection, Data value, std::source_location where) {
-  auto sent = co_await connection.send(value);
-  if (!sent.ok()) {
-    VQX_DEBUG(vqx::log::get(kTarget), "{}, {}:{}:{}:{}", sent.error().message(), kTarget, where.file_name(),
-              where.line(), where.column());
-  }
-}
 
 asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
   auto guard = OptionChangeGuard::capture();
@@ -36,7 +26,7 @@ asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
   std::optional<std::string> error = stored ? *stored : std::optional<std::string>(stored.error());
   Data answer = error ? Data(data::SecurityConfigError{*error}) : Data(data::SyncConfig{});
   const auto where = std::source_location::current();
-  co_await reply_at(connection, std::move(answer), where);
+  co_await send_reply(connection, std::move(answer), where);
   // The guard compares the options and requests restarts once the reply is out.
 }
 
@@ -55,21 +45,17 @@ asio::awaitable<void> send_pair(Connection& connection) {
   Data answer = error ? Data(data::SecurityConfigError{*error})
                       : Data(data::SyncConfig{SyncConfigPair(Config::get(), std::move(config2->value()))});
   const auto where = std::source_location::current();
-  co_await reply_at(connection, std::move(answer), where);
+  co_await send_reply(connection, std::move(answer), where);
 }
 
 }  // namespace
 
-asio::awaitable<void> handle_ipc_data(Data request, Connection& connection) {
-  if (auto* sync = std::get_if<data::SyncConfig>(&request)) {
-    if (sync->c) {
-      co_await store_pair(std::move(**sync->c), connection);
-    } else {
-      co_await send_pair(connection);
-    }
-    co_return;
+asio::awaitable<void> handle_sync_config(data::SyncConfig request, Connection& connection) {
+  if (request.c) {
+    co_await store_pair(std::move(**request.c), connection);
+  } else {
+    co_await send_pair(connection);
   }
-  VQX_TRACE(vqx::log::get(kTarget), "ipc request {} not served by this process", variant_name(request));
 }
 
 }  // namespace marovane::ipc

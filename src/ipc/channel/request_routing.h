@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ipc/channel/connection.h"
+#include "ipc/data_fwd.h"
+
+// The one place where a request that arrived on a channel is taken apart: each kind the daemon
+// serves goes to the handler that takes its record, so handlers never see the whole family.
+namespace marovane::ipc {
+
+// Performs one request and sends at most one reply on the connection it came from; never
+// closes the connection. The daemon's channel passes only the configuration sync; other
+// requests serve channels of other processes of the product and are not handled here.
+asio::awaitable<void> route_ipc_request(Data request, Connection& connection);
+
+// Whether a request may pass the gate of the "_service" channel: the configuration sync only.
+bool passes_service_gate(const Data& request);
+
+}  // namespace marovane::ipc
