@@ -43,6 +43,11 @@ std::optional<std::string> TrustedDeviceStorageLock::run(const std::function<std
   }
 }
 
+void TrustedDeviceStorageLock::read(const std::function<void()>& job) {
+  std::lock_guard lock(mutex_);
+  job();
+}
+
 TrustedDeviceStorageLock& trusted_device_storage_lock() {
   static TrustedDeviceStorageLock lock;
   return lock;
@@ -72,16 +77,21 @@ std::optional<std::string> apply_synced_config(Config config, Config2 config2) {
   });
 }
 
-vqx::Result<Config2, std::string> read_synced_config2() {
-  using Result = vqx::Result<Config2, std::string>;
-  return vqx::config::config2_record().read([](const Config2& held) -> Result {
-    const auto file = vqx::config::read_config_table(vqx::config::config_file_path(vqx::config::kConfig2Suffix));
-    if (!file) return Result::failure(file.error());
-    Config2 copy = held;
-    copy.trusted_devices = file->trusted_devices;
-    copy.trusted_devices_v2 = file->trusted_devices_v2;
-    return copy;
+vqx::Result<std::pair<Config, Config2>, std::string> read_synced_pair() {
+  using Result = vqx::Result<std::pair<Config, Config2>, std::string>;
+  std::optional<Result> pair;
+  trusted_device_storage_lock().read([&] {
+    Config config = Config::get();
+    pair = vqx::config::config2_record().read([&](const Config2& held) -> Result {
+      const auto file = vqx::config::read_config_table(vqx::config::config_file_path(vqx::config::kConfig2Suffix));
+      if (!file) return Result::failure(file.error());
+      Config2 copy = held;
+      copy.trusted_devices = file->trusted_devices;
+      copy.trusted_devices_v2 = file->trusted_devices_v2;
+      return std::pair(std::move(config), std::move(copy));
+    });
   });
+  return std::move(*pair);
 }
 
 }  // namespace marovane::ipc

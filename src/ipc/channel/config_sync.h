@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
 #include "config/config.h"
@@ -20,6 +21,8 @@ class TrustedDeviceStorageLock {
   // Runs `job` under the lock; the error "Trusted-device storage lock is poisoned" when an
   // earlier holder failed. An exception from `job` poisons the lock and passes on.
   std::optional<std::string> run(const std::function<std::optional<std::string>()>& job);
+  // Runs `job` under the lock whether or not it is poisoned: a read changes nothing.
+  void read(const std::function<void()>& job);
 
  private:
   friend struct TrustedDeviceStorageLockTesting;  // clears the poison between tests
@@ -40,8 +43,9 @@ void set_grant_store_check(GrantStoreCheck check);  // nullptr restores the defa
 // nothing: when a step fails, both records are put back as they were and the error returned.
 std::optional<std::string> apply_synced_config(vqx::config::Config config, vqx::config::Config2 config2);
 
-// Root's Config2 as held in memory, with the two trusted-device fields as its file holds them;
+// Root's Config and Config2 as held in memory, taken under the storage lock so that both come
+// from one push; Config2 carries the two trusted-device fields as its file holds them.
 // "Invalid configuration file" when the file cannot be read as a Config2.
-vqx::Result<vqx::config::Config2, std::string> read_synced_config2();
+vqx::Result<std::pair<vqx::config::Config, vqx::config::Config2>, std::string> read_synced_pair();
 
 }  // namespace marovane::ipc

@@ -11,8 +11,6 @@
 
 namespace marovane::ipc {
 
-using vqx::config::Config;
-using vqx::config::Config2;
 
 namespace {
 
@@ -31,19 +29,19 @@ asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
 }
 
 asio::awaitable<void> send_pair(Connection& connection) {
-  std::function<vqx::Result<Config2, std::string>()> job = [] { return read_synced_config2(); };
+  std::function<vqx::Result<SyncConfigPair, std::string>()> job = [] { return read_synced_pair(); };
   std::string what = "configuration read";
-  auto config2 = co_await run_blocking(std::move(job), std::move(what));
+  auto pair = co_await run_blocking(std::move(job), std::move(what));
   std::optional<std::string> error;
-  if (!config2) {
-    error = config2.error();
-  } else if (!*config2) {
-    error = config2->error();
+  if (!pair) {
+    error = pair.error();
+  } else if (!*pair) {
+    error = pair->error();
   }
   // Built apart from the co_await: temporaries inside a co_await expression are not safe with
   // every compiler we build with.
   Data answer = error ? Data(data::SecurityConfigError{*error})
-                      : Data(data::SyncConfig{SyncConfigPair(Config::get(), std::move(config2->value()))});
+                      : Data(data::SyncConfig{std::move(pair->value())});
   const auto where = std::source_location::current();
   co_await send_reply(connection, std::move(answer), where);
 }

@@ -4,6 +4,10 @@
 #include <boost/asio/local/connect_pair.hpp>
 #include <boost/asio/write.hpp>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -143,6 +147,45 @@ TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {
   EXPECT_THAT(dispatch(kPush), HasSubstr("SecurityConfigError"));
   set_grant_store_check(nullptr);
   EXPECT_EQ(dispatch(kPush), std::string(R"({"t":"SecurityConfigError","c":")") + kStorageLockPoisoned + "\"}");
+}
+
+// Each push puts one marker in both records; every read must find the same marker in both.
+TEST_F(ConfigSyncTest, EveryReadSeesBothRecordsOfOnePush) {
+  constexpr int kThreads = 20;
+  constexpr int kPushes = 3;
+  constexpr int kReads = 10;
+  auto push = [](const std::string& marker) {
+    vqx::config::Config config = vqx::config::Config::get();
+    config.salt = marker;
+    vqx::config::Config2 config2;
+    config2.rendezvous_server = marker;
+    return apply_synced_config(std::move(config), std::move(config2));
+  };
+  ASSERT_EQ(push("start"), std::nullopt);
+
+  std::atomic<int> mixed{0};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPushes; ++i) {
+        if (push(std::to_string(t) + "." + std::to_string(i))) ++failed;
+      }
+    });
+    threads.emplace_back([&] {
+      for (int i = 0; i < kReads; ++i) {
+        auto pair = read_synced_pair();
+        if (!pair) {
+          ++failed;
+        } else if (pair->first.salt != pair->second.rendezvous_server) {
+          ++mixed;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(mixed, 0);
 }
 
 class OptionExchangeTest : public vqx::config::testing::ConfigTestHome {
