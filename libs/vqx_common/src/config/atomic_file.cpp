@@ -1,11 +1,14 @@
 #include "config/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <string>
 
@@ -105,11 +108,52 @@ void sync_folder(const std::filesystem::path& folder) {
   if (fd >= 0) ::close(fd);
 }
 
+constexpr std::string_view kThreadMark = "_ThreadId(";
+
+// "<stem>.<pid>_ThreadId(<n>)_<stamp>" beside the target: the pid tells a later store whether
+// the writer may still be at work.
 std::filesystem::path temporary_path_for(const std::filesystem::path& target, unsigned attempt) {
   std::filesystem::path temp = target;
-  temp.replace_extension(std::to_string(::getpid()) + "_ThreadId(" + std::to_string(thread_number()) + ")_" +
-                         name_stamp(attempt));
+  temp.replace_extension(std::to_string(::getpid()) + std::string(kThreadMark) + std::to_string(thread_number()) +
+                         ")_" + name_stamp(attempt));
   return temp;
+}
+
+// The writer's pid when `name` is one of the target's temporary names.
+std::optional<pid_t> temporary_writer(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (error != std::errc() || pid <= 0) return std::nullopt;
+  if (!std::string_view(end, static_cast<std::size_t>(name.data() + name.size() - end)).starts_with(kThreadMark)) {
+    return std::nullopt;
+  }
+  return pid;
+}
+
+// A writer is gone when no process has its pid and nobody holds the lock every writer keeps
+// on its temporary file; a pid taken again by another process only keeps the file longer.
+bool writer_gone(pid_t pid, const std::filesystem::path& temp) {
+  if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) return false;
+  Fd fd(::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  return fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporary files a killed writer left beside `target`.
+void remove_stale_temporaries(const std::filesystem::path& target) {
+  std::filesystem::path stem_path = target;
+  const std::string prefix = stem_path.replace_extension().filename().string() + ".";
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code code;
+  for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    const std::string name = it->path().filename().string();
+    const auto pid = temporary_writer(name, prefix);
+    if (!pid || !it->is_regular_file(code) || !writer_gone(*pid, it->path())) continue;
+    if (::unlink(it->path().c_str()) != 0) {
+      vqx::log::get("vqx_common::config")->warn("Failed to remove stale temporary file {}", name);
+    }
+  }
 }
 
 }  // namespace
@@ -125,10 +169,13 @@ std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path
     if (code) return failure(Kind::CreateDirectory, code);
   }
 
+  remove_stale_temporaries(path);
   int raw_fd = -1;
   auto temp = create_exclusive([&](unsigned attempt) { return temporary_path_for(path, attempt); }, raw_fd);
   if (!temp) return failure(Kind::Open, temp.error());
   Fd fd(raw_fd);
+  // Held until the file is renamed or removed: the sign of a writer at work.
+  ::flock(fd.get(), LOCK_EX);
   const auto abandon = [&](Kind kind, std::error_code code) {
     fd.close();
     ::unlink(temp->c_str());

@@ -16,7 +16,9 @@ namespace vqx::config {
 // crash at any point, therefore finds the old file or the new one, never a torn or empty one.
 // Every configuration file (Config, Config2, LocalConfig, the hardware-codec file) is written
 // this way. Gives nothing on success; on failure the target is untouched and the temporary
-// file is removed.
+// file is removed. Before writing, the temporary files of the same target left by a writer that
+// is gone (its pid names no process and nobody holds the lock every writer keeps on its
+// temporary file) are removed.
 std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path& path,
                                                      std::string_view bytes);
 

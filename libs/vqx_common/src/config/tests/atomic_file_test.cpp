@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -122,11 +124,48 @@ TEST_F(AtomicFile, KilledWriterLeavesTheOldOrTheNewFileNeverATornOne) {
     const std::string content = read_file(path);
     ASSERT_TRUE(complete(content)) << "round " << round << ": " << content.size() << " bytes";
     EXPECT_EQ(file_mode(path), 0600u);
-    // A killed writer leaves its temporary file behind; clear it so the folder stays small.
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      if (entry.path() != path) std::filesystem::remove(entry.path());
-    }
+    // The next store clears whatever temporary file the killed writer left behind.
+    ASSERT_FALSE(write_file_atomically(path, first).has_value());
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"Marovane.toml"}) << "round " << round;
   }
+}
+
+// A pid that no process has: a child that has exited and been reaped.
+pid_t dead_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(AtomicFile, StoreRemovesOnlyItsOwnTemporariesWhoseWriterIsGone) {
+  const std::string dead = std::to_string(dead_pid());
+  const std::string live = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"Marovane2." + dead + "_ThreadId(3)_1700000000000000000", true},
+      {"Marovane2." + live + "_ThreadId(3)_1700000000000000000", false},    // writer alive
+      {"Marovane2." + std::to_string(::getpid()) + "_ThreadId(9)_17", false},  // this process's own
+      {"Marovane2." + dead + "_ThreadId(4)_locked", false},                   // a writer holds the lock
+      {"Marovane." + dead + "_ThreadId(3)_17", false},                        // another record's
+      {"Marovane2." + dead + ".rejected-17", false},
+      {"Marovane2.toml.rejected-17", false},
+  };
+  for (const auto& c : cases) write_file(dir_ / c.name, "partial");
+  const int held = ::open((dir_ / cases[3].name).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  // A flock belongs to the open file, so the store's own open of it still finds it taken.
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_FALSE(write_file_atomically(dir_ / "Marovane2.toml", "new").has_value());
+  ::close(held);
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::filesystem::exists(dir_ / c.name), !c.removed) << c.name;
+  }
+  EXPECT_EQ(read_file(dir_ / "Marovane2.toml"), "new");
 }
 
 }  // namespace
