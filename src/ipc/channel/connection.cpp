@@ -27,7 +27,9 @@ std::optional<Data> decode_frame(const vqx::ByteBuffer& frame) {
 
 }  // namespace
 
-Connection::Connection(LocalSocket socket) : socket_(std::move(socket)) {}
+Connection::Connection(LocalSocket socket) : socket_(std::move(socket)) {
+  codec_.set_max_packet_length(kMaxIpcFrameLength);
+}
 
 asio::awaitable<Status> Connection::write_out() {
   while (!write_buffer_.empty()) {
@@ -62,7 +64,14 @@ asio::awaitable<IoResult<std::optional<Data>>> Connection::next() {
   for (;;) {
     if (may_hold_frame_) {
       auto frame = codec_.decode(read_buffer_);
-      if (!frame.ok()) co_return std::move(frame).error();
+      if (!frame.ok()) {
+        // The stream cannot be framed past this point: drop what was read and close.
+        boost::system::error_code ignored;
+        socket_.close(ignored);
+        read_buffer_.clear();
+        error_reported_ = true;
+        co_return std::move(frame).error();
+      }
       if (frame.value()) co_return decode_frame(*frame.value());
       if (end_of_stream_) {
         if (!read_buffer_.empty() || codec_.awaiting_body()) {

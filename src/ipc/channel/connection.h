@@ -13,6 +13,7 @@
 #include "bytes_codec/bytes_codec.h"
 #include "ipc/data_fwd.h"
 #include "stream/io_result.h"
+#include "tcp/framed_stream.h"
 
 namespace marovane::ipc {
 
@@ -22,6 +23,10 @@ using LocalSocket = asio::local::stream_protocol::socket;
 // Room the read and write buffers start with; the write buffer is written out before a further
 // frame is added once it holds this much.
 inline constexpr std::size_t kConnectionBufferSize = 8192;
+
+// Frames a peer may announce on the channel, as over TCP: without it one local client could
+// make the daemon buffer up to the whole GiB the frame format allows.
+inline constexpr std::size_t kMaxIpcFrameLength = vqx::tcp::kMaxTcpFrameLength;
 
 // One end of a local IPC channel: a connected Unix-domain stream socket whose frames each carry
 // one `Data` value as JSON. One task uses it at a time; nothing in it is shared.
@@ -34,6 +39,8 @@ class Connection {
 
   // The next value; an empty optional for a frame that does not decode as `Data` (the frame is
   // consumed and the connection stays usable); "reset by the peer" once the peer has closed.
+  // A frame announced above kMaxIpcFrameLength fails with "Too big packet" and closes the
+  // connection; the calls after it give "reset by the peer".
   asio::awaitable<vqx::stream::IoResult<std::optional<Data>>> next();
 
   // next() bounded by `milliseconds`, failing with "deadline has elapsed". A partial frame

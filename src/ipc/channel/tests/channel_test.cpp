@@ -100,6 +100,30 @@ TEST(Connection, TimeoutKeepsAPartialFrame) {
   EXPECT_TRUE(buffered.value().has_value());
 }
 
+// The four-byte form of a frame header announcing `length` bytes.
+std::string long_header(std::size_t length) {
+  const auto prefix = static_cast<std::uint32_t>(length << 2 | 3);
+  return {static_cast<char>(prefix), static_cast<char>(prefix >> 8), static_cast<char>(prefix >> 16),
+          static_cast<char>(prefix >> 24)};
+}
+
+TEST(Connection, AFrameAnnouncedAboveTheCapClosesTheConnection) {
+  {
+    Pair pair;
+    pair.write(long_header(kMaxIpcFrameLength));  // at the cap: waits for the body
+    EXPECT_EQ(run(pair.io, pair.connection->next_timeout(1)).error().message(), "deadline has elapsed");
+  }
+  Pair pair;
+  pair.write(long_header(kMaxIpcFrameLength + 1));
+  pair.peer.shutdown(LocalSocket::shutdown_send);  // without a cap this ends as a cut frame
+  EXPECT_EQ(pair.next_text(), "error: Too big packet");
+  EXPECT_EQ(pair.next_text(), "error: reset by the peer");
+  char byte = 0;
+  boost::system::error_code error;
+  pair.peer.read_some(asio::buffer(&byte, 1), error);
+  EXPECT_EQ(error, asio::error::eof);  // the peer sees the connection closed
+}
+
 class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void TearDown() override {
