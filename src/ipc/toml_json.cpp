@@ -1,6 +1,5 @@
 #include "ipc/toml_json.h"
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -25,19 +24,6 @@ bool holds_table(const TomlValue& value) {
   return false;
 }
 
-std::string non_finite_text(double value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-  return value < 0 ? "-inf" : "inf";
-}
-
-double non_finite_from_text(const std::string& text) {
-  if (text == "nan" || text == "+nan") return std::numeric_limits<double>::quiet_NaN();
-  if (text == "-nan") return -std::numeric_limits<double>::quiet_NaN();
-  if (text == "inf" || text == "+inf") return std::numeric_limits<double>::infinity();
-  if (text == "-inf") return -std::numeric_limits<double>::infinity();
-  throw Error::invalid_value(json::Unexpected::string(text), "a TOML nan or inf");
-}
-
 // A date-time's text must be exactly one TOML date, time or date-time: the configuration file
 // later carries the text verbatim, so anything else could write keys of its own there.
 bool is_toml_date_time(const std::string& text) {
@@ -52,13 +38,12 @@ bool is_toml_date_time(const std::string& text) {
   }
 }
 
-TomlValue special_object(std::string_view key, BufferedValue::Map& entries) {
-  if (entries.size() != 1) throw Error::custom("a `" + std::string(key) + "` object holds exactly one key");
+TomlValue date_time_object(BufferedValue::Map& entries) {
+  if (entries.size() != 1) throw Error::custom("a `" + std::string(kTomlDateTimeKey) + "` object holds exactly one key");
   const BufferedValue& inner = entries.front().second;
   if (inner.kind() != BufferedValue::Kind::String)
     throw Error::invalid_type(inner.unexpected(), "a string");
   const std::string& text = inner.as_string();
-  if (key == kTomlFloatKey) return TomlValue(non_finite_from_text(text));
   if (!is_toml_date_time(text))
     throw Error::invalid_value(json::Unexpected::string(text), "a TOML date-time");
   return TomlValue(TomlDateTime{text});
@@ -75,14 +60,8 @@ void write_toml_value(json::Writer& writer, const TomlValue& value) {
         } else if constexpr (std::is_same_v<T, std::int64_t>) {
           writer.integer(v);
         } else if constexpr (std::is_same_v<T, double>) {
-          if (std::isfinite(v)) {
-            writer.floating(v);
-          } else {
-            writer.begin_object();
-            writer.key(kTomlFloatKey);
-            writer.string(non_finite_text(v));
-            writer.end_object();
-          }
+          // A NaN or an infinity comes out as null, which the reader refuses.
+          writer.floating(v);
         } else if constexpr (std::is_same_v<T, bool>) {
           writer.boolean(v);
         } else if constexpr (std::is_same_v<T, TomlDateTime>) {
@@ -138,8 +117,7 @@ TomlValue toml_value_from_json(BufferedValue&& value) {
     case BufferedValue::Kind::Map: {
       auto& entries = value.as_map();
       for (const auto& entry : entries) {
-        if (entry.first == kTomlDateTimeKey) return special_object(kTomlDateTimeKey, entries);
-        if (entry.first == kTomlFloatKey) return special_object(kTomlFloatKey, entries);
+        if (entry.first == kTomlDateTimeKey) return date_time_object(entries);
       }
       TomlValue::Table table;
       for (auto& [key, item] : entries) {

@@ -11,21 +11,18 @@
 //       neither tables nor arrays holding a table, then the arrays holding a table, then the
 //       tables, each run in ascending byte order of the keys
 //   date-time                                           {"$__toml_private_datetime": "<TOML text>"}
-//   float NaN or infinity                               {"$__toml_private_float": "nan" | "-nan"
-//                                                         | "inf" | "-inf"}
-// JSON has no NaN or infinity. Writing them as null (which no TOML value can hold) made the
-// whole configuration sync unreadable to our own reader, so they travel as their TOML text in
-// a one-key object of their own, as date-times do, and read back exactly.
+//   float NaN or infinity                               null (JSON cannot spell them)
+// A null is no TOML value, so a grant store holding a NaN or an infinity is written but its
+// content is refused when read back.
 namespace marovane::ipc {
 
 inline constexpr std::string_view kTomlDateTimeKey = "$__toml_private_datetime";
-inline constexpr std::string_view kTomlFloatKey = "$__toml_private_float";
 
 void write_toml_value(json::Writer& writer, const vqx::config::TomlValue& value);
 
 // Converts a kept JSON value. Throws json::Error (without a position) for a null anywhere, an
 // integer above the signed 64-bit range, a key repeated within one object, or a malformed
-// date-time or float object.
+// date-time object.
 vqx::config::TomlValue toml_value_from_json(json::BufferedValue&& value);
 
 }  // namespace marovane::ipc

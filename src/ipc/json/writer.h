@@ -17,8 +17,7 @@ class Writer {
   void integer(std::int64_t value);
   void unsigned_integer(std::uint64_t value);
   // The shortest text of a finite double (see format_double). JSON cannot spell a NaN or an
-  // infinity: they come out as null, so a content that must read back such a value gives it a
-  // form of its own before it gets here.
+  // infinity: they come out as null.
   void floating(double value);
   void string(std::string_view value);
 

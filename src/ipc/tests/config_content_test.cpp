@@ -215,32 +215,25 @@ TEST(SyncConfigContent, GrantStoreTablesWriteInThreeRuns) {
             Data(data::SyncConfig{Boxed<SyncConfigPair>(configs)}));
 }
 
-// What our encoder writes our decoder must read: a grant store holding a NaN or an infinity (which
-// JSON cannot spell) travels as the float's TOML text and comes back as the same float, so the
-// daemon never refuses a sync we sent.
-TEST(SyncConfigContent, NonFiniteGrantFloatsRoundTrip) {
+// JSON cannot spell a NaN or an infinity: a grant store holding one is written with null in its
+// place, and that content is refused when read back on either route.
+TEST(SyncConfigContent, NonFiniteGrantFloatsAreWrittenAsNull) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  SyncConfigPair configs;
-  configs.second.trusted_devices_v2 =
-      TomlValue(TomlValue::Array{TomlValue(nan), TomlValue(-nan), TomlValue(inf), TomlValue(-inf)});
-  const std::string frame = encode_data(data::SyncConfig{Boxed<SyncConfigPair>(configs)});
-  EXPECT_NE(frame.find(R"("trusted_devices_v2":[{"$__toml_private_float":"nan"},{"$__toml_private_float":"-nan"},)"
-                       R"({"$__toml_private_float":"inf"},{"$__toml_private_float":"-inf"}])"),
-            std::string::npos)
-      << frame;
-  for (const std::string& route : {frame, content_first("SyncConfig", testing::content_of(frame))}) {
-    const auto decoded = decode_data(route);
-    ASSERT_TRUE(decoded.has_value()) << route;
-    const auto& sync = std::get<data::SyncConfig>(*decoded);
-    const auto& items = *(*sync.c)->second.trusted_devices_v2->get_if<TomlValue::Array>();
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_TRUE(std::isnan(*items[0].get_if<double>()) && !std::signbit(*items[0].get_if<double>()));
-    EXPECT_TRUE(std::isnan(*items[1].get_if<double>()) && std::signbit(*items[1].get_if<double>()));
-    EXPECT_EQ(*items[2].get_if<double>(), inf);
-    EXPECT_EQ(*items[3].get_if<double>(), -inf);
+  for (const double value : {nan, -nan, inf, -inf}) {
+    SCOPED_TRACE(value);
+    SyncConfigPair configs;
+    configs.second.trusted_devices_v2 = TomlValue(TomlValue::Array{TomlValue(1.5), TomlValue(value)});
+    const std::string frame = encode_data(data::SyncConfig{Boxed<SyncConfigPair>(configs)});
+    EXPECT_NE(frame.find(R"("trusted_devices_v2":[1.5,null])"), std::string::npos) << frame;
+    EXPECT_FALSE(decode_data(frame));
+    EXPECT_FALSE(decode_data(content_first("SyncConfig", testing::content_of(frame))));
   }
-  EXPECT_FALSE(decode_data(tag_first("SyncConfig", R"([{},{"trusted_devices_v2":{"$__toml_private_float":"1.5"}}])")));
+  // Only the date-time key is special: any other one-key object is a table.
+  const auto table = decode_data(tag_first("SyncConfig", R"([{},{"trusted_devices_v2":{"$__toml_private_float":"nan"}}])"));
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(*(*std::get<data::SyncConfig>(*table).c)->second.trusted_devices_v2,
+            TomlValue(TomlValue::Table{{"$__toml_private_float", TomlValue("nan")}}));
 }
 
 TEST(ProxyContents, SocksAndSocksWsOnBothRoutes) {

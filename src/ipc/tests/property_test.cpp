@@ -44,7 +44,6 @@ class Random {
   // Any finite double, bit patterns included (subnormals, huge and tiny exponents).
   double finite_double() {
     if (chance(30)) return static_cast<double>(integer<std::int32_t>()) / 8;
-    if (chance(10)) return below(2) ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     double value;
     do {
       value = std::bit_cast<double>(integer<std::uint64_t>());
