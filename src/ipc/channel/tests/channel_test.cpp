@@ -15,8 +15,11 @@
 #include "config/paths.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
+#include "ipc/channel/option_change_guard.h"
 #include "ipc/channel/option_exchange.h"
+#include "ipc/channel/protected_listener.h"
 #include "ipc/channel/request_routing.h"
+#include "ipc/channel/service_task.h"
 #include "ipc/data_codec.h"
 #include "vqx_common/testing/config_test_home.h"
 
@@ -212,6 +215,80 @@ TEST_F(ConfigSyncTest, EveryReadSeesBothRecordsOfOnePush) {
   EXPECT_EQ(mixed, 0);
 }
 
+TEST_F(ConfigSyncTest, UnreadableConfig2FileIsAnsweredAsInvalid) {
+  dispatch(kPush);
+  vqx::config::testing::write_file(vqx::config::config_file_path("2"), "rendezvous_server = [\n");
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":null})"),
+            R"({"t":"SecurityConfigError","c":"Invalid configuration file"})");
+}
+
+// Which restarts a push asks for, by the one option it changes.
+TEST_F(ConfigSyncTest, PushRequestsTheRestartsItsChangedOptionsNeed) {
+  struct Case {
+    std::string key, value;
+    bool server, audio, tls;
+  };
+  const std::vector<Case> cases = {
+      {"stop-service", "Y", true, false, false},
+      {"custom-rendezvous-server", "rs.example.net", true, false, false},
+      {"allow-websocket", "Y", true, false, false},
+      {"disable-udp", "Y", true, false, false},
+      {"api-server", "https://api.example.net", true, false, false},
+      {"allow-insecure-tls-fallback", "Y", true, false, true},
+      {"audio-input", "Microphone", false, true, false},
+      {"voice-call-input", "Headset", false, true, false},
+      {"direct-server", "Y", false, false, false},
+  };
+  auto push = [&](const std::string& options) {
+    return dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789"},{"options":{)" + options + "}}]}");
+  };
+  auto& signals = restart_signals();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    push("");
+    signals.mediator_restart = false;
+    signals.audio_restart = false;
+    const auto wakeups = signals.mediator_wakeups.load();
+    const auto tls_resets = signals.tls_cache_resets.load();
+
+    EXPECT_EQ(push("\"" + c.key + "\":\"" + c.value + "\""), R"({"t":"SyncConfig","c":null})");
+    EXPECT_EQ(vqx::config::Config::get_option(c.key), c.value);
+    EXPECT_EQ(signals.mediator_restart.load(), c.server);
+    EXPECT_EQ(signals.mediator_wakeups.load() - wakeups, c.server ? 1u : 0u);
+    EXPECT_EQ(signals.audio_restart.load(), c.audio);
+    EXPECT_EQ(signals.tls_cache_resets.load() - tls_resets, c.tls ? 1u : 0u);
+    if (c.key == "voice-call-input") {
+      EXPECT_EQ(get_voice_call_input_device(), c.value);
+    }
+  }
+}
+
+// Serves the bytes a peer sends on a channel until the channel ends; the replies the peer got.
+std::vector<std::string> serve(const std::string& postfix, const std::string& bytes) {
+  Pair pair;
+  pair.write(bytes);
+  pair.peer.shutdown(LocalSocket::shutdown_send);
+  run(pair.io, serve_ipc_connection(std::move(*pair.connection), postfix));
+  pair.connection.reset();
+  Connection peer(std::move(pair.peer));
+  std::vector<std::string> replies;
+  for (;;) {
+    auto reply = run(pair.io, peer.next());
+    if (!reply.ok()) break;
+    replies.push_back(reply.value() ? encode_data(*reply.value()) : "undecodable");
+  }
+  return replies;
+}
+
+// On "_service" an undecodable frame ends the connection; elsewhere it is skipped.
+TEST_F(ConfigSyncTest, UndecodableFrameClosesOnlyTheServiceChannel) {
+  const std::string bytes = Pair::frame("not json") + Pair::frame(R"({"t":"SyncConfig","c":null})");
+  EXPECT_EQ(serve("_service", bytes), std::vector<std::string>{});
+  const auto replies = serve("", bytes);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_THAT(replies[0], HasSubstr(R"({"t":"SyncConfig","c":[)"));
+}
+
 class OptionExchangeTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void SetUp() override {
@@ -233,6 +310,25 @@ class OptionExchangeTest : public vqx::config::testing::ConfigTestHome {
     (void)sent;
   }
 };
+
+// A socket folder whose mode had to be corrected may hold entries planted while it was open to
+// others: the listener removes the pid file's name (here a link) before writing its own.
+TEST_F(OptionExchangeTest, CorrectedSocketFolderIsScrubbedBeforeTheBind) {
+  const std::string socket_path = vqx::config::ipc_path("");
+  const std::filesystem::path folder = std::filesystem::path(socket_path).parent_path();
+  std::filesystem::permissions(folder, std::filesystem::perms(0777));
+  const std::filesystem::path elsewhere = home() / "elsewhere";
+  vqx::config::testing::write_file(elsewhere, "keep");
+  std::filesystem::create_symlink(elsewhere, socket_path + ".pid");
+
+  asio::io_context io;
+  auto acceptor = run(io, bind_ipc_listener(""));
+  ASSERT_TRUE(acceptor.ok()) << acceptor.error().message();
+  EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms(0700));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(socket_path + ".pid")));
+  EXPECT_EQ(vqx::config::testing::read_file(socket_path + ".pid"), std::to_string(::getpid()));
+  EXPECT_EQ(vqx::config::testing::read_file(elsewhere), "keep");
+}
 
 TEST_F(OptionExchangeTest, WithoutServerTheLocalOptionsAreUsed) {
   vqx::config::Config::set_option("direct-server", "Y");
