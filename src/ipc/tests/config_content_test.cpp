@@ -229,7 +229,7 @@ TEST(SyncConfigContent, NonFiniteGrantFloatsAreWrittenAsNull) {
     EXPECT_FALSE(decode_data(frame));
     EXPECT_FALSE(decode_data(content_first("SyncConfig", testing::content_of(frame))));
   }
-  // Only the date-time key is special: any other one-key object is a table.
+  // Only the date-time key has a form of its own: any other one-key object is a table.
   const auto table = decode_data(tag_first("SyncConfig", R"([{},{"trusted_devices_v2":{"$__toml_private_float":"nan"}}])"));
   ASSERT_TRUE(table.has_value());
   EXPECT_EQ(*(*std::get<data::SyncConfig>(*table).c)->second.trusted_devices_v2,
