@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <chrono>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "models/tab_controller/tab_list_model.h"
@@ -134,6 +135,12 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   });
   connect(&context.stateGlobal(), &StateGlobal::changed, this, &DesktopTab::updateBarVisibility);
   connect(&context.theme(), &MyTheme::themeChanged, this, &DesktopTab::restyle);
+  // A new language: the labels are translated again; the tabs themselves stay.
+  onRebuild(this, [this] {
+    refreshItems(0, int(items_.size()) - 1);
+    layoutStrip();
+    restyle();
+  });
   rebuildTabs();
   afterRowsChanged();
   restyle();

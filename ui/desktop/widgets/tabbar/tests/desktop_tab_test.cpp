@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <functional>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/refresh_wrapper/window_reload.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
@@ -113,6 +115,24 @@ TEST_F(DesktopTabTest, HiddenTabsAreListedInTheDropdownOfSessionWindows) {
     EXPECT_TRUE(items.last().startsWith(QStringLiteral("5. Peer 5")));
     for (const QString& item : items) EXPECT_FALSE(item.startsWith(QStringLiteral("1. ")));
   }
+}
+
+TEST_F(DesktopTabTest, MainTabLabelsFollowALanguageChange) {
+  DesktopTabController controller(DesktopTabType::main);
+  QString language = QStringLiteral("en");
+  DesktopTabOptions options;
+  options.translate = [&language](const QString& text) -> QString { return language + QLatin1Char(':') + text; };
+  auto* bar = new DesktopTab(controller, context, std::move(options));
+  RefreshWrapper wrapper(context, bar);
+  controller.add(tab(QStringLiteral("Home")));
+  controller.add(tab(QStringLiteral("Settings")));
+  ASSERT_EQ(bar->tabItems().size(), 2);
+  TabItem* settings = bar->tabItems().at(1);
+  EXPECT_EQ(settings->label(), QStringLiteral("en:Peer Settings"));
+  language = QStringLiteral("de");
+  reloadCurrentWindow(context);
+  EXPECT_EQ(bar->tabItems().at(1), settings) << "the tab stays, only its text changes";
+  EXPECT_EQ(settings->label(), QStringLiteral("de:Peer Settings"));
 }
 
 // The drop-down is the app's popup menu over the window: one 32-high row per hidden tab, a close
