@@ -1,9 +1,12 @@
 #include "common/refresh_wrapper/refresh_wrapper.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "common/window_context/window_context.h"
+#include "common/window_env/window_env.h"
+#include "models/platform_model/platform_ffi.h"
 #include "log/log.h"
 #include "orlena_theme/my_theme.h"
 
@@ -14,7 +17,13 @@ RefreshWrapper::RefreshWrapper(WindowContext& context, QWidget* child, QWidget* 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (child != nullptr) layout->addWidget(child);
+  // Windows other than the main window are transparent: the content paints the theme's background.
+  setAutoFillBackground(true);
   context_.services().track(this);
+  // The window's views speak the supported locale that the platform's locale resolves to.
+  const QString locale = resolveWindowLocale(context_.platformFFI().localeName());
+  setLocale(QLocale(locale));
+  installToolkitTranslations(locale);
 }
 
 RefreshWrapper::~RefreshWrapper() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/app_assets.h"
 #include "common/view_elements/view_colors.h"
 
@@ -54,6 +55,7 @@ ErrorBanner::ErrorBanner(QColor background, std::function<void()> onClose, std::
 
   connect(error_.get(), &ObservableText::changed, this, &ErrorBanner::refresh);
   connect(loading_.get(), &ObservableFlag::changed, this, &ErrorBanner::refresh);
+  onRebuild(this, [this] { refresh(); });
   refresh();
 }
 

@@ -9,7 +9,7 @@ namespace marovane::ui {
 
 void onCopyFingerprint(const QString& fingerprint, const FingerprintEnv& env) {
   if (fingerprint.isEmpty()) {
-    showToast(env.toastOverlay, env.translate(QStringLiteral("no fingerprints")), env.clock, {}, env.dark);
+    showToast(env.toastOverlay, env.translate(QStringLiteral("no fingerprints")), env.clock, {}, env.colors);
     return;
   }
   if (env.setClipboardText) {
@@ -18,7 +18,7 @@ void onCopyFingerprint(const QString& fingerprint, const FingerprintEnv& env) {
     QGuiApplication::clipboard()->setText(fingerprint);
   }
   showToast(env.toastOverlay, fingerprint + QLatin1Char('\n') + env.translate(QStringLiteral("Copied")), env.clock,
-            {}, env.dark);
+            {}, env.colors);
 }
 
 }  // namespace marovane::ui

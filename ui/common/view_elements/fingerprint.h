@@ -5,6 +5,7 @@
 
 #include "base/ui_clock.h"
 #include "common/widgets/shared_routines.h"
+#include "orlena_theme/theme_colors.h"
 
 class QWidget;
 
@@ -16,7 +17,7 @@ struct FingerprintEnv {
   QWidget* toastOverlay = nullptr;
   UiClock clock = UiClock::system();
   TranslateText translate = [](const QString& text) { return text; };
-  bool dark = false;
+  ColorThemeExtension colors = ColorThemeExtension::light();  // the theme's, for the toast
 };
 
 // Copies a fingerprint to the clipboard and confirms it in a toast ("<fingerprint>\nCopied");

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/view_colors.h"
 #include "common/widgets/dialog_button.h"
 
@@ -12,10 +13,12 @@ namespace marovane::ui {
 NetworkErrorWidget::NetworkErrorWidget(NetworkErrorSource& source, TranslateText translate, QWidget* parent)
     : QWidget(parent),
       source_(source),
-      hint_(new QLabel(translate(QStringLiteral("network_error_tip")))),
-      retry_(new QPushButton(translate(QStringLiteral("Retry")))),
+      hint_(new QLabel()),
+      retry_(new QPushButton()),
       error_(new QLabel()) {
   setObjectName(QStringLiteral("networkError"));
+  showTranslated(hint_, QStringLiteral("network_error_tip"), translate);
+  showTranslated(retry_, QStringLiteral("Retry"), translate);
   auto* column = new QVBoxLayout(this);
   column->setSpacing(0);
 

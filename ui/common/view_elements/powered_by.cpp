@@ -1,8 +1,11 @@
 #include "common/view_elements/powered_by.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include "common/refresh_wrapper/rebuild_listener.h"
 
 namespace marovane::ui {
 
@@ -11,20 +14,27 @@ OpenUrl systemOpenUrl() {
 }
 
 PoweredByLink::PoweredByLink(const TranslateText& translate, OpenUrl openUrl, QWidget* parent)
-    : QLabel(translate(QStringLiteral("powered_by_me")), parent), openUrl_(std::move(openUrl)) {
+    : QLabel(parent), openUrl_(std::move(openUrl)) {
+  showTranslated(this, QStringLiteral("powered_by_me"), translate);
   setObjectName(QStringLiteral("poweredBy"));
   QFont small = font();
   small.setPixelSize(9);
   small.setUnderline(true);
   setFont(small);
-  // Half opacity of the text colour, so it follows the theme's text colour.
+  fadeTextColour();
+  onRebuild(this, [this] { fadeTextColour(); });
+  setCursor(Qt::PointingHandCursor);
+  setContentsMargins(0, 6, 0, 0);
+}
+
+// Half opacity of the surrounding text colour, so it follows the theme's text colour.
+void PoweredByLink::fadeTextColour() {
   QPalette faded = palette();
-  QColor text = faded.color(QPalette::WindowText);
+  QColor text = (parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette())
+                    .color(QPalette::WindowText);
   text.setAlphaF(0.5);
   faded.setColor(QPalette::WindowText, text);
   setPalette(faded);
-  setCursor(Qt::PointingHandCursor);
-  setContentsMargins(0, 6, 0, 0);
 }
 
 void PoweredByLink::mouseReleaseEvent(QMouseEvent* event) {

@@ -26,6 +26,8 @@ class PoweredByLink : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void fadeTextColour();
+
   OpenUrl openUrl_;
 };
 

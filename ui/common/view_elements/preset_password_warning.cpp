@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/view_colors.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_errors.h"
@@ -27,7 +28,8 @@ QWidget* buildPresetPasswordWarningBox(const QString& removeWarningOption, const
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
 
-  auto* title = new QLabel(translate(QStringLiteral("Security Alert")));
+  auto* title = new QLabel();
+  showTranslated(title, QStringLiteral("Security Alert"), translate);
   title->setObjectName(QStringLiteral("presetPasswordWarningTitle"));
   QFont font = title->font();
   font.setPixelSize(18);
@@ -35,7 +37,8 @@ QWidget* buildPresetPasswordWarningBox(const QString& removeWarningOption, const
   title->setFont(font);
   column->addWidget(title);
 
-  auto* text = new QLabel(translate(QStringLiteral("preset_password_warning")));
+  auto* text = new QLabel();
+  showTranslated(text, QStringLiteral("preset_password_warning"), translate);
   text->setObjectName(QStringLiteral("presetPasswordWarningText"));
   text->setWordWrap(true);
   column->addWidget(text);

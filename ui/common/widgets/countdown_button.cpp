@@ -1,12 +1,14 @@
 #include "common/widgets/countdown_button.h"
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/dialog_button.h"
 
 namespace marovane::ui {
 
 CountDownButton::CountDownButton(const QString& label, const std::function<QString(const QString&)>& translate,
                                  std::function<void()> action, int seconds, bool submitOnTimeout, UiClock clock)
-    : label_(translate(label)),
+    : label_(label),
+      translate_(translate),
       action_(std::move(action)),
       remaining_(seconds),
       submitOnTimeout_(submitOnTimeout),
@@ -18,6 +20,7 @@ CountDownButton::CountDownButton(const QString& label, const std::function<QStri
   setEnabled(static_cast<bool>(action_));
   if (action_) connect(this, &QPushButton::clicked, this, [this] { action_(); });
   refreshLabel();
+  onRebuild(this, [this] { refreshLabel(); });
   schedule();
 }
 
@@ -39,6 +42,8 @@ void CountDownButton::tick() {
   if (submitOnTimeout_ && action_) action_();
 }
 
-void CountDownButton::refreshLabel() { setText(QStringLiteral("%1 (%2s)").arg(label_).arg(remaining_)); }
+void CountDownButton::refreshLabel() {
+  setText(QStringLiteral("%1 (%2s)").arg(translate_ ? translate_(label_) : label_).arg(remaining_));
+}
 
 }  // namespace marovane::ui

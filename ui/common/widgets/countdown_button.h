@@ -26,6 +26,7 @@ class CountDownButton : public QPushButton {
   void refreshLabel();
 
   QString label_;
+  std::function<QString(const QString&)> translate_;
   std::function<void()> action_;
   int remaining_;
   bool submitOnTimeout_;

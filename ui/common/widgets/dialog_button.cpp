@@ -1,5 +1,7 @@
 #include "common/widgets/dialog_button.h"
 
+#include "common/refresh_wrapper/rebuild_listener.h"
+
 namespace marovane::ui {
 
 QString dialogButtonStyle(bool outline) {
@@ -21,7 +23,8 @@ QString dialogButtonStyle(bool outline) {
 
 QPushButton* dialogButton(const QString& label, const std::function<QString(const QString&)>& translate,
                           DialogButtonOptions options) {
-  auto* button = new QPushButton(translate(label));
+  auto* button = new QPushButton;
+  showTranslated(button, label, translate);
   button->setObjectName(label);
   button->setProperty("outline", options.isOutline);
   button->setAutoDefault(true);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/countdown_button.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
@@ -121,7 +122,8 @@ void msgBox(const MsgBoxRequest& request, const MsgBoxEnv& env) {
 
 void msgBoxCommon(OverlayDialogManager& dialogs, const QString& title, QWidget* content, std::vector<QWidget*> buttons) {
   dialogs.show<bool>([&dialogs, title, content, buttons](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
-    auto* titleLabel = new QLabel(dialogs.services().translate(title));
+    auto* titleLabel = new QLabel;
+    showTranslated(titleLabel, title, dialogs.services().translate);
     QFont font = titleLabel->font();
     font.setPixelSize(21);
     titleLabel->setFont(font);

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
+
 namespace marovane::ui {
 
 namespace {
@@ -72,19 +74,16 @@ QPixmap msgboxIconPixmap(const QString& type, int size) {
   return pixmap;
 }
 
-QLabel* createDialogContent(const QString& text, OpenUrlFn openUrl) {
+namespace {
+
+// Plain text, or rich text with its web links as links.
+void showDialogText(QLabel* label, const QString& text) {
   const auto spans = splitWebLinks(text);
-  auto* label = new QLabel();
-  label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPixelSize(15);
-  label->setFont(font);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
   const bool hasLink = std::any_of(spans.begin(), spans.end(), [](const TextSpan& s) { return s.isLink; });
   if (!hasLink) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    return label;
+    return;
   }
   QString html;
   for (const auto& span : spans) {
@@ -95,6 +94,18 @@ QLabel* createDialogContent(const QString& text, OpenUrlFn openUrl) {
   }
   label->setTextFormat(Qt::RichText);
   label->setText(html);
+}
+
+}  // namespace
+
+QLabel* createDialogContent(const QString& text, OpenUrlFn openUrl) {
+  auto* label = new QLabel();
+  label->setWordWrap(true);
+  QFont font = label->font();
+  font.setPixelSize(15);
+  label->setFont(font);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+  showDialogText(label, text);
   QObject::connect(label, &QLabel::linkActivated, label, [openUrl](const QString& target) {
     if (openUrl) openUrl(target);
   });
@@ -116,7 +127,8 @@ QWidget* msgboxContent(const QString& type, const QString& title, const QString&
   }
   auto* column = new QVBoxLayout();
   column->setSpacing(8);
-  auto* titleLabel = new QLabel(translate(title));
+  auto* titleLabel = new QLabel();
+  showTranslated(titleLabel, title, translate);
   titleLabel->setObjectName(QStringLiteral("msgboxTitle"));
   titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont titleFont = titleLabel->font();
@@ -126,6 +138,7 @@ QWidget* msgboxContent(const QString& type, const QString& title, const QString&
   column->addWidget(titleLabel);
   auto* body = createDialogContent(translateMsgBoxText(text, translate), std::move(openUrl));
   body->setObjectName(QStringLiteral("msgboxText"));
+  onRebuild(body, [body, text, translate] { showDialogText(body, translateMsgBoxText(text, translate)); });
   column->addWidget(body);
   column->addStretch(1);
   row->addLayout(column, 1);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
 
@@ -105,7 +106,8 @@ QString OverlayDialogManager::showLoading(const QString& text, std::function<voi
         spinner->setTextVisible(false);
         spinner->setFixedSize(160, 6);
         column->addWidget(spinner, 0, Qt::AlignHCenter);
-        auto* label = new QLabel(services_.translate(text));
+        auto* label = new QLabel;
+        showTranslated(label, text, services_.translate);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         QFont font = label->font();

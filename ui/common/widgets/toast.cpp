@@ -12,7 +12,8 @@ QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignmen
           static_cast<int>(std::lround(freeY * (alignment.y + 1) / 2))};
 }
 
-QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment, bool dark) {
+QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment,
+                  const ColorThemeExtension& colors) {
   if (!overlay) return nullptr;
   auto* toast = new QLabel(text, overlay);
   toast->setObjectName(QStringLiteral("toast"));
@@ -22,8 +23,11 @@ QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, T
   font.setPixelSize(18);
   font.setWeight(QFont::Light);
   toast->setFont(font);
-  toast->setStyleSheet(dark ? QStringLiteral("background:#E6E6E6;color:#1A1A1A;border-radius:20px;padding:10px 20px;")
-                            : QStringLiteral("background:#3A3A3A;color:#FFFFFF;border-radius:20px;padding:10px 20px;"));
+  const auto css = [](const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+  };
+  toast->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:20px;padding:10px 20px;")
+                           .arg(css(colors.toastBg), css(colors.toastText)));
   toast->adjustSize();
   toast->move(toastPosition(overlay->size(), toast->size(), alignment));
   toast->raise();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "base/ui_clock.h"
+#include "orlena_theme/theme_colors.h"
 
 namespace marovane::ui {
 
@@ -19,9 +20,9 @@ struct ToastAlignment {
 QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignment);
 
 // Shows a short-lived notice over the window's content for 3 seconds; pointer events pass
-// through it and toasts stack. The text is shown as given (callers translate it). Returns the
-// toast, or nothing without an overlay.
+// through it and toasts stack. The text is shown as given (callers translate it), in the theme's
+// toast colours. Returns the toast, or nothing without an overlay.
 QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment = {},
-                  bool dark = false);
+                  const ColorThemeExtension& colors = ColorThemeExtension::light());
 
 }  // namespace marovane::ui

@@ -1,6 +1,12 @@
 #include "common/window_env/window_env.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QJsonObject>
+#include <QScreen>
 #include <QWidget>
 
 #include "common/window_context/window_context.h"
@@ -26,6 +32,34 @@ const QStringList& windowLocales() {
   return locales;
 }
 
+QString resolveWindowLocale(const QString& platformLocaleName) {
+  const QString name = QString(platformLocaleName).replace(QLatin1Char('-'), QLatin1Char('_'));
+  const QString language = name.section(QLatin1Char('_'), 0, 0);
+  const QString country = name.section(QLatin1Char('_'), 1, 1);
+  const QStringList& locales = windowLocales();
+  if (!country.isEmpty()) {
+    const QString exact = language + QLatin1Char('_') + country;
+    if (locales.contains(exact)) return exact;
+  }
+  for (const QString& locale : locales) {
+    if (locale.section(QLatin1Char('_'), 0, 0) == language) return locale;
+  }
+  return locales.first();
+}
+
+void installToolkitTranslations(const QString& locale) {
+  static bool installed = false;
+  if (installed || QCoreApplication::instance() == nullptr) return;
+  installed = true;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
 WindowOptions getHiddenTitleBarWindowOptions(std::optional<QSize> size, bool center, bool isMainWindow,
                                              std::optional<bool> alwaysOnTop) {
   WindowOptions options;
@@ -39,10 +73,28 @@ WindowOptions getHiddenTitleBarWindowOptions(std::optional<QSize> size, bool cen
 
 void applyWindowOptions(QWidget* window, const WindowOptions& options) {
   if (options.size) window->resize(*options.size);
-  if (options.alwaysOnTop) window->setWindowFlag(Qt::WindowStaysOnTopHint, *options.alwaysOnTop);
-  // The system title bar is kept on this platform: its buttons serve the window, and the
-  // content draws its own tab strip below it.
-  window->setAutoFillBackground(true);
+  Qt::WindowFlags flags = window->windowFlags();
+  if (options.alwaysOnTop) flags.setFlag(Qt::WindowStaysOnTopHint, *options.alwaysOnTop);
+  // The content draws its own bar where the title bar was: the tab strip, which also drags the
+  // window and takes the double tap.
+  flags.setFlag(Qt::FramelessWindowHint, options.titleBarHidden);
+  if (flags != window->windowFlags()) {
+    // New flags hide a shown window; it comes back as it was.
+    const bool shown = window->isVisible();
+    window->setWindowFlags(flags);
+    if (shown) window->show();
+  }
+  // A transparent window leaves its background to the content, which paints the theme's.
+  window->setAttribute(Qt::WA_TranslucentBackground, options.transparentBackground);
+  window->setAutoFillBackground(!options.transparentBackground);
+  if (options.center) {
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+      QRect frame(QPoint(), window->size());
+      frame.moveCenter(screen->availableGeometry().center());
+      window->move(frame.topLeft());
+    }
+  }
 }
 
 QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows) {

@@ -15,6 +15,13 @@ class WindowContext;
 
 // The locales of every window's application object, in order ("kz" and "vn" stand as they are).
 const QStringList& windowLocales();
+// The entry of windowLocales() that a window takes for the platform's locale name, compared code
+// by code: the same language and country ("zh_TW"), else the same language ("de_AT" → "de"),
+// else the first entry.
+QString resolveWindowLocale(const QString& platformLocaleName);
+// Loads the toolkit's own translations (standard dialogs, context menus) for a locale, once per
+// process; nothing when the toolkit has no table for it.
+void installToolkitTranslations(const QString& locale);
 
 // How a window's frame is made: size, centring, always-on-top; the title bar is hidden into the
 // content and only the main window keeps an opaque default background.

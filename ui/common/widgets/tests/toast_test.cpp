@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 
 #include "common/widgets/toast.h"
@@ -29,6 +30,26 @@ TEST(ToastTest, SitsNearTheBottomPassesPointersAndLeavesAfterThreeSeconds) {
   clock.advance(std::chrono::seconds(1));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(second);
+}
+
+TEST(ToastTest, PaintsInTheThemesToastColours) {
+  testing::ManualClock clock;
+  QWidget host;
+  host.resize(600, 400);
+  ColorThemeExtension colors = ColorThemeExtension::dark();
+  colors.toastBg = QColor(0x12, 0x34, 0x56);
+  colors.toastText = QColor(0xFE, 0xDC, 0xBA);
+  QLabel* toast = showToast(&host, u"WWWWWWWW"_s, clock.clock(), {}, colors);
+  ASSERT_NE(toast, nullptr);
+  const QImage image = toast->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() / 2, 2), colors.toastBg);
+  bool textInItsColour = false;
+  for (int y = 0; y < image.height() && !textInItsColour; ++y) {
+    for (int x = 0; x < image.width() && !textInItsColour; ++x) {
+      textInItsColour = image.pixelColor(x, y) == colors.toastText;
+    }
+  }
+  EXPECT_TRUE(textInItsColour);
 }
 
 }  // namespace

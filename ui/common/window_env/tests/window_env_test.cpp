@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <QJsonObject>
 
 #include "common/window_context/window_context.h"
@@ -77,6 +81,39 @@ TEST(WindowOptionsTest, OnlyTheMainWindowKeepsItsBackground) {
   EXPECT_FALSE(getHiddenTitleBarWindowOptions(std::nullopt, false, true).transparentBackground);
   EXPECT_EQ(windowLocales().size(), 43);
   EXPECT_EQ(windowLocales().at(19), QStringLiteral("kz"));
+}
+
+TEST(WindowOptionsTest, PlatformLocalesResolveToASupportedOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"zh_TW", "zh_TW"}, {"zh_HK", "zh_CN"}, {"de_AT", "de"}, {"fr-CA", "fr"}, {"pt_BR", "pt"},
+      {"en_GB", "en_US"}, {"kk_KZ", "en_US"},  // codes are compared as they are: no "kk" entry
+      {"vn", "vn"},       {"", "en_US"},        {"C", "en_US"}};
+  for (const auto& [platform, expected] : cases) {
+    EXPECT_EQ(resolveWindowLocale(QString::fromLatin1(platform)), QString::fromLatin1(expected)) << platform;
+  }
+}
+
+TEST(WindowOptionsTest, ApplyingHidesTheTitleBarMakesSubWindowsTransparentAndCentres) {
+  QWidget sub;
+  applyWindowOptions(&sub, getHiddenTitleBarWindowOptions(QSize(300, 490), true, false, true));
+  EXPECT_EQ(sub.size(), QSize(300, 490));
+  EXPECT_TRUE(sub.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(sub.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(sub.testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_FALSE(sub.autoFillBackground());
+  ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+  EXPECT_EQ(sub.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+
+  QWidget main;
+  main.move(5, 7);
+  main.show();
+  applyWindowOptions(&main, getHiddenTitleBarWindowOptions(std::nullopt, false, true, false));
+  EXPECT_TRUE(main.isVisible()) << "a shown window stays shown when its flags change";
+  EXPECT_TRUE(main.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_FALSE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(main.testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(main.autoFillBackground()) << "the main window keeps its default background";
+  EXPECT_EQ(main.pos(), QPoint(5, 7)) << "not centred unless asked";
 }
 
 }  // namespace

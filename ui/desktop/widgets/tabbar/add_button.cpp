@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/window_context/window_context.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
@@ -35,6 +36,7 @@ ActionIcon* AddButton(WindowContext& context, const std::function<QString(const 
       [window] { bringMainWindowForward(&window->multiWindowPlugin(), window->currentWindowId().value_or(0)); },
       kIconSize, kBoxSize, parent);
   button->setObjectName(QStringLiteral("addButton"));
+  showTranslatedToolTip(button, message, translate);
   return button;
 }
 

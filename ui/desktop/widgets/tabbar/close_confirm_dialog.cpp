@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/options/option_helpers.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
@@ -40,7 +41,9 @@ QWidget* warningTitle(const std::function<QString(const QString&)>& translate) {
   const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
   icon->setPixmap(tintedPixmap(warning, kWarningIconSize, kWarningAccent, icon->devicePixelRatioF()));
   row->addWidget(icon);
-  row->addWidget(new QLabel(translate(QStringLiteral("Warning"))));
+  auto* word = new QLabel;
+  showTranslated(word, QStringLiteral("Warning"), translate);
+  row->addWidget(word);
   row->addStretch(1);
   return title;
 }
@@ -66,10 +69,12 @@ QCoro::Task<bool> closeConfirmDialog(WindowContext& context) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(translate(QStringLiteral("Disconnect all devices?")));
+    auto* text = new QLabel;
+    showTranslated(text, QStringLiteral("Disconnect all devices?"), translate);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* keepAsking = new QCheckBox(translate(QStringLiteral("Confirm before closing multiple tabs")));
+    auto* keepAsking = new QCheckBox;
+    showTranslated(keepAsking, QStringLiteral("Confirm before closing multiple tabs"), translate);
     keepAsking->setObjectName(QStringLiteral("confirmClosingTabs"));
     keepAsking->setChecked(true);
     column->addWidget(keepAsking);

@@ -1,7 +1,6 @@
 #include "desktop/widgets/tabbar/desktop_tab.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,13 +9,17 @@
 #include <QWheelEvent>
 #include <chrono>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "models/tab_controller/tab_list_model.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/bar_gestures.h"
 #include "desktop/widgets/tabbar/right_menu.h"
+#include "desktop/widgets/menu/popup_menu_panel.h"
+#include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/tabbar/tab_bar_rules.h"
+#include "desktop/widgets/tabbar/tab_dropdown_item.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "models/state_global/state_global.h"
@@ -132,6 +135,12 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   });
   connect(&context.stateGlobal(), &StateGlobal::changed, this, &DesktopTab::updateBarVisibility);
   connect(&context.theme(), &MyTheme::themeChanged, this, &DesktopTab::restyle);
+  // A new language: the labels are translated again; the tabs themselves stay.
+  onRebuild(this, [this] {
+    refreshItems(0, int(items_.size()) - 1);
+    layoutStrip();
+    restyle();
+  });
   rebuildTabs();
   afterRowsChanged();
   restyle();
@@ -359,24 +368,20 @@ QStringList DesktopTab::dropdownItemTexts() const {
   return texts;
 }
 
-QMenu* DesktopTab::openDropdown(QPoint globalPos) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
+PopupMenuRoute* DesktopTab::openDropdown(QPoint globalPos) {
+  std::vector<QWidget*> items;
   const QStringList hidden = existingInvisibleTab();
   for (int i = 0; i < controller_.length(); ++i) {
     const TabInfo& tab = controller_.state().tabs.at(i);
     if (!hidden.contains(tab.key)) continue;
-    QAction* action = menu->addAction(dropdownItemText(i, labelOf(i)));
     const QString key = tab.key;
-    connect(action, &QAction::triggered, this, [this, key] { controller_.jumpToByKey(key); });
-    if (tab.onCloseButton) {
-      QAction* close = menu->addAction(tabbar_icons::close(Qt::red), QStringLiteral("    ✕"));
-      auto onClose = tab.onCloseButton;
-      connect(close, &QAction::triggered, this, [onClose] { onClose(); });
-    }
+    items.push_back(new TabDropdownItem(dropdownItemText(i, labelOf(i)), [this, key] { controller_.jumpToByKey(key); },
+                                       tab.onCloseButton));
   }
-  menu->popup(globalPos);
-  return menu;
+  QWidget* overlay = window();
+  const QPointF at = overlay->mapFromGlobal(QPointF(globalPos));
+  const QMarginsF position(at.x(), at.y(), overlay->width() - at.x(), overlay->height() - at.y());
+  return new PopupMenuRoute(overlay, std::move(items), position, MenuPanel::kDefaultElevation);
 }
 
 void DesktopTab::resizeEvent(QResizeEvent* event) {

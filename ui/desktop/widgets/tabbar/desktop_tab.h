@@ -22,6 +22,7 @@ namespace marovane::ui {
 class ActionIcon;
 class BarGestures;
 class DesktopTabController;
+class PopupMenuRoute;
 class TabItem;
 class WindowContext;
 
@@ -64,8 +65,8 @@ class DesktopTab : public QWidget {
   ActionIcon* dropdownButton() const { return dropdown_; }
   // The drop-down's items ("n. label", in tab order) for the hidden tabs.
   QStringList dropdownItemTexts() const;
-  // Opens the drop-down menu of hidden tabs at a global position.
-  QMenu* openDropdown(QPoint globalPos);
+  // Opens the drop-down menu of hidden tabs at a global position, over this window.
+  PopupMenuRoute* openDropdown(QPoint globalPos);
   // The window's events, frame, drag, double tap and close button.
   WindowFrameHandler& frameHandler() const { return *frame_; }
 

@@ -5,16 +5,22 @@
 
 #include <QEnterEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <functional>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/refresh_wrapper/window_reload.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tab_bar_rules.h"
+#include "desktop/widgets/menu/popup_menu_panel.h"
+#include "desktop/widgets/menu/popup_menu_route.h"
+#include "desktop/widgets/tabbar/tab_dropdown_item.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/state_global/state_global.h"
@@ -109,6 +115,82 @@ TEST_F(DesktopTabTest, HiddenTabsAreListedInTheDropdownOfSessionWindows) {
     EXPECT_TRUE(items.last().startsWith(QStringLiteral("5. Peer 5")));
     for (const QString& item : items) EXPECT_FALSE(item.startsWith(QStringLiteral("1. ")));
   }
+}
+
+TEST_F(DesktopTabTest, MainTabLabelsFollowALanguageChange) {
+  DesktopTabController controller(DesktopTabType::main);
+  QString language = QStringLiteral("en");
+  DesktopTabOptions options;
+  options.translate = [&language](const QString& text) -> QString { return language + QLatin1Char(':') + text; };
+  auto* bar = new DesktopTab(controller, context, std::move(options));
+  RefreshWrapper wrapper(context, bar);
+  controller.add(tab(QStringLiteral("Home")));
+  controller.add(tab(QStringLiteral("Settings")));
+  ASSERT_EQ(bar->tabItems().size(), 2);
+  TabItem* settings = bar->tabItems().at(1);
+  EXPECT_EQ(settings->label(), QStringLiteral("en:Peer Settings"));
+  language = QStringLiteral("de");
+  reloadCurrentWindow(context);
+  EXPECT_EQ(bar->tabItems().at(1), settings) << "the tab stays, only its text changes";
+  EXPECT_EQ(settings->label(), QStringLiteral("de:Peer Settings"));
+}
+
+// The drop-down is the app's popup menu over the window: one 32-high row per hidden tab, a close
+// icon on hover for tabs with their own close handler, and either press closes the menu.
+TEST_F(DesktopTabTest, DropdownIsAPopupMenuWithCloseIconsOnHover) {
+  DesktopTabController controller(DesktopTabType::remoteScreen);
+  DesktopTab bar(controller, context);
+  bar.resize(78 + 10 + 27 + 2 * 110, 300);
+  bar.show();
+  QStringList closed;
+  for (int i = 1; i <= 5; ++i) {
+    TabInfo info = tab(QString::number(i));
+    if (i == 5) info.onCloseButton = [&closed] { closed << QStringLiteral("5"); };
+    controller.add(info);
+  }
+  controller.jumpTo(0);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(bar.dropdownShown());
+  const QStringList texts = bar.dropdownItemTexts();
+
+  QPointer<PopupMenuRoute> menu = bar.openDropdown(bar.mapToGlobal(QPoint(200, 20)));
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->parentWidget(), bar.window());
+  QList<TabDropdownItem*> rows;
+  for (QWidget* item : menu->panel()->items()) rows << qobject_cast<TabDropdownItem*>(item);
+  ASSERT_EQ(rows.size(), texts.size());
+  ASSERT_GE(rows.size(), 2);
+  for (int i = 0; i < rows.size(); ++i) {
+    ASSERT_NE(rows[i], nullptr);
+    EXPECT_EQ(rows[i]->text(), texts[i]);
+    EXPECT_EQ(rows[i]->height(), TabDropdownItem::kHeight);
+  }
+  TabDropdownItem* last = rows.last();
+  ASSERT_NE(last->closeIcon(), nullptr);
+  EXPECT_FALSE(last->closeIcon()->isVisible());
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QCoreApplication::sendEvent(last, &enter);
+  EXPECT_TRUE(last->closeIcon()->isVisible());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(last, &leave);
+  EXPECT_FALSE(last->closeIcon()->isVisible());
+  EXPECT_EQ(rows.first()->closeIcon(), nullptr) << "no close handler, no icon";
+
+  QCoreApplication::sendEvent(last, &enter);
+  last->closeIcon()->click();
+  EXPECT_EQ(closed, QStringList{QStringLiteral("5")});
+  EXPECT_EQ(controller.state().selected, 0) << "closing a tab from the menu does not select it";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(menu);
+
+  menu = bar.openDropdown(bar.mapToGlobal(QPoint(200, 20)));
+  ASSERT_TRUE(menu);
+  auto* first = qobject_cast<TabDropdownItem*>(menu->panel()->items().front());
+  first->click();
+  EXPECT_EQ(controller.state().tabs.at(controller.state().selected).key,
+            first->text().section(QStringLiteral(". "), 0, 0));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(menu);
 }
 
 // The tab widgets by key in bar order, the selected one starred.
