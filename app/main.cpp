@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
   marovane::app::FullscreenWorkAreas workAreas;
   marovane::app::QtHostPlatform platform(workAreas);
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
-  marovane.start(app.arguments().mid(1));
+  // A launch form that starts no window (its reason is logged) would leave a process with
+  // nothing to show and nothing to end it.
+  if (marovane.start(app.arguments().mid(1)) == nullptr) return 1;
   QTimer::singleShot(0, &marovane, [&marovane] { marovane.finishLaunching(); });
   return app.exec();
 }

@@ -57,11 +57,14 @@ LaunchForm multiWindow(const QStringList& args) {
   arguments.insert(QStringLiteral("windowId"), id);
   form.windowArguments = arguments;
   form.windowType = windowTypeFromIndex(type);
-  if (auto kind = subWindowKind(*form.windowType)) {
-    form.kind = LaunchForm::Kind::multiWindow;
-    form.desktopType = kind->desktopType;
-    form.appType = QString::fromUtf8(kind->appType);
+  const std::optional<SubWindowKind> kind = subWindowKind(*form.windowType);
+  if (!kind) {
+    form.error = QStringLiteral("multi_window: the window type %1 is not a sub-window kind").arg(type);
+    return form;
   }
+  form.kind = LaunchForm::Kind::multiWindow;
+  form.desktopType = kind->desktopType;
+  form.appType = QString::fromUtf8(kind->appType);
   return form;
 }
 

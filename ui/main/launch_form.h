@@ -20,7 +20,8 @@ struct LaunchForm {
   QString appType;
   // The sub-window's arguments, with "windowId" added.
   QJsonObject windowArguments;
-  // Why nothing starts (a malformed multi_window form).
+  // Why nothing starts (a multi_window form that is malformed or of no sub-window kind); set
+  // whenever the kind is none.
   QString error;
 };
 

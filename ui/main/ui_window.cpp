@@ -390,10 +390,20 @@ QCoro::Task<void> UiWindow::showCmWindow(bool isStartup) {
   if (!cmWindowReady_ || window_->windowOpacity() == 1.0) co_return;
   window_->setWindowOpacity(1.0);
   window_->activateWindow();
+  // Minimised first, so that bringing it on top restores it to the front of every other window.
+  window_->showMinimized();
+  context_->stateGlobal().isMinimized = true;
   placeCmWindow();
-  window_->showNormal();
-  window_->raise();
-  window_->activateWindow();
+  if (attached_) {
+    // Restores, shows and focuses window 0 (this window in its process) and registers it active.
+    co_await windowOnTop(*context_);
+  } else {
+    window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+    co_await context_->multiWindowManager().registerActiveWindow(windowId());
+  }
+  context_->stateGlobal().isMinimized = false;
 }
 
 QCoro::Task<void> UiWindow::hideCmWindow(bool isStartup) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/url_links/format_id.h"
 #include "common/url_links/url_link_env.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "common/window_context/window_context.h"
@@ -19,13 +20,14 @@ namespace {
 
 auto logger() { return vqx::log::get("App::url_links"); }
 
-// The connection page's fields show the ID being connected to. Anything that goes wrong here
-// only ends this step.
+// The connection page's fields show the ID being connected to, in its display form. Anything
+// that goes wrong here only ends this step.
 void showIdInRemoteIdField(WindowContext& context, const QString& id) {
   UrlLinkEnv& env = urlLinkEnv(context);
   try {
-    if (env.idTextController) env.idTextController(id);
-    if (env.textController) env.textController(id);
+    const QString shown = formatID(id);
+    if (env.idTextController) env.idTextController(shown);
+    if (env.textController) env.textController(shown);
   } catch (...) {
   }
 }

@@ -29,16 +29,31 @@ QJsonArray maskArray(const QJsonArray& array) {
   return masked;
 }
 
+// A text that looks like JSON but does not parse (a malformed launch argument) still has its
+// quoted secret members masked.
+QString maskBrokenJson(const QString& text) {
+  static const QRegularExpression kMember(QStringLiteral(R"re("([^"\\]*)"\s*:\s*"((?:[^"\\]|\\.)*)("?))re"));
+  QString result;
+  qsizetype last = 0;
+  auto it = kMember.globalMatch(text);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    if (!isSecretKey(match.captured(1)) || match.captured(2).isEmpty()) continue;
+    result += text.mid(last, match.capturedStart(2) - last) + kMask;
+    last = match.capturedEnd(2);
+  }
+  return result + text.mid(last);
+}
+
 QString maskText(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('['))) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
-    if (error.error == QJsonParseError::NoError) {
-      const QJsonDocument masked =
-          document.isObject() ? QJsonDocument(maskObject(document.object())) : QJsonDocument(maskArray(document.array()));
-      return QString::fromUtf8(masked.toJson(QJsonDocument::Compact));
-    }
+    if (error.error != QJsonParseError::NoError) return maskedLinkText(maskBrokenJson(text));
+    const QJsonDocument masked =
+        document.isObject() ? QJsonDocument(maskObject(document.object())) : QJsonDocument(maskArray(document.array()));
+    return QString::fromUtf8(masked.toJson(QJsonDocument::Compact));
   }
   return maskedLinkText(text);
 }
@@ -50,11 +65,20 @@ QJsonValue maskValue(const QJsonValue& value) {
   return value;
 }
 
+// "--password" and the like take their secret as the next argument.
+bool isSecretOption(const QString& arg) {
+  return arg.startsWith(QLatin1String("--")) && isSecretKey(arg.mid(2).replace(QLatin1Char('-'), QLatin1Char('_')));
+}
+
 }  // namespace
 
 bool isSecretKey(const QString& key) {
-  return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
-         key.compare(QLatin1String("connToken"), Qt::CaseInsensitive) == 0;
+  static const char* const kSecretKeys[] = {"password", "connToken", "conn_token", "token", "accessToken",
+                                            "access_token"};
+  for (const char* secret : kSecretKeys) {
+    if (key.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
 }
 
 QString maskedLinkText(const QString& link) {
@@ -88,8 +112,9 @@ QString describeArguments(const QJsonValue& arguments) {
 QStringList maskedCommandArgs(const QStringList& args) {
   QStringList masked;
   for (qsizetype i = 0; i < args.size(); ++i) {
-    masked << maskedLinkText(args[i]);
-    if (args[i] == QLatin1String("--password") && i + 1 < args.size()) {
+    // A link, the JSON window arguments of a sub-window, or a plain word.
+    masked << maskText(args[i]);
+    if (isSecretOption(args[i]) && i + 1 < args.size()) {
       masked << kMask;
       ++i;
     }

@@ -9,7 +9,8 @@ namespace marovane::ui {
 // Window-method arguments, links and launch arguments carry passwords and connection tokens.
 // Log lines show them only through these, with every secret value replaced by "***".
 
-// True for the keys and query keys that hold secrets ("password", "connToken"), in any case.
+// True for the keys and query keys that hold secrets ("password", "connToken", tokens), in any
+// case.
 bool isSecretKey(const QString& key);
 
 // The link with the values of its secret query keys masked.
@@ -22,7 +23,9 @@ QJsonValue maskedArguments(const QJsonValue& arguments);
 // The masked value as a log line shows it: a text as it is, anything else as compact JSON.
 QString describeArguments(const QJsonValue& arguments);
 
-// Command-line style arguments with the value after "--password" masked and links masked.
+// Launch or command-line style arguments as a log line may show them: the value after
+// "--password" (or another secret option) masked, and links and JSON texts (the window arguments
+// of a sub-window, also when malformed) masked inside.
 QStringList maskedCommandArgs(const QStringList& args);
 
 }  // namespace marovane::ui

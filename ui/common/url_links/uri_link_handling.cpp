@@ -31,7 +31,9 @@ struct LinkRequest {
   std::optional<QString> password;
   QString loginMethod;
   std::optional<QString> switchUuid;
-  bool forceRelay = false;
+  // Unset unless "--relay" says so.
+  std::optional<bool> forceRelay;
+  // "--terminal-admin" appeared anywhere in the arguments.
   bool terminalAdmin = false;
 };
 
@@ -59,34 +61,34 @@ std::optional<QStringList> requestArguments(WindowContext& context, const UriLin
 }
 
 // Scans the arguments; a later option overrides an earlier one. A value-taking option without a
-// following value is ignored.
-std::optional<LinkRequest> parseLinkRequest(const QStringList& args) {
+// following value is ignored. The ID is empty when the arguments ask for no session.
+LinkRequest parseLinkRequest(const QStringList& args) {
   LinkRequest request;
   bool hasKind = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    auto takeKind = [&](UriLinkType kind, bool admin) {
+    auto takeKind = [&](UriLinkType kind) {
       if (!hasValue) return;
       request.kind = kind;
       request.id = args[++i];
-      request.terminalAdmin = admin;
       hasKind = true;
     };
     if (arg == QLatin1String("--connect") || arg == QLatin1String("--play")) {
-      takeKind(UriLinkType::remoteDesktop, false);
+      takeKind(UriLinkType::remoteDesktop);
     } else if (arg == QLatin1String("--file-transfer")) {
-      takeKind(UriLinkType::fileTransfer, false);
+      takeKind(UriLinkType::fileTransfer);
     } else if (arg == QLatin1String("--view-camera")) {
-      takeKind(UriLinkType::viewCamera, false);
+      takeKind(UriLinkType::viewCamera);
     } else if (arg == QLatin1String("--port-forward")) {
-      takeKind(UriLinkType::portForward, false);
+      takeKind(UriLinkType::portForward);
     } else if (arg == QLatin1String("--rdp")) {
-      takeKind(UriLinkType::rdp, false);
+      takeKind(UriLinkType::rdp);
     } else if (arg == QLatin1String("--terminal")) {
-      takeKind(UriLinkType::terminal, false);
+      takeKind(UriLinkType::terminal);
     } else if (arg == QLatin1String("--terminal-admin")) {
-      takeKind(UriLinkType::terminal, true);
+      request.terminalAdmin = true;
+      takeKind(UriLinkType::terminal);
     } else if (arg == QLatin1String("--password")) {
       if (hasValue) request.password = args[++i];
     } else if (arg == QLatin1String("--request-approval")) {
@@ -98,7 +100,7 @@ std::optional<LinkRequest> parseLinkRequest(const QStringList& args) {
     }
   }
   if (request.loginMethod == QLatin1String("request-approval")) request.password.reset();
-  if (!hasKind || request.id.isEmpty()) return std::nullopt;
+  if (!hasKind || request.id.isEmpty()) request.id.clear();
   return request;
 }
 
@@ -133,18 +135,6 @@ QCoro::Task<void> openSession(WindowContext& context, LinkRequest link) {
   co_await std::move(task);
 }
 
-QCoro::Task<void> dispatchSession(WindowContext& context, LinkRequest request) {
-  if (!request.terminalAdmin) {
-    QCoro::Task<void> task = openSession(context, std::move(request));
-    co_await std::move(task);
-    co_return;
-  }
-  WindowContext* window = &context;
-  std::function<QCoro::Task<void>()> open = [window, request] { return openSession(*window, request); };
-  QCoro::Task<void> task = runAsTerminalAdmin(context, std::move(open));
-  co_await std::move(task);
-}
-
 }  // namespace
 
 bool handleUriLink(WindowContext& context, const UriLinkInput& input) {
@@ -154,13 +144,16 @@ bool handleUriLink(WindowContext& context, const UriLinkInput& input) {
     runDetached(windowOnTop(context), "bringing the main window forward");
     return true;
   }
-  std::optional<LinkRequest> request = parseLinkRequest(*args);
-  if (!request) return false;
+  LinkRequest request = parseLinkRequest(*args);
+  // Set at once and left set: the core reads it when it starts the terminal, which may be after
+  // the request has been answered.
+  if (request.terminalAdmin) setEnvTerminalAdmin(context);
+  if (request.id.isEmpty()) return false;
   WindowContext* window = &context;
   QMetaObject::invokeMethod(
       context.owner(),
-      [window, session = std::move(*request)] {
-        runDetached(dispatchSession(*window, session), "opening a session for " + session.id.toStdString());
+      [window, session = std::move(request)] {
+        runDetached(openSession(*window, session), "opening a session for " + session.id.toStdString());
       },
       Qt::QueuedConnection);
   return true;

@@ -38,8 +38,10 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   DesktopTabOptions options;
   auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
   options.translate = [translator](const QString& text) { return translator->translate(text); };
+  // A child from the start: made visible without a parent, it would map as a window of its own
+  // before the tab bar takes it.
   settingsButton_ = new ActionIcon(context.theme(), QStringLiteral("Settings"), tabbar_icons::settings(Qt::black),
-                                   [&context] { onAddSetting(context); }, 12, 27);
+                                   [&context] { onAddSetting(context); }, 12, 27, this);
   settingsButton_->setObjectName(QStringLiteral("settingsButton"));
   settingsButton_->setVisible(!incomingOnly && !settingsDisabled);
   options.tail = settingsButton_;

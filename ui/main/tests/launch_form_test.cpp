@@ -36,6 +36,11 @@ TEST(LaunchFormTest, EachArgumentListStartsItsWindow) {
        std::nullopt, QString()},
       {{QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral("[1]")}, Kind::none, std::nullopt,
        QString()},
+      {{QStringLiteral("multi_window"), QStringLiteral("abc"), QStringLiteral("{}")}, Kind::none, std::nullopt,
+       QString()},
+      {{QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":9})")}, Kind::none,
+       std::nullopt, QString()},
+      {{QStringLiteral("multi_window")}, Kind::none, std::nullopt, QString()},
       {{QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":1})")}, Kind::multiWindow,
        DesktopType::remote, QStringLiteral("remote")},
       {{QStringLiteral("multi_window"), QStringLiteral("4"), QStringLiteral(R"({"type":2})")}, Kind::multiWindow,
@@ -53,6 +58,8 @@ TEST(LaunchFormTest, EachArgumentListStartsItsWindow) {
     EXPECT_EQ(form.kind, c.kind);
     EXPECT_EQ(form.desktopType, c.desktopType);
     EXPECT_EQ(form.appType, c.appType);
+    // A form that starts nothing says why, so that the process can log it and end.
+    EXPECT_EQ(form.error.isEmpty(), c.kind != Kind::none) << form.error.toStdString();
   }
 }
 

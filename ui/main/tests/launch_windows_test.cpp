@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
 
 #include <QGuiApplication>
@@ -47,6 +48,44 @@ TEST_F(LaunchWindowsTest, ConnectionManagerSitsAtTheTopRightOrStaysHidden) {
   UiWindow* hidden = launch({QStringLiteral("--cm")});
   EXPECT_FALSE(hidden->widget()->isVisible());
   EXPECT_EQ(hidden->widget()->windowOpacity(), 0.0);
+}
+
+TEST_F(LaunchWindowsTest, ConnectionManagerComesBackOnTopEachTimeItIsShown) {
+  queueAnswer("cm_get_config", "true");
+  UiWindow* cm = launch({QStringLiteral("--cm")});
+  ASSERT_NE(cm, nullptr);
+  QWidget* widget = cm->widget();
+  MarovaneMultiWindowManager& manager = cm->context().multiWindowManager();
+  // Counts the times the window was shown minimised (it may already be minimised and hidden).
+  struct MinimiseCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* w = qobject_cast<QWidget*>(watched);
+      const bool stateOrShow = event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show;
+      if (stateOrShow && w != nullptr && w->isMinimized() && w->isVisible()) ++count;
+      return false;
+    }
+  } minimised;
+  widget->installEventFilter(&minimised);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto hiding = settle(cm->hideCmWindow());
+    ASSERT_TRUE(pumpUntil([&] { return hiding->done; }));
+    EXPECT_FALSE(widget->isVisible());
+    auto unregistering = settle(manager.unregisterActiveWindow(0));
+    ASSERT_TRUE(pumpUntil([&] { return unregistering->done; }));
+    const int minimisedBefore = minimised.count;
+
+    auto showing = settle(cm->showCmWindow());
+    ASSERT_TRUE(pumpUntil([&] { return showing->done; }));
+    EXPECT_GT(minimised.count, minimisedBefore) << "each show takes the minimise step";
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_FALSE(widget->isMinimized());
+    EXPECT_EQ(widget->windowOpacity(), 1.0);
+    EXPECT_EQ(widget->pos(), QPoint(available().right() + 1 - 300, available().top()));
+    EXPECT_TRUE(manager.activeWindows().count(0)) << "each show registers the window active";
+  }
+  widget->removeEventFilter(&minimised);
 }
 
 TEST_F(LaunchWindowsTest, InstallWindowIsCentred) {

@@ -6,6 +6,7 @@
 
 namespace marovane::ui {
 
+using bridge::awaitOrLog;
 using bridge::valueOrLog;
 
 namespace {
@@ -66,6 +67,13 @@ QString StateGlobal::getInputSource(bridge::MarovaneImpl& bridge, bool force) {
   // A failed answer keeps the source known so far.
   if (force || inputSource_.isEmpty()) inputSource_ = valueOrLog(bridge.mainGetInputSource(), inputSource_);
   return inputSource_;
+}
+
+QCoro::Task<void> StateGlobal::setInputSource(bridge::MarovaneImpl& bridge, bridge::SessionId sessionId,
+                                              QString value) {
+  QCoro::Task<bool> selecting = awaitOrLog(bridge.mainSetInputSource(sessionId, value), "main_set_input_source");
+  co_await std::move(selecting);
+  getInputSource(bridge, true);
 }
 
 void StateGlobal::setRelativeMouseMode(const QString& peerId, bool on) {

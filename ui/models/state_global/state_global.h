@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "generated_bridge/session_id.h"
 
 namespace marovane::bridge {
 class MarovaneImpl;
@@ -55,6 +58,9 @@ class StateGlobal : public QObject {
 
   // The core's input source, asked once unless forced or still "".
   QString getInputSource(bridge::MarovaneImpl& bridge, bool force = false);
+  // Selects the session's input source with the core, then rereads the cache from it (a failed
+  // selection is logged and the cache follows what the core says).
+  QCoro::Task<void> setInputSource(bridge::MarovaneImpl& bridge, bridge::SessionId sessionId, QString value);
 
   const QMap<QString, bool>& relativeMouseModes() const { return relativeMouseModes_; }
   void setRelativeMouseMode(const QString& peerId, bool on);

@@ -29,8 +29,9 @@ TEST_F(ConnectTest, MainWindowNormalisesTheIdThroughTheCoreAndOpensTheSession) {
   queueAnswer("main_handle_relay_id", "123456789");
   ConnectOptions options;
   options.password = u"pw"_s;
-  run(connect(*context, nullptr, u"123 456 789"_s, options));
+  run(connect(*context, nullptr, u"1234 56789"_s, options));
   EXPECT_EQ(calls("main_handle_relay_id"), (std::vector<nlohmann::ordered_json>{{{"id", "123456789"}}}));
+  // The fields show the ID in its display form, whatever blanks it was typed with.
   EXPECT_EQ(shownIds, QStringList({u"id:123 456 789"_s, u"text:123 456 789"_s}));
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(sessions[0].arguments, uR"({"type":1,"id":"123456789","password":"pw","forceRelay":false})"_s);

@@ -47,11 +47,38 @@ TEST(SecretMaskingTest, ArgumentsHideSecretsAtAnyDepthAndInsideJsonTexts) {
   EXPECT_EQ(describeArguments(QJsonValue(QJsonValue::Null)), QStringLiteral("null"));
 }
 
-TEST(SecretMaskingTest, CommandArgumentsHideThePasswordValue) {
+TEST(SecretMaskingTest, EveryLaunchFormHidesItsSecrets) {
+  const QString secret = u"Zq7hunterSecret"_s;
+  // Each form a process is launched with, as the launch log line shows its arguments.
+  const QList<QStringList> forms = {
+      {u"--connect"_s, u"123"_s, u"--password"_s, secret, u"--relay"_s},
+      {u"--file-transfer"_s, u"123"_s, u"--password"_s, secret},
+      {u"--connect"_s, u"123"_s, u"--conn-token"_s, secret},
+      {u"marovane://connect/987654321?password="_s + secret},
+      {u"marovane://file-transfer/987654321?relay&PASSWORD="_s + secret},
+      {u"marovane://connect/987654321?connToken="_s + secret + u"&key=pub"_s},
+      {u"multi_window"_s, u"1"_s, uR"({"type":1,"id":"987654321","password":")"_s + secret + uR"(","forceRelay":false})"_s},
+      {u"multi_window"_s, u"2"_s, uR"({"type":2,"id":"1","password":null,"connToken":")"_s + secret + uR"("})"_s},
+      {u"multi_window"_s, u"1"_s, uR"({"type":1,"args":{"Password":")"_s + secret + uR"("}})"_s},
+      // Malformed window arguments are logged too, when the launch fails.
+      {u"multi_window"_s, u"1"_s, uR"({"type":1,"password":")"_s + secret + uR"(",)"_s},
+      {u"multi_window"_s, u"1"_s, uR"({"type":1, "password" : ")"_s + secret},
+      {u"--cm"_s, u"marovane://connect/1?password="_s + secret},
+  };
+  for (const QStringList& form : forms) {
+    const QString logged = maskedCommandArgs(form).join(u", "_s);
+    EXPECT_FALSE(logged.contains(secret)) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(u"***"_s)) << logged.toStdString();
+  }
   EXPECT_EQ(maskedCommandArgs({u"--connect"_s, u"123"_s, u"--password"_s, u"pw"_s, u"--relay"_s}),
             QStringList({u"--connect"_s, u"123"_s, u"--password"_s, u"***"_s, u"--relay"_s}));
   EXPECT_EQ(maskedCommandArgs({u"marovane://connect/1?password=pw"_s, u"--password"_s}),
             QStringList({u"marovane://connect/1?password=***"_s, u"--password"_s}));
+  EXPECT_EQ(maskedCommandArgs({u"multi_window"_s, u"1"_s, uR"({"type":1,"id":"9","password":"pw"})"_s}),
+            QStringList({u"multi_window"_s, u"1"_s, uR"({"id":"9","password":"***","type":1})"_s}));
+  // What holds no secret stays readable.
+  EXPECT_EQ(maskedCommandArgs({u"multi_window"_s, u"abc"_s, u"{}"_s, u"--switch_uuid"_s, u"u1"_s}),
+            QStringList({u"multi_window"_s, u"abc"_s, u"{}"_s, u"--switch_uuid"_s, u"u1"_s}));
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(HandleUriLinkTest, LeadingLinkWithTheCorePrefixReplacesTheOtherArguments)
                                                    uR"({"type":1,"id":"66","password":null,"forceRelay":false})"_s}));
 }
 
-TEST_F(HandleUriLinkTest, TerminalAdminVariableIsSetOnlyWhileItsRequestRuns) {
+TEST_F(HandleUriLinkTest, TerminalAdminVariableIsSetAtOnceAndStaysSet) {
+  qunsetenv("IS_TERMINAL_ADMIN");
   std::vector<QByteArray> seenDuringRequests;
   auto recordSession = windows->onCreate;
   windows->onCreate = [&](int id, const QString& arguments) {
@@ -110,25 +111,26 @@ TEST_F(HandleUriLinkTest, TerminalAdminVariableIsSetOnlyWhileItsRequestRuns) {
     recordSession(id, arguments);
   };
   EXPECT_TRUE(handleUriLink(*context, uriString("marovane://terminal-admin/77")));
-  EXPECT_TRUE(qgetenv("IS_TERMINAL_ADMIN").isEmpty()) << "set only when the request is sent";
+  EXPECT_EQ(qgetenv("IS_TERMINAL_ADMIN"), "Y") << "set before the request is sent";
   deliverReplies();
   EXPECT_EQ(sentArguments(),
             std::vector<QString>{
                 uR"({"type":5,"id":"77","password":null,"forceRelay":false,"isSharedPassword":null,"connToken":null})"_s});
   EXPECT_EQ(seenDuringRequests, std::vector<QByteArray>{"Y"});
-  EXPECT_TRUE(qgetenv("IS_TERMINAL_ADMIN").isEmpty()) << "cleared once the request is done";
-  const auto sets = calls("main_set_env");
-  ASSERT_EQ(sets.size(), 2u);
-  EXPECT_EQ(sets[0], (nlohmann::ordered_json{{"key", "IS_TERMINAL_ADMIN"}, {"value", "Y"}}));
-  EXPECT_EQ(sets[1], (nlohmann::ordered_json{{"key", "IS_TERMINAL_ADMIN"}, {"value", ""}}));
+  // The core reads it when the terminal starts, which may come after the answer: never cleared.
+  EXPECT_EQ(qgetenv("IS_TERMINAL_ADMIN"), "Y");
+  EXPECT_EQ(calls("main_set_env"),
+            (std::vector<nlohmann::ordered_json>{{{"key", "IS_TERMINAL_ADMIN"}, {"value", "Y"}}}));
 
-  // A plain terminal afterwards, and an administrator request overridden by another kind, run
-  // without the variable.
+  // A plain terminal asks for nothing; "--terminal-admin" sets it at once even when a later
+  // option picks another kind.
   EXPECT_TRUE(handleUriLink(*context, cmdArgs(L({"--terminal", "78"}))));
+  EXPECT_EQ(calls("main_set_env").size(), 1u);
   EXPECT_TRUE(handleUriLink(*context, cmdArgs(L({"--terminal-admin", "79", "--connect", "80"}))));
-  deliverReplies();
-  EXPECT_EQ(seenDuringRequests, (std::vector<QByteArray>{"Y", "", ""}));
   EXPECT_EQ(calls("main_set_env").size(), 2u);
+  deliverReplies();
+  EXPECT_EQ(qgetenv("IS_TERMINAL_ADMIN"), "Y");
+  qunsetenv("IS_TERMINAL_ADMIN");
 }
 
 TEST_F(HandleUriLinkTest, LaunchLinkIsTheFirstArgumentOfTheCoreScheme) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUuid>
+
 #include "generated_bridge/marovane_impl.h"
 #include "models/state_global/state_global.h"
 #include "shell_test_support.h"
@@ -63,6 +65,31 @@ TEST_F(StateGlobalCoreTest, InputSourceIsAskedOnceUnlessForcedOrEmpty) {
   queueAnswer("main_get_input_source", "Input source 2");
   EXPECT_EQ(state.getInputSource(bridge, true), QStringLiteral("Input source 2"));
   EXPECT_EQ(count(), 3);
+}
+
+TEST_F(StateGlobalCoreTest, SettingTheInputSourceSelectsItThenRereadsTheCache) {
+  StateGlobal state;
+  queueAnswer("main_get_input_source", "Input source 1");
+  EXPECT_EQ(state.getInputSource(bridge), QStringLiteral("Input source 1"));
+  const bridge::SessionId session = QUuid::createUuid();
+  queueAnswer("main_get_input_source", "Input source 2");
+  auto outcome = settle(state.setInputSource(bridge, session, QStringLiteral("Input source 2")));
+  ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
+  // The selection reaches the core before the reread.
+  const nlohmann::ordered_json calls = journal();
+  std::vector<std::string> order;
+  for (const auto& call : calls) {
+    const std::string op = call["op"];
+    if (op == "main_set_input_source") {
+      EXPECT_EQ(call["args"]["value"], "Input source 2");
+      order.push_back(op);
+    } else if (op == "main_get_input_source" && !order.empty()) {
+      order.push_back(op);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"main_set_input_source", "main_get_input_source"}));
+  // Read from the cache now, without asking the core again.
+  EXPECT_EQ(state.getInputSource(bridge), QStringLiteral("Input source 2"));
 }
 
 }  // namespace
