@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "common/window_context/window_context.h"
+#include "common/window_env/hidden_title_bar.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
@@ -77,7 +78,8 @@ void applyWindowOptions(QWidget* window, const WindowOptions& options) {
   if (options.alwaysOnTop) flags.setFlag(Qt::WindowStaysOnTopHint, *options.alwaysOnTop);
   // The content draws its own bar where the title bar was: the tab strip, which also drags the
   // window and takes the double tap.
-  flags.setFlag(Qt::FramelessWindowHint, options.titleBarHidden);
+  flags &= ~Qt::FramelessWindowHint;
+  if (options.titleBarHidden) flags |= hiddenTitleBarFlags();
   if (flags != window->windowFlags()) {
     // New flags hide a shown window; it comes back as it was.
     const bool shown = window->isVisible();

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include "common/window_context/window_context.h"
+#include "common/window_env/hidden_title_bar.h"
 #include "common/window_env/window_env.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
@@ -97,7 +98,9 @@ TEST(WindowOptionsTest, ApplyingHidesTheTitleBarMakesSubWindowsTransparentAndCen
   QWidget sub;
   applyWindowOptions(&sub, getHiddenTitleBarWindowOptions(QSize(300, 490), true, false, true));
   EXPECT_EQ(sub.size(), QSize(300, 490));
-  EXPECT_TRUE(sub.windowFlags().testFlag(Qt::FramelessWindowHint));
+  // Frameless only where the platform keeps the window's buttons over the content.
+  EXPECT_EQ(sub.windowFlags().testFlag(Qt::FramelessWindowHint),
+            hiddenTitleBarFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(sub.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(sub.testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_FALSE(sub.autoFillBackground());
@@ -109,7 +112,9 @@ TEST(WindowOptionsTest, ApplyingHidesTheTitleBarMakesSubWindowsTransparentAndCen
   main.show();
   applyWindowOptions(&main, getHiddenTitleBarWindowOptions(std::nullopt, false, true, false));
   EXPECT_TRUE(main.isVisible()) << "a shown window stays shown when its flags change";
-  EXPECT_TRUE(main.windowFlags().testFlag(Qt::FramelessWindowHint));
+  // Frameless only where the platform keeps the window's buttons over the content.
+  EXPECT_EQ(main.windowFlags().testFlag(Qt::FramelessWindowHint),
+            hiddenTitleBarFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_FALSE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(main.testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_TRUE(main.autoFillBackground()) << "the main window keeps its default background";
