@@ -1,7 +1,6 @@
 #pragma once
 
 #include <concepts>
-#include <source_location>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -10,18 +9,24 @@
 
 namespace vqx::log {
 
-// A format string with the place of the call that passed it: the caller's location is the
+// As a default argument, the place of the call that left it out. The compilers' builtins stand
+// in for std::source_location, which not every compiler the project builds with offers yet.
+constexpr spdlog::source_loc call_site(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                       const char* function = __builtin_FUNCTION()) {
+  return {file, line, function};
+}
+
+// A format string with the place of the call that passed it: the caller's place is a
 // default argument of this implicit conversion, so a plain `logger->info("...", x)` carries
 // its file and line without a macro. The format is checked at compile time as spdlog does.
 template <typename... Args>
 struct FormatAt {
   template <typename Text>
     requires std::convertible_to<const Text&, std::string_view>
-  consteval FormatAt(const Text& text, std::source_location where = std::source_location::current())
-      : format(text), location(where) {}
+  consteval FormatAt(const Text& text, spdlog::source_loc where = call_site()) : format(text), location(where) {}
 
   spdlog::format_string_t<Args...> format;
-  std::source_location location;
+  spdlog::source_loc location;
 };
 
 // A module logger whose level calls record where they were made.
@@ -32,11 +37,11 @@ class Logger final : public spdlog::logger {
 #define VQX_LOGGER_LEVEL_CALLS(name, level)                                                              \
   template <typename... Args>                                                                            \
   void name(FormatAt<std::type_identity_t<Args>...> format, Args&&... args) {                            \
-    log(source_of(format.location), level, format.format, std::forward<Args>(args)...);                 \
+    log(format.location, level, format.format, std::forward<Args>(args)...);                             \
   }                                                                                                      \
   template <typename T>                                                                                  \
-  void name(const T& message, std::source_location where = std::source_location::current()) {           \
-    log(source_of(where), level, message);                                                               \
+  void name(const T& message, spdlog::source_loc where = call_site()) {                                  \
+    log(where, level, message);                                                                          \
   }
   VQX_LOGGER_LEVEL_CALLS(trace, spdlog::level::trace)
   VQX_LOGGER_LEVEL_CALLS(debug, spdlog::level::debug)
@@ -45,11 +50,6 @@ class Logger final : public spdlog::logger {
   VQX_LOGGER_LEVEL_CALLS(error, spdlog::level::err)
   VQX_LOGGER_LEVEL_CALLS(critical, spdlog::level::critical)
 #undef VQX_LOGGER_LEVEL_CALLS
-
- private:
-  static spdlog::source_loc source_of(const std::source_location& where) {
-    return {where.file_name(), static_cast<int>(where.line()), where.function_name()};
-  }
 };
 
 }  // namespace vqx::log
