@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <thread>
 
-#include <pthread.h>
-
 #include "base/utf8.h"
 #include "config/paths.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
 #include "platform/root_dir.h"
+#include "platform/thread_name.h"
 #include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
 
@@ -26,7 +25,7 @@ constexpr const char* kPlatformTarget = "libmarovane::platform::macos";
 void start_updater_thread() {
   try {
     std::thread updater([] {
-      ::pthread_setname_np(::pthread_self(), "marovane-auto-update");
+      platform::set_current_thread_name("marovane-auto-update");
       update_scheduler_thread();
     });
     updater.detach();

@@ -1,10 +1,15 @@
+#include <pthread.h>
 #include <unistd.h>
+
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "config/home_dir.h"
 #include "config/paths.h"
 #include "platform/root_dir.h"
+#include "platform/thread_name.h"
 #include "platform/testing/manual_clock.h"
 
 namespace marovane::platform {
@@ -38,6 +43,36 @@ TEST(Clock, ManualClockSleepsWithoutWaiting) {
   clock().sleep_for(std::chrono::seconds(86'400));
   EXPECT_EQ(clock().now() - start, std::chrono::seconds(86'400));
   set_clock(nullptr);
+}
+
+TEST(ThreadName, LongNamesAreCutToWhatTheSystemTakes) {
+  struct Case {
+    std::string name;
+    std::string fitting;
+  };
+  const Case cases[] = {
+      {"main", "main"},
+      {"exactly-15-byte", "exactly-15-byte"},
+      {"marovane-auto-update", "marovane-auto-u"},
+      // "\u00e9" is two bytes: a cut between them drops the whole character.
+      {"marovane-updat\u00e9", "marovane-updat"},
+      {"marovane-upda\u00e9\u00e9", "marovane-upda\u00e9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fitting_thread_name(c.name), c.fitting) << c.name;
+    EXPECT_LE(fitting_thread_name(c.name).size(), max_thread_name_bytes());
+  }
+
+  // The system takes the cut name where it refuses the long one.
+  std::string applied;
+  std::thread named([&] {
+    set_current_thread_name("marovane-auto-update");
+    char buffer[64] = {};
+    ::pthread_getname_np(::pthread_self(), buffer, sizeof buffer);
+    applied = buffer;
+  });
+  named.join();
+  EXPECT_EQ(applied, "marovane-auto-u");
 }
 
 }  // namespace

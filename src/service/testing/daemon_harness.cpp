@@ -149,9 +149,8 @@ ProgramRun DaemonHarness::send(const std::filesystem::path& client, const std::s
 
 std::string DaemonHarness::log() const {
   std::string all;
-  const auto dir = root_ / "var/root/Library/Logs/Marovane/service";
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(log_folder(), error)) {
     std::ifstream in(entry.path());
     std::ostringstream text;
     text << in.rdbuf();

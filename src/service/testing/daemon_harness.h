@@ -50,6 +50,7 @@ class DaemonHarness {
   ProgramRun send(const std::filesystem::path& client, const std::string& json,
                   std::optional<uid_t> as_uid = std::nullopt) const;
 
+  std::filesystem::path log_folder() const { return root_ / "var/root/Library/Logs/Marovane/service"; }
   // Every line of the daemon's log files so far.
   std::string log() const;
 

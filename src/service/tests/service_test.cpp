@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -67,6 +69,21 @@ TEST(ServiceDaemon, SecondStartFailsWithAddressInUseAndRemovesNothing) {
   EXPECT_THAT(daemon.log(), HasSubstr("Failed to start ipc_service: Address already in use"));
   // The first daemon still answers.
   EXPECT_EQ(daemon.send(daemon.sibling_client(), R"({"t":"SyncConfig","c":null})").exit_status, 0);
+
+  // The second start left the first daemon's log file in place, so the first daemon's later
+  // lines still land in the current file.
+  EXPECT_EQ(daemon.send(DaemonHarness::foreign_client(), R"({"t":"SyncConfig","c":null})").exit_status, 1);
+  std::vector<std::string> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(daemon.log_folder())) {
+    if (entry.path().extension() == ".log") logs.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(logs, std::vector<std::string>{"service_rCURRENT.log"});
+  const std::string current = read_file(daemon.log_folder() / "service_rCURRENT.log");
+  EXPECT_THAT(current, HasSubstr("Started protected ipc service server: postfix=_service"));
+  EXPECT_THAT(current, HasSubstr("Failed to start ipc_service: Address already in use"));
+  EXPECT_THAT(current.substr(current.find("Failed to start ipc_service")),
+              HasSubstr("Rejected unauthorized connection on protected service-scoped IPC channel due to executable "
+                        "mismatch"));
 }
 
 TEST(ServiceDaemon, StaleSocketWithoutListenerIsReplaced) {

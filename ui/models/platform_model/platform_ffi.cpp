@@ -21,7 +21,7 @@ constexpr const char* kMainAppType = "main";
 constexpr const char* kRemoteAppType = "remote";
 constexpr const char* kFrameExport = "session_get_rgba";
 
-std::shared_ptr<spdlog::logger> logger() { return vqx::log::get("App::platform_model"); }
+std::shared_ptr<vqx::log::Logger> logger() { return vqx::log::get("App::platform_model"); }
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 

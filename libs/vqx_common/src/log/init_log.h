@@ -31,7 +31,9 @@ class LogHandle {
 // Sets up the process's logging on its first call: the level filter from
 // MAROVANE_LOG when that holds a valid one, else the built-in default; lines go to
 // <log_folder>/<name>/<program>_rCURRENT.log (an absolute name replaces the folder), rotated
-// at 16 MiB or a new local day, 90 rotated files kept. With `asynchronous` a background
+// at 16 MiB or a new local day, 90 rotated files kept, by the one process that owns the log
+// (see RotatingFileSink); a second start of the same program only appends to the current
+// file, so it never moves the file of one that still runs. With `asynchronous` a background
 // thread writes the lines. Later calls, and a first call whose log file cannot be opened
 // (the process then logs nothing), return none. Any thread may call it. The caller names the
 // log folder (the configuration's log_dir for the daemon and the app), so logging needs nothing

@@ -25,6 +25,17 @@ const char* level_text(spdlog::level::level_enum level) {
 
 }  // namespace
 
+std::string_view repository_relative(std::string_view file) {
+  constexpr std::string_view kSourceDir = MAROVANE_SOURCE_DIR "/";
+  constexpr std::string_view kBuildToSource = MAROVANE_BUILD_TO_SOURCE;
+  if (file.starts_with(kSourceDir)) return file.substr(kSourceDir.size());
+  if (!kBuildToSource.empty() && file.starts_with(kBuildToSource) &&
+      file.substr(kBuildToSource.size()).starts_with('/')) {
+    return file.substr(kBuildToSource.size() + 1);
+  }
+  return file;
+}
+
 void LineFormatter::format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) {
   using namespace std::chrono;
   const auto since_epoch = msg.time.time_since_epoch();
@@ -36,7 +47,7 @@ void LineFormatter::format(const spdlog::details::log_msg& msg, spdlog::memory_b
   const long offset = local.tm_gmtoff;
   const long offset_abs = std::labs(offset);
 
-  const char* file = msg.source.filename ? msg.source.filename : "<unnamed>";
+  const std::string_view file = msg.source.filename ? repository_relative(msg.source.filename) : "<unnamed>";
   const int line = msg.source.filename ? msg.source.line : 0;
   fmt::format_to(std::back_inserter(dest), "[{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:06} {}{:02}:{:02}] {} [{}:{}] ",
                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,

@@ -31,7 +31,7 @@ struct LoggingState {
     auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     console->set_formatter(std::make_unique<LineFormatter>());
     router = std::make_shared<LogRouter>(console);
-    auto fallback = std::make_shared<spdlog::logger>("", router);
+    auto fallback = std::make_shared<Logger>("", router);
     fallback->set_level(to_spdlog(spec.level_for("")));
     spdlog::set_default_logger(fallback);
   }
@@ -50,12 +50,13 @@ LoggingState& state() {
 
 }  // namespace
 
-std::shared_ptr<spdlog::logger> get(std::string_view target) {
+std::shared_ptr<Logger> get(std::string_view target) {
   LoggingState& s = state();
   std::lock_guard lock(s.mutex);
   const std::string name(target);
-  if (auto existing = spdlog::get(name)) return existing;
-  auto logger = std::make_shared<spdlog::logger>(name, s.router);
+  // Every logger in the registry was made here (or is the fallback above), so it is a Logger.
+  if (auto existing = spdlog::get(name)) return std::static_pointer_cast<Logger>(existing);
+  auto logger = std::make_shared<Logger>(name, s.router);
   logger->set_level(to_spdlog(s.spec.level_for(name)));
   spdlog::register_logger(logger);
   return logger;

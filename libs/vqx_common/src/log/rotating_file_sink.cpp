@@ -1,6 +1,7 @@
 #include "log/rotating_file_sink.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,10 @@ std::shared_ptr<RotatingFileSink> RotatingFileSink::open(RotationSettings settin
   fs::create_directories(settings.directory, error);
   if (error) return nullptr;
   std::shared_ptr<RotatingFileSink> sink(new RotatingFileSink(std::move(settings)));
+  if (!sink->take_ownership()) {
+    if (!sink->open_current(false, error)) return nullptr;
+    return sink;
+  }
   std::error_code ignored;
   if (fs::file_size(sink->current_path(), ignored) > 0 && !ignored) {
     sink->rotate(now);
@@ -73,10 +78,41 @@ RotatingFileSink::RotatingFileSink(RotationSettings settings) : settings_(std::m
 
 RotatingFileSink::~RotatingFileSink() {
   if (fd_ >= 0) ::close(fd_);
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // closing releases the lock
 }
 
 fs::path RotatingFileSink::current_path() const {
   return settings_.directory / (settings_.base_name + "_rCURRENT.log");
+}
+
+fs::path RotatingFileSink::lock_path() const { return settings_.directory / (settings_.base_name + ".lock"); }
+
+bool RotatingFileSink::take_ownership() {
+  // Close-on-exec, so that a program this process starts cannot keep the lock after it ends.
+  const int fd = ::open(lock_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    ::close(fd);
+    return false;
+  }
+  lock_fd_ = fd;
+  return true;
+}
+
+// The owner renames the current file away and opens a new one; a sink that does not own the
+// log reopens the name whenever it no longer leads to the file it writes into.
+void RotatingFileSink::follow_current() {
+  struct stat named {}, open_file {};
+  if (fd_ >= 0 && ::stat(current_path().c_str(), &named) == 0 && ::fstat(fd_, &open_file) == 0 &&
+      named.st_dev == open_file.st_dev && named.st_ino == open_file.st_ino) {
+    return;
+  }
+  std::error_code ignored;
+  open_current(false, ignored);
 }
 
 bool RotatingFileSink::open_current(bool truncate, std::error_code& error) {
@@ -106,8 +142,9 @@ void RotatingFileSink::rotate(Clock::time_point now) {
   std::error_code error;
   fs::rename(current_path(), target, error);
   // When the rename fails the lines stay in the current file rather than being lost; the
-  // next attempt comes after another full file or day.
-  open_current(!error, error);
+  // next attempt comes after another full file or day. After a rename nothing is truncated:
+  // the name may already hold a line that another process's sink appended.
+  open_current(false, error);
   size_ = 0;
   first_line_day_.reset();
   remove_oldest_rotated();
@@ -141,7 +178,11 @@ void RotatingFileSink::remove_oldest_rotated() {
 }
 
 void RotatingFileSink::sink_it_(const spdlog::details::log_msg& msg) {
-  if (needs_rotation(msg.time)) rotate(msg.time);
+  if (!owns_log()) {
+    follow_current();
+  } else if (needs_rotation(msg.time)) {
+    rotate(msg.time);
+  }
   if (fd_ < 0) return;
   spdlog::memory_buf_t line;
   formatter_->format(msg, line);

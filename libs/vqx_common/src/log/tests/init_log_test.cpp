@@ -61,6 +61,14 @@ void log_with_position(const std::shared_ptr<spdlog::logger>& logger) {
 }
 constexpr int kPositionedLine = __LINE__ - 2;
 
+// A plain level call carries its position too.
+void log_through_level_call() {
+  vqx::log::get("vqx_common::proxy")->debug("made after the set-up");
+}
+constexpr int kPlainCallLine = __LINE__ - 2;
+
+constexpr const char* kThisFile = "libs/vqx_common/src/log/tests/init_log_test.cpp";
+
 // Runs `body` in a child process whose HOME is the test's folder, with the level
 // level-filter variable set to `spec` (unset when none) and its standard output and error
 // captured; body's result is the child's exit status.
@@ -123,7 +131,7 @@ TEST_F(InitLog, ServiceWritesItsLogFileInTheLineFormatAndNowhereElse) {
     if (!handle) return 2;
     if (init_log(logs(), false, "service")) return 3;  // only the first call sets up
     log_with_position(made_before);
-    get("vqx_common::proxy")->debug("made after the set-up");
+    log_through_level_call();
     get("http_client")->info("http client info");
     get("http_client")->warn("http client warn");
     spdlog::error("through the default logger");
@@ -142,12 +150,12 @@ TEST_F(InitLog, ServiceWritesItsLogFileInTheLineFormatAndNowhereElse) {
     parsed.push_back(*one);
   }
   EXPECT_EQ(parsed[0].level, "DEBUG");
-  EXPECT_EQ(parsed[0].file, __FILE__);
+  EXPECT_EQ(parsed[0].file, kThisFile);
   EXPECT_EQ(parsed[0].line, kPositionedLine);
   EXPECT_EQ(parsed[0].message, "made before the set-up: 1");
   EXPECT_EQ(parsed[1].level, "DEBUG");
-  EXPECT_EQ(parsed[1].file, "<unnamed>");
-  EXPECT_EQ(parsed[1].line, 0);
+  EXPECT_EQ(parsed[1].file, kThisFile);
+  EXPECT_EQ(parsed[1].line, kPlainCallLine);
   EXPECT_EQ(parsed[1].message, "made after the set-up");
   EXPECT_EQ(parsed[2].level, "WARN");
   EXPECT_EQ(parsed[2].message, "http client warn");

@@ -62,5 +62,16 @@ TEST_F(LineFormat, WritesLocalTimeLevelSourceAndMessage) {
   }
 }
 
+// The compiler names this file by absolute path, or relative to the build folder under a
+// compiler cache; either way the line shows it from the repository's root.
+TEST_F(LineFormat, NamesSourceFilesFromTheRepositoryRoot) {
+  use_zone("UTC0");
+  const std::string line = format(
+      spdlog::details::log_msg(kMoment, {__FILE__, 7, "f"}, "t", spdlog::level::info, "hello"));
+  EXPECT_EQ(line, "[2025-01-31 22:59:59.123456 +00:00] INFO [libs/vqx_common/src/log/tests/line_formatter_test.cpp:7] hello\n");
+  EXPECT_EQ(repository_relative("/elsewhere/src/a.cpp"), "/elsewhere/src/a.cpp");
+  EXPECT_EQ(repository_relative("src/a.cpp"), "src/a.cpp");
+}
+
 }  // namespace
 }  // namespace vqx::log

@@ -47,7 +47,9 @@ class RotatingFile : public ::testing::Test {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path() != dir_ / "service.lock") found.push_back(entry.path().filename().string());
+    }
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -113,6 +115,41 @@ TEST_F(RotatingFile, KeepsTheCurrentFileOfAnEarlierRunAsARotatedFile) {
   write(*sink, t0, "this run");
   EXPECT_EQ(read("service_r2025-01-31_10-00-00.log"), "earlier run\n");
   EXPECT_EQ(count(read("service_rCURRENT.log"), "\n"), 1u);
+}
+
+// A second start of the same program, while the first still runs, must not rename the file the
+// first one writes into; the first one goes on rotating its own files.
+TEST_F(RotatingFile, OnlyTheOwnerOfTheLogRenamesItsFiles) {
+  fs::create_directories(dir_);
+  const auto t0 = local(2025, 1, 31, 10, 0, 0);
+  auto owner = open(150, 90, t0);
+  write(*owner, t0, "first 1");
+  auto second = open(10, 0, t0);  // limits that would rotate and prune at every line
+  ASSERT_TRUE(owner->owns_log());
+  EXPECT_FALSE(second->owns_log());
+  write(*second, t0, "second 1");
+  write(*second, local(2025, 2, 1, 0, 0, 0), "second 2");
+  write(*owner, t0, "first 2");
+  EXPECT_EQ(names(), (std::vector<std::string>{"service_rCURRENT.log"}));
+  const std::string shared = read("service_rCURRENT.log");
+  for (const char* line : {"first 1", "second 1", "second 2", "first 2"}) {
+    EXPECT_NE(shared.find(line), std::string::npos) << line;
+  }
+
+  // The owner rotates; the other sink's next line follows it into the fresh current file.
+  write(*owner, t0 + std::chrono::seconds(1), "first 3");
+  write(*owner, t0 + std::chrono::seconds(2), "first 4");
+  EXPECT_EQ(names(), (std::vector<std::string>{"service_r2025-01-31_10-00-02.log", "service_rCURRENT.log"}));
+  write(*second, t0 + std::chrono::seconds(3), "second 3");
+  const std::string current = read("service_rCURRENT.log");
+  EXPECT_NE(current.find("first 4"), std::string::npos);
+  EXPECT_NE(current.find("second 3"), std::string::npos);
+  EXPECT_EQ(read("service_r2025-01-31_10-00-02.log").find("second 3"), std::string::npos);
+
+  // Ownership ends with the owner's sink; the next start takes it.
+  second.reset();
+  owner.reset();
+  EXPECT_TRUE(open(150, 90, t0)->owns_log());
 }
 
 TEST_F(RotatingFile, FailsToOpenWhereNoFolderCanBeMade) {
