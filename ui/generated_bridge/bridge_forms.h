@@ -20,7 +20,10 @@ namespace detail {
 struct ReplyAwaiter {
   ReplySlot* slot;
   bool await_ready() const { return slot->ready(); }
-  void await_suspend(std::coroutine_handle<> waiter) { slot->wait(waiter); }
+  template <typename Promise>
+  void await_suspend(std::coroutine_handle<Promise> waiter) {
+    slot->wait(TaskFrame(waiter));
+  }
   PortValue await_resume() { return slot->takePayload(); }
 };
 

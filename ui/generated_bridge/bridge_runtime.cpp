@@ -1,6 +1,7 @@
 #include "generated_bridge/bridge_runtime.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "generated_bridge/marovane_exports.h"
 #include "generated_bridge/port_message_conversion.h"
@@ -12,7 +13,11 @@ namespace detail {
 
 void ReplySlot::complete(PortDelivery delivery) {
   delivery_ = std::move(delivery);
-  if (auto waiter = std::exchange(waiter_, {})) waiter.resume();
+  if (auto waiter = std::exchange(waiter_, std::nullopt)) waiter->handle().resume();
+}
+
+void ReplySlot::abandon() {
+  if (auto waiter = std::exchange(waiter_, std::nullopt)) waiter->release();
 }
 
 PortValue ReplySlot::takePayload() {
@@ -43,8 +48,15 @@ BridgeRuntime::BridgeRuntime(OfflineBridge) : slot_(nullptr), wire_(MarovaneWire
 }
 
 BridgeRuntime::~BridgeRuntime() {
-  for (const auto& [port, open] : ports_) PortRegistry::instance().close(port);
+  std::vector<std::shared_ptr<detail::ReplySlot>> unanswered;
+  for (const auto& [port, open] : ports_) {
+    PortRegistry::instance().close(port);
+    if (open.reply) unanswered.push_back(open.reply);
+  }
   ports_.clear();
+  // Their ports are closed, so no reply can come any more; the copies keep each slot alive
+  // while its coroutine's frame (which holds it too) is freed.
+  for (const auto& slot : unanswered) slot->abandon();
   receiver_.reset();
   if (slot_ != nullptr) slot_->runtime_ = nullptr;
 }
@@ -53,9 +65,10 @@ BridgeError BridgeRuntime::offlineError(const BridgeTaskMeta& meta) const {
   return std::move(BridgeError(kExecuteSync, kNoCoreLibrary).setOperation(meta.debugName));
 }
 
-std::int64_t BridgeRuntime::openPort(std::string name, PortHandler handler) {
+std::int64_t BridgeRuntime::openPort(std::string name, PortHandler handler,
+                                     std::shared_ptr<detail::ReplySlot> reply) {
   std::int64_t port = PortRegistry::instance().open(receiver_.get());
-  ports_.emplace(port, OpenPort{std::move(name), std::move(handler)});
+  ports_.emplace(port, OpenPort{std::move(name), std::move(handler), std::move(reply)});
   return port;
 }
 
@@ -79,10 +92,13 @@ void BridgeRuntime::dispatch(std::int64_t port, PortDelivery delivery) {
 
 std::shared_ptr<detail::ReplySlot> BridgeRuntime::startAsync(const BridgeTaskMeta& meta, NativeCall call) {
   auto slot = std::make_shared<detail::ReplySlot>(meta.debugName);
-  std::int64_t port = openPort({}, [this, slot](std::int64_t port, PortDelivery delivery) {
-    closePort(port);  // one message per call: whatever follows is never seen
-    slot->complete(std::move(delivery));
-  });
+  std::int64_t port = openPort(
+      {},
+      [this, slot](std::int64_t port, PortDelivery delivery) {
+        closePort(port);  // one message per call: whatever follows is never seen
+        slot->complete(std::move(delivery));
+      },
+      slot);
   try {
     call(port);
   } catch (...) {

@@ -17,6 +17,7 @@
 #include "generated_bridge/marovane_wire.h"
 #include "generated_bridge/port_registry.h"
 #include "generated_bridge/stream_subscription.h"
+#include "generated_bridge/task_frame.h"
 #include "generated_bridge/window_bridge_slot.h"
 
 namespace marovane::bridge {
@@ -33,14 +34,16 @@ class ReplySlot {
   explicit ReplySlot(std::string_view operation) : operation_(operation) {}
   void complete(PortDelivery delivery);
   bool ready() const { return delivery_.has_value(); }
-  void wait(std::coroutine_handle<> waiter) { waiter_ = waiter; }
+  void wait(TaskFrame waiter) { waiter_ = waiter; }
+  // The runtime goes before the reply came: the waiting coroutine is released, never resumed.
+  void abandon();
   // The payload of a [0, payload] reply; throws the error that any other reply stands for.
   PortValue takePayload();
 
  private:
   std::string_view operation_;
   std::optional<PortDelivery> delivery_;
-  std::coroutine_handle<> waiter_;
+  std::optional<TaskFrame> waiter_;
 };
 
 }  // namespace detail
@@ -53,7 +56,9 @@ struct OfflineBridge {};
 
 // Runs the three call forms of one window's bridge. Built once per window (see
 // WindowBridgeSlot) on the window's UI thread; every form and every port handler runs on that
-// thread, while the core may post from any thread. Must outlive the tasks and streams it made.
+// thread, while the core may post from any thread. Must outlive the streams it made; a task
+// still waiting for its reply when the runtime goes never completes, and its coroutine is
+// released (TaskFrame) rather than resumed.
 class BridgeRuntime {
  public:
   using NativeCall = FunctionRef<void(std::int64_t port)>;
@@ -107,9 +112,10 @@ class BridgeRuntime {
   struct OpenPort {
     std::string name;
     PortHandler handler;
+    std::shared_ptr<detail::ReplySlot> reply;  // set for the one-shot port of an asynchronous call
   };
 
-  std::int64_t openPort(std::string name, PortHandler handler);
+  std::int64_t openPort(std::string name, PortHandler handler, std::shared_ptr<detail::ReplySlot> reply = {});
   void dispatch(std::int64_t port, PortDelivery delivery);
   void onStreamMessage(const std::shared_ptr<detail::StreamState>& state, PortDelivery delivery);
   void endStream(detail::StreamState& state, const std::exception_ptr& error);

@@ -1,7 +1,6 @@
 #include "ipc/channel/config_sync_handler.h"
 
 #include <functional>
-#include <source_location>
 
 #include "ipc/channel/blocking_pool.h"
 #include "ipc/channel/config_sync.h"
@@ -23,7 +22,7 @@ asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
   auto stored = co_await run_blocking(std::move(job), std::move(what));
   std::optional<std::string> error = stored ? *stored : std::optional<std::string>(stored.error());
   Data answer = error ? Data(data::SecurityConfigError{*error}) : Data(data::SyncConfig{});
-  const auto where = std::source_location::current();
+  const auto where = ReplySite::current();
   co_await send_reply(connection, std::move(answer), where);
   // The guard compares the options and requests restarts once the reply is out.
 }
@@ -42,7 +41,7 @@ asio::awaitable<void> send_pair(Connection& connection) {
   // every compiler we build with.
   Data answer = error ? Data(data::SecurityConfigError{*error})
                       : Data(data::SyncConfig{std::move(pair->value())});
-  const auto where = std::source_location::current();
+  const auto where = ReplySite::current();
   co_await send_reply(connection, std::move(answer), where);
 }
 

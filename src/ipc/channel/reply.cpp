@@ -5,7 +5,7 @@
 
 namespace marovane::ipc {
 
-asio::awaitable<void> send_reply(Connection& connection, Data value, std::source_location where) {
+asio::awaitable<void> send_reply(Connection& connection, Data value, ReplySite where) {
   constexpr const char* kTarget = "libmarovane::ipc";
   auto sent = co_await connection.send(value);
   if (!sent.ok()) {

@@ -71,7 +71,7 @@ QCoro::Task<void> PlatformFFI::init(QString appType) {
   } catch (...) {
     logger()->error("initialize failed: {}", bridge::errorText(std::current_exception()));
   }
-  co_await reportDeviceAndStartCore();
+  co_await startUp_.wait(reportDeviceAndStartCore());
 }
 
 QCoro::Task<void> PlatformFFI::reportDeviceAndStartCore() {
@@ -80,11 +80,11 @@ QCoro::Task<void> PlatformFFI::reportDeviceAndStartCore() {
     logger()->info("_appType:{},info1-id:{},info2-name:{},dir:{}", utf8(appType_.value_or(QString())),
                    utf8(device.systemGuid), utf8(device.computerName), utf8(documentsDir_));
     bridge::MarovaneImpl& bind = ffiBind();
-    if (identity_.desktopType == DesktopType::cm) co_await bind.cmInit();
-    co_await bind.mainDeviceId(device.systemGuid);
-    co_await bind.mainDeviceName(device.computerName);
-    co_await bind.mainSetHomeDir();
-    co_await bind.mainInit(documentsDir_);
+    if (identity_.desktopType == DesktopType::cm) co_await startUp_.wait(bind.cmInit());
+    co_await startUp_.wait(bind.mainDeviceId(device.systemGuid));
+    co_await startUp_.wait(bind.mainDeviceName(device.computerName));
+    co_await startUp_.wait(bind.mainSetHomeDir());
+    co_await startUp_.wait(bind.mainInit(documentsDir_));
   } catch (...) {
     logger()->error("initialize failed: {}", bridge::errorText(std::current_exception()));
   }

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "generated_bridge/marovane_wire.h"
+#include "generated_bridge/pending_awaits.h"
 #include "generated_bridge/window_bridge_slot.h"
 #include "generated_bridge/session_id.h"
 #include "generated_bridge/stream_subscription.h"
@@ -109,6 +110,9 @@ class PlatformFFI {
   bridge::StreamSubscription globalEvents_;
   // Event handling that outlives this object (it waits on handlers) checks this first.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The start-up's coroutines while they wait on the core. Declared last: when the window
+  // goes before the core answered, they are released first and never resume into this object.
+  bridge::PendingAwaits startUp_;
 };
 
 }  // namespace marovane::ui

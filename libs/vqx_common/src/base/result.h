@@ -23,7 +23,9 @@ class [[nodiscard]] Result {
     requires(!std::is_same_v<std::remove_cvref_t<V>, Result> && std::is_constructible_v<T, V &&> &&
              !std::is_constructible_v<E, V &&>)
   Result(V&& value) : state_(std::in_place_index<0>, std::forward<V>(value)) {}  // NOLINT: implicit
-  template <class V = E>
+  // The unused second parameter keeps the two templates apart for clang 14, which takes them
+  // for redeclarations when T and E are the same type (then neither is viable anyway).
+  template <class V = E, int = 0>
     requires(!std::is_same_v<std::remove_cvref_t<V>, Result> && std::is_constructible_v<E, V &&> &&
              !std::is_constructible_v<T, V &&>)
   Result(V&& error) : state_(std::in_place_index<1>, std::forward<V>(error)) {}  // NOLINT: implicit

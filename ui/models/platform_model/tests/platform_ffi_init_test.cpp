@@ -1,6 +1,9 @@
 // A window's start-up with the core: which calls it makes, in which order, and what happens
 // when the platform or the core is missing something.
 
+#include <memory>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "generated_bridge/marovane_impl.h"
@@ -101,6 +104,38 @@ TEST_F(PlatformFFIInitTest, ASecondInitChangesNothing) {
   await(window.platformFFI().init(QStringLiteral("cm")));
   EXPECT_TRUE(journal().empty());
   EXPECT_EQ(window.platformFFI().appType(), QStringLiteral("main"));
+}
+
+// The start-up waits on the core's answer to main_device_id when the window goes: its
+// coroutines are freed once the caller lets go of the task (the strings they hold are shared
+// with nobody else again), none resumes, and the late answer reaches nothing.
+TEST_F(PlatformFFIInitTest, AWindowThatGoesWhileTheCoreHasNotAnsweredFreesItsStartUp) {
+  for (const bool callerLetGoFirst : {false, true}) {
+    SCOPED_TRACE(callerLetGoFirst ? "the caller lets go first" : "the window goes first");
+    mvtest_reset();
+    // Counted strings (not literals), so that whether anyone else holds them shows.
+    const QString appType = QString::fromUtf8("main");
+    const QString guid = QString::fromUtf8("guid-1234");
+    plugins->device = DeviceInfo{QStringLiteral("tester-mac"), guid};
+    auto window = std::make_unique<WindowContext>(plugins);
+    window->setCurrentDesktopType(DesktopType::main);
+    std::optional<QCoro::Task<void>> startUp(window->platformFFI().init(appType));
+    ASSERT_FALSE(startUp->isReady());
+    EXPECT_EQ(journalOperations().back(), "main_device_id");
+    plugins->device.reset();
+    EXPECT_FALSE(appType.isDetached()) << "the start-up holds its app type while it waits";
+    EXPECT_FALSE(guid.isDetached()) << "and the device information";
+
+    if (callerLetGoFirst) startUp.reset();
+    window.reset();
+    startUp.reset();
+    EXPECT_TRUE(appType.isDetached()) << "init's frame was not freed";
+    EXPECT_TRUE(guid.isDetached()) << "the frame that waited on the core was not freed";
+
+    settle();  // the answer to main_device_id, posted meanwhile, finds its port closed
+    EXPECT_EQ(journalOperations(), (std::vector<std::string>{"main_start_ipc_url_server", "start_global_event_stream",
+                                                             "main_device_id"}));
+  }
 }
 
 }  // namespace
