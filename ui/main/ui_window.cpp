@@ -143,6 +143,8 @@ void UiWindow::onWindowEvent(WindowEvent event) {
 }
 
 UiWindow::~UiWindow() {
+  // Start-up still waiting on the core is released first, while all it may touch exists.
+  context_->releaseStartUp();
   MultiWindowPlugin& plugin = context_->multiWindowPlugin();
   if (windowEventListener_ >= 0) plugin.removeEventListener(windowEventListener_);
   if (attached_) plugin.setMethodHandler(windowId(), {});
@@ -178,17 +180,17 @@ void UiWindow::setRoot(QWidget* root) {
 QCoro::Task<void> UiWindow::start() {
   switch (form_.kind) {
     case LaunchForm::Kind::main:
-      co_await runMainApp();
+      co_await context_->startUp().wait(runMainApp());
       break;
     case LaunchForm::Kind::multiWindow:
-      co_await runMultiWindow();
+      co_await context_->startUp().wait(runMultiWindow());
       break;
     case LaunchForm::Kind::cm:
       logger()->info("--cm started");
-      co_await runConnectionManagerScreen();
+      co_await context_->startUp().wait(runConnectionManagerScreen());
       break;
     case LaunchForm::Kind::install:
-      co_await runInstallPage();
+      co_await context_->startUp().wait(runInstallPage());
       break;
     case LaunchForm::Kind::none:
       break;
@@ -216,19 +218,20 @@ void UiWindow::checkUpdate() {
 
 QCoro::Task<void> UiWindow::runMainApp() {
   WindowContext* context = context_.get();
-  co_await initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
+  co_await context_->startUp().wait(std::move(env));
   checkUpdate();
   PlatformFFI& ffi = context_->platformFFI();
   QCoro::Task<bool> connectStatus = awaitOrLog(ffi.ffiBind().mainCheckConnectStatus(), "main_check_connect_status");
-  co_await std::move(connectStatus);
+  co_await context_->startUp().wait(std::move(connectStatus));
   GlobalModels& models = globalModels(*context_);
   models.server.startService();
   {
     // Both caches load side by side; the window is built once both are in.
     QCoro::Task<void> abCache = models.ab.loadCache();
     QCoro::Task<void> groupCache = models.group.loadCache();
-    co_await abCache;
-    co_await groupCache;
+    co_await context_->startUp().wait(std::move(abCache));
+    co_await context_->startUp().wait(std::move(groupCache));
   }
   models.user.refreshCurrentUser();
 
@@ -314,7 +317,8 @@ void UiWindow::onPlatformBrightnessChanged() {
 
 QCoro::Task<void> UiWindow::runMultiWindow() {
   WindowContext* context = context_.get();
-  co_await initEnv(*context_, form_.appType, [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, form_.appType, [context] { reloadAllWindows(*context); });
+  co_await context_->startUp().wait(std::move(env));
   PlatformFFI& ffi = context_->platformFFI();
   const QString title = getWindowName(ffi.ffiBind(), context_->currentWindowType());
   SessionTabPageHooks hooks = windowTabPageHooks(*context_);
@@ -348,13 +352,14 @@ QCoro::Task<void> UiWindow::runMultiWindow() {
 
 QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
   WindowContext* context = context_.get();
-  co_await initEnv(*context_, QStringLiteral("cm"), [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("cm"), [context] { reloadAllWindows(*context); });
+  co_await context_->startUp().wait(std::move(env));
   setRoot(new PlaceholderPage(PlaceholderKind::connectionManager, QStringLiteral("Connection Manager")));
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());
   PlatformFFI& ffi = context_->platformFFI();
   QCoro::Task<QString> hideConfig = awaitOrLog(ffi.ffiBind().cmGetConfig(), QString(), "cm_get_config");
-  const bool hide = (co_await std::move(hideConfig)) == QLatin1String("true");
+  const bool hide = (co_await context_->startUp().wait(std::move(hideConfig))) == QLatin1String("true");
   globalModels(*context_).server.keepHidden = hide;
   if (hide) {
     co_await hideCmWindow(true);
@@ -426,7 +431,8 @@ QCoro::Task<void> UiWindow::hideCmWindow(bool isStartup) {
 
 QCoro::Task<void> UiWindow::runInstallPage() {
   WindowContext* context = context_.get();
-  co_await initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
+  co_await context_->startUp().wait(std::move(env));
   setRoot(new PlaceholderPage(PlaceholderKind::install, QStringLiteral("Install")));
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());

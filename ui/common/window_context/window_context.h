@@ -9,6 +9,7 @@
 #include "common/window_context/window_services.h"
 #include "consts/window_kinds.h"
 #include "generated_bridge/marovane_wire.h"
+#include "generated_bridge/pending_awaits.h"
 #include "generated_bridge/window_bridge_slot.h"
 #include "models/platform_model/platform_plugins.h"
 
@@ -83,6 +84,13 @@ class WindowContext {
   // The window's frame saving and restoring; null until the frame is attached.
   WindowPositions* windowPositions() const { return windowPositions_.get(); }
 
+  // The window's start-up coroutines while they wait on the core or on each other: released,
+  // never resumed, when the window goes, so a late reply wakes nothing and their frames are
+  // freed. `co_await context.startUp().wait(task)`.
+  bridge::PendingAwaits& startUp() { return *startUp_; }
+  // Releases them now, before the window's own objects go.
+  void releaseStartUp() { startUp_ = std::make_unique<bridge::PendingAwaits>(); }
+
   // The window's objects of the layers above this one.
   WindowServices& services() { return services_; }
   const WindowServices& services() const { return services_; }
@@ -106,6 +114,7 @@ class WindowContext {
   std::unique_ptr<WindowPositions> windowPositions_;
   // Last, so the higher layers' objects go first.
   WindowServices services_;
+  std::unique_ptr<bridge::PendingAwaits> startUp_ = std::make_unique<bridge::PendingAwaits>();
 };
 
 }  // namespace marovane::ui

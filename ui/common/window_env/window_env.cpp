@@ -101,7 +101,8 @@ void applyWindowOptions(QWidget* window, const WindowOptions& options) {
 
 QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows) {
   auto log = vqx::log::get("App::window_env");
-  co_await context.platformFFI().init(appType);
+  QCoro::Task<void> started = context.platformFFI().init(appType);
+  co_await context.startUp().wait(std::move(started));
   log->info("_globalFFI init");
   log->info("_globalFFI init end");
   if (context.currentDesktopType() != DesktopType::main) {

@@ -41,6 +41,21 @@ class WindowEnvTest : public StandinTest {
   }
 };
 
+TEST_F(WindowEnvTest, AWindowThatGoesDuringItsStartUpFreesTheWholeChain) {
+  // Counted strings (not literals), so that whether a frame still holds them shows.
+  const QString appType = QString::fromUtf8("main");
+  int reloads = 0;
+  auto context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
+  context->setCurrentDesktopType(DesktopType::main);
+  // Nobody keeps the task, as when a window starts: only the window's start-up list holds it.
+  (void)initEnv(*context, appType, [&reloads] { ++reloads; });
+  EXPECT_FALSE(appType.isDetached()) << "the start-up waits on the core with its app type";
+  context.reset();
+  EXPECT_TRUE(appType.isDetached()) << "a start-up frame outlived its window";
+  deliverReplies();  // the core's late answers find nothing to wake
+  EXPECT_EQ(reloads, 0);
+}
+
 TEST_F(WindowEnvTest, OnlyWindowsOtherThanMainListenForThemeAndLanguage) {
   auto main = start(DesktopType::main, QStringLiteral("main"));
   EXPECT_FALSE(registered(*main, "theme"));
