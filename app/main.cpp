@@ -1,6 +1,7 @@
 #include <QTimer>
 
 #include "config/paths.h"
+#include "first_expose_stamp.h"
 #include "host_channel.h"
 #include "libmarovane_entry.h"
 #include "log/init_log.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // One log set-up for the whole process: the UI and the core library share it.
   auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "Marovane");
   marovane::app::MarovaneApplication app(argc, argv);
+  marovane::app::FirstExposeStamp::installIfAsked(app);
   // Closing windows only hides them; the UI ends the process through the host's "terminate".
   app.setQuitOnLastWindowClosed(false);
 
