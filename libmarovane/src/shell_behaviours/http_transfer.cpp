@@ -1,11 +1,10 @@
 #include "shell_behaviours/http_transfer.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
+
+#include "shell_behaviours/curl_library.h"
 
 namespace marovane::standin {
 
@@ -52,11 +51,6 @@ std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void*
   return size * count;
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return text;
@@ -65,39 +59,40 @@ std::string upper(std::string text) {
 }  // namespace
 
 nlohmann::ordered_json performHttpTransfer(const HttpTransferRequest& request) {
-  initCurlOnce();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const CurlLibrary* lib = curlLibrary();
+  if (lib == nullptr) throw HttpTransferError("cannot create an HTTP transfer");
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(lib->easyInit(), lib->easyCleanup);
   if (!curl) throw HttpTransferError("cannot create an HTTP transfer");
 
   curl_slist* rawHeaders = nullptr;
   for (const auto& [name, value] : request.headers.items()) {
     std::string line = name + ": " + (value.is_string() ? value.get<std::string>() : value.dump());
-    rawHeaders = curl_slist_append(rawHeaders, line.c_str());
+    rawHeaders = lib->slistAppend(rawHeaders, line.c_str());
   }
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(rawHeaders, &curl_slist_free_all);
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(rawHeaders, lib->slistFreeAll);
 
   Collected collected;
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, upper(request.method).c_str());
+  lib->easySetopt(handle, CURLOPT_URL, request.url.c_str());
+  lib->easySetopt(handle, CURLOPT_CUSTOMREQUEST, upper(request.method).c_str());
   if (request.body) {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body->data());
+    lib->easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body->size()));
+    lib->easySetopt(handle, CURLOPT_POSTFIELDS, request.body->data());
   }
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collectBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &collected);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &collectHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &collected);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  lib->easySetopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+  lib->easySetopt(handle, CURLOPT_WRITEFUNCTION, &collectBody);
+  lib->easySetopt(handle, CURLOPT_WRITEDATA, &collected);
+  lib->easySetopt(handle, CURLOPT_HEADERFUNCTION, &collectHeader);
+  lib->easySetopt(handle, CURLOPT_HEADERDATA, &collected);
+  lib->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+  lib->easySetopt(handle, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
   // Proxy settings of the environment are not the core's: its requests go direct here.
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  lib->easySetopt(handle, CURLOPT_PROXY, "");
 
-  CURLcode result = curl_easy_perform(handle);
-  if (result != CURLE_OK) throw HttpTransferError(curl_easy_strerror(result));
+  CURLcode result = lib->easyPerform(handle);
+  if (result != CURLE_OK) throw HttpTransferError(lib->easyStrerror(result));
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  lib->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
 
   nlohmann::ordered_json reply = nlohmann::ordered_json::object();
   reply["body"] = std::move(collected.body);
