@@ -1,7 +1,7 @@
 #include "bytes_codec/bytes_codec.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace vqx::bytes_codec {
 namespace {
@@ -39,21 +39,28 @@ stream::IoResult<std::optional<ByteBuffer>> BytesCodec::decode(ByteBuffer& buffe
 }
 
 stream::Status BytesCodec::encode(std::span<const std::uint8_t> payload, ByteBuffer& out) const {
-  if (raw_) {
-    out.append(payload);
-    return {};
+  if (payload.size() > kMaxFramePayload && !raw_) {
+    return stream::IoError(stream::IoErrorKind::InvalidInput, "Overflow");
   }
-  const std::size_t n = payload.size();
-  if (n > kMaxFramePayload) return stream::IoError(stream::IoErrorKind::InvalidInput, "Overflow");
-  // The shortest prefix that holds n; its two low bits say how many bytes it has.
-  const std::size_t prefix_length = n <= 0x3F ? 1 : n <= 0x3FFF ? 2 : n <= 0x3FFFFF ? 3 : 4;
-  const auto value = static_cast<std::uint32_t>((n << 2) | (prefix_length - 1));
-  std::array<std::uint8_t, 4> prefix{};
-  for (std::size_t i = 0; i < prefix_length; ++i) prefix[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  out.reserve(prefix_length + n);
-  out.append(std::span(prefix.data(), prefix_length));
-  out.append(payload);
+  const auto body = begin_frame(payload.size(), out);
+  if (!payload.empty()) std::memcpy(body.data(), payload.data(), payload.size());
+  out.commit(payload.size());
   return {};
+}
+
+std::span<std::uint8_t> BytesCodec::begin_frame(std::size_t length, ByteBuffer& out) const {
+  if (raw_) {
+    out.reserve(length);
+    return out.spare().first(length);
+  }
+  // The shortest prefix that holds the length; its two low bits say how many bytes it has.
+  const std::size_t prefix_length = length <= 0x3F ? 1 : length <= 0x3FFF ? 2 : length <= 0x3FFFFF ? 3 : 4;
+  const auto value = static_cast<std::uint32_t>((length << 2) | (prefix_length - 1));
+  out.reserve(prefix_length + length);
+  std::uint8_t* prefix = out.spare().data();
+  for (std::size_t i = 0; i < prefix_length; ++i) prefix[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  out.commit(prefix_length);
+  return out.spare().first(length);
 }
 
 }  // namespace vqx::bytes_codec

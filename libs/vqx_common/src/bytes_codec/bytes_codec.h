@@ -29,6 +29,12 @@ class BytesCodec {
   // when the payload is longer than kMaxFramePayload.
   stream::Status encode(std::span<const std::uint8_t> payload, ByteBuffer& out) const;
 
+  // Appends the prefix of a frame whose payload is `length` bytes long (at most
+  // kMaxFramePayload) and makes room for that payload: the returned span is the start of
+  // out.spare(). The caller writes the payload there and commits it, so a payload that is made
+  // on the fly (a sealed record) lands in the frame without a copy.
+  std::span<std::uint8_t> begin_frame(std::size_t length, ByteBuffer& out) const;
+
   // The largest payload decode accepts; encode ignores it.
   void set_max_packet_length(std::size_t length) { max_packet_length_ = length; }
   std::size_t max_packet_length() const { return max_packet_length_; }

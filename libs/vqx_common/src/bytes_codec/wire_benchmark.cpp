@@ -1,5 +1,6 @@
-// Throughput of the frame codec and the record encryption, beside what a plain memcpy and a
-// bare libsodium secret box of the same size cost, so that overhead shows up as a ratio.
+// Throughput of the frame codec, the record encryption and the two together on the send path,
+// beside what a plain memcpy and a bare libsodium secret box of the same size cost, so that
+// overhead shows up as a ratio.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "bytes_codec/bytes_codec.h"
 #include "stream/encryption.h"
+#include "bytes_codec/sealed_frame.h"
 
 namespace {
 
@@ -97,6 +99,22 @@ void BM_RecordSeal(benchmark::State& state) {
   finish(state);
 }
 
+// What a keyed framed stream does per send before the socket write: seal the payload and frame
+// it into the send buffer.
+void BM_SealedFrameSend(benchmark::State& state) {
+  const auto source = payload(state);
+  BytesCodec codec;
+  EncryptionState sender(key(), KeyMode::Shared);
+  ByteBuffer send(source.size() + vqx::stream::kRecordOverhead + 4);
+  for (auto _ : state) {
+    send.clear();
+    vqx::bytes_codec::append_sealed_frame(codec, sender, source, send);
+    benchmark::DoNotOptimize(send.data());
+    benchmark::ClobberMemory();
+  }
+  finish(state);
+}
+
 void BM_RawSecretboxSealThenOpen(benchmark::State& state) {
   if (!sodium_ready) state.SkipWithError("libsodium unavailable");
   const auto source = payload(state);
@@ -132,6 +150,7 @@ BENCHMARK(BM_FrameEncode)->Arg(kKiB)->Arg(kMiB);
 BENCHMARK(BM_FrameReceiveAndDecode)->Arg(kKiB)->Arg(kMiB);
 BENCHMARK(BM_RawSecretbox)->Arg(kKiB)->Arg(kMiB);
 BENCHMARK(BM_RecordSeal)->Arg(kKiB)->Arg(kMiB);
+BENCHMARK(BM_SealedFrameSend)->Arg(kKiB)->Arg(kMiB);
 BENCHMARK(BM_RawSecretboxSealThenOpen)->Arg(kKiB)->Arg(kMiB);
 BENCHMARK(BM_RecordSealThenOpen)->Arg(kKiB)->Arg(kMiB);
 

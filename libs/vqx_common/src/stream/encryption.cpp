@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cassert>
+
 namespace vqx::stream {
 namespace {
 
@@ -23,13 +25,17 @@ std::array<std::uint8_t, kNonceSize> record_nonce(std::uint64_t counter) {
 }
 
 ByteBuffer EncryptionState::encrypt_record(std::span<const std::uint8_t> payload) {
-  ++send_counter_;
-  const auto nonce = record_nonce(send_counter_);
   ByteBuffer record(payload.size() + kRecordOverhead);
-  crypto_secretbox_easy(record.spare().data(), payload.data(), payload.size(), nonce.data(),
-                        key_a_.view().data());
+  encrypt_record_into(payload, record.spare());
   record.commit(payload.size() + kRecordOverhead);
   return record;
+}
+
+void EncryptionState::encrypt_record_into(std::span<const std::uint8_t> payload, std::span<std::uint8_t> out) {
+  assert(out.size() == payload.size() + kRecordOverhead);
+  ++send_counter_;
+  const auto nonce = record_nonce(send_counter_);
+  crypto_secretbox_easy(out.data(), payload.data(), payload.size(), nonce.data(), key_a_.view().data());
 }
 
 Status EncryptionState::decrypt_record(ByteBuffer& frame) {

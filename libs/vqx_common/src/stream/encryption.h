@@ -35,6 +35,9 @@ class EncryptionState {
 
   // Seals one payload under the next send counter: authenticator, then ciphertext.
   ByteBuffer encrypt_record(std::span<const std::uint8_t> payload);
+  // The same record written into `out`, which holds exactly payload.size() + kRecordOverhead
+  // bytes and may not overlap the payload: a sender seals straight into its frame.
+  void encrypt_record_into(std::span<const std::uint8_t> payload, std::span<std::uint8_t> out);
 
   // Opens a received record in place under the next receive counter. The counter advances
   // whether or not the record opens, since the peer spent that value on it. A frame of 0 or 1

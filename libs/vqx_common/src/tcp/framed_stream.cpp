@@ -1,5 +1,6 @@
 #include "tcp/framed_stream.h"
 
+#include "bytes_codec/sealed_frame.h"
 #include "tcp/socket_byte_stream.h"
 
 namespace vqx::tcp {
@@ -27,15 +28,28 @@ std::unique_ptr<FramedStream> FramedStream::over_socket(asio::ip::tcp::socket so
 
 asio::awaitable<stream::Status> FramedStream::send(std::span<const std::uint8_t> payload) {
   if (!encryption_) co_return co_await send_bytes(payload);
-  const auto record = encryption_->encrypt_record(payload);
-  co_return co_await send_bytes(record.bytes());
+  const std::size_t record_length = payload.size() + stream::kRecordOverhead;
+  if (send_.size() >= kBufferCapacity || record_length > bytes_codec::kMaxFramePayload) {
+    // Leftovers of a timed-out send go out before this frame is framed, and an oversized record
+    // fails in the codec; both keep the slower path that seals into a record of its own.
+    const auto record = encryption_->encrypt_record(payload);
+    co_return co_await send_bytes(record.bytes());
+  }
+  // Sealed straight into the send buffer behind the frame's prefix: the payload is copied once,
+  // by the cipher, on its way to the socket.
+  bytes_codec::append_sealed_frame(codec_, *encryption_, payload, send_);
+  co_return co_await stream::run_until(send_deadline(), [this] { bytes_->cancel(); }, write_out());
 }
 
 asio::awaitable<stream::Status> FramedStream::send_bytes(std::span<const std::uint8_t> bytes) {
-  const auto deadline = send_timeout_ms_ == 0 ? std::nullopt : stream::deadline_after(send_timeout_ms_);
   // What was written before a time-out is gone from the send buffer; the rest of the frame
   // stays there and goes out ahead of the next one, so the peer's framing stays intact.
-  co_return co_await stream::run_until(deadline, [this] { bytes_->cancel(); }, write_frame(bytes));
+  co_return co_await stream::run_until(send_deadline(), [this] { bytes_->cancel(); }, write_frame(bytes));
+}
+
+std::optional<stream::Deadline> FramedStream::send_deadline() const {
+  if (send_timeout_ms_ == 0) return std::nullopt;
+  return stream::deadline_after(send_timeout_ms_);
 }
 
 asio::awaitable<stream::Status> FramedStream::write_frame(std::span<const std::uint8_t> bytes) {
@@ -43,6 +57,10 @@ asio::awaitable<stream::Status> FramedStream::write_frame(std::span<const std::u
     if (auto written = co_await write_pending(); !written) co_return written;
   }
   if (auto encoded = codec_.encode(bytes, send_); !encoded) co_return encoded;
+  co_return co_await write_out();
+}
+
+asio::awaitable<stream::Status> FramedStream::write_out() {
   if (auto written = co_await write_pending(); !written) co_return written;
   co_return co_await bytes_->flush();
 }

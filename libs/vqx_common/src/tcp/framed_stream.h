@@ -40,7 +40,10 @@ class FramedStream final : public stream::Transport {
   const std::optional<stream::EncryptionState>& encryption() const { return encryption_; }
 
  private:
+  std::optional<stream::Deadline> send_deadline() const;
   asio::awaitable<stream::Status> write_frame(std::span<const std::uint8_t> bytes);
+  // Writes out the whole send buffer and flushes.
+  asio::awaitable<stream::Status> write_out();
   asio::awaitable<stream::Status> write_pending();
   asio::awaitable<stream::IoResult<std::size_t>> read_more(std::optional<stream::Deadline> deadline);
 

@@ -48,5 +48,39 @@ TEST(ByteBuffer, ReserveKeepsTheHeldBytes) {
   EXPECT_EQ(buffer.to_vector(), (Bytes{7, 8}));
 }
 
+// The reader's buffer reuses its allocation only once no split-off frame is left on it, however
+// many frames it split off and whether they were copied, moved or dropped. A miscount either
+// overwrites a live frame or never reuses the allocation.
+TEST(ByteBuffer, ReusesItsAllocationOnlyWhenNoSplitOffPartIsLeft) {
+  struct Case {
+    const char* name;
+    std::size_t frames;  // 2-byte frames split off; 150 spans more than one batch of shares
+    bool copy_the_kept_one;
+  };
+  for (const Case& c : {Case{"few", 3, false}, Case{"many", 150, false}, Case{"many, copied", 150, true}}) {
+    SCOPED_TRACE(c.name);
+    for (const bool keep_one : {true, false}) {
+      ByteBuffer reader(400);
+      const std::uint8_t* start = reader.data();
+      for (std::size_t i = 0; i < c.frames; ++i) reader.append(Bytes{static_cast<std::uint8_t>(i), 0xAB});
+      std::vector<ByteBuffer> frames;
+      for (std::size_t i = 0; i < c.frames; ++i) frames.push_back(reader.split_to(2));
+      ByteBuffer kept = c.copy_the_kept_one ? ByteBuffer(frames[1]) : std::move(frames[1]);
+      frames.clear();
+      if (!keep_one) kept = ByteBuffer();
+      ByteBuffer moved_reader = std::move(reader);
+
+      moved_reader.append(Bytes(399, 0xEE));  // more than the room left behind the split frames
+      if (keep_one) {
+        EXPECT_NE(moved_reader.data(), start);
+        EXPECT_EQ(kept.to_vector(), (Bytes{1, 0xAB}));
+      } else {
+        EXPECT_EQ(moved_reader.data(), start);  // alone on its allocation: slid back, no new one
+      }
+      EXPECT_EQ(moved_reader.to_vector(), Bytes(399, 0xEE));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vqx
