@@ -1,6 +1,7 @@
 // The daemon's channel against a bare Unix-socket echo of the same bytes, in one process: a
 // configuration get on a kept-open connection, and a new connection with its peer check, each
 // beside its raw baseline. The summary at the end gives the ratios.
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +134,16 @@ class Servers {
   std::string daemon_path, echo_path;
   std::string request = frame(kGet);
 
+  // CPU time the servers' I/O thread has used: what one operation costs the daemon, apart from
+  // the wake-ups that a loaded machine stretches.
+  double server_cpu_ns() {
+    clockid_t clock{};
+    if (::pthread_getcpuclockid(thread_.native_handle(), &clock) != 0) return 0;
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+  }
+
  private:
   Servers() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ipc-bench-XXXXXX").string();
@@ -180,21 +192,29 @@ class Servers {
   std::thread thread_;
 };
 
+void count_server_cpu(benchmark::State& state, double started) {
+  const double used = Servers::get().server_cpu_ns() - started;
+  state.counters["server_cpu_ns"] = benchmark::Counter(used / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)));
+}
+
 void kept_open(benchmark::State& state, const std::string& path) {
   const auto& request = Servers::get().request;
   const int fd = connect_to(path);
   if (fd < 0) return state.SkipWithError("connect failed");
+  const double started = Servers::get().server_cpu_ns();
   for (auto _ : state) {
     if (!round_trip(fd, request)) {
       state.SkipWithError("connection closed");
       break;
     }
   }
+  count_server_cpu(state, started);
   ::close(fd);
 }
 
 void new_connection(benchmark::State& state, const std::string& path) {
   const auto& request = Servers::get().request;
+  const double started = Servers::get().server_cpu_ns();
   for (auto _ : state) {
     const int fd = connect_to(path);
     const bool answered = fd >= 0 && round_trip(fd, request);
@@ -204,6 +224,7 @@ void new_connection(benchmark::State& state, const std::string& path) {
       break;
     }
   }
+  count_server_cpu(state, started);
 }
 
 void BM_SyncConfigGet_KeptOpen(benchmark::State& state) { kept_open(state, Servers::get().daemon_path); }
@@ -211,29 +232,37 @@ void BM_RawEcho_KeptOpen(benchmark::State& state) { kept_open(state, Servers::ge
 void BM_SyncConfigGet_NewConnection(benchmark::State& state) { new_connection(state, Servers::get().daemon_path); }
 void BM_RawEcho_NewConnection(benchmark::State& state) { new_connection(state, Servers::get().echo_path); }
 
-BENCHMARK(BM_SyncConfigGet_KeptOpen)->UseRealTime();
-BENCHMARK(BM_RawEcho_KeptOpen)->UseRealTime();
-BENCHMARK(BM_SyncConfigGet_NewConnection)->UseRealTime();
-BENCHMARK(BM_RawEcho_NewConnection)->UseRealTime();
+BENCHMARK(BM_SyncConfigGet_KeptOpen)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawEcho_KeptOpen)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SyncConfigGet_NewConnection)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawEcho_NewConnection)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each run's real time per iteration for the summary.
+// Keeps the median real time and server CPU time per operation of each benchmark for the summary.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> ns;
+  struct Figures {
+    double real_ns = 0, server_cpu_ns = 0;
+  };
+  std::map<std::string, Figures> medians;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      Figures& figures = medians[run.run_name.function_name];
+      figures.real_ns = run.GetAdjustedRealTime();
+      if (const auto cpu = run.counters.find("server_cpu_ns"); cpu != run.counters.end()) figures.server_cpu_ns = cpu->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 };
 
 void print_ratio(const RecordingReporter& reporter, const std::string& ours, const std::string& raw, double goal) {
-  const auto a = reporter.ns.find(ours + "/real_time");
-  const auto b = reporter.ns.find(raw + "/real_time");
-  if (a == reporter.ns.end() || b == reporter.ns.end()) return;
-  std::printf("%-32s %9.1f us  vs %-26s %9.1f us  ratio %.2fx (goal <= %.0fx)\n", ours.c_str(), a->second / 1000,
-              raw.c_str(), b->second / 1000, a->second / b->second, goal);
+  const auto a = reporter.medians.find(ours);
+  const auto b = reporter.medians.find(raw);
+  if (a == reporter.medians.end() || b == reporter.medians.end()) return;
+  std::printf("%-31s %7.1f us vs %-25s %7.1f us: ratio %.2fx (goal <= %.0fx); server CPU %6.1f vs %6.1f us: %.2fx\n",
+              ours.c_str(), a->second.real_ns / 1000, raw.c_str(), b->second.real_ns / 1000,
+              a->second.real_ns / b->second.real_ns, goal, a->second.server_cpu_ns / 1000, b->second.server_cpu_ns / 1000,
+              a->second.server_cpu_ns / b->second.server_cpu_ns);
 }
 
 }  // namespace
@@ -244,7 +273,7 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\n");
+  std::printf("\nMedians of 5 runs:\n");
   print_ratio(reporter, "BM_SyncConfigGet_KeptOpen", "BM_RawEcho_KeptOpen", 2);
   print_ratio(reporter, "BM_SyncConfigGet_NewConnection", "BM_RawEcho_NewConnection", 3);
   return 0;
