@@ -1,7 +1,6 @@
 // The daemon's channel against a bare Unix-socket echo of the same bytes, in one process: a
 // configuration get on a kept-open connection, and a new connection with its peer check, each
 // beside its raw baseline. The summary at the end gives the ratios.
-#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -134,11 +133,11 @@ class Servers {
   std::string daemon_path, echo_path;
   std::string request = frame(kGet);
 
-  // CPU time the servers' I/O thread has used: what one operation costs the daemon, apart from
-  // the wake-ups that a loaded machine stretches.
-  double server_cpu_ns() {
-    clockid_t clock{};
-    if (::pthread_getcpuclockid(thread_.native_handle(), &clock) != 0) return 0;
+  // CPU time every thread but the caller's has used (the I/O thread and, where a request goes
+  // there, the blocking pool): what an operation costs the daemon, apart from the wake-ups that
+  // a loaded machine stretches.
+  static double server_cpu_ns() { return cpu_ns(CLOCK_PROCESS_CPUTIME_ID) - cpu_ns(CLOCK_THREAD_CPUTIME_ID); }
+  static double cpu_ns(clockid_t clock) {
     timespec now{};
     ::clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
