@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/process_info.h"
@@ -18,6 +24,38 @@ std::optional<std::string> read_link(const std::string& path) {
   const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
   if (length < 1) return std::nullopt;
   return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// One open, one read, one close: the /proc files read here fit a page and the kernel hands them
+// whole to a single read.
+std::optional<std::string> read_proc_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::array<char, 4096> buffer{};
+  const ssize_t length = ::read(fd, buffer.data(), buffer.size());
+  ::close(fd);
+  if (length <= 0) return std::nullopt;
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// The start time from /proc/PID/stat. The command name in parentheses may hold blanks and
+// parentheses; the fields after the last ")" are plain numbers, the start time being the 20th.
+std::optional<std::uint64_t> start_ticks_of(const std::string& stat) {
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::size_t at = close + 1;
+  std::string_view field;
+  for (int index = 1; index <= 20; ++index) {
+    at = stat.find_first_not_of(" \n", at);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = std::min(stat.find_first_of(" \n", at), stat.size());
+    field = std::string_view(stat).substr(at, end - at);
+    at = end;
+  }
+  std::uint64_t ticks = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), ticks);
+  if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+  return ticks;
 }
 
 std::optional<std::string> read_small_file(const std::string& path) {
@@ -42,24 +80,14 @@ std::optional<std::string> process_executable_path(pid_t pid) {
 
 std::optional<ProcessIdentity> process_identity(pid_t pid) {
   const std::string base = "/proc/" + std::to_string(pid);
-  const auto stat = read_small_file(base + "/stat");
-  const auto status = read_small_file(base + "/status");
-  if (!stat || !status) return std::nullopt;
-  // The command name in parentheses may hold blanks and parentheses; the fields after the
-  // last ")" are plain numbers, the start time being the 20th of them.
-  const auto close = stat->rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat->substr(close + 1));
-  std::string field;
+  const auto stat = read_proc_file(base + "/stat");
+  if (!stat) return std::nullopt;
+  const auto status = read_proc_file(base + "/status");
+  if (!status) return std::nullopt;
+  const auto start = start_ticks_of(*stat);
+  if (!start) return std::nullopt;
   ProcessIdentity identity;
-  for (int index = 1; index <= 20; ++index) {
-    if (!(fields >> field)) return std::nullopt;
-  }
-  try {
-    identity.start_ticks = std::stoull(field);
-  } catch (...) {
-    return std::nullopt;
-  }
+  identity.start_ticks = *start;
   // "Uid:" real, effective, saved, file system: the effective one decides what it may do.
   const auto uid_line = status->find("\nUid:");
   if (uid_line == std::string::npos) return std::nullopt;
@@ -68,6 +96,12 @@ std::optional<ProcessIdentity> process_identity(pid_t pid) {
   if (!(uids >> real >> effective)) return std::nullopt;
   identity.uid = static_cast<uid_t>(effective);
   return identity;
+}
+
+std::optional<std::uint64_t> process_start_ticks(pid_t pid) {
+  const auto stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return std::nullopt;
+  return start_ticks_of(*stat);
 }
 
 std::uint64_t boot_ticks_now() {

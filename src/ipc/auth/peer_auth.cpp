@@ -132,12 +132,19 @@ PathResult peer_executable_path(pid_t pid, uid_t uid, std::uint64_t started_by) 
   std::string error;
   const auto resolved = canonical(*raw, error);
   if (!resolved) return failure("Failed to canonicalize peer executable path '" + *raw + "': " + error);
-  const auto after = platform::process_identity(pid);
-  if (!after || *after != *before) return failure(changed);
+  // A process id taken over meanwhile shows another start; the uid was settled above.
+  const auto after = platform::process_start_ticks(pid);
+  if (!after || *after != before->start_ticks) return failure(changed);
   return PathResult::success(*resolved);
 }
 
 PathResult own_executable_path() {
+  // The daemon's executable does not move while it runs: resolved once, not on every accept.
+  static const PathResult own = resolve_own_executable_path();
+  return own;
+}
+
+PathResult resolve_own_executable_path() {
   const auto raw = platform::current_executable_path();
   if (!raw) return failure("Failed to resolve current executable path: " + raw.error());
   std::string error;

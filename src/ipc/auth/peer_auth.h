@@ -45,8 +45,10 @@ bool authorize_ipc_peer(int socket_fd, std::string_view postfix);
 // again after the path, so a process id taken over meanwhile is refused.
 PathResult peer_executable_path(pid_t pid, uid_t uid, std::uint64_t started_by);
 
-// The canonical path of this process's executable.
+// The canonical path of this process's executable, resolved on the first call and kept.
 PathResult own_executable_path();
+// The same resolved afresh.
+PathResult resolve_own_executable_path();
 
 // Equal path components, or both readable and the same device and inode.
 bool same_executable_path(const std::string& a, const std::string& b);

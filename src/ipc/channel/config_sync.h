@@ -11,7 +11,8 @@
 #include "config/config2.h"
 
 // Root's side of the configuration sync: the user's records stored as root's under the
-// trusted-device storage lock, and root's own pair read back. Both run on blocking threads.
+// trusted-device storage lock, and root's own pair read back. Both run on blocking threads,
+// except a read that finds everything held in memory.
 namespace marovane::ipc {
 
 // The process-wide lock that serialises every change of the records together with the
@@ -23,6 +24,8 @@ class TrustedDeviceStorageLock {
   std::optional<std::string> run(const std::function<std::optional<std::string>()>& job);
   // Runs `job` under the lock whether or not it is poisoned: a read changes nothing.
   void read(const std::function<void()>& job);
+  // read() only when the lock is free at once; whether `job` ran.
+  bool try_read(const std::function<void()>& job);
 
  private:
   friend struct TrustedDeviceStorageLockTesting;  // clears the poison between tests
@@ -46,6 +49,16 @@ std::optional<std::string> apply_synced_config(vqx::config::Config config, vqx::
 // Root's Config and Config2 as held in memory, taken under the storage lock so that both come
 // from one push; Config2 carries the two trusted-device fields as its file holds them.
 // "Invalid configuration file" when the file cannot be read as a Config2.
+// The Config2 file is read again only when its identity on disk changed since the last read,
+// or when it had changed too shortly before that read for its identity to tell (file_identity.h).
 vqx::Result<std::pair<vqx::config::Config, vqx::config::Config2>, std::string> read_synced_pair();
+
+// read_synced_pair() when it needs neither to wait for a lock nor to read a file; nullopt
+// otherwise, and the caller takes read_synced_pair() on a blocking thread.
+std::optional<std::pair<vqx::config::Config, vqx::config::Config2>> try_read_synced_pair();
+
+// The wall clock the file times are judged against; nullptr restores the system's.
+using WallClock = std::function<timespec()>;
+void set_synced_pair_wall_clock(WallClock clock);
 
 }  // namespace marovane::ipc

@@ -28,6 +28,13 @@ asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
 }
 
 asio::awaitable<void> send_pair(Connection& connection) {
+  // Served on this thread when nothing has to wait or be read from disk.
+  if (auto held = try_read_synced_pair()) {
+    Data answer = Data(data::SyncConfig{std::move(*held)});
+    const auto where = ReplySite::current();
+    co_await send_reply(connection, std::move(answer), where);
+    co_return;
+  }
   std::function<vqx::Result<SyncConfigPair, std::string>()> job = [] { return read_synced_pair(); };
   std::string what = "configuration read";
   auto pair = co_await run_blocking(std::move(job), std::move(what));

@@ -9,6 +9,7 @@
 
 #include "base/utf8.h"
 #include "config/paths.h"
+#include "ipc/auth/peer_auth.h"
 #include "ipc/channel/client_connect.h"
 #include "ipc/channel/ipc_fs.h"
 #include "ipc/channel/postfix.h"
@@ -71,6 +72,10 @@ asio::awaitable<IoResult<LocalAcceptor>> bind_ipc_listener(std::string postfix) 
   const std::string directory = parent.string();
   const std::string socket_name = "ipc" + postfix;
   const std::string pid_path = socket_path + ".pid";
+
+  // The peer check compares every peer with the daemon's own executable: resolved once here,
+  // not on the I/O thread at each accept.
+  if (protected_postfix) static_cast<void>(auth::own_executable_path());
 
   auto corrected = fs::prepare_socket_dir(postfix, directory);
   if (!corrected.ok()) co_return std::move(corrected).error();

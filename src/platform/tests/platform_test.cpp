@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "config/home_dir.h"
 #include "config/paths.h"
+#include "platform/process_info.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
 #include "platform/testing/manual_clock.h"
@@ -73,6 +75,21 @@ TEST(ThreadName, LongNamesAreCutToWhatTheSystemTakes) {
   });
   named.join();
   EXPECT_EQ(applied, "marovane-auto-u");
+}
+
+// The start read alone agrees with the full identity, also when the process's name holds
+// blanks and parentheses that look like further fields; a process that is not there has none.
+TEST(ProcessInfo, StartTicksAloneMatchTheIdentity) {
+  const auto identity = process_identity(::getpid());
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(process_start_ticks(::getpid()), identity->start_ticks);
+  char name[16] = {};
+  ASSERT_EQ(::prctl(PR_GET_NAME, name), 0);
+  ASSERT_EQ(::prctl(PR_SET_NAME, "a) 7 7 (b"), 0);
+  const auto renamed = process_start_ticks(::getpid());
+  ::prctl(PR_SET_NAME, name);
+  EXPECT_EQ(renamed, identity->start_ticks);
+  EXPECT_EQ(process_start_ticks(0x3ffffff0), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 #include <shared_mutex>
 #include <utility>
 
@@ -30,6 +32,17 @@ class LazyRecord {
     Cell& c = cell();
     std::shared_lock lock(c.mutex);
     return std::forward<Fn>(fn)(std::as_const(c.value));
+  }
+
+  // read() that never waits: nullopt when the record is not loaded yet or a writer holds it,
+  // so that a caller on an I/O thread can take the blocking path instead.
+  template <typename Fn>
+  std::optional<std::invoke_result_t<Fn, const T&>> try_read(Fn&& fn) {
+    Cell* ready = published_.load(std::memory_order_acquire);
+    if (ready == nullptr) return std::nullopt;
+    std::shared_lock lock(ready->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return std::nullopt;
+    return std::forward<Fn>(fn)(std::as_const(ready->value));
   }
 
   template <typename Fn>

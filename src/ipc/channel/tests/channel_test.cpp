@@ -4,7 +4,12 @@
 #include <boost/asio/local/connect_pair.hpp>
 #include <boost/asio/write.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -131,6 +136,7 @@ class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void TearDown() override {
     set_grant_store_check(nullptr);
+    set_synced_pair_wall_clock(nullptr);
     TrustedDeviceStorageLockTesting::clear_poison(trusted_device_storage_lock());
     ConfigTestHome::TearDown();
   }
@@ -220,6 +226,69 @@ TEST_F(ConfigSyncTest, UnreadableConfig2FileIsAnsweredAsInvalid) {
   vqx::config::testing::write_file(vqx::config::config_file_path("2"), "rendezvous_server = [\n");
   EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":null})"),
             R"({"t":"SecurityConfigError","c":"Invalid configuration file"})");
+}
+
+// Another process stores the Config2 file as a store does: whole, by rename over the old one.
+void store_as_another_process(const std::filesystem::path& path, const std::string& text) {
+  const auto temporary = path.string() + ".other";
+  vqx::config::testing::write_file(temporary, text);
+  std::filesystem::rename(temporary, path);
+}
+
+void set_times(const std::filesystem::path& path, const timespec& modified) {
+  const timespec times[2] = {modified, modified};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+timespec modified_time(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mtim;
+}
+
+// A get answers from memory only while the file is the one last read; each rewrite below keeps
+// the size and the modification time, so only the file's identity tells it apart.
+TEST_F(ConfigSyncTest, GetSeesWhatAnotherProcessStored) {
+  constexpr const char* kGet = R"({"t":"SyncConfig","c":null})";
+  const auto path = vqx::config::config_file_path("2");
+  dispatch(kPush);
+  const auto file_text = [](const std::string& devices) {
+    return "rendezvous_server = \"rs.example.net\"\ntrusted_devices = \"" + devices + "\"\n";
+  };
+  // An hour on: every file written here counts as settled.
+  set_synced_pair_wall_clock([] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec += 3600;
+    return now;
+  });
+  store_as_another_process(path, file_text("AAAA"));
+  const timespec kept_time = modified_time(path);
+  EXPECT_THAT(dispatch(kGet), HasSubstr("AAAA"));
+  const auto held = try_read_synced_pair();
+  ASSERT_TRUE(held);  // the next get is served from memory
+  EXPECT_EQ(held->second.trusted_devices, "AAAA");
+
+  for (const std::string devices : {"BBBB", "CCCC"}) {
+    SCOPED_TRACE(devices);
+    store_as_another_process(path, file_text(devices));
+    set_times(path, kept_time);
+    EXPECT_FALSE(try_read_synced_pair());
+    EXPECT_THAT(dispatch(kGet), HasSubstr(devices));
+    ASSERT_TRUE(try_read_synced_pair());
+    EXPECT_EQ(try_read_synced_pair()->second.trusted_devices, devices);
+  }
+
+  // Under the real clock a file changed within the second is read again on every get, even
+  // when rewritten in place with the same size and times.
+  set_synced_pair_wall_clock(nullptr);
+  store_as_another_process(path, file_text("DDDD"));
+  EXPECT_THAT(dispatch(kGet), HasSubstr("DDDD"));
+  EXPECT_FALSE(try_read_synced_pair());
+  const timespec in_place_time = modified_time(path);
+  vqx::config::testing::write_file(path, file_text("EEEE"));
+  set_times(path, in_place_time);
+  EXPECT_THAT(dispatch(kGet), HasSubstr("EEEE"));
 }
 
 // Which restarts a push asks for, by the one option it changes.
