@@ -62,8 +62,7 @@ void ByteBuffer::make_room(std::size_t additional) {
   // allocating, but only when they are no longer than the gap, so the copy stays amortised.
   if (block_ && sole_owner() && block_->size - size_ >= additional && offset_ >= size_) {
     std::memmove(base(), data(), size_);
-    offset_ = 0;
-    capacity_ = block_->size;
+    rewind();
     return;
   }
   // Doubling keeps the copies of a slowly arriving large frame linear in its length.

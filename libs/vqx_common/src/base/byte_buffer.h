@@ -57,6 +57,9 @@ class ByteBuffer {
   // Makes room for at least `additional` more bytes, moving the held bytes to a new or
   // compacted allocation when needed.
   void reserve(std::size_t additional) {
+    // An empty buffer whose split-off parts are all gone writes from the start of its block
+    // again, so a reader keeps reusing the same warm bytes instead of walking its whole block.
+    if (size_ == 0 && offset_ != 0 && block_ && sole_owner()) rewind();
     if (capacity_ - size_ < additional) make_room(additional);
   }
   void append(std::span<const std::uint8_t> bytes);
@@ -105,6 +108,10 @@ class ByteBuffer {
   std::uint8_t* base() const { return block_ ? reinterpret_cast<std::uint8_t*>(block_ + 1) : nullptr; }
   bool sole_owner() const { return block_->owners.load(std::memory_order_acquire) == 1 + held_shares_; }
   void make_room(std::size_t additional);
+  void rewind() {
+    offset_ = 0;
+    capacity_ = block_->size;
+  }
   void take_share_for_split() {
     if (held_shares_ == 0) take_shares();
     --held_shares_;

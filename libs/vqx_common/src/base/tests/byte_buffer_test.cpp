@@ -82,5 +82,21 @@ TEST(ByteBuffer, ReusesItsAllocationOnlyWhenNoSplitOffPartIsLeft) {
   }
 }
 
+TEST(ByteBuffer, AnEmptyReaderWritesFromTheStartOnceItsFramesAreGone) {
+  ByteBuffer reader(64);
+  const std::uint8_t* start = reader.data();
+  reader.append(Bytes(8, 0x11));
+  ByteBuffer held = reader.split_to(8);
+  reader.append(Bytes(8, 0x22));
+  EXPECT_NE(reader.data(), start) << "a frame still holds the start";
+  EXPECT_EQ(held.to_vector(), Bytes(8, 0x11));
+  ByteBuffer second = reader.split_to(8);
+  held = ByteBuffer();
+  second = ByteBuffer();
+  reader.append(Bytes(8, 0x33));
+  EXPECT_EQ(reader.data(), start);
+  EXPECT_EQ(reader.to_vector(), Bytes(8, 0x33));
+}
+
 }  // namespace
 }  // namespace vqx
