@@ -1,21 +1,24 @@
 #include "base/guarded_call.h"
 
-#include <stdexcept>
 
 #include "log/log.h"
 
 namespace marovane::ui {
 
+std::string exceptionText(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
 void logGuardedFailure(std::string_view name, const std::exception_ptr& error) noexcept {
   try {
-    std::string what = "unknown error";
-    try {
-      if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    vqx::log::get("App::guard")->error("{}: {}", name, what);
+    vqx::log::get("App::guard")->error("{}: {}", name, error ? exceptionText(error) : std::string("unknown error"));
   } catch (...) {
     // Logging itself failed (no memory): there is nowhere left to report it.
   }

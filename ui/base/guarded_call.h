@@ -1,10 +1,15 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace marovane::ui {
+
+// What an exception says: its what() text, "unknown error" for anything that is not a
+// std::exception, "" for none.
+std::string exceptionText(const std::exception_ptr& error);
 
 // Logs a failure that reached an entry from the Qt loop as "<name>: <what>". Never throws.
 void logGuardedFailure(std::string_view name, const std::exception_ptr& error) noexcept;

@@ -2,6 +2,8 @@
 
 #include <boost/stacktrace.hpp>
 
+#include "base/guarded_call.h"
+
 namespace marovane::bridge {
 
 namespace {
@@ -27,15 +29,6 @@ BridgeError BridgeError::syncAbort(const std::exception_ptr& thrown) {
                      PortValue(boost::stacktrace::to_string(boost::stacktrace::stacktrace())));
 }
 
-std::string errorText(const std::exception_ptr& error) {
-  if (!error) return {};
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
+std::string errorText(const std::exception_ptr& error) { return ui::exceptionText(error); }
 
 }  // namespace marovane::bridge

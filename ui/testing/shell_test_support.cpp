@@ -6,10 +6,14 @@
 #include <QThread>
 #include <algorithm>
 
+#include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_errors.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
+#include "models/platform_model/platform_ffi.h"
 #include "shell_test_controls.h"
+#include "testing/fake_platform_plugins.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui::testing {
 
@@ -126,6 +130,20 @@ void StandinTest::SetUp() {
   mvtest_clear_answers();
   mvtest_restart_core();
   mvtest_reset();
+}
+
+std::unique_ptr<WindowContext> StandinTest::startedWindow(UiClock clock, std::shared_ptr<MultiWindowPlugin> windows,
+                                                          const std::function<void(WindowContext&)>& prepare) {
+  auto context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
+                                                 bridge::MarovaneWire::processResolver(), std::move(windows));
+  context->clock() = std::move(clock);
+  if (prepare) prepare(*context);
+  auto started = settle(context->platformFFI().init(QStringLiteral("main")));
+  if (!pumpUntil([&] { return started->done; })) {
+    ADD_FAILURE() << "the window's bridge did not start";
+    return nullptr;
+  }
+  return context;
 }
 
 void StandinTest::TearDown() {

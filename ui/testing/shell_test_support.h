@@ -21,6 +21,11 @@
 #include "testing/task_outcome.h"
 #include "generated_bridge/window_bridge_slot.h"
 
+namespace marovane::ui {
+class MultiWindowPlugin;
+class WindowContext;
+}  // namespace marovane::ui
+
 namespace marovane::ui::testing {
 
 using marovane::testing::Outcome;
@@ -87,6 +92,12 @@ class StandinTest : public ::testing::Test {
 
   bridge::WindowBridgeSlot slot;
   bridge::MarovaneImpl bridge{slot};
+
+  // A window over fake platform plug-ins on `clock`, its bridge started as the main window's
+  // (`nullptr` on failure, which the test has recorded). Set up before the start: the window's
+  // multi-window plug-in (a host of its own when none) and whatever `prepare` does.
+  static std::unique_ptr<WindowContext> startedWindow(UiClock clock, std::shared_ptr<MultiWindowPlugin> windows = nullptr,
+                                                      const std::function<void(WindowContext&)>& prepare = {});
 
  private:
   std::unique_ptr<QTemporaryDir> home_;

@@ -1,7 +1,6 @@
 #include "window_links_fixture.h"
 
 #include "libmarovane_test_controls.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui::testing {
@@ -11,11 +10,9 @@ void WindowLinksTest::SetUp() {
   qunsetenv("IS_TERMINAL_ADMIN");
   windows = std::make_shared<FakeMultiWindowPlugin>();
   windows->add(0);
-  context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
-                                            bridge::MarovaneWire::processResolver(), windows);
-  context->setCurrentDesktopType(DesktopType::main);
-  auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-  ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+  context = startedWindow(UiClock::system(), windows,
+                          [](WindowContext& window) { window.setCurrentDesktopType(DesktopType::main); });
+  ASSERT_TRUE(context);
   windows->onCreate = [this](int id, const QString& arguments) {
     sessions.push_back({QStringLiteral("new window"), arguments});
     windows->setMethodHandler(id, [this](WindowMethodCall call) -> QCoro::Task<QJsonValue> {

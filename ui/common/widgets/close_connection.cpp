@@ -2,23 +2,12 @@
 
 #include <exception>
 
+#include "base/guarded_call.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 
 namespace marovane::ui {
-
-namespace {
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-}  // namespace
 
 void closeConnection(DesktopTabController* tabs, const std::optional<QString>& id) {
   if (!tabs) return;
@@ -28,7 +17,7 @@ void closeConnection(DesktopTabController* tabs, const std::optional<QString>& i
     } catch (...) {
       // The terminal window stays as it is; closing one of its tabs instead would surprise.
       vqx::log::get("App::widgets")
-          ->error("[closeConnection] Failed to close terminal window: {}", describe(std::current_exception()));
+          ->error("[closeConnection] Failed to close terminal window: {}", exceptionText(std::current_exception()));
     }
     return;
   }

@@ -7,7 +7,6 @@
 #include "common/widgets/msg_box_env.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "shell_test_support.h"
 
@@ -19,10 +18,8 @@ class MsgBoxEnvTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
-    context->clock() = time.clock();
-    auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(time.clock());
+    ASSERT_TRUE(context);
     for (const char* key : {"111", "222"}) {
       TabInfo info;
       info.key = QString::fromLatin1(key);

@@ -14,7 +14,6 @@
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_routines.h"
 #include "generated_bridge/marovane_impl.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "shell_test_support.h"
@@ -89,12 +88,9 @@ class WindowPlacementTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
-                                              bridge::MarovaneWire::processResolver(), plugin);
-    context->clock() = clock.clock();
     plugin->add(0);
-    auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(clock.clock(), plugin);
+    ASSERT_TRUE(context);
     positions = std::make_unique<WindowPositions>(*context, host);
   }
   void TearDown() override {

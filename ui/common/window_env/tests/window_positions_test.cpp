@@ -9,7 +9,6 @@
 #include "common/window_env/window_frame_host.h"
 #include "common/window_env/window_positions.h"
 #include "generated_bridge/marovane_impl.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "libmarovane_test_controls.h"
 #include "shell_test_support.h"
@@ -58,10 +57,8 @@ class WindowPositionsTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
-    context->clock() = clock.clock();
-    auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(clock.clock());
+    ASSERT_TRUE(context);
     positions = std::make_unique<WindowPositions>(*context, host);
   }
   void TearDown() override {

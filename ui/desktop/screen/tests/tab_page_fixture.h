@@ -9,7 +9,6 @@
 #include "desktop/screen/session_tab_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "testing/fake_multi_window.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "utils/multi_window_manager/window_method_router.h"
 #include "shell_test_support.h"
@@ -24,13 +23,9 @@ class TabPageTest : public StandinTest {
 
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
-                                              bridge::MarovaneWire::processResolver(), windows);
-    context->clock() = clock.clock();
-    context->setCurrentWindowId(kWindowId);
     window = &windows->add(kWindowId);
-    auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(clock.clock(), windows, [](WindowContext& w) { w.setCurrentWindowId(kWindowId); });
+    ASSERT_TRUE(context);
   }
   void TearDown() override {
     context.reset();

@@ -20,7 +20,6 @@
 #include "common/window_env/window_positions.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
@@ -65,11 +64,8 @@ class MultiWindowManagerTest : public StandinTest {
       startArguments[id] = arguments;
       host->setMethodHandler(id, recorder(id));
     });
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
-                                              bridge::MarovaneWire::processResolver(), host);
-    context->clock() = clock.clock();
-    auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(clock.clock(), host);
+    ASSERT_TRUE(context);
     mainWindow = new QWidget;
     host->attachMainWindow(mainWindow);
     host->setMethodHandler(0, recorder(0));

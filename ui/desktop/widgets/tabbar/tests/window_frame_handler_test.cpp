@@ -26,7 +26,6 @@
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "desktop/widgets/tabbar/window_frame_handler.h"
 #include "generated_bridge/marovane_impl.h"
-#include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
@@ -45,12 +44,9 @@ class WindowFrameTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
-                                              bridge::MarovaneWire::processResolver(), plugin);
-    context->clock() = clock.clock();
     plugin->add(0);
-    auto started = settle(context->platformFFI().init(QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(clock.clock(), plugin);
+    ASSERT_TRUE(context);
     context->attachFrame(std::make_unique<PluginWindowFrameHost>(*plugin, 0));
     positions = context->windowPositions();
   }
