@@ -196,6 +196,19 @@ def gen_exports_header(ops):
     return "\n".join(out)
 
 
+def named_enum(comment, enum, count, names_const, element, names, names_comment=None):
+    """An enum of the names in order, their count and their texts in enum order."""
+    out = [f"// {line}" for line in comment] + [f"enum class {enum} : std::uint16_t {{"]
+    out += [f"  {n}," for n in names]
+    out += ["};", "", f"inline constexpr std::size_t {count} = {len(names)};", ""]
+    if names_comment:
+        out.append(f"// {names_comment}")
+    out.append(f"inline constexpr std::array<{element}, {count}> {names_const} = {{")
+    out += [f'    "{n}",' for n in names]
+    out.append("};")
+    return out
+
+
 def gen_export_ids(ops):
     names = [h[0] for h in HELPER_EXPORTS] + [op.export for op in ops]
     out = [
@@ -209,19 +222,10 @@ def gen_export_ids(ops):
         "",
         "namespace marovane::bridge {",
         "",
-        "// The core's exports that a window binds, in binding-table order.",
-        "enum class ExportId : std::uint16_t {",
     ]
-    out += [f"  {n}," for n in names]
-    out += [
-        "};",
-        "",
-        f"inline constexpr std::size_t kExportCount = {len(names)};",
-        "",
-        "inline constexpr std::array<const char*, kExportCount> kExportNames = {",
-    ]
-    out += [f'    "{n}",' for n in names]
-    out += ["};", "", "}  // namespace marovane::bridge", ""]
+    out += named_enum(["The core's exports that a window binds, in binding-table order."], "ExportId",
+                      "kExportCount", "kExportNames", "const char*", names)
+    out += ["", "}  // namespace marovane::bridge", ""]
     return "\n".join(out)
 
 
@@ -266,22 +270,11 @@ def gen_operation_ids(ops):
         "",
         "namespace marovane::bridge {",
         "",
-        "// One id per operation, named after it: code that names an operation the table lacks does",
-        "// not compile.",
-        "enum class OperationId : std::uint16_t {",
     ]
-    out += [f"  {op.name}," for op in ops]
+    out += named_enum(["One id per operation, named after it: code that names an operation the table lacks does",
+                       "not compile."], "OperationId", "kOperationCount", "kOperationNames", "std::string_view",
+                      [op.name for op in ops], "The operations' names, in OperationId order.")
     out += [
-        "};",
-        "",
-        f"inline constexpr std::size_t kOperationCount = {len(ops)};",
-        "",
-        "// The operations' names, in OperationId order.",
-        "inline constexpr std::array<std::string_view, kOperationCount> kOperationNames = {",
-    ]
-    out += [f'    "{op.name}",' for op in ops]
-    out += [
-        "};",
         "",
         "inline constexpr std::string_view operationName(OperationId id) {",
         "  return kOperationNames[static_cast<std::size_t>(id)];",
