@@ -27,10 +27,12 @@ WindowContext::WindowContext(std::shared_ptr<PlatformPlugins> plugins, bridge::M
       multiWindowManager_(std::make_unique<MarovaneMultiWindowManager>(*this, *multiWindowPlugin_)),
       windowMethods_(std::make_unique<WindowMethodRouter>()) {}
 
-// The waiting start-up goes first, then the higher layers' objects, while everything they may
-// use still exists; then the frame saving, then the manager before the plug-in it works over.
+// The waiting start-up goes first, then the shared objects of the registry (session containers
+// use the window's models), then the higher layers' objects, while everything they may use still
+// exists; then the frame saving, then the manager before the plug-in it works over.
 WindowContext::~WindowContext() {
   startUp_.reset();
+  registry_.clear();
   services_.clear();
   windowPositions_.reset();
   frame_.reset();

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "base/ui_clock.h"
+#include "common/window_context/window_registry.h"
 #include "common/window_context/window_services.h"
 #include "consts/window_kinds.h"
 #include "generated_bridge/marovane_wire.h"
@@ -95,6 +96,10 @@ class WindowContext {
   WindowServices& services() { return services_; }
   const WindowServices& services() const { return services_; }
 
+  // The window's shared objects by kind and tag (session containers, per-peer states).
+  WindowRegistry& registry() { return registry_; }
+  const WindowRegistry& registry() const { return registry_; }
+
  private:
   WindowIdentity identity_;
   // Declared in this order so that PlatformFFI (and the bridge it holds) goes before the slot.
@@ -112,8 +117,10 @@ class WindowContext {
   std::unique_ptr<WindowMethodRouter> windowMethods_;
   std::unique_ptr<WindowFrameHost> frame_;
   std::unique_ptr<WindowPositions> windowPositions_;
-  // Last, so the higher layers' objects go first.
+  // Last, so the higher layers' objects go first: the registry's shared objects before the
+  // services they may use.
   WindowServices services_;
+  WindowRegistry registry_;
   std::unique_ptr<bridge::PendingAwaits> startUp_ = std::make_unique<bridge::PendingAwaits>();
 };
 
