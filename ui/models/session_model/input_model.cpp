@@ -1,0 +1,29 @@
+#include "models/session_model/input_model.h"
+
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/session_model/ffi.h"
+
+namespace marovane::ui {
+
+void InputModel::updateTrackpadSpeed() {
+  std::weak_ptr<FFI> weak = parent_;
+  auto read = [](std::weak_ptr<FFI> weak, InputModel* self) -> QCoro::Task<void> {
+    auto ffi = weak.lock();
+    if (!ffi) co_return;
+    QCoro::Task<std::optional<std::int32_t>> call = ffi->bridge().sessionGetTrackpadSpeed(ffi->sessionId());
+    std::optional<std::int32_t> speed = co_await awaitOrLog(std::move(call), std::optional<std::int32_t>(),
+                                                            "session_get_trackpad_speed");
+    if (weak.expired() || !speed) co_return;
+    self->trackpadSpeed_ = *speed;
+  };
+  runLogged(read(weak, this), "updateTrackpadSpeed");
+}
+
+QCoro::Task<void> InputModel::updateKeyboardMode() { co_return; }
+
+void InputModel::resetModifiers() {}
+
+void InputModel::exitRelativeMouseMode() { relativeMouseMode_ = false; }
+
+}  // namespace marovane::ui

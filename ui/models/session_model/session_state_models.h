@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "models/session_model/session_event.h"
+
+namespace marovane::ui {
+
+class FFI;
+class PeerInfo;
+
+// The session's quality figures as the core last reported them.
+class QualityMonitorModel {
+ public:
+  void updateQualityStatus(const SessionEvent& event) { last_ = event; }
+  const SessionEvent& last() const { return last_; }
+
+ private:
+  SessionEvent last_ = SessionEvent::object();
+};
+
+// Whether the session's screen is being recorded.
+class RecordingModel {
+ public:
+  bool start() const { return start_; }
+  void updateStatus(bool start) { start_ = start; }
+
+ private:
+  bool start_ = false;
+};
+
+// The elevation offer of a session to a Windows peer.
+class ElevationModel {
+ public:
+  bool running() const { return running_; }
+  void setRunning(bool running) { running_ = running; }
+  void setPeerInfo(const PeerInfo* pi) { pi_ = pi; }
+
+ private:
+  const PeerInfo* pi_ = nullptr;
+  bool running_ = false;
+};
+
+}  // namespace marovane::ui
