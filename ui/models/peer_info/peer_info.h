@@ -34,7 +34,7 @@ class PeerInfo : public QObject {
   Features features;
   // What the current display offers, largest first.
   std::vector<Resolution> resolutions;
-  // Platform-specific facts; always a JSON object.
+  // Facts particular to the peer's platform; always a JSON object.
   nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
 
   const std::vector<Display>& displays() const { return displays_; }
