@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/view_elements/observable_values.h"
+#include "base/observable_values.h"
 #include "common/widgets/shared_routines.h"
 
 class QHBoxLayout;

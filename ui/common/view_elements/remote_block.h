@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/options/remote_input_block.h"
+#include "base/observable_values.h"
 #include "base/ui_clock.h"
-#include "common/view_elements/observable_values.h"
+#include "common/options/remote_input_block.h"
 
 namespace marovane::bridge {
 class MarovaneImpl;

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "common/view_elements/observable_values.h"
+#include "base/observable_values.h"
 
 class QLabel;
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/observable_values.h"
 #include "base/ui_clock.h"
-#include "common/view_elements/observable_values.h"
 #include "desktop/widgets/menu/menu_text_style.h"
 
 class QWidget;

@@ -6,8 +6,9 @@
 
 namespace marovane::ui {
 
-// Small change-notifying values that the shared view elements watch. Their owners (models of
-// the pages) set them; an element redraws on `changed`. Setting the same value again is silent.
+// Small change-notifying values that views watch: the view elements' own and the per-peer states
+// of a window. Their owners (models of the pages) set them; a watcher redraws on `changed`.
+// Setting the same value again is silent.
 
 class ObservableFlag : public QObject {
   Q_OBJECT
@@ -41,6 +42,23 @@ class ObservableText : public QObject {
 
  private:
   QString value_;
+};
+
+class ObservableInt : public QObject {
+  Q_OBJECT
+ public:
+  explicit ObservableInt(int value = 0, QObject* parent = nullptr) : QObject(parent), value_(value) {}
+  int value() const { return value_; }
+  void set(int value) {
+    if (value_ == value) return;
+    value_ = value;
+    Q_EMIT changed(value);
+  }
+ Q_SIGNALS:
+  void changed(int value);
+
+ private:
+  int value_;
 };
 
 // An integer that may be absent (an unread count before the first message arrives).
