@@ -13,6 +13,7 @@
 #include "common/refresh_wrapper/refresh_wrapper.h"
 #include "common/refresh_wrapper/window_reload.h"
 #include "common/translate/translate.h"
+#include "common/widgets/window_dialog_services.h"
 #include "common/url_links/uri_link_handling.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
@@ -29,6 +30,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "main/shift_key_listener.h"
+#include "models/session_model/session_registry.h"
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
@@ -161,20 +163,7 @@ void UiWindow::setRoot(QWidget* root) {
   auto* wrapper = new RefreshWrapper(*context_, root);
   layout->addWidget(wrapper);
   // The window's global dialogs lie over everything the wrapper holds.
-  DialogServices services;
-  PlatformFFI& ffi = context_->platformFFI();
-  auto translator = std::make_shared<Translator>(coreTranslate(ffi.ffiBind()), ffi.localeName());
-  bridge::MarovaneImpl* bridge = &ffi.ffiBind();
-  services.translate = [translator](const QString& text) { return translator->translate(text); };
-  services.getLocalUiOption = [bridge](const QString& key) {
-    return valueOrLog(bridge->getLocalUiOption(key), QString());
-  };
-  services.setLocalUiOption = [bridge](const QString& key, const QString& value) {
-    runLogged(bridge->setLocalUiOption(key, value), "set_local_ui_option");
-  };
-  MyTheme* theme = &context_->theme();
-  services.isDark = [theme] { return theme->appliedMode() == ThemeMode::dark; };
-  context_->services().own(std::make_unique<OverlayDialogManager>(wrapper, std::move(services)));
+  context_->services().own(std::make_unique<OverlayDialogManager>(wrapper, windowDialogServices(*context_)));
 }
 
 QCoro::Task<void> UiWindow::start() {
@@ -218,7 +207,7 @@ void UiWindow::checkUpdate() {
 
 QCoro::Task<void> UiWindow::runMainApp() {
   WindowContext* context = context_.get();
-  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); }, initGlobalFFI);
   co_await context_->startUp().wait(std::move(env));
   checkUpdate();
   PlatformFFI& ffi = context_->platformFFI();
@@ -317,7 +306,7 @@ void UiWindow::onPlatformBrightnessChanged() {
 
 QCoro::Task<void> UiWindow::runMultiWindow() {
   WindowContext* context = context_.get();
-  QCoro::Task<void> env = initEnv(*context_, form_.appType, [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, form_.appType, [context] { reloadAllWindows(*context); }, initGlobalFFI);
   co_await context_->startUp().wait(std::move(env));
   PlatformFFI& ffi = context_->platformFFI();
   const QString title = getWindowName(ffi.ffiBind(), context_->currentWindowType());
@@ -352,7 +341,7 @@ QCoro::Task<void> UiWindow::runMultiWindow() {
 
 QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
   WindowContext* context = context_.get();
-  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("cm"), [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("cm"), [context] { reloadAllWindows(*context); }, initGlobalFFI);
   co_await context_->startUp().wait(std::move(env));
   setRoot(new PlaceholderPage(PlaceholderKind::connectionManager, QStringLiteral("Connection Manager")));
   context_->theme().apply(context_->theme().currentThemeMode());
@@ -431,7 +420,7 @@ QCoro::Task<void> UiWindow::hideCmWindow(bool isStartup) {
 
 QCoro::Task<void> UiWindow::runInstallPage() {
   WindowContext* context = context_.get();
-  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); });
+  QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); }, initGlobalFFI);
   co_await context_->startUp().wait(std::move(env));
   setRoot(new PlaceholderPage(PlaceholderKind::install, QStringLiteral("Install")));
   context_->theme().apply(context_->theme().currentThemeMode());

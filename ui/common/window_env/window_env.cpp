@@ -99,11 +99,13 @@ void applyWindowOptions(QWidget* window, const WindowOptions& options) {
   }
 }
 
-QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows) {
+QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows,
+                          std::function<void(WindowContext&)> initGlobalFFI) {
   auto log = vqx::log::get("App::window_env");
   QCoro::Task<void> started = context.platformFFI().init(appType);
   co_await context.startUp().wait(std::move(started));
   log->info("_globalFFI init");
+  if (initGlobalFFI) initGlobalFFI(context);
   log->info("_globalFFI init end");
   if (context.currentDesktopType() != DesktopType::main) {
     MyTheme* theme = &context.theme();

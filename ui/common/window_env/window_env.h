@@ -41,7 +41,9 @@ void applyWindowOptions(QWidget* window, const WindowOptions& options);
 
 // The window's start-up before it shows anything: bridge and core, the global event handlers of
 // windows other than the main window ("theme" and "language"), and the native appearance.
-// `reloadAllWindows` rebuilds this window and every sub-window (on "language").
-QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows = {});
+// `reloadAllWindows` rebuilds this window and every sub-window (on "language"); `initGlobalFFI`
+// makes the window's global session container once the bridge is up.
+QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows = {},
+                          std::function<void(WindowContext&)> initGlobalFFI = {});
 
 }  // namespace marovane::ui

@@ -63,10 +63,10 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
   answer<methods::GetRemoteList>([this] { return windowReply(tabKeys().join(QLatin1Char(','))); });
   answer<methods::GetSessionIdList>([this] { return windowReply(sessionIdList()); });
   // No session runs here yet, so there is nothing to hand over: the taking window starts afresh.
-  answer<methods::GetCachedSessionData>([this](QJsonValue) {
+  answer<methods::GetCachedSessionData>([this](CachedSessionQuery) -> QCoro::Task<QJsonValue> {
     logger()->info("{} Failed to get cached session data: no session is running in this window",
                    logTag_.toStdString());
-    return noReply();
+    co_return QJsonValue();
   });
   // Neither a display rectangle nor a canvas exists before the session view does.
   answer<methods::RemoteWindowCoords>([] { return windowReply(QJsonValue(QJsonValue::Null)); });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMap>
+#include <nlohmann/json.hpp>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -25,12 +27,19 @@ class ServerModel : public QObject {
   bool keepHidden = false;
   // Marks the service as starting, then asks the core to start it.
   QCoro::Task<void> startService();
+  // The connection manager's events of its clients; its client list builds on them.
+  void addConnection(const nlohmann::ordered_json&) {}
+  void onClientRemove(const nlohmann::ordered_json&) {}
+  void updateVoiceCallState(const nlohmann::ordered_json&) {}
+  void setShowElevation(bool show) { showElevation_ = show; }
+  bool showElevation() const { return showElevation_; }
  Q_SIGNALS:
   void changed();
 
  private:
   PlatformFFI& ffi_;
   bool serviceStarted_ = false;
+  bool showElevation_ = false;
 };
 
 // A cache of the account's data that the core keeps between runs: loaded once, and only when
@@ -45,6 +54,9 @@ class AccountCacheModel : public QObject {
   bool cacheLoadStarted() const { return cacheLoadStarted_; }
   // The decoded cache; empty when nothing was loaded.
   const QJsonObject& cache() const { return cache_; }
+  // A peer's password hash for the personal address book; the address book's editing builds on
+  // this.
+  void changePersonalHashPassword(const QString& peerId, const QString& hash) { personalHashes_[peerId] = hash; }
  Q_SIGNALS:
   void changed();
 
@@ -53,6 +65,7 @@ class AccountCacheModel : public QObject {
   Kind kind_;
   bool cacheLoadStarted_ = false;
   QJsonObject cache_;
+  QMap<QString, QString> personalHashes_;
 };
 
 // The logged-in account.

@@ -16,6 +16,11 @@
 
 namespace marovane::ui {
 
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
+
 namespace {
 
 auto logger() { return vqx::log::get("App::ffi"); }
@@ -96,7 +101,7 @@ QCoro::Task<void> FFI::start(FfiStartArgs args) {
                                      args.isRdp, args.isTerminal, args.switchUuid.value_or(QString()), args.forceRelay,
                                      args.password, args.isSharedPassword, args.connToken, args.loginMethod);
     if (!added.ok()) {
-      logIfFailed(added, "session_add_sync");
+      logIfFailed(added);
       co_return;
     }
   } else if (args.display) {
@@ -107,7 +112,7 @@ QCoro::Task<void> FFI::start(FfiStartArgs args) {
     }
     auto joined = impl.sessionAddExistedSync(args.id, sessionId_, *args.displays, args.isViewCamera);
     if (!joined.ok()) {
-      logIfFailed(joined, "session_add_existed_sync");
+      logIfFailed(joined);
       co_return;
     }
     if (!joined.value().isEmpty()) {
@@ -209,12 +214,17 @@ void FFI::handleTexture(const bridge::EventToUI_Texture& texture) {
 
 QCoro::Task<void> FFI::restoreCachedSessionData(int tabWindowId, QString peerId, bool close) {
   std::weak_ptr<FFI> weak = weak_from_this();
-  window_methods::CachedSessionQuery query;
+  CachedSessionQuery query;
   query.id = peerId;
   query.close = close;
   MultiWindowPlugin& plugin = context_.multiWindowPlugin();
-  const QJsonValue answer = co_await window_methods::GetCachedSessionData::send(
-      plugin, context_.currentWindowId().value_or(0), tabWindowId, std::move(query));
+  QJsonValue answer;
+  try {
+    answer = co_await window_methods::GetCachedSessionData::send(plugin, context_.currentWindowId().value_or(0),
+                                                                 tabWindowId, std::move(query));
+  } catch (const std::exception& error) {
+    logger()->error("get_cached_session_data of window {}: {}", tabWindowId, error.what());
+  }
   auto self = weak.lock();
   if (!self) co_return;
   if (!answer.isString() || answer.toString().isEmpty()) {
@@ -226,7 +236,7 @@ QCoro::Task<void> FFI::restoreCachedSessionData(int tabWindowId, QString peerId,
     logger()->error("Unreachable, the cached data cannot be decoded.");
     co_return;
   }
-  ffiModel_->setPermissions(data->permissionsMap());
+  ffiModel_->setPermissions(*data->permissions);
   co_await ffiModel_->handleCachedPeerData(std::move(*data), peerId);
   if (weak.expired()) co_return;
   const PeerInfo& pi = ffiModel_->pi();

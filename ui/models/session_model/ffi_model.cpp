@@ -2,7 +2,14 @@
 
 #include "common/options/option_helpers.h"
 #include "common/options/small_helpers.h"
-#include "common/shared_state/shared_state.h"
+#include "common/widgets/msgbox_content.h"
+#include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog_button.h"
+#include "common/widgets/close_connection.h"
+#include "common/widgets/toast.h"
+#include "common/shared_state/connection_type.h"
+#include "common/shared_state/peer_states.h"
+#include "common/shared_state/state_if_present.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
@@ -13,6 +20,11 @@
 #include "models/state_global/state_global.h"
 
 namespace marovane::ui {
+
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -58,7 +70,7 @@ void FfiModel::updatePermission(const SessionEvent& event, const QString& peerId
   }
   auto ffi = parent_.lock();
   if (ffi && ffi->connType == ConnType::defaultConn) {
-    setSharedStateIfPresent<KeyboardEnabledState>(context_.registry(), peerId, keyboard());
+    setIfPresent<KeyboardEnabledState>(context_.registry(), peerId, keyboard());
   }
   if (ffi && keyboardBefore && !keyboard() && ffi->inputModel().relativeMouseMode()) {
     ffi->inputModel().setRelativeMouseMode(false);
@@ -66,7 +78,7 @@ void FfiModel::updatePermission(const SessionEvent& event, const QString& peerId
               context_.clock());
   }
   QStringList entries;
-  for (const auto& [name, granted] : *permissions_) entries.append(name + QStringLiteral(": ") + (granted ? "true" : "false"));
+  for (const auto& [name, granted] : *permissions_) entries.append(name + QStringLiteral(": ") + (granted ? QStringLiteral("true") : QStringLiteral("false")));
   logger()->debug("updatePermission: {{{}}}", entries.join(QStringLiteral(", ")).toStdString());
   Q_EMIT changed();
 }
@@ -77,12 +89,10 @@ void FfiModel::setConnectionType(const QString& peerId, bool secure, bool direct
   cachedPeerData_.streamType = streamType;
   secure_ = secure;
   direct_ = direct;
-  try {
-    ConnectionType& type = ConnectionTypeState::find(context_.registry(), peerId);
-    type.setSecure(secure);
-    type.setDirect(direct);
-    type.setStreamType(streamType);
-  } catch (const SharedStateMissing&) {
+  if (ConnectionType* type = findIfPresent<ConnectionTypeState>(context_.registry(), peerId)) {
+    type->setSecure(secure);
+    type->setDirect(direct);
+    type->setStreamType(streamType);
   }
 }
 
@@ -96,7 +106,7 @@ void FfiModel::setViewOnly(const QString& peerId, bool value) {
   if (OptionHelpers(ffi->bridge()).versionCmp(pi_->version, QStringLiteral("1.2.0")) < 0) return;
   const bool showRemoteCursor =
       value || valueOrLog(ffi->bridge().sessionGetToggleOptionSync(ffi->sessionId(), QStringLiteral("show-remote-cursor")), false);
-  setSharedStateIfPresent<ShowRemoteCursorState>(context_.registry(), peerId, showRemoteCursor);
+  setIfPresent<ShowRemoteCursorState>(context_.registry(), peerId, showRemoteCursor);
   if (value == viewOnly_) return;
   viewOnly_ = value;
   Q_EMIT changed();
@@ -124,14 +134,14 @@ void FfiModel::updatePrivacyMode(const QString& peerId) {
       if (weak.expired()) co_return;
       key = stored.value_or(QStringLiteral("privacy_mode_impl_mag"));
     }
-    setSharedStateIfPresent<PrivacyModeState>(context->registry(), peerId, key);
+    setIfPresent<PrivacyModeState>(context->registry(), peerId, key);
   };
   runLogged(update(parent_, &context_, peerId), "updatePrivacyMode");
 }
 
 void FfiModel::updateBlockInputState(const SessionEvent& event, const QString& peerId) {
   Q_EMIT changed();
-  setSharedStateIfPresent<BlockInputState>(context_.registry(), peerId, eventTextOr(event, "input_state") == "on");
+  setIfPresent<BlockInputState>(context_.registry(), peerId, eventTextOr(event, "input_state") == QLatin1String("on"));
 }
 
 QCoro::Task<void> FfiModel::checkDesktopKeyboardMode() {
@@ -157,6 +167,36 @@ QCoro::Task<void> FfiModel::checkDesktopKeyboardMode() {
     if (!supported(mode)) continue;
     co_await awaitOrLog(impl.sessionSetKeyboardMode(sessionId, mode), "session_set_keyboard_mode");
     co_return;
+  }
+}
+
+void FfiModel::showConnectedWaitingForImage(OverlayDialogManager& dialogs, const bridge::SessionId& sessionId,
+                                            const QString& type, const QString& title, const QString& text) {
+  if (!waitForFirstImage.value()) return;
+  WindowContext* context = &context_;
+  auto closeSession = [context] { closeConnection(*context); };
+  const auto& translate = dialogs.services().translate;
+  const bool dark = dialogs.services().isDark();
+  dialogs.show<bool>(
+      [=](auto, auto, QWidget*) -> QWidget* {
+        std::vector<QWidget*> actions{
+            dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = closeSession, .isOutline = true})};
+        return new CustomAlertDialog({.content = msgboxContent(type, title, text, translate, {}),
+                                      .actions = actions,
+                                      .maxContentWidth = 500,
+                                      .onCancel = closeSession,
+                                      .dark = dark});
+      },
+      {.tag = sessionId.toString(QUuid::WithoutBraces) + QStringLiteral("-waiting-for-image")});
+  waitForImageDialogShow.set(true);
+  std::weak_ptr<FFI> weak = parent_;
+  waitForImageTimer_.start(std::chrono::milliseconds(1500), [this, weak, sessionId] {
+    auto ffi = weak.lock();
+    if (!ffi || !waitForFirstImage.value() || textureRenderSwitched) return;
+    runLogged(ffi->bridge().sessionInputOsPassword(sessionId, QString()), "session_input_os_password");
+  });
+  if (auto ffi = parent_.lock()) {
+    runLogged(ffi->bridge().sessionOnWaitingForImageDialogShow(sessionId), "session_on_waiting_for_image_dialog_show");
   }
 }
 

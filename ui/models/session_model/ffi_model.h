@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,11 @@ class FfiModel : public QObject {
   void updateEventListener(const bridge::SessionId& sessionId, const QString& peerId);
   // A "msgbox" event of the session: its dialog, or the waiting-for-image dialog.
   void handleMsgBox(const SessionEvent& event, const bridge::SessionId& sessionId, const QString& peerId);
+  // The dispatch rows of the events that belong to this model.
+  void handleMultipleWindowsSessionEvent(const SessionEvent& event);
+  void handleUrlSchemeEvent(const SessionEvent& event);
+  void handleSyncPeerOptionEvent(const SessionEvent& event, const QString& peerId);
+  void handleUseTextureRenderEvent(const SessionEvent& event);
   // The session event dispatcher: runs the handler of the event's "name".
   QCoro::Task<void> startEventListener(SessionEvent event, bridge::SessionId sessionId, QString peerId);
 
@@ -94,6 +100,9 @@ class FfiModel : public QObject {
   void switchToNewDisplay(int display, const bridge::SessionId& sessionId, const QString& peerId,
                           bool updateCursorPos = false);
   QCoro::Task<void> tryUseAllMyDisplaysForTheRemoteSession(QString peerId);
+  // Opens displays 1 .. count - 1 of the peer on this machine's other screens after moving this
+  // window to the first one; set by the page that shows the session.
+  std::function<QCoro::Task<void>(QString peerId, int displayCount)> spreadOverScreens;
   // The user's display choice in this tab; cancels a pending restore.
   void setSelectedDisplay(std::optional<int> display);
   std::optional<int> selectedDisplay() const { return selectedDisplay_; }
@@ -120,12 +129,6 @@ class FfiModel : public QObject {
   void changed();
 
  private:
-  // The dispatch rows of the event names that belong to the session model itself.
-  void handleCursorId(const SessionEvent& event);
-  void handleUseTextureRender(const SessionEvent& event);
-  void handleSyncPeerOption(const SessionEvent& event, const QString& peerId);
-  void handleMultipleWindowsSession(const SessionEvent& event);
-  void onUrlSchemeReceived(const SessionEvent& event);
   void sendSessionSize(const bridge::SessionId& sessionId);
   void decidePendingMonitorRestore(int reportedDisplay, bool fromCache);
   bool isDisplayValid(int display) const;
@@ -137,7 +140,7 @@ class FfiModel : public QObject {
   std::optional<int> pendingMonitorRestoreDisplay_;
   ClockTimer pendingMonitorRestoreTimer_;
   std::optional<QRectF> rect_;
-  std::shared_ptr<std::map<QString, bool>> permissions_;
+  std::shared_ptr<SessionPermissions> permissions_;
   std::optional<bool> secure_;
   std::optional<bool> direct_;
   bool touchMode_ = false;

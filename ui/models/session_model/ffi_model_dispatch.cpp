@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include "common/options/option_helpers.h"
-#include "common/shared_state/shared_state.h"
+#include "common/shared_state/connection_type.h"
+#include "common/shared_state/peer_states.h"
+#include "common/shared_state/state_if_present.h"
 #include "common/url_links/uri_link_handling.h"
 #include "common/widgets/close_connection.h"
 #include "common/widgets/msg_box.h"
@@ -23,8 +25,14 @@
 #include "models/session_model/session_registry.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
+
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -59,9 +67,14 @@ void withFFI(Dispatch& d) {
   if (auto ffi = d.parent.lock()) Body(d, *ffi);
 }
 
+void closeThisWindow(WindowContext& context) {
+  const int id = context.currentWindowId().value_or(0);
+  if (context.multiWindowPlugin().exists(id)) context.multiWindowPlugin().controller(id).close();
+}
+
 bool isSessionWindow(WindowContext& context) {
   const auto type = context.currentDesktopType();
-  return type == DesktopType::remoteScreen || type == DesktopType::viewCamera;
+  return type == DesktopType::remote || type == DesktopType::viewCamera;
 }
 
 const Row kRows[] = {
@@ -146,7 +159,7 @@ const Row kRows[] = {
     {"update_voice_call_state", withFFI<[](Dispatch& d, FFI& ffi) { ffi.windowModels().server.updateVoiceCallState(d.event); }>},
     {"fingerprint",
      [](Dispatch& d) {
-       setSharedStateIfPresent<FingerprintState>(d.context.registry(), d.peerId, eventTextOr(d.event, "fingerprint"));
+       setIfPresent<FingerprintState>(d.context.registry(), d.peerId, eventTextOr(d.event, "fingerprint"));
      }},
     {"sync_peer_hash_password_to_personal_ab",
      [](Dispatch& d) {
@@ -242,7 +255,7 @@ void FfiModel::handleUrlSchemeEvent(const SessionEvent& event) {
   auto ffi = parent_.lock();
   if (!ffi) return;
   const QString prefix = valueOrLog(ffi->bridge().mainUriPrefixSync(), QString());
-  if (!prefix.isEmpty() && url.startsWith(prefix) && handleUriLink(context_, UriLinkInput{.uriString = url})) return;
+  if (!prefix.isEmpty() && url.startsWith(prefix) && handleUriLink(context_, UriLinkInput{.cmdArgs = std::nullopt, .uri = std::nullopt, .uriString = url})) return;
   if (url == QLatin1String("close")) {
     logger()->info("closing all instances");
     WindowContext* context = &context_;

@@ -3,7 +3,9 @@
 // reconnection and the take-over of a session from another window.
 
 #include "common/options/option_helpers.h"
-#include "common/shared_state/shared_state.h"
+#include "common/shared_state/connection_type.h"
+#include "common/shared_state/peer_states.h"
+#include "common/shared_state/state_if_present.h"
 #include "common/widgets/msg_box.h"
 #include "common/widgets/msg_box_env.h"
 #include "common/window_context/window_context.h"
@@ -16,6 +18,11 @@
 #include "models/state_global/state_global.h"
 
 namespace marovane::ui {
+
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
 
 namespace {
 
@@ -67,7 +74,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   const std::size_t sessions =
       valueOrLog(impl.peerGetSessionsCount(peerId, connTypeIndex(ffi->connType)), std::size_t{0});
   if (sessions <= 1) pi.currentDisplay = reported;
-  setSharedStateIfPresent<CurrentDisplayState>(context_.registry(), peerId, pi.currentDisplay);
+  setIfPresent<CurrentDisplayState>(context_.registry(), peerId, pi.currentDisplay);
 
   if (isPeerAndroid()) {
     touchMode_ = true;
@@ -241,7 +248,7 @@ void FfiModel::handleSwitchDisplay(const SessionEvent& event, const bridge::Sess
   pi.replaceDisplay(display, updated);
   const bool shown = !pi.isSupportMultiUiSession || display == pi.currentDisplay;
   if (shown) runLogged(updateCurDisplay(sessionId), "updateCurDisplay");
-  if (!pi.isSupportMultiUiSession) setSharedStateIfPresent<CurrentDisplayState>(context_.registry(), peerId, display);
+  if (!pi.isSupportMultiUiSession) setIfPresent<CurrentDisplayState>(context_.registry(), peerId, display);
   if (shown) {
     if (auto resolutions = parseResolutions(eventTextOr(event, "resolutions"))) pi.resolutions = std::move(*resolutions);
   }
@@ -260,7 +267,7 @@ void FfiModel::handleFollowCurrentDisplay(const SessionEvent& event, const bridg
   if (!ffi) return;
   const int display = static_cast<int>(*index);
   pi_->currentDisplay = display;
-  setSharedStateIfPresent<CurrentDisplayState>(context_.registry(), peerId, display);
+  setIfPresent<CurrentDisplayState>(context_.registry(), peerId, display);
   runLogged(ffi->bridge().sessionSwitchDisplay(sessionId, {display}), "session_switch_display");
   Q_EMIT changed();
 }
@@ -269,7 +276,7 @@ void FfiModel::switchToNewDisplay(int display, const bridge::SessionId& sessionI
                                   bool updateCursorPos) {
   pi_->currentDisplay = display;
   runLogged(updateCurDisplay(sessionId, updateCursorPos), "updateCurDisplay");
-  setSharedStateIfPresent<CurrentDisplayState>(context_.registry(), peerId, display);
+  setIfPresent<CurrentDisplayState>(context_.registry(), peerId, display);
 }
 
 QCoro::Task<void> FfiModel::updateCurDisplay(bridge::SessionId sessionId, bool updateCursorPos) {
@@ -330,7 +337,7 @@ QCoro::Task<void> FfiModel::tryUseAllMyDisplaysForTheRemoteSession(QString peerI
   if (!spreadOverScreens) co_return;
   runLogged(ffi->bridge().sessionSwitchDisplay(ffi->sessionId(), {0}), "session_switch_display");
   pi_->currentDisplay = 0;
-  setSharedStateIfPresent<CurrentDisplayState>(context_.registry(), peerId, 0);
+  setIfPresent<CurrentDisplayState>(context_.registry(), peerId, 0);
   ffi.reset();
   co_await spreadOverScreens(peerId, pi_->displaysCount());
 }

@@ -9,6 +9,11 @@
 
 namespace marovane::ui {
 
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
+
 namespace {
 
 auto logger() { return vqx::log::get("App::image"); }

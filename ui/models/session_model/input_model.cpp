@@ -6,6 +6,11 @@
 
 namespace marovane::ui {
 
+using bridge::awaitOrLog;
+using bridge::logIfFailed;
+using bridge::runLogged;
+using bridge::valueOrLog;
+
 void InputModel::updateTrackpadSpeed() {
   std::weak_ptr<FFI> weak = parent_;
   auto read = [](std::weak_ptr<FFI> weak, InputModel* self) -> QCoro::Task<void> {
