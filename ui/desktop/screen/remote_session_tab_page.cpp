@@ -62,12 +62,7 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
       });
   answer<methods::GetRemoteList>([this] { return windowReply(tabKeys().join(QLatin1Char(','))); });
   answer<methods::GetSessionIdList>([this] { return windowReply(sessionIdList()); });
-  // No session runs here yet, so there is nothing to hand over: the taking window starts afresh.
-  answer<methods::GetCachedSessionData>([this](CachedSessionQuery) -> QCoro::Task<QJsonValue> {
-    logger()->info("{} Failed to get cached session data: no session is running in this window",
-                   logTag_.toStdString());
-    co_return QJsonValue();
-  });
+  answer<methods::GetCachedSessionData>([this](CachedSessionQuery query) { return onGetCachedSessionData(std::move(query)); });
   // Neither a display rectangle nor a canvas exists before the session view does.
   answer<methods::RemoteWindowCoords>([] { return windowReply(QJsonValue(QJsonValue::Null)); });
   answer<methods::SetFullscreen>(
@@ -91,13 +86,8 @@ void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
   // The peer's tab stays as it is; only a new peer gets a page.
   if (controller().widget(peerId) == nullptr) {
     const QUuid sessionId = sessionIdOf(sessionArguments);
-    const QJsonValue display = sessionArguments.value(QStringLiteral("display"));
     tab.label = peerLabel(peerId);
-    const QString title =
-        (isCamera_ ? QStringLiteral("View Camera - ") : QStringLiteral("Remote Desktop - ")) + tab.label;
-    tab.page = new SessionPlaceholderPage(isCamera_ ? PlaceholderKind::viewCamera : PlaceholderKind::remote, title,
-                                          sessionArguments, sessionId, isCamera_,
-                                          display.isDouble() ? display.toInt() : 0);
+    tab.page = new SessionPlaceholderPage(context_, isCamera_, sessionArguments, sessionId);
   }
   controller().add(std::move(tab));
 }
@@ -118,6 +108,22 @@ QCoro::Task<bool> RemoteSessionTabPage::onActiveDisplaySession(DisplaySessionQue
   if (!controller().jumpToByKeyAndDisplay(query.id, query.display, isCamera_)) co_return false;
   co_await bringWindowToFront();
   co_return true;
+}
+
+QCoro::Task<QJsonValue> RemoteSessionTabPage::onGetCachedSessionData(CachedSessionQuery query) {
+  auto* page = qobject_cast<SessionPlaceholderPage*>(controller().widget(query.id));
+  const std::optional<QString> data = page != nullptr ? page->cachedSessionData() : std::nullopt;
+  if (!data) {
+    logger()->info("{} Failed to get cached session data: no running session of {}", logTag_.toStdString(),
+                   query.id.toStdString());
+    co_return QJsonValue();
+  }
+  if (query.close) {
+    // The taking window goes on with the session; this one only lets go of its tab.
+    page->keepSessionOnDispose();
+    controller().closeBy(query.id);
+  }
+  co_return QJsonValue(*data);
 }
 
 QString RemoteSessionTabPage::sessionIdList() const {

@@ -23,6 +23,9 @@ class RemoteSessionTabPage : public SessionTabPage {
   QCoro::Task<void> onNewSession(SessionRequest request);
   QCoro::Task<bool> onActiveSession(QString peerId);
   QCoro::Task<bool> onActiveDisplaySession(DisplaySessionQuery query);
+  // The state of the peer's session for a window taking it over; with "close" the tab goes
+  // without ending the session.
+  QCoro::Task<QJsonValue> onGetCachedSessionData(CachedSessionQuery query);
   QString sessionIdList() const;
 
   bool isCamera_;
