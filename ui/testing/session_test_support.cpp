@@ -1,0 +1,58 @@
+#include "session_test_support.h"
+
+#include <QUuid>
+
+#include "common/shared_state/shared_state_groups.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "libmarovane_test_controls.h"
+
+namespace marovane::ui::testing {
+
+void SessionTest::SetUp() {
+  StandinTest::SetUp();
+  context = startedWindow(clock.clock());
+  ASSERT_TRUE(context);
+}
+
+void SessionTest::TearDown() {
+  ffi.reset();
+  page.reset();
+  context.reset();
+  StandinTest::TearDown();
+}
+
+std::shared_ptr<FFI> SessionTest::startSession(FfiStartArgs args) {
+  ffi = FFI::create(*context);
+  if (!page) page = std::make_unique<QWidget>();
+  ffi->dialogManager().setOverlayState(page.get());
+  context->registry().put(ffi, args.id);
+  initSharedStates(context->registry(), args.id);
+  auto started = settle(ffi->start(std::move(args)));
+  EXPECT_TRUE(pumpUntil([&] { return started->done; }));
+  return ffi;
+}
+
+std::shared_ptr<FFI> SessionTest::startSession(const QString& peerId) {
+  FfiStartArgs args;
+  args.id = peerId;
+  return startSession(std::move(args));
+}
+
+std::string SessionTest::sessionText() const { return ffi->sessionId().toString(QUuid::WithoutBraces).toStdString(); }
+
+void SessionTest::post(const nlohmann::ordered_json& event) { postText(event.dump()); }
+
+void SessionTest::postText(const std::string& text) {
+  EXPECT_GE(mvtest_post_session_event(sessionText().c_str(), text.c_str()), 1);
+  deliverReplies();
+}
+
+std::vector<nlohmann::ordered_json> SessionTest::callsOf(const std::string& operation) {
+  std::vector<nlohmann::ordered_json> found;
+  for (const auto& call : journal()) {
+    if (call["op"] == operation) found.push_back(call["args"]);
+  }
+  return found;
+}
+
+}  // namespace marovane::ui::testing

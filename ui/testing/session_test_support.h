@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QWidget>
+#include <nlohmann/json.hpp>
+
+#include "common/window_context/window_context.h"
+#include "models/session_model/ffi.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+
+// A window over the stand-in core on a manual clock, and the remote-desktop session of a peer in
+// it: registered under the peer ID with the peer's shared states, as a session page makes it.
+class SessionTest : public StandinTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates, registers and starts the session; the stream is open when this returns.
+  std::shared_ptr<FFI> startSession(FfiStartArgs args);
+  std::shared_ptr<FFI> startSession(const QString& peerId = QStringLiteral("123"));
+
+  // Posts a session event to the session's stream as the core would and lets it be handled.
+  void post(const nlohmann::ordered_json& event);
+  void postText(const std::string& text);
+  std::string sessionText() const;
+
+  // The calls of one operation in the journal, oldest first.
+  static std::vector<nlohmann::ordered_json> callsOf(const std::string& operation);
+
+  ManualClock clock;
+  std::unique_ptr<WindowContext> context;
+  // What the session's dialogs are shown over, as the session page would be.
+  std::unique_ptr<QWidget> page;
+  std::shared_ptr<FFI> ffi;
+};
+
+}  // namespace marovane::ui::testing
