@@ -1,0 +1,119 @@
+// A whole session moved from one remote-desktop window to another in the same process: the taking
+// window joins the running session and takes its state over, the giving window lets go of its tab
+// without ending the session.
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "common/window_context/window_context.h"
+#include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/screen/session_placeholder_page.h"
+#include "libmarovane_test_controls.h"
+#include "models/session_model/ffi.h"
+#include "models/tab_controller/desktop_tab_controller.h"
+#include "shell_test_support.h"
+#include "testing/fake_multi_window.h"
+#include "utils/multi_window_manager/window_method_router.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace Qt::Literals::StringLiterals;
+
+class SessionHandoverTest : public StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    for (int id : {1, 2}) {
+      windows->add(id);
+      contexts.push_back(startedWindow(clock.clock(), windows, [id](WindowContext& w) { w.setCurrentWindowId(id); }));
+      ASSERT_TRUE(contexts.back());
+      WindowMethodRouter* router = &contexts.back()->windowMethods();
+      windows->setMethodHandler(id, [router](WindowMethodCall call) { return router->dispatch(std::move(call)); });
+    }
+  }
+  void TearDown() override {
+    pages.clear();
+    contexts.clear();
+    StandinTest::TearDown();
+  }
+
+  SessionTabPageHooks hooks() {
+    SessionTabPageHooks hooks;
+    hooks.windowOnTop = [](int) -> QCoro::Task<void> { co_return; };
+    hooks.closeConfirmDialog = []() -> QCoro::Task<bool> { co_return true; };
+    hooks.reload = [] {};
+    return hooks;
+  }
+  ConnectionTabPage& openPage(int window, const QString& arguments) {
+    pages.push_back(std::make_unique<ConnectionTabPage>(*contexts.at(window - 1),
+                                                        QJsonDocument::fromJson(arguments.toUtf8()).object(), hooks()));
+    return *pages.back();
+  }
+  static SessionPlaceholderPage* sessionPage(ConnectionTabPage& page, const QString& peerId) {
+    return qobject_cast<SessionPlaceholderPage*>(page.controller().widget(peerId));
+  }
+  static void post(const QString& sessionId, const Json& event) {
+    mvtest_post_session_event(sessionId.toUtf8().constData(), event.dump().c_str());
+    deliverReplies();
+  }
+  static std::vector<std::string> opsSince(std::size_t mark) {
+    std::vector<std::string> ops = journalOps();
+    return {ops.begin() + static_cast<std::ptrdiff_t>(std::min(mark, ops.size())), ops.end()};
+  }
+
+  ManualClock clock;
+  std::shared_ptr<FakeMultiWindowPlugin> windows = std::make_shared<FakeMultiWindowPlugin>();
+  std::vector<std::unique_ptr<WindowContext>> contexts;
+  std::vector<std::unique_ptr<ConnectionTabPage>> pages;
+};
+
+TEST_F(SessionHandoverTest, AWholeMovedSessionJoinsWithoutAnAddAndTheGivingTabGoesWithoutClosingIt) {
+  ConnectionTabPage& source = openPage(1, u"{\"id\":\"123\"}"_s);
+  SessionPlaceholderPage* given = sessionPage(source, u"123"_s);
+  ASSERT_NE(given, nullptr);
+  const QString sessionId = given->sessionIdText();
+  post(sessionId, {{"name", "peer_info"},
+                   {"version", "1.4.8"},
+                   {"platform", "Windows"},
+                   {"current_display", "0"},
+                   {"displays", R"([{"x":0,"y":0,"width":1280,"height":720,"cursor_embedded":0}])"},
+                   {"features", R"({"privacy_mode":false})"}});
+  post(sessionId, {{"name", "permission"}, {"keyboard", "false"}});
+  ASSERT_TRUE(pumpUntil([&] { return given->ffi()->ffiModel().pi().isSet(); }));
+
+  const std::size_t mark = journalOps().size();
+  ConnectionTabPage& taker =
+      openPage(2, QStringLiteral(R"({"id":"123","tab_window_id":1,"session_id":"%1"})").arg(sessionId));
+  SessionPlaceholderPage* taken = sessionPage(taker, u"123"_s);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->sessionIdText(), sessionId);
+
+  // The first item on the new stream starts the take-over.
+  post(sessionId, {{"name", "cursor_position"}, {"x", "10"}, {"y", "20"}});
+  ASSERT_TRUE(pumpUntil([&] { return taken->ffi()->ffiModel().pi().isSet() && source.controller().length() == 0; }));
+
+  const auto asked = windows->callsOf(u"get_cached_session_data"_s);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().target, 1);
+  EXPECT_EQ(Json::parse(asked.front().arguments.toString().toStdString()), Json({{"id", "123"}, {"close", true}}));
+  EXPECT_EQ(taken->ffi()->ffiModel().pi().platform, u"Windows"_s);
+  EXPECT_FALSE(taken->ffi()->ffiModel().keyboard());
+
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto ops = opsSince(mark);
+    return std::count(ops.begin(), ops.end(), "session_request_new_display_init_msgs") == 1;
+  }));
+  const std::vector<std::string> ops = opsSince(mark);
+  auto count = [&](const char* op) { return std::count(ops.begin(), ops.end(), op); };
+  EXPECT_EQ(count("session_add_sync"), 0);
+  EXPECT_EQ(count("session_add_existed_sync"), 0);
+  EXPECT_EQ(count("session_start"), 1);
+  EXPECT_EQ(count("session_refresh"), 1);
+  EXPECT_EQ(count("session_close"), 0);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
