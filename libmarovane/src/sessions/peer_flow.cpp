@@ -50,7 +50,8 @@ bool postItem(std::int64_t port, PortMessage* item) {
 void startPeer(std::int64_t port) {
   const auto generation = SessionStreams::instance().nextGeneration(port);
   if (!generation) return;
-  const PeerConfiguration& peer = testConfiguration()->peer;
+  const auto configuration = testConfiguration();  // held: a restart may replace it meanwhile
+  const PeerConfiguration& peer = configuration->peer;
   PeerScheduler& scheduler = PeerScheduler::instance();
   if (peer.defaultFlow) {
     scheduler.after(0, [port, generation = *generation, events = openingEvents(peer)] {

@@ -22,7 +22,12 @@ PeerScheduler& PeerScheduler::instance() {
   return scheduler;
 }
 
-PeerScheduler::PeerScheduler() : thread_([this] { run(); }) {}
+// The post worker is made first so that it is destroyed last: the scheduler's thread hands it
+// jobs until the scheduler stops.
+PeerScheduler::PeerScheduler() {
+  PostWorker::instance();
+  thread_ = std::thread([this] { run(); });
+}
 
 PeerScheduler::~PeerScheduler() {
   {

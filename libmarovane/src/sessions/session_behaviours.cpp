@@ -29,9 +29,9 @@ bool toggleValue(const std::string& sessionId, const std::string& name) {
         return it == settings.toggles.end() ? std::nullopt : std::optional<bool>(it->second);
       });
   if (flipped) return *flipped;
-  const auto& configured = testConfiguration()->peer.toggles;
-  auto it = configured.find(name);
-  return it != configured.end() && it->second;
+  const auto configuration = testConfiguration();
+  auto it = configuration->peer.toggles.find(name);
+  return it != configuration->peer.toggles.end() && it->second;
 }
 
 std::vector<std::int32_t> indices(const std::vector<std::int32_t>& displays) {
