@@ -70,8 +70,8 @@ std::vector<std::uint8_t> cursorColors() {
 
 FrameSize displaySize(const PeerConfiguration& peer, std::int32_t display) {
   if (!peer.displays.is_array() || peer.displays.empty()) return kFallbackSize;
-  const Json& entry =
-      display >= 0 && std::size_t(display) < peer.displays.size() ? peer.displays[std::size_t(display)] : peer.displays[0];
+  const Json& entry = display >= 0 && std::size_t(display) < peer.displays.size() ? peer.displays[std::size_t(display)]
+                                                                                  : peer.displays[0];
   const Json width = entry.value("width", Json());
   const Json height = entry.value("height", Json());
   if (!width.is_number_integer() || !height.is_number_integer() || width.get<int>() <= 0 || height.get<int>() <= 0) {

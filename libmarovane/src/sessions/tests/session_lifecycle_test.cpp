@@ -107,7 +107,8 @@ TEST_F(SessionLifecycleTest, SettingsAreKeptPerSession) {
   EXPECT_EQ(syncAnswer(wire_session_is_keyboard_mode_supported(a.wire(), wireText("other"))), false);
 
   EXPECT_EQ(toggle(a, "show-remote-cursor"), true) << "configured";
-  EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_toggle_option(p, a.wire(), wireText("privacy-mode")); }), false);
+  EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_toggle_option(p, a.wire(), wireText("privacy-mode")); }),
+            false);
   async([&](std::int64_t p) { wire_session_toggle_option(p, a.wire(), wireText("show-remote-cursor")); });
   async([&](std::int64_t p) { wire_session_toggle_option(p, a.wire(), wireText("privacy-mode")); });
   EXPECT_EQ(toggle(a, "show-remote-cursor"), false);
@@ -116,7 +117,9 @@ TEST_F(SessionLifecycleTest, SettingsAreKeptPerSession) {
 
   EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_ui_option(p, a.wire(), wireText("custom_scale_percent")); }),
             nullptr);
-  async([&](std::int64_t p) { wire_session_set_ui_option(p, a.wire(), wireText("custom_scale_percent"), wireText("150")); });
+  async([&](std::int64_t p) {
+    wire_session_set_ui_option(p, a.wire(), wireText("custom_scale_percent"), wireText("150"));
+  });
   EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_ui_option(p, a.wire(), wireText("custom_scale_percent")); }),
             "150");
   EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_ui_option(p, b.wire(), wireText("custom_scale_percent")); }),

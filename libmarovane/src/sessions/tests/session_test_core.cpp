@@ -72,11 +72,16 @@ wire_int_32_list* wireInts(const std::vector<std::int32_t>& values) {
 
 Json decode(const PortMessage* message) {
   switch (message->kind) {
-    case MV_PORT_BOOL: return message->value.flag != 0;
-    case MV_PORT_INT32: return message->value.int32;
-    case MV_PORT_INT64: return message->value.int64;
-    case MV_PORT_DOUBLE: return message->value.real;
-    case MV_PORT_STRING: return message->value.text;
+    case MV_PORT_BOOL:
+      return message->value.flag != 0;
+    case MV_PORT_INT32:
+      return message->value.int32;
+    case MV_PORT_INT64:
+      return message->value.int64;
+    case MV_PORT_DOUBLE:
+      return message->value.real;
+    case MV_PORT_STRING:
+      return message->value.text;
     case MV_PORT_LIST: {
       Json list = Json::array();
       for (std::int64_t i = 0; i < message->value.list.count; ++i) list.push_back(decode(message->value.list.items[i]));
@@ -86,7 +91,8 @@ Json decode(const PortMessage* message) {
       const auto* bytes = static_cast<const std::uint8_t*>(message->value.typed.data);
       return {{"bytes", std::vector<std::uint8_t>(bytes, bytes + message->value.typed.count)}};
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -99,7 +105,8 @@ Json syncAnswer(WireSyncReturn result) {
 
 void SessionCoreTest::SetUp() {
   store_post_cobject(&recordPost);
-  configPath_ = (std::filesystem::temp_directory_path() / ("standin_sessions_" + std::to_string(::getpid()) + ".json")).string();
+  configPath_ =
+      (std::filesystem::temp_directory_path() / ("standin_sessions_" + std::to_string(::getpid()) + ".json")).string();
   configure(R"({"peer": {"fps": 0}})");
 }
 
@@ -164,9 +171,10 @@ std::int64_t SessionCoreTest::startWithDisplays(const TestSession& s, const std:
 
 void SessionCoreTest::addSession(const TestSession& s, const std::string& peer, bool fileTransfer, bool viewCamera,
                                  bool portForward, bool rdp, bool terminal) {
-  EXPECT_EQ(syncAnswer(wire_session_add_sync(s.wire(), wireText(peer), fileTransfer, viewCamera, portForward, rdp, terminal,
-                                             wireText(""), false, wireText("secret"), false, nullptr, wireText(""))),
-            "");
+  EXPECT_EQ(
+      syncAnswer(wire_session_add_sync(s.wire(), wireText(peer), fileTransfer, viewCamera, portForward, rdp, terminal,
+                                       wireText(""), false, wireText("secret"), false, nullptr, wireText(""))),
+      "");
 }
 
 std::uint64_t SessionCoreTest::rgbaSize(const TestSession& s, std::int32_t display) {
