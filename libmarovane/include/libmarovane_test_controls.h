@@ -12,7 +12,8 @@ extern "C" {
 #define MVTEST_EXPORT __attribute__((visibility("default")))
 
 // Waits until every queued reply has been posted, then forgets the journal, the pending
-// failures, the open streams and the count of free_WireSyncReturn calls.
+// failures, the open streams, the sessions with their frames and scheduled peer items, and the
+// count of free_WireSyncReturn calls.
 MVTEST_EXPORT void mvtest_reset(void);
 
 // Waits until every reply and event queued so far has been posted to the UI.
@@ -36,6 +37,36 @@ MVTEST_EXPORT int32_t mvtest_post_event(const char* app_type, const char* event_
 // Posts a session event (item [0, event_json]) to the open streams of the session whose id has
 // the given text form. Returns how many streams it went to.
 MVTEST_EXPORT int32_t mvtest_post_session_event(const char* session_id, const char* event_json);
+
+// The synthetic peer of session streams. Each control first waits until everything queued so
+// far has been posted, then posts from the calling thread. A session stream whose post the UI
+// refuses is forgotten with its frame slots.
+
+// Puts a frame of `count` bytes (any count, also one that fits no display) into the display's
+// slot of the session's newest stream and posts its Rgba item [1, display]. Returns 1 when
+// posted, 0 when the session has no open stream, -1 when that slot still holds a frame in
+// flight (nothing is posted then).
+MVTEST_EXPORT int32_t mvtest_post_frame(const char* session_id, int32_t display, const uint8_t* bytes,
+                                        int64_t count);
+
+// Posts an Rgba item [1, display] with no frame behind it (the UI reads size 0) to every open
+// stream of the session. Returns how many streams it went to.
+MVTEST_EXPORT int32_t mvtest_post_rgba_item(const char* session_id, int32_t display);
+
+// Posts a cursor item [3, id, hotx, hoty, width, height, colors] with `count` color bytes to
+// every open stream of the session. Returns how many streams it went to.
+MVTEST_EXPORT int32_t mvtest_post_cursor(const char* session_id, const char* cursor_id, int32_t hotx, int32_t hoty,
+                                         int32_t width, int32_t height, const uint8_t* colors, int64_t count);
+
+// Makes the synthetic peer's next frame now for every display that the session's streams show
+// and whose slot is free. Returns how many frames were posted.
+MVTEST_EXPORT int32_t mvtest_step_peer(const char* session_id);
+
+// The clock of the synthetic peers (their frame rate and the configured events' "after_ms"):
+// while manual (on != 0) it stands still except for mvtest_advance_clock, which hands every
+// job that fell due to the worker (see mvtest_wait_idle). mvtest_reset returns to the real clock.
+MVTEST_EXPORT void mvtest_use_manual_clock(int32_t on);
+MVTEST_EXPORT void mvtest_advance_clock(int64_t ms);
 
 // How often free_WireSyncReturn was called since the last reset.
 MVTEST_EXPORT int64_t mvtest_free_count(void);

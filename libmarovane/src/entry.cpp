@@ -8,6 +8,3 @@ extern "C" void marovane_core_main(void) {
 }
 
 extern "C" bool handle_applicationShouldOpenUntitledFile(void) { return true; }
-
-// The stand-in draws no frames.
-extern "C" const uint8_t* session_get_rgba(const char*, int32_t) { return nullptr; }

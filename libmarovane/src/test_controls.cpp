@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "sessions/peer_flow.h"
+#include "sessions/peer_scheduler.h"
+#include "sessions/session_registry.h"
+#include "sessions/session_streams.h"
 #include "standin/control_operation.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
@@ -12,7 +16,11 @@
 using namespace marovane::standin;
 
 extern "C" void mvtest_reset(void) {
+  PeerScheduler::instance().clear();
+  PeerScheduler::instance().useManualClock(false);
   PostWorker::instance().waitIdle();
+  SessionStreams::instance().clear();
+  SessionRegistry::instance().clear();
   CoreState::instance().reset();
   syncReturnFrees() = 0;
 }
@@ -58,9 +66,7 @@ extern "C" int32_t mvtest_post_session_event(const char* session_id, const char*
   try {
     auto ports = CoreState::instance().sessionStreams(session_id);
     for (std::int64_t port : ports) {
-      PostWorker::instance().submit([port, text = std::string(event_json)] {
-        postMessage(port, successReply(newList({newInt32(0), newText(text)})));
-      });
+      PostWorker::instance().submit([port, text = std::string(event_json)] { postItem(port, eventItem(text)); });
     }
     return static_cast<int32_t>(ports.size());
   } catch (...) {

@@ -13,6 +13,7 @@ namespace {
 struct Defined {
   std::mutex mutex;  // guards operations
   std::set<Op> operations;
+  std::set<Op> streamOperations;
 };
 
 Defined& defined() {
@@ -27,6 +28,7 @@ void defineAllBehaviours() {
   defineOptionScopes();
   defineCommonValues();
   defineStartupAndStatus();
+  defineSessions();
   registerShellBehaviours(defineBehaviour);
 }
 
@@ -35,6 +37,8 @@ void removeDefinedBehaviours() {
   std::lock_guard lock(d.mutex);
   for (const Op operation : d.operations) setBehaviour(operation, Behaviour());
   d.operations.clear();
+  for (const Op operation : d.streamOperations) setStreamBehaviour(operation, StreamBehaviour());
+  d.streamOperations.clear();
 }
 
 void defineBehaviour(Op operation, Behaviour behaviour) {
@@ -46,6 +50,18 @@ void defineBehaviour(Op operation, Behaviour behaviour) {
   setBehaviour(operation, [behaviour = std::move(behaviour)](const Json& args) {
     testConfiguration();
     return behaviour(args);
+  });
+}
+
+void defineStreamBehaviour(Op operation, StreamBehaviour behaviour) {
+  {
+    Defined& d = defined();
+    std::lock_guard lock(d.mutex);
+    d.streamOperations.insert(operation);
+  }
+  setStreamBehaviour(operation, [behaviour = std::move(behaviour)](std::int64_t port, const Json& args) {
+    testConfiguration();
+    behaviour(port, args);
   });
 }
 

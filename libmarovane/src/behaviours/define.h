@@ -22,6 +22,13 @@ void define(Body body) {
   defineBehaviour(Id, typedBehaviour<Id>(std::move(body)));
 }
 
+// Gives a stream operation what it does once its stream is open: body(port, argument record).
+void defineStreamBehaviour(Op operation, StreamBehaviour behaviour);
+template <Op Id, typename Body>
+void defineStream(Body body) {
+  defineStreamBehaviour(Id, typedStreamBehaviour<Id>(std::move(body)));
+}
+
 // Takes every behaviour defined here away (the operations answer the default of their result
 // kind again), or gives them back.
 void removeDefinedBehaviours();
@@ -32,5 +39,6 @@ void defineSmallFamilies();
 void defineOptionScopes();
 void defineCommonValues();
 void defineStartupAndStatus();
+void defineSessions();
 
 }  // namespace marovane::standin

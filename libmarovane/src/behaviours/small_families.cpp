@@ -1,6 +1,6 @@
 // The operations outside the main_, session_ and cm_ families that the stand-in can answer.
-// Those it cannot know anything about (sessions, installing) keep the default answer of their
-// result kind or fail plainly.
+// Those it cannot know anything about (installing) keep the default answer of their result
+// kind or fail plainly.
 
 #include <string>
 #include <vector>

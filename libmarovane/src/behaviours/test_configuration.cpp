@@ -1,5 +1,6 @@
 #include "behaviours/test_configuration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -26,6 +27,31 @@ std::vector<std::pair<std::string, std::string>> textEntries(const Json& setting
   return entries;
 }
 
+PeerConfiguration decodePeer(const Json& json) {
+  PeerConfiguration peer;
+  if (!json.is_object()) return peer;
+  if (const auto it = json.find("platform"); it != json.end() && it->is_string()) peer.platform = it->get<std::string>();
+  if (const auto it = json.find("version"); it != json.end() && it->is_string()) peer.version = it->get<std::string>();
+  if (const auto it = json.find("displays"); it != json.end() && it->is_array()) peer.displays = *it;
+  if (const auto it = json.find("fps"); it != json.end() && it->is_number_integer()) {
+    peer.fps = std::max(0, it->get<int>());
+  }
+  if (const auto it = json.find("toggles"); it != json.end() && it->is_object()) {
+    for (const auto& [name, value] : it->items()) {
+      if (value.is_boolean()) peer.toggles[name] = value.get<bool>();
+    }
+  }
+  if (const auto it = json.find("flow"); it != json.end() && it->is_string()) peer.defaultFlow = *it != "none";
+  if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
+    for (const Json& entry : *it) {
+      if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;
+      const Json after = entry.value("after_ms", Json(0));
+      peer.events.push_back({after.is_number() ? std::max<std::int64_t>(0, after.get<std::int64_t>()) : 0, entry["event"]});
+    }
+  }
+  return peer;
+}
+
 TestConfiguration decode(const Json& json) {
   TestConfiguration configuration;
   if (const auto flags = json.find("build-flags"); flags != json.end() && flags->is_object()) {
@@ -41,6 +67,7 @@ TestConfiguration decode(const Json& json) {
       configuration.languages.push_back(std::move(language));
     }
   }
+  configuration.peer = decodePeer(json.value("peer", Json()));
   vqx::config::route_settings(vqx::config::SettingsPass::Default, textEntries(json.value("default-settings", Json())));
   vqx::config::route_settings(vqx::config::SettingsPass::Override, textEntries(json.value("override-settings", Json())));
   return configuration;

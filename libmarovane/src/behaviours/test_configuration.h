@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace marovane::standin {
 
@@ -13,7 +16,20 @@ namespace marovane::standin {
 //                   "disable-account", "disable-group-panel", "disable-settings": bool},
 //   "default-settings" / "override-settings": {key: text}, routed into the option maps as the
 //                   custom-client configuration of a branded build would be,
-//   "languages": [{"code": text, "name": text, "texts": {key: translation}}].
+//   "languages": [{"code": text, "name": text, "texts": {key: translation}}],
+//   "peer": the synthetic peer that every started session meets (each member optional):
+//     "platform": text ("Windows"), "version": text ("1.4.8"),
+//     "displays": [display object as in the "peer_info" event: "x", "y", "width", "height",
+//                  "cursor_embedded", "original_width", "original_height", "scaled_width"]
+//                 (one display of 1280 x 720),
+//     "fps": frames per second of each shown display (30); 0 makes frames only when a test
+//            steps the peer or the UI asks for a refresh,
+//     "toggles": {toggle option name: bool}, the initial answers of the toggle options of every
+//                session (unnamed toggles start false),
+//     "flow": "default" (the connection's opening events, the cursor and frames) or "none"
+//             (no opening events and no frames at all; only "events"),
+//     "events": [{"after_ms": n, "event": {"name": ..., ...}}], each posted to the session's
+//               stream n ms after the start and again after each reconnect.
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -23,9 +39,32 @@ struct Language {
   std::map<std::string, std::string> texts;
 };
 
+struct ScriptedEvent {
+  std::int64_t afterMs = 0;
+  nlohmann::ordered_json event;
+};
+
+struct PeerConfiguration {
+  std::string platform = "Windows";
+  std::string version = "1.4.8";
+  nlohmann::ordered_json displays = nlohmann::ordered_json::array({{{"x", 0},
+                                                                     {"y", 0},
+                                                                     {"width", 1280},
+                                                                     {"height", 720},
+                                                                     {"cursor_embedded", 0},
+                                                                     {"original_width", 1280},
+                                                                     {"original_height", 720},
+                                                                     {"scaled_width", 1280}}});
+  int fps = 30;
+  std::map<std::string, bool> toggles;
+  bool defaultFlow = true;
+  std::vector<ScriptedEvent> events;
+};
+
 struct TestConfiguration {
   std::map<std::string, bool> buildFlags;
   std::vector<Language> languages;
+  PeerConfiguration peer;
 
   bool flag(const std::string& name) const {
     auto it = buildFlags.find(name);

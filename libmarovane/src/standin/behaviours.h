@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,10 @@ namespace marovane::standin {
 // answer the default of their result kind. Behaviours of synchronous operations run inside the
 // export and must not block; those of asynchronous operations run on the worker thread.
 using Behaviour = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& args)>;
+
+// What a stream operation does once its stream is open: given the stream's reply port and the
+// call's arguments. Runs inside the export, so it must not block; it schedules its items.
+using StreamBehaviour = std::function<void(std::int64_t port, const nlohmann::ordered_json& args)>;
 
 // Thrown by a behaviour to fail the call with the core's code and message.
 class OperationFailure : public std::runtime_error {
@@ -45,6 +50,14 @@ Behaviour typedBehaviour(Body body) {
   };
 }
 
+template <bridge::OperationId Id, typename Body>
+StreamBehaviour typedStreamBehaviour(Body body) {
+  return [body = std::move(body)](std::int64_t port, const nlohmann::ordered_json& args) {
+    body(port, decodeArgs<Id>(args));
+  };
+}
+
 void setBehaviour(bridge::OperationId operation, Behaviour behaviour);
+void setStreamBehaviour(bridge::OperationId operation, StreamBehaviour behaviour);
 
 }  // namespace marovane::standin

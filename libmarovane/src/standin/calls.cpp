@@ -146,13 +146,14 @@ void callStream(const OperationSpec& op, std::int64_t port, const ArgFill& fill,
       });
       return;
     }
-    // Streams only open here; their items come from the stand-in's behaviours and controls.
+    // Streams open here; their items come from the stand-in's behaviours and controls.
     StreamTarget stream = target(args);
     if (stream.kind == StreamTarget::Kind::Session) {
       CoreState::instance().addSessionStream(port, std::move(stream.key));
     } else {
       CoreState::instance().addGlobalStream(port, std::move(stream.key));
     }
+    if (StreamBehaviour behaviour = CoreState::instance().streamBehaviour(op.id)) behaviour(port, args);
   } catch (const std::exception& error) {
     logFailure(op, error.what());
   } catch (...) {

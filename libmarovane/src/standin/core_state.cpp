@@ -1,5 +1,9 @@
 #include "standin/core_state.h"
 
+#include <algorithm>
+
+#include "standin/journal_file.h"
+
 namespace marovane::standin {
 
 CoreState& CoreState::instance() {
@@ -8,6 +12,7 @@ CoreState& CoreState::instance() {
 }
 
 void CoreState::record(const char* operation, nlohmann::ordered_json args) {
+  appendToJournalFile(operation, args);
   std::lock_guard lock(mutex_);
   journal_.push_back({{"op", operation}, {"args", std::move(args)}});
 }
@@ -42,6 +47,16 @@ Behaviour CoreState::behaviour(bridge::OperationId operation) {
   return behaviours_[static_cast<std::size_t>(operation)];
 }
 
+void CoreState::setStreamBehaviour(bridge::OperationId operation, StreamBehaviour behaviour) {
+  std::lock_guard lock(mutex_);
+  streamBehaviours_[static_cast<std::size_t>(operation)] = std::move(behaviour);
+}
+
+StreamBehaviour CoreState::streamBehaviour(bridge::OperationId operation) {
+  std::lock_guard lock(mutex_);
+  return streamBehaviours_[static_cast<std::size_t>(operation)];
+}
+
 void CoreState::addGlobalStream(std::int64_t port, std::string appType) {
   std::lock_guard lock(mutex_);
   globalStreams_.emplace_back(port, std::move(appType));
@@ -70,6 +85,11 @@ std::vector<std::int64_t> CoreState::sessionStreams(const std::string& sessionId
   return ports;
 }
 
+void CoreState::removeSessionStream(std::int64_t port) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(sessionStreams_, [port](const auto& stream) { return stream.first == port; });
+}
+
 void CoreState::reset() {
   std::lock_guard lock(mutex_);
   journal_ = nlohmann::ordered_json::array();
@@ -80,6 +100,10 @@ void CoreState::reset() {
 
 void setBehaviour(bridge::OperationId operation, Behaviour behaviour) {
   CoreState::instance().setBehaviour(operation, std::move(behaviour));
+}
+
+void setStreamBehaviour(bridge::OperationId operation, StreamBehaviour behaviour) {
+  CoreState::instance().setStreamBehaviour(operation, std::move(behaviour));
 }
 
 }  // namespace marovane::standin

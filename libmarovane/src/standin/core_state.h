@@ -35,11 +35,15 @@ class CoreState {
 
   void setBehaviour(bridge::OperationId operation, Behaviour behaviour);
   Behaviour behaviour(bridge::OperationId operation);
+  void setStreamBehaviour(bridge::OperationId operation, StreamBehaviour behaviour);
+  StreamBehaviour streamBehaviour(bridge::OperationId operation);
 
   void addGlobalStream(std::int64_t port, std::string appType);
   void addSessionStream(std::int64_t port, std::string sessionId);
   std::vector<std::int64_t> globalStreams(const char* appType);
   std::vector<std::int64_t> sessionStreams(const std::string& sessionId);
+  // Forgets a session stream whose port the UI closed, or that the session's close ended.
+  void removeSessionStream(std::int64_t port);
 
   // Forgets the journal, the failures and the streams; behaviours stay.
   void reset();
@@ -51,6 +55,7 @@ class CoreState {
   nlohmann::ordered_json journal_ = nlohmann::ordered_json::array();
   std::map<bridge::OperationId, std::deque<InjectedFailure>> failures_;
   std::array<Behaviour, bridge::kOperationCount> behaviours_;
+  std::array<StreamBehaviour, bridge::kOperationCount> streamBehaviours_;
   std::vector<std::pair<std::int64_t, std::string>> globalStreams_;
   std::vector<std::pair<std::int64_t, std::string>> sessionStreams_;
 };

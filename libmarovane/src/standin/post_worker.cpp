@@ -71,9 +71,11 @@ void PostWorker::run() {
   idle_.notify_all();
 }
 
-void postMessage(std::int64_t port, PortMessage* message) {
-  if (MarovanePostFn post = storedPost().load()) post(port, message);
+bool postMessage(std::int64_t port, PortMessage* message) {
+  bool delivered = false;
+  if (MarovanePostFn post = storedPost().load()) delivered = post(port, message);
   freeMessage(message);
+  return delivered;
 }
 
 }  // namespace marovane::standin

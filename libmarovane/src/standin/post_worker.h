@@ -35,7 +35,8 @@ class PostWorker {
 };
 
 // Stores the UI's post function (store_post_cobject) and posts through it. The message is the
-// stand-in's and is freed after the post: the UI copies what it keeps.
-void postMessage(std::int64_t port, PortMessage* message);
+// stand-in's and is freed after the post: the UI copies what it keeps. False when the UI refused
+// it (its port is closed) or no post function is stored.
+bool postMessage(std::int64_t port, PortMessage* message);
 
 }  // namespace marovane::standin

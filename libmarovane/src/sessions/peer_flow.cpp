@@ -1,0 +1,113 @@
+#include "sessions/peer_flow.h"
+
+#include "behaviours/test_configuration.h"
+#include "sessions/peer_scheduler.h"
+#include "sessions/session_streams.h"
+#include "sessions/synthetic_peer.h"
+#include "standin/core_state.h"
+#include "standin/messages.h"
+#include "standin/post_worker.h"
+
+namespace marovane::standin {
+
+namespace {
+
+void scheduleFrames(std::int64_t port, std::uint64_t generation, std::int64_t delayMs, std::int64_t periodMs) {
+  PeerScheduler::instance().after(delayMs, [port, generation, periodMs] {
+    if (!SessionStreams::instance().isCurrent(port, generation)) return;
+    for (std::int32_t display : SessionStreams::instance().displays(port)) makeFrame(port, display);
+    scheduleFrames(port, generation, periodMs, periodMs);
+  });
+}
+
+void postEvent(std::int64_t port, std::uint64_t generation, const nlohmann::ordered_json& event) {
+  if (SessionStreams::instance().isCurrent(port, generation)) postItem(port, eventItem(event.dump()));
+}
+
+}  // namespace
+
+PortMessage* eventItem(const std::string& text) { return newList({newInt32(0), newText(text)}); }
+
+PortMessage* rgbaItem(std::int32_t display) { return newList({newInt32(1), newInt64(display)}); }
+
+PortMessage* cursorItem() {
+  const std::vector<std::uint8_t> colors = cursorColors();
+  return newList({newInt32(3), newText(kCursorId), newInt32(0), newInt32(0), newInt32(kCursorSize),
+                  newInt32(kCursorSize), newTypedList(MV_ELEMENT_UINT8, colors.data(), colors.size(), 1)});
+}
+
+void forgetStream(std::int64_t port) {
+  SessionStreams::instance().forget(port);
+  CoreState::instance().removeSessionStream(port);
+}
+
+bool postItem(std::int64_t port, PortMessage* item) {
+  if (postMessage(port, successReply(item))) return true;
+  forgetStream(port);
+  return false;
+}
+
+void startPeer(std::int64_t port) {
+  const auto generation = SessionStreams::instance().nextGeneration(port);
+  if (!generation) return;
+  const auto configuration = testConfiguration();  // held: a restart may replace it meanwhile
+  const PeerConfiguration& peer = configuration->peer;
+  PeerScheduler& scheduler = PeerScheduler::instance();
+  if (peer.defaultFlow) {
+    scheduler.after(0, [port, generation = *generation, events = openingEvents(peer)] {
+      for (const auto& event : events) postEvent(port, generation, event);
+      if (!SessionStreams::instance().isCurrent(port, generation)) return;
+      if (!postItem(port, cursorItem())) return;
+      postEvent(port, generation, cursorPositionEvent());
+    });
+    if (peer.fps > 0) scheduleFrames(port, *generation, 0, std::max(1, 1000 / peer.fps));
+  }
+  for (const ScriptedEvent& scripted : peer.events) {
+    scheduler.after(scripted.afterMs, [port, generation = *generation, event = scripted.event] {
+      postEvent(port, generation, event);
+    });
+  }
+}
+
+FrameResult postFrame(std::int64_t port, std::int32_t display, std::vector<std::uint8_t> bytes) {
+  switch (SessionStreams::instance().fill(port, display, std::move(bytes))) {
+    case SessionStreams::Fill::NoStream: return FrameResult::NoStream;
+    case SessionStreams::Fill::InFlight: return FrameResult::InFlight;
+    case SessionStreams::Fill::Filled: break;
+  }
+  return postItem(port, rgbaItem(display)) ? FrameResult::Posted : FrameResult::NoStream;
+}
+
+FrameResult makeFrame(std::int64_t port, std::int32_t display) {
+  SessionStreams& streams = SessionStreams::instance();
+  if (!streams.sessionOf(port)) return FrameResult::NoStream;
+  // Checked first so that no frame is drawn for a slot the UI still reads.
+  if (!streams.slotFree(port, display)) return FrameResult::InFlight;
+  const FrameSize size = displaySize(testConfiguration()->peer, display);
+  return postFrame(port, display, quadrantFrame(size, streams.takeFrameNumber(port)));
+}
+
+int stepSession(const std::string& sessionId) {
+  int posted = 0;
+  for (std::int64_t port : SessionStreams::instance().ports(sessionId)) {
+    for (std::int32_t display : SessionStreams::instance().displays(port)) {
+      if (makeFrame(port, display) == FrameResult::Posted) ++posted;
+    }
+  }
+  return posted;
+}
+
+void resendCursor(const std::string& sessionId) {
+  for (std::int64_t port : SessionStreams::instance().ports(sessionId)) {
+    if (postItem(port, cursorItem())) postItem(port, eventItem(cursorPositionEvent().dump()));
+  }
+}
+
+void closeSessionStreams(const std::string& sessionId) {
+  for (std::int64_t port : SessionStreams::instance().closeSession(sessionId)) {
+    CoreState::instance().removeSessionStream(port);
+    postMessage(port, successReply(eventItem("close")));
+  }
+}
+
+}  // namespace marovane::standin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "generated_bridge/abi/marovane_abi.h"
+
+namespace marovane::standin {
+
+// The synthetic peer behind every session stream, and the posting of session items.
+
+// Session stream items: [0, text], [1, display], [3, id, hotx, hoty, width, height, colors].
+PortMessage* eventItem(const std::string& text);
+PortMessage* rgbaItem(std::int32_t display);
+PortMessage* cursorItem();
+
+// Posts an item to a session stream. When the UI refuses it (it closed the stream, e.g. the tab
+// moved to another window) the stream is forgotten with its frame slots, so nothing waits for a
+// frame that will never be released. Returns whether it was delivered.
+bool postItem(std::int64_t port, PortMessage* item);
+
+// (Re)starts the peer of a stream: the opening events, the cursor, the frames and the
+// configured events, timed from now. Whatever the previous start still had scheduled is dropped.
+void startPeer(std::int64_t port);
+
+enum class FrameResult { Posted, InFlight, NoStream };
+// Fills the stream's slot of the display with the peer's next frame, or with the given bytes,
+// and posts the Rgba item; a slot in flight is left alone.
+FrameResult makeFrame(std::int64_t port, std::int32_t display);
+FrameResult postFrame(std::int64_t port, std::int32_t display, std::vector<std::uint8_t> bytes);
+
+// A frame of every display each stream of the session shows, where the slot is free.
+// Returns the number of frames posted.
+int stepSession(const std::string& sessionId);
+
+// Re-sends the cursor image and its position to the session's streams.
+void resendCursor(const std::string& sessionId);
+
+// Ends the session's streams with the item "close" and forgets them with their slots.
+void closeSessionStreams(const std::string& sessionId);
+
+// Forgets a stream and its slots.
+void forgetStream(std::int64_t port);
+
+}  // namespace marovane::standin

@@ -1,0 +1,110 @@
+#include "sessions/synthetic_peer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace marovane::standin {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Bgra = std::array<std::uint8_t, 4>;
+
+constexpr Bgra kRed{0, 0, 255, 255};
+constexpr Bgra kGreen{0, 255, 0, 255};
+constexpr Bgra kBlue{255, 0, 0, 255};
+constexpr Bgra kWhite{255, 255, 255, 255};
+constexpr Bgra kBlack{0, 0, 0, 255};
+constexpr FrameSize kFallbackSize{1280, 720};
+
+// The display list as the "peer_info" event carries it, and the resolutions its first display offers.
+Json resolutions(const PeerConfiguration& peer) {
+  const FrameSize size = displaySize(peer, 0);
+  Json list = Json::array({{{"width", size.width}, {"height", size.height}}});
+  for (const FrameSize smaller : {FrameSize{1024, 768}, FrameSize{800, 600}}) {
+    if (smaller.width < size.width) list.push_back({{"width", smaller.width}, {"height", smaller.height}});
+  }
+  return {{"resolutions", list}};
+}
+
+void fillRow(std::uint8_t* row, std::int32_t from, std::int32_t to, const Bgra& colour) {
+  for (std::int32_t x = from; x < to; ++x) std::memcpy(row + std::size_t(x) * 4, colour.data(), 4);
+}
+
+}  // namespace
+
+std::vector<Json> openingEvents(const PeerConfiguration& peer) {
+  return {
+      {{"name", "connection_ready"}, {"secure", "true"}, {"direct", "true"}, {"stream_type", ""}},
+      {{"name", "peer_info"},
+       {"version", peer.version},
+       {"username", "standin"},
+       {"hostname", "standin-peer"},
+       {"platform", peer.platform},
+       {"sas_enabled", "false"},
+       {"current_display", "0"},
+       {"displays", peer.displays.dump()},
+       {"features", R"({"privacy_mode":false})"},
+       {"resolutions", resolutions(peer).dump()},
+       {"platform_additions", "{}"}},
+      {{"name", "permission"},
+       {"keyboard", "true"},
+       {"clipboard", "true"},
+       {"audio", "true"},
+       {"file", "true"},
+       {"restart", "true"},
+       {"recording", "true"},
+       {"block_input", "true"}},
+  };
+}
+
+Json cursorPositionEvent() { return {{"name", "cursor_position"}, {"x", "960"}, {"y", "180"}}; }
+
+std::vector<std::uint8_t> cursorColors() {
+  std::vector<std::uint8_t> colors;
+  colors.reserve(std::size_t(kCursorSize) * kCursorSize * 4);
+  for (std::int32_t i = 0; i < kCursorSize * kCursorSize; ++i) colors.insert(colors.end(), {255, 0, 255, 255});
+  return colors;
+}
+
+FrameSize displaySize(const PeerConfiguration& peer, std::int32_t display) {
+  if (!peer.displays.is_array() || peer.displays.empty()) return kFallbackSize;
+  const Json& entry = display >= 0 && std::size_t(display) < peer.displays.size() ? peer.displays[std::size_t(display)]
+                                                                                  : peer.displays[0];
+  const Json width = entry.value("width", Json());
+  const Json height = entry.value("height", Json());
+  if (!width.is_number_integer() || !height.is_number_integer() || width.get<int>() <= 0 || height.get<int>() <= 0) {
+    return kFallbackSize;
+  }
+  return {width.get<std::int32_t>(), height.get<std::int32_t>()};
+}
+
+FramePoint markPosition(FrameSize size, std::uint64_t frameNumber) {
+  const std::int64_t roomX = std::max(1, size.width - kMarkSize);
+  const std::int64_t roomY = std::max(1, size.height - kMarkSize);
+  return {static_cast<std::int32_t>((frameNumber * 8) % roomX), static_cast<std::int32_t>((frameNumber * 4) % roomY)};
+}
+
+std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber) {
+  const std::size_t stride = std::size_t(size.width) * 4;
+  std::vector<std::uint8_t> bytes(stride * std::size_t(size.height));
+  const std::int32_t midX = size.width / 2;
+  const std::int32_t midY = size.height / 2;
+  // Each half is built once as a row and copied down.
+  std::vector<std::uint8_t> top(stride), bottom(stride);
+  fillRow(top.data(), 0, midX, kRed);
+  fillRow(top.data(), midX, size.width, kGreen);
+  fillRow(bottom.data(), 0, midX, kBlue);
+  fillRow(bottom.data(), midX, size.width, kWhite);
+  for (std::int32_t y = 0; y < size.height; ++y) {
+    std::memcpy(bytes.data() + std::size_t(y) * stride, (y < midY ? top : bottom).data(), stride);
+  }
+  const FramePoint mark = markPosition(size, frameNumber);
+  for (std::int32_t y = mark.y; y < std::min(size.height, mark.y + kMarkSize); ++y) {
+    fillRow(bytes.data() + std::size_t(y) * stride, mark.x, std::min(size.width, mark.x + kMarkSize), kBlack);
+  }
+  return bytes;
+}
+
+}  // namespace marovane::standin

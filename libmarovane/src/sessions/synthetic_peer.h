@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "behaviours/test_configuration.h"
+
+namespace marovane::standin {
+
+// What the synthetic peer says and shows: the opening events of a connection, its one cursor
+// and the frames of its displays.
+
+// The events that open a connection, in order: "connection_ready", "peer_info", "permission".
+std::vector<nlohmann::ordered_json> openingEvents(const PeerConfiguration& peer);
+nlohmann::ordered_json cursorPositionEvent();
+
+// The peer's only cursor: a 16 x 16 magenta square with its hot spot at the top-left corner.
+inline constexpr const char* kCursorId = "1";
+inline constexpr std::int32_t kCursorSize = 16;
+std::vector<std::uint8_t> cursorColors();  // RGBA, row after row
+
+struct FrameSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+// The size of a display as the peer lists it (the first display's for an index it lacks).
+FrameSize displaySize(const PeerConfiguration& peer, std::int32_t display);
+
+// One BGRA frame, rows packed: red, green, blue and white quadrants (top-left, top-right,
+// bottom-left, bottom-right) with a black square that moves a step with every frame number.
+inline constexpr std::int32_t kMarkSize = 24;
+std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber);
+// The top-left corner of the black square in that frame.
+struct FramePoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+FramePoint markPosition(FrameSize size, std::uint64_t frameNumber);
+
+}  // namespace marovane::standin

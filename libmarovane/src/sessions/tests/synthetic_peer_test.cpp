@@ -1,0 +1,165 @@
+// The synthetic peer behind each session stream: the opening events, the cursor and the frames
+// of the default flow, and the configured flow and events on a clock the test drives.
+
+#include <gtest/gtest.h>
+
+#include "generated_bridge/marovane_exports.h"
+#include "libmarovane_test_controls.h"
+#include "session_test_core.h"
+
+namespace marovane::standin::testing {
+namespace {
+
+class SyntheticPeerTest : public SessionCoreTest {
+ protected:
+  // The session event names of the stream's items; other items as their tag ("rgba 0", "cursor 1").
+  std::vector<std::string> itemNames(std::int64_t port, std::vector<Json>* events = nullptr) {
+    std::vector<std::string> names;
+    for (const Json& item : takeItems(port)) {
+      if (item[0] == 0) {
+        const Json event = Json::parse(item[1].get<std::string>());
+        names.push_back(event["name"]);
+        if (events) events->push_back(event);
+      } else if (item[0] == 1) {
+        names.push_back("rgba " + item[1].dump());
+      } else {
+        names.push_back("cursor " + item[1].get<std::string>());
+      }
+    }
+    return names;
+  }
+
+  // The BGRA pixel at x, y of the in-flight frame of a display.
+  std::vector<int> pixel(const TestSession& s, std::int32_t display, int width, int x, int y) {
+    const std::uint8_t* p = session_get_rgba(s.text.c_str(), display) + (std::size_t(y) * width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  const TestSession a = session(1);
+};
+
+const std::vector<int> kRed{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kBlue{255, 0, 0, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+TEST_F(SyntheticPeerTest, AStartedStreamMeetsThePeerInOrderAndFramesComeOnlyWhenSteppedWithoutAFrameRate) {
+  const std::int64_t port = start(a, "111");
+  std::vector<Json> events;
+  EXPECT_EQ(itemNames(port, &events), (std::vector<std::string>{"connection_ready", "peer_info", "permission",
+                                                                "cursor 1", "cursor_position"}));
+  EXPECT_EQ(events[0], Json::parse(R"({"name":"connection_ready","secure":"true","direct":"true","stream_type":""})"));
+  const Json& info = events[1];
+  for (const auto& [member, value] : info.items()) EXPECT_TRUE(value.is_string()) << member;
+  EXPECT_EQ(info["version"], "1.4.8");
+  EXPECT_EQ(info["platform"], "Windows");
+  EXPECT_EQ(info["current_display"], "0");
+  EXPECT_EQ(Json::parse(info["displays"].get<std::string>())[0]["width"], 1280);
+  EXPECT_EQ(Json::parse(info["resolutions"].get<std::string>())["resolutions"][0],
+            Json::parse(R"({"width":1280,"height":720})"));
+  EXPECT_EQ(Json::parse(info["features"].get<std::string>()), Json::parse(R"({"privacy_mode":false})"));
+  EXPECT_EQ(events[2]["keyboard"], "true");
+  EXPECT_EQ(events[3], Json::parse(R"({"name":"cursor_position","x":"960","y":"180"})"));
+
+  mvtest_advance_clock(5000);
+  EXPECT_TRUE(itemNames(port).empty()) << "fps 0: no frame by itself";
+  ASSERT_EQ(mvtest_step_peer(a.text.c_str()), 1);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"rgba 0"});
+  // Quadrants in BGRA, the black square at the top-left corner in the first frame.
+  EXPECT_EQ(pixel(a, 0, 1280, 100, 100), kRed);
+  EXPECT_EQ(pixel(a, 0, 1280, 1000, 100), kGreen);
+  EXPECT_EQ(pixel(a, 0, 1280, 100, 600), kBlue);
+  EXPECT_EQ(pixel(a, 0, 1280, 1000, 600), kWhite);
+  EXPECT_EQ(pixel(a, 0, 1280, 2, 2), kBlack);
+  EXPECT_EQ(pixel(a, 0, 1280, 30, 26), kRed);
+  nextRgba(a, 0);
+  ASSERT_EQ(mvtest_step_peer(a.text.c_str()), 1);
+  EXPECT_EQ(pixel(a, 0, 1280, 2, 2), kRed) << "the square moved";
+  EXPECT_EQ(pixel(a, 0, 1280, 30, 26), kBlack);
+}
+
+TEST_F(SyntheticPeerTest, TheCursorIsAMagentaSquareThatCanBeFetchedAndSentAgain) {
+  const std::int64_t port = start(a, "111");
+  const std::vector<Json> items = takeItems(port);
+  ASSERT_EQ(items.size(), 5u);
+  const Json& cursor = items[3];
+  EXPECT_EQ(cursor.size(), 7u);
+  EXPECT_EQ(Json::array({cursor[0], cursor[1], cursor[2], cursor[3], cursor[4], cursor[5]}),
+            Json::parse(R"([3, "1", 0, 0, 16, 16])"));
+  std::vector<std::uint8_t> magenta;
+  for (int i = 0; i < 16 * 16; ++i) magenta.insert(magenta.end(), {255, 0, 255, 255});
+  EXPECT_EQ(cursor[6]["bytes"], Json(magenta));
+
+  const std::int64_t fetch = newPort();
+  wire_session_get_cursor_shape(fetch, a.wire(), wireText("1"));
+  const Json shape = asyncAnswer(fetch);
+  EXPECT_EQ(Json::array({shape[0], shape[1], shape[2], shape[3]}), Json::parse("[0, 0, 16, 16]"));
+  EXPECT_EQ(shape[4]["bytes"], Json(magenta));
+  wire_session_get_cursor_shape(fetch, a.wire(), wireText("2"));
+  EXPECT_EQ(asyncAnswer(fetch), nullptr);
+
+  wire_session_request_new_display_init_msgs(fetch, a.wire(), 0);
+  asyncAnswer(fetch);
+  EXPECT_EQ(itemNames(port), (std::vector<std::string>{"cursor 1", "cursor_position"}));
+}
+
+TEST_F(SyntheticPeerTest, FramesFollowTheShownDisplaysAndTheirSizes) {
+  configure(R"({"peer": {"fps": 0, "displays": [
+      {"x": 0, "y": 0, "width": 1280, "height": 720, "cursor_embedded": 0},
+      {"x": 1280, "y": 0, "width": 64, "height": 32, "cursor_embedded": 0}]}})");
+  const std::int64_t port = startWithDisplays(a, "111", {1});
+  takeItems(port);
+  ASSERT_EQ(mvtest_step_peer(a.text.c_str()), 1);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"rgba 1"});
+  EXPECT_EQ(rgbaSize(a, 1), 64u * 32 * 4);
+  EXPECT_EQ(pixel(a, 1, 64, 63, 31), kWhite);
+  nextRgba(a, 1);
+
+  const std::int64_t call = newPort();
+  wire_session_switch_display(call, true, a.wire(), wireInts({0, 1}));
+  asyncAnswer(call);
+  EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 2);
+  EXPECT_EQ(itemNames(port), (std::vector<std::string>{"rgba 0", "rgba 1"}));
+  EXPECT_EQ(rgbaSize(a, 0), 1280u * 720 * 4);
+}
+
+TEST_F(SyntheticPeerTest, AFrameRateMakesFramesOnTheClockWhileTheSlotIsFree) {
+  configure(R"({"peer": {"fps": 10}})");
+  const std::int64_t port = start(a, "111");
+  EXPECT_EQ(itemNames(port).back(), "rgba 0") << "the first frame right after the opening events";
+  mvtest_advance_clock(300);
+  mvtest_wait_idle();
+  EXPECT_TRUE(itemNames(port).empty()) << "the slot is in flight";
+  nextRgba(a, 0);
+  mvtest_advance_clock(100);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"rgba 0"});
+}
+
+TEST_F(SyntheticPeerTest, ConfiguredEventsComeOnTimeAfterEachStartAndReconnect) {
+  configure(R"({"peer": {"fps": 30, "flow": "none", "events": [
+      {"after_ms": 200, "event": {"name": "msgbox", "type": "error"}},
+      {"after_ms": 0, "event": {"name": "toast", "text": "hi"}},
+      {"after_ms": 100, "event": {"name": "permission", "keyboard": "false"}}]}})");
+  const std::int64_t port = start(a, "111");
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"toast"}) << "no opening events and no frames";
+  mvtest_advance_clock(99);
+  EXPECT_TRUE(itemNames(port).empty());
+  mvtest_advance_clock(1);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"permission"});
+  mvtest_advance_clock(50);
+  const std::int64_t call = newPort();
+  wire_session_reconnect(call, a.wire(), false);
+  asyncAnswer(call);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"toast"});
+  mvtest_advance_clock(60);
+  EXPECT_TRUE(itemNames(port).empty()) << "the first start's msgbox was dropped by the reconnect";
+  mvtest_advance_clock(40);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"permission"});
+  mvtest_advance_clock(1000);
+  EXPECT_EQ(itemNames(port), std::vector<std::string>{"msgbox"});
+  wire_session_refresh(call, a.wire(), 0);
+  asyncAnswer(call);
+  EXPECT_TRUE(itemNames(port).empty()) << "not even on a refresh";
+  EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 1) << "a test still steps one";
+}
+
+}  // namespace
+}  // namespace marovane::standin::testing
