@@ -1,15 +1,18 @@
 #include "session_test_support.h"
 
+#include <QFile>
 #include <QUuid>
 
 #include "common/shared_state/shared_state_groups.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 
 namespace marovane::ui::testing {
 
 void SessionTest::SetUp() {
   StandinTest::SetUp();
+  usePeer({{"flow", "none"}});
   context = startedWindow(clock.clock());
   ASSERT_TRUE(context);
 }
@@ -18,7 +21,19 @@ void SessionTest::TearDown() {
   ffi.reset();
   page.reset();
   context.reset();
+  qunsetenv("MAROVANE_STANDIN_CONFIG");
+  mvtest_restart_core();
   StandinTest::TearDown();
+}
+
+void SessionTest::usePeer(const nlohmann::ordered_json& peer) {
+  const QString path = configDir.filePath(QStringLiteral("standin.json"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
+  file.close();
+  qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
+  mvtest_restart_core();
 }
 
 std::shared_ptr<FFI> SessionTest::startSession(FfiStartArgs args) {

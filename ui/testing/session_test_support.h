@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <QTemporaryDir>
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,10 @@ class SessionTest : public StandinTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The core's synthetic peer for the sessions started from now on (the "peer" member of the
+  // stand-in's configuration). Cases start with a silent peer: {"flow": "none"}.
+  void usePeer(const nlohmann::ordered_json& peer);
+
   // Creates, registers and starts the session; the stream is open when this returns.
   std::shared_ptr<FFI> startSession(FfiStartArgs args);
   std::shared_ptr<FFI> startSession(const QString& peerId = QStringLiteral("123"));
@@ -33,6 +38,7 @@ class SessionTest : public StandinTest {
 
   ManualClock clock;
   std::unique_ptr<WindowContext> context;
+  QTemporaryDir configDir;
   // What the session's dialogs are shown over, as the session page would be.
   std::unique_ptr<QWidget> page;
   std::shared_ptr<FFI> ffi;

@@ -130,6 +130,8 @@ void StandinTest::SetUp() {
   mvtest_clear_answers();
   mvtest_restart_core();
   mvtest_reset();
+  // The core's synthetic peers make frames only when a case moves their clock.
+  mvtest_use_manual_clock(1);
 }
 
 std::unique_ptr<WindowContext> StandinTest::startedWindow(UiClock clock, std::shared_ptr<MultiWindowPlugin> windows,

@@ -198,8 +198,9 @@ QCoro::Task<void> FFI::handleRgba(int display) {
 QCoro::Task<void> FFI::handleCursor(bridge::EventToUI_Cursor cursor) {
   ffiModel_->cachedPeerData().lastCursorId = nlohmann::ordered_json{{"id", cursor.id.toStdString()}};
   cursorModel_->setCurrentId(cursor.id);
-  co_await cursorModel_->updateCursorData(
-      CursorImage{cursor.id, cursor.hotx, cursor.hoty, cursor.width, cursor.height, std::move(cursor.colors)});
+  // Built before the await: this compiler destroys a braced temporary inside an awaited call twice.
+  CursorImage image{cursor.id, cursor.hotx, cursor.hoty, cursor.width, cursor.height, std::move(cursor.colors)};
+  co_await cursorModel_->updateCursorData(std::move(image));
 }
 
 void FFI::handleTexture(const bridge::EventToUI_Texture& texture) {
@@ -240,8 +241,8 @@ QCoro::Task<void> FFI::restoreCachedSessionData(int tabWindowId, QString peerId,
   co_await ffiModel_->handleCachedPeerData(std::move(*data), peerId);
   if (weak.expired()) co_return;
   const PeerInfo& pi = ffiModel_->pi();
-  co_await sessionRefreshVideo(bridge(), sessionId_,
-                               PeerDisplays{pi.currentDisplay, static_cast<int>(pi.displays().size())});
+  const PeerDisplays displays{pi.currentDisplay, static_cast<int>(pi.displays().size())};
+  co_await sessionRefreshVideo(bridge(), sessionId_, displays);
   if (weak.expired()) co_return;
   co_await bridge().sessionRequestNewDisplayInitMsgs(sessionId_, static_cast<std::size_t>(std::max(0, pi.currentDisplay)));
 }
