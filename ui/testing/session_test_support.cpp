@@ -13,7 +13,13 @@ namespace marovane::ui::testing {
 void SessionTest::SetUp() {
   StandinTest::SetUp();
   usePeer({{"flow", "none"}});
-  context = startedWindow(clock.clock());
+  windows->add(0);
+  windows->add(1);
+  context = startedWindow(clock.clock(), windows, [](WindowContext& window) {
+    window.setCurrentWindowId(1);
+    window.setCurrentWindowType(WindowType::RemoteDesktop);
+    window.setCurrentDesktopType(DesktopType::remote);
+  });
   ASSERT_TRUE(context);
 }
 

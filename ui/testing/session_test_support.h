@@ -10,6 +10,7 @@
 #include "common/window_context/window_context.h"
 #include "models/session_model/ffi.h"
 #include "shell_test_support.h"
+#include "testing/fake_multi_window.h"
 
 namespace marovane::ui::testing {
 
@@ -37,6 +38,8 @@ class SessionTest : public StandinTest {
   static std::vector<nlohmann::ordered_json> callsOf(const std::string& operation);
 
   ManualClock clock;
+  // The main window (0) and the session's window (1).
+  std::shared_ptr<FakeMultiWindowPlugin> windows = std::make_shared<FakeMultiWindowPlugin>();
   std::unique_ptr<WindowContext> context;
   QTemporaryDir configDir;
   // What the session's dialogs are shown over, as the session page would be.

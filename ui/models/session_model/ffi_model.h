@@ -99,10 +99,9 @@ class FfiModel : public QObject {
   QCoro::Task<void> updateCurDisplay(bridge::SessionId sessionId, bool updateCursorPos = false);
   void switchToNewDisplay(int display, const bridge::SessionId& sessionId, const QString& peerId,
                           bool updateCursorPos = false);
+  // With the session option on, shows the peer's displays on this machine's screens: display 0
+  // in this window, full screen on the first screen, each further one in a window of its own.
   QCoro::Task<void> tryUseAllMyDisplaysForTheRemoteSession(QString peerId);
-  // Opens displays 1 .. count - 1 of the peer on this machine's other screens after moving this
-  // window to the first one; set by the page that shows the session.
-  std::function<QCoro::Task<void>(QString peerId, int displayCount)> spreadOverScreens;
   // The user's display choice in this tab; cancels a pending restore.
   void setSelectedDisplay(std::optional<int> display);
   std::optional<int> selectedDisplay() const { return selectedDisplay_; }

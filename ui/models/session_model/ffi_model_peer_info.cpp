@@ -8,6 +8,9 @@
 #include "common/shared_state/state_if_present.h"
 #include "common/widgets/msg_box.h"
 #include "common/widgets/msg_box_env.h"
+#include "common/url_links/monitor_session.h"
+#include "common/window_env/screen_rects.h"
+#include "common/window_env/window_positions.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -332,14 +335,22 @@ QCoro::Task<void> FfiModel::tryUseAllMyDisplaysForTheRemoteSession(QString peerI
       valueOrLog(ffi->bridge().sessionGetUseAllMyDisplaysForTheRemoteSession(ffi->sessionId()), std::optional<QString>())
           .value_or(QString());
   if (option != QLatin1String("Y") || !pi_->isSupportMultiUiSession || pi_->displaysCount() <= 1) co_return;
-  // Spreading the peer's displays over this machine's screens needs the window's screen list,
-  // which the session's page hands over when it shows the session.
-  if (!spreadOverScreens) co_return;
+  ffi.reset();
+  const std::vector<QRectF> screens = co_await getScreenRectList(context_);
+  ffi = weak.lock();
+  if (!ffi || screens.size() <= 1) co_return;
   runLogged(ffi->bridge().sessionSwitchDisplay(ffi->sessionId(), {0}), "session_switch_display");
   pi_->currentDisplay = 0;
   setIfPresent<CurrentDisplayState>(context_.registry(), peerId, 0);
+  const int displays = std::min(pi_->displaysCount(), static_cast<int>(screens.size()));
   ffi.reset();
-  co_await spreadOverScreens(peerId, pi_->displaysCount());
+  if (WindowPositions* positions = context_.windowPositions()) {
+    co_await positions->tryMoveToScreenAndSetFullscreen(screens.front());
+    if (weak.expired()) co_return;
+  }
+  for (int i = 1; i < displays; ++i) {
+    openMonitorInNewTabOrWindow(context_, i, peerId, PeerDisplays{0, pi_->displaysCount()}, screens[static_cast<std::size_t>(i)]);
+  }
 }
 
 QCoro::Task<void> FfiModel::handleCachedPeerData(CachedPeerData data, QString peerId) {

@@ -151,3 +151,29 @@ TEST_F(PeerDisplayTest, ALinuxPeersRectangleIsInItsScaledPixels) {
 
 }  // namespace
 }  // namespace marovane::ui::testing
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(PeerDisplayTest, WithAllMyDisplaysOnEachFurtherDisplayOpensOnItsOwnScreen) {
+  for (int i = 0; i < 2; ++i) queueAnswer("session_get_use_all_my_displays_for_the_remote_session", "Y");
+  queueAnswer("main_get_displays",
+              R"([{"x":0,"y":0,"w":1920,"h":1080},{"x":1920,"y":0,"w":1920,"h":1080}])");
+  startSession();
+  post(peerInfo(3, 2));
+  ASSERT_TRUE(pumpUntil([&] { return windows->callsOf(u"open_monitor_session"_s).size() == 1; }));
+  EXPECT_EQ(ffi->ffiModel().pi().currentDisplay, 0);
+  EXPECT_EQ(switches().front(), Json::array({0}));
+  // Two screens: display 1 goes to the second one; display 2 has no screen of its own.
+  const auto opened = windows->callsOf(u"open_monitor_session"_s);
+  EXPECT_EQ(opened.front().target, 0);
+  const Json request = Json::parse(opened.front().arguments.toString().toStdString());
+  EXPECT_EQ(request["display"], 1);
+  EXPECT_EQ(request["display_count"], 3);
+  EXPECT_EQ(request["screen_rect"], Json({{"l", 1920.0}, {"t", 0.0}, {"r", 3840.0}, {"b", 1080.0}}));
+  // Spreading the displays is the user's choice: no restore of an earlier one.
+  EXPECT_FALSE(ffi->ffiModel().pendingMonitorRestoreDisplay().has_value());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
