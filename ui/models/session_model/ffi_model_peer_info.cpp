@@ -64,6 +64,8 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   runLogged(impl.mainLoadRecentPeers(), "main_load_recent_peers");
   ffi->dialogManager().dismissAll();
 
+  // The peer info is replaced when the session closes; a handler that finds another one after an
+  // await stops there.
   PeerInfo& pi = *pi_;
   pi.version = eventTextOr(event, "version");
   pi.isSupportMultiUiSession = valueOrLog(impl.isSupportMultiUiSession(pi.version), false);
@@ -86,7 +88,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
     if (local.isEmpty()) {
       std::optional<QString> session = co_await awaitOrLog(impl.sessionGetOption(sessionId, QStringLiteral("touch-mode")),
                                                            std::optional<QString>(), "session_get_option");
-      if (weak.expired()) co_return;
+      if (weak.expired() || pi_.get() != &pi) co_return;
       touchMode_ = session.value_or(QStringLiteral("absent")) != QString();
     } else {
       touchMode_ = local == QLatin1String("Y");
@@ -118,7 +120,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
     if (!fromCache) {
       if (auto resolutions = parseResolutions(eventTextOr(event, "resolutions"))) pi.resolutions = std::move(*resolutions);
     }
-    ffi->elevationModel().setPeerInfo(&pi);
+    ffi->elevationModel().setPeerInfo(pi);
     if (connType == ConnType::defaultConn) {
       setViewOnly(peerId, valueOrLog(impl.sessionGetToggleOptionSync(sessionId, QStringLiteral("view-only")), false));
       setShowMyCursor(valueOrLog(impl.sessionGetToggleOptionSync(sessionId, QStringLiteral("show-my-cursor")), false));
@@ -132,9 +134,9 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   InputModel& input = ffi->inputModel();
   ffi.reset();
   co_await checkDesktopKeyboardMode();
-  if (weak.expired()) co_return;
+  if (weak.expired() || pi_.get() != &pi) co_return;
   co_await input.updateKeyboardMode();
-  if (weak.expired()) co_return;
+  if (weak.expired() || pi_.get() != &pi) co_return;
   Q_EMIT changed();
   if (!fromCache) runLogged(tryUseAllMyDisplaysForTheRemoteSession(peerId), "tryUseAllMyDisplaysForTheRemoteSession");
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QString>
+
 #include "models/session_model/session_event.h"
 
 namespace marovane::ui {
@@ -29,15 +31,19 @@ class RecordingModel {
   bool start_ = false;
 };
 
-// The elevation offer of a session to a Windows peer.
+// The elevation offer of a session to a Windows peer: what the peer said of itself that the
+// offer depends on, and whether the peer's portable service runs.
 class ElevationModel {
  public:
   bool running() const { return running_; }
   void setRunning(bool running) { running_ = running; }
-  void setPeerInfo(const PeerInfo* pi) { pi_ = pi; }
+  void setPeerInfo(const PeerInfo& pi);
+  const QString& platform() const { return platform_; }
+  bool sasEnabled() const { return sasEnabled_; }
 
  private:
-  const PeerInfo* pi_ = nullptr;
+  QString platform_;
+  bool sasEnabled_ = false;
   bool running_ = false;
 };
 

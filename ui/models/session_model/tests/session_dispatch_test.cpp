@@ -122,3 +122,56 @@ TEST_F(SessionDispatchTest, CloseStoresTheCanvasOnlyAfterAFrameAndEndsTheSession
 
 }  // namespace
 }  // namespace marovane::ui::testing
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(SessionDispatchTest, SmallRowsDoWhatTheirEventSays) {
+  startSession();
+  int shortcutRuns = 0;
+  ffi->shortcutModel().registerAction(u"send_ctrl_alt_del"_s, [&] { ++shortcutRuns; });
+  ffi->inputModel().setRelativeMouseMode(true);
+
+  post({{"name", "fingerprint"}, {"fingerprint", "ab:cd"}});
+  EXPECT_EQ(FingerprintState::find(context->registry(), u"123"_s).value(), u"ab:cd"_s);
+  post({{"name", "update_block_input_state"}, {"input_state", "on"}});
+  EXPECT_TRUE(BlockInputState::find(context->registry(), u"123"_s).value());
+  post({{"name", "portable_service_running"}, {"running", "true"}});
+  EXPECT_TRUE(ffi->elevationModel().running());
+  post({{"name", "record_status"}, {"start", "true"}});
+  EXPECT_TRUE(ffi->recordingModel().start());
+  post({{"name", "shortcut_triggered"}, {"action", "send_ctrl_alt_del"}});
+  post({{"name", "shortcut_triggered"}, {"action", 5}});
+  EXPECT_EQ(shortcutRuns, 1);
+  post({{"name", "exit_relative_mouse_mode"}});
+  EXPECT_FALSE(ffi->inputModel().relativeMouseMode());
+  post({{"name", "cursor_id"}, {"id", "7"}});
+  EXPECT_EQ(ffi->cursorModel().currentId(), u"7"_s);
+  EXPECT_EQ(ffi->ffiModel().cachedPeerData().lastCursorId, Json({{"name", "cursor_id"}, {"id", "7"}}));
+
+  // Recording is told only in remote-desktop and camera windows.
+  context->setCurrentDesktopType(DesktopType::main);
+  post({{"name", "record_status"}, {"start", "false"}});
+  EXPECT_TRUE(ffi->recordingModel().start());
+}
+
+TEST_F(SessionDispatchTest, ViewOnlyFromThePeerNeedsAPeerOfAtLeast120) {
+  startSession();
+  for (const char* version : {"1.1.9", "1.2.0"}) {
+    SCOPED_TRACE(version);
+    post({{"name", "peer_info"}, {"version", version}, {"platform", "Windows"}, {"displays", "[]"}});
+    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().pi().version == QString::fromUtf8(version); }));
+    post({{"name", "sync_peer_option"}, {"k", "view-only"}, {"v", true}});
+    EXPECT_EQ(ffi->ffiModel().viewOnly(), std::string(version) == "1.2.0");
+    EXPECT_EQ(ShowRemoteCursorState::find(context->registry(), u"123"_s).value(), std::string(version) == "1.2.0");
+  }
+}
+
+TEST_F(SessionDispatchTest, ACloseLinkClosesTheWindowEvenWithSpacesAround) {
+  startSession();
+  post({{"name", "on_url_scheme_received"}, {"url", "  close  "}});
+  ASSERT_TRUE(pumpUntil([&] { return windows->window(1).closed; }));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
