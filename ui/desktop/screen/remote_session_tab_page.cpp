@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/window_context/window_context.h"
+#include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/session_placeholder_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
@@ -87,7 +88,11 @@ void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
   if (controller().widget(peerId) == nullptr) {
     const QUuid sessionId = sessionIdOf(sessionArguments);
     tab.label = peerLabel(peerId);
-    tab.page = new SessionPlaceholderPage(context_, isCamera_, sessionArguments, sessionId);
+    if (isCamera_) {
+      tab.page = new SessionPlaceholderPage(context_, true, sessionArguments, sessionId);
+    } else {
+      tab.page = new RemotePage(context_, sessionArguments, sessionId);
+    }
   }
   controller().add(std::move(tab));
 }
@@ -111,8 +116,8 @@ QCoro::Task<bool> RemoteSessionTabPage::onActiveDisplaySession(DisplaySessionQue
 }
 
 QCoro::Task<QJsonValue> RemoteSessionTabPage::onGetCachedSessionData(CachedSessionQuery query) {
-  auto* page = qobject_cast<SessionPlaceholderPage*>(controller().widget(query.id));
-  const std::optional<QString> data = page != nullptr ? page->cachedSessionData() : std::nullopt;
+  auto* page = dynamic_cast<SessionPage*>(controller().widget(query.id));
+  const std::optional<QString> data = page != nullptr ? page->pageSession().cachedSessionData() : std::nullopt;
   if (!data) {
     logger()->info("{} Failed to get cached session data: no running session of {}", logTag_.toStdString(),
                    query.id.toStdString());
@@ -120,7 +125,8 @@ QCoro::Task<QJsonValue> RemoteSessionTabPage::onGetCachedSessionData(CachedSessi
   }
   if (query.close) {
     // The taking window goes on with the session; this one only lets go of its tab.
-    page->keepSessionOnDispose();
+    page->releaseInputForTabTransfer();
+    page->pageSession().keepSessionOnDispose();
     controller().closeBy(query.id);
   }
   co_return QJsonValue(*data);
@@ -129,8 +135,8 @@ QCoro::Task<QJsonValue> RemoteSessionTabPage::onGetCachedSessionData(CachedSessi
 QString RemoteSessionTabPage::sessionIdList() const {
   QStringList pairs;
   for (const TabInfo& tab : controller().state().tabs) {
-    auto* page = qobject_cast<SessionPlaceholderPage*>(tab.page.data());
-    if (page != nullptr) pairs.append(tab.key + QLatin1Char(',') + page->sessionIdText());
+    auto* page = dynamic_cast<const SessionPage*>(tab.page.data());
+    if (page != nullptr) pairs.append(tab.key + QLatin1Char(',') + page->pageSession().sessionIdText());
   }
   return pairs.join(QLatin1Char(';'));
 }

@@ -13,7 +13,7 @@
 #include "common/window_context/window_context.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/screen/placeholder_page.h"
-#include "desktop/screen/session_placeholder_page.h"
+#include "desktop/pages/remote_page/remote_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
@@ -126,7 +126,7 @@ TEST_F(LaunchWindowsTest, SubWindowHostsItsTabPageWithTheArguments) {
       launch({QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":1,"id":"123"})")});
   ASSERT_NE(remote, nullptr);
   EXPECT_EQ(remote->widget()->windowTitle(), QStringLiteral("Remote Desktop - Marovane"));
-  auto* page = remote->widget()->findChild<SessionPlaceholderPage*>(QStringLiteral("RemotePage"));
+  auto* page = remote->widget()->findChild<RemotePage*>(QStringLiteral("RemotePage"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->windowArguments().value(QStringLiteral("windowId")).toInt(), 3);
   EXPECT_EQ(page->windowArguments().value(QStringLiteral("id")).toString(), QStringLiteral("123"));

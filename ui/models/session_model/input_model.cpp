@@ -2,7 +2,9 @@
 
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "common/window_context/window_context.h"
 #include "models/session_model/ffi.h"
+#include "models/state_global/state_global.h"
 
 namespace marovane::ui {
 
@@ -28,6 +30,16 @@ void InputModel::updateTrackpadSpeed() {
 QCoro::Task<void> InputModel::updateKeyboardMode() { co_return; }
 
 void InputModel::resetModifiers() {}
+
+void InputModel::enterOrLeave(bool enter) {
+  auto ffi = parent_.lock();
+  if (!ffi) return;
+  if (!enter) resetModifiers();
+  bridge::MarovaneImpl& impl = ffi->bridge();
+  const QString source = ffi->context().stateGlobal().getInputSource(impl);
+  if (source != QLatin1String("Input source 2")) logIfFailed(impl.sessionEnterOrLeave(ffi->sessionId(), enter));
+  if (enter) runLogged(impl.setCurSessionId(ffi->sessionId()), "set_cur_session_id");
+}
 
 void InputModel::exitRelativeMouseMode() { relativeMouseMode_ = false; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QSizeF>
 #include <qcoro/qcorotask.h>
 
 namespace marovane::ui {
@@ -21,6 +22,15 @@ class InputModel {
   QCoro::Task<void> updateKeyboardMode();
   // Lets go of every held modifier.
   void resetModifiers();
+  // The pointer or the keyboard focus entered (true) or left (false) the remote image: the core
+  // takes the keyboard itself unless the UI forwards every key ("Input source 2").
+  void enterOrLeave(bool enter);
+  // The size of the view that shows the remote image.
+  void updateImageWidgetSize(QSizeF size) { imageWidgetSize_ = size; }
+  QSizeF imageWidgetSize() const { return imageWidgetSize_; }
+  // Window focus while relative mouse mode is on.
+  void onWindowFocus() {}
+  void onWindowBlur() {}
 
   bool relativeMouseMode() const { return relativeMouseMode_; }
   // Leaves relative mouse mode, releasing the keys it holds.
@@ -32,6 +42,7 @@ class InputModel {
  private:
   std::weak_ptr<FFI> parent_;
   int trackpadSpeed_ = 100;
+  QSizeF imageWidgetSize_;
   bool relativeMouseMode_ = false;
 };
 

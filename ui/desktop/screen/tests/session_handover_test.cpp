@@ -8,7 +8,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/remote_session_tab_page.h"
-#include "desktop/screen/session_placeholder_page.h"
+#include "desktop/pages/remote_page/remote_page.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -52,8 +52,8 @@ class SessionHandoverTest : public StandinTest {
                                                         QJsonDocument::fromJson(arguments.toUtf8()).object(), hooks()));
     return *pages.back();
   }
-  static SessionPlaceholderPage* sessionPage(ConnectionTabPage& page, const QString& peerId) {
-    return qobject_cast<SessionPlaceholderPage*>(page.controller().widget(peerId));
+  static RemotePage* sessionPage(ConnectionTabPage& page, const QString& peerId) {
+    return qobject_cast<RemotePage*>(page.controller().widget(peerId));
   }
   static void post(const QString& sessionId, const Json& event) {
     mvtest_post_session_event(sessionId.toUtf8().constData(), event.dump().c_str());
@@ -72,7 +72,7 @@ class SessionHandoverTest : public StandinTest {
 
 TEST_F(SessionHandoverTest, AWholeMovedSessionJoinsWithoutAnAddAndTheGivingTabGoesWithoutClosingIt) {
   ConnectionTabPage& source = openPage(1, u"{\"id\":\"123\"}"_s);
-  SessionPlaceholderPage* given = sessionPage(source, u"123"_s);
+  RemotePage* given = sessionPage(source, u"123"_s);
   ASSERT_NE(given, nullptr);
   const QString sessionId = given->sessionIdText();
   post(sessionId, {{"name", "peer_info"},
@@ -87,7 +87,7 @@ TEST_F(SessionHandoverTest, AWholeMovedSessionJoinsWithoutAnAddAndTheGivingTabGo
   const std::size_t mark = journalOps().size();
   ConnectionTabPage& taker =
       openPage(2, QStringLiteral(R"({"id":"123","tab_window_id":1,"session_id":"%1"})").arg(sessionId));
-  SessionPlaceholderPage* taken = sessionPage(taker, u"123"_s);
+  RemotePage* taken = sessionPage(taker, u"123"_s);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->sessionIdText(), sessionId);
 

@@ -10,6 +10,7 @@
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"
 #include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/session_placeholder_page.h"
 #include "desktop/screen/terminal_tab_page.h"
 #include "desktop/screen/window_screens.h"
@@ -96,7 +97,7 @@ TEST_F(TabPageTest, ScreenHostsTheTabPageWithTheWindowArguments) {
   auto* page = qobject_cast<ConnectionTabPage*>(screen->tabPage());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->windowArguments().value(u"windowId"_s).toInt(), 5);
-  auto* session = qobject_cast<SessionPlaceholderPage*>(page->controller().widget(u"123"_s));
+  auto* session = qobject_cast<RemotePage*>(page->controller().widget(u"123"_s));
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->objectName(), QStringLiteral("RemotePage"));
   EXPECT_EQ(session->windowArguments().value(u"id"_s).toString(), QStringLiteral("123"));
@@ -182,7 +183,7 @@ TEST_F(TabPageTest, MovedTabKeepsItsSession) {
   const QString moved = QStringLiteral("9F1C2B3A-4D5E-4F60-8172-93A4B5C6D7E8");
   call("new_remote_desktop",
        QJsonValue(QStringLiteral(R"({"type":1,"id":"789","tab_window_id":2,"session_id":"%1"})").arg(moved)));
-  auto* session = qobject_cast<SessionPlaceholderPage*>(page.controller().widget(u"789"_s));
+  auto* session = qobject_cast<RemotePage*>(page.controller().widget(u"789"_s));
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->sessionIdText(), moved.toLower());
   EXPECT_EQ(session->windowArguments().value(u"tab_window_id"_s).toInt(), 2);
@@ -304,8 +305,8 @@ TEST_F(TabPageTest, AWindowThatIsGoneIsOnlyLogged) {
 namespace marovane::ui::testing {
 namespace {
 
-TEST_F(TabPageTest, ARemoteTabShowsTheSessionsFrameScaledToFit) {
-  ConnectionTabPage page(*context, json(R"({"id":"123"})"), hooks());
+TEST_F(TabPageTest, ACameraTabShowsTheSessionsFrameScaledToFit) {
+  ViewCameraTabPage page(*context, json(R"({"id":"123"})"), hooks());
   auto* session = qobject_cast<SessionPlaceholderPage*>(page.controller().widget(u"123"_s));
   ASSERT_NE(session, nullptr);
   ASSERT_TRUE(pumpUntil([&] { return session->ffi()->ffiModel().pi().isSet(); }));

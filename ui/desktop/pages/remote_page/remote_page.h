@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "desktop/pages/remote_page/keyboard_grab.h"
+#include "desktop/pages/session_page/page_session.h"
+#include "models/tab_controller/tab_info.h"
+
+namespace marovane::ui {
+
+class DesktopTabController;
+class FFI;
+class WindowContext;
+
+// True when the page of peer `id` is the selected tab; a page without a tab controller always is.
+bool isSelectedTabOf(const DesktopTabController* controller, const QString& id);
+
+// The page of one remote-desktop session: it runs the session, draws the peer's frame where the
+// canvas puts it, and keeps the session's hold on the keyboard in step with the pointer, the
+// focus, the window, the selected tab and the application's lifecycle.
+class RemotePage : public QWidget, public SessionDisplayPage, public SessionPage, private KeyboardGrabHost {
+  Q_OBJECT
+ public:
+  RemotePage(WindowContext& context, QJsonObject sessionArguments, QUuid sessionId, QWidget* parent = nullptr);
+  ~RemotePage() override;
+
+  PageSession& pageSession() override { return session_; }
+  const PageSession& pageSession() const override { return session_; }
+  const QString& id() const { return session_.peerId(); }
+  const std::shared_ptr<FFI>& ffi() const { return session_.ffi(); }
+  QString sessionIdText() const { return session_.sessionIdText(); }
+  const QJsonObject& windowArguments() const { return session_.arguments(); }
+
+  bool isCameraPage() const override { return false; }
+  int currentDisplay() const override;
+
+  RemoteKeyboardGrab& keyboardGrab() { return grab_; }
+  void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
+
+  // The one enter/leave callback slot that the remote toolbar fills: a new key replaces the
+  // callback; clearing with another key than the stored one leaves it.
+  void setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback);
+  void clearEnterOrLeaveImageCallback(std::uintptr_t key);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // KeyboardGrabHost
+  bool isWindowFocused() const override;
+  void setWindowFocused(bool focused) override;
+  bool isFullscreen() const override;
+  bool isSelectedTab() const override;
+  bool isOverlayMiddleBlocked() const override { return false; }
+  bool hasPrimaryFocus() const override { return hasFocus(); }
+  void requestFocus() override { setFocus(Qt::OtherFocusReason); }
+  void unfocus() override { clearFocus(); }
+  void enterOrLeave(bool enter) override;
+  QString rereadInputSource() override;
+  void afterNextFrame(std::function<void()> step) override;
+  bool relativeMouseMode() const override;
+  void onRelativeModeWindowFocus() override;
+  void onRelativeModeWindowBlur() override;
+  void logDebug(const QString& line) override;
+
+  void callEnterOrLeaveImage(bool entered);
+  void watchTabState();
+  // The view-style update once the size or the device pixel ratio changed.
+  void scheduleViewStyleUpdate();
+
+  WindowContext& context_;
+  PageSession session_;
+  RemoteKeyboardGrab grab_;
+  std::optional<std::uintptr_t> toolbarListenerKey_;
+  std::function<void(bool)> onEnterOrLeaveImage_;
+  QPointer<QWidget> watchedWindow_;
+  QSize lastSize_;
+  qreal lastDevicePixelRatio_ = 0;
+  bool viewStyleUpdatePending_ = false;
+};
+
+}  // namespace marovane::ui

@@ -1,0 +1,86 @@
+#include "desktop/pages/session_page/page_session.h"
+
+#include <QJsonArray>
+
+#include "common/shared_state/shared_state_groups.h"
+#include "common/widgets/close_connection.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
+#include "models/session_model/ffi.h"
+
+namespace marovane::ui {
+
+namespace {
+
+std::optional<int> intMember(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  if (!value.isDouble()) return std::nullopt;
+  return value.toInt();
+}
+
+std::optional<QString> textMember(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  if (!value.isString()) return std::nullopt;
+  return value.toString();
+}
+
+// The session's start as the window arguments ask for it.
+FfiStartArgs startArgsOf(const QJsonObject& arguments, bool isCamera) {
+  FfiStartArgs args;
+  args.id = arguments.value(QStringLiteral("id")).toString();
+  args.password = arguments.value(QStringLiteral("password")).toString();
+  args.forceRelay = arguments.value(QStringLiteral("forceRelay")).toBool();
+  args.isSharedPassword = arguments.value(QStringLiteral("isSharedPassword")).toBool();
+  args.loginMethod = arguments.value(QStringLiteral("loginMethod")).toString();
+  args.switchUuid = textMember(arguments, "switch_uuid");
+  args.connToken = textMember(arguments, "connToken");
+  args.tabWindowId = intMember(arguments, "tab_window_id");
+  args.display = intMember(arguments, "display");
+  if (arguments.value(QStringLiteral("displays")).isArray()) {
+    QList<std::int32_t> displays;
+    for (const QJsonValue& display : arguments.value(QStringLiteral("displays")).toArray()) {
+      if (display.isDouble()) displays.append(display.toInt());
+    }
+    args.displays = displays;
+  }
+  args.isViewCamera = isCamera;
+  return args;
+}
+
+}  // namespace
+
+PageSession::PageSession(WindowContext& context, bool isCamera, QJsonObject arguments, QUuid sessionId, QWidget& page)
+    : context_(context), arguments_(std::move(arguments)), peerId_(arguments_.value(QStringLiteral("id")).toString()) {
+  ffi_ = FFI::create(context_, sessionId);
+  context_.registry().put(ffi_, peerId_);
+  initSharedStates(context_.registry(), peerId_);
+  OverlayDialogManager& dialogs = ffi_->dialogManager();
+  dialogs.setOverlayState(&page);
+  const FfiStartArgs start = startArgsOf(arguments_, isCamera);
+  if (start.display) ffi_->ffiModel().pi().currentDisplay = *start.display;
+  bridge::runLogged(ffi_->start(start), "session start");
+  ffi_->ffiModel().updateEventListener(ffi_->sessionId(), peerId_);
+  // Gone with the first peer info; cancelling closes the tab.
+  WindowContext* window = &context_;
+  QString peer = peerId_;
+  dialogs.showLoading(QStringLiteral("Connecting..."), [window, peer] { closeConnection(*window, peer); });
+}
+
+PageSession::~PageSession() {
+  if (context_.registry().find<FFI>(peerId_) == ffi_) context_.registry().remove<FFI>(peerId_);
+  removeSharedStates(context_.registry(), peerId_);
+  ffi_->dialogManager().dismissAll();
+  ffi_->dialogManager().setOverlayState(nullptr);
+  auto close = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> { co_await ffi->close(closeSession); };
+  bridge::runLogged(close(std::move(ffi_), closeSessionOnDispose_), "session close");
+}
+
+QString PageSession::sessionIdText() const { return ffi_->sessionId().toString(QUuid::WithoutBraces).toLower(); }
+
+std::optional<QString> PageSession::cachedSessionData() const {
+  if (ffi_->closed) return std::nullopt;
+  return ffi_->ffiModel().cachedPeerData().toString();
+}
+
+}  // namespace marovane::ui
