@@ -1,0 +1,139 @@
+// A 1920x1080 frame on its way to the screen beside one memcpy of it: the Rgba item handled
+// (its size asked, the core's bytes viewed in place, the one copy into the session's image, the
+// frame given back) and the image drawn at scale 1 onto a surface in the window's backing-store
+// format. Goal: each within 1.2 times BM_Memcpy.
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "common/window_context/window_context.h"
+#include "desktop/pages/remote_page/image_painter.h"
+#include "libmarovane_test_controls.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/session_model/ffi.h"
+
+namespace {
+
+using namespace marovane::ui;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr std::size_t kBytes = std::size_t(kWidth) * kHeight * 4;
+
+std::vector<std::uint8_t> frameBytes() {
+  std::vector<std::uint8_t> bytes(kBytes);
+  for (std::size_t i = 0; i < kBytes; i += 4) {
+    bytes[i] = std::uint8_t(i);
+    bytes[i + 1] = 0x80;
+    bytes[i + 2] = std::uint8_t(i >> 8);
+    bytes[i + 3] = 0xff;
+  }
+  return bytes;
+}
+
+template <typename Task>
+void runToEnd(Task task) {
+  bool done = false;
+  auto wrap = [](Task task, bool& done) -> QCoro::Task<void> {
+    co_await std::move(task);
+    done = true;
+  }(std::move(task), done);
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// One window on the stand-in core with a started session whose display is 1920x1080.
+struct Session {
+  Session() {
+    qputenv("HOME", home.path().toUtf8());
+    mvtest_use_manual_clock(1);
+    runToEnd(context.platformFFI().init(QStringLiteral("main")));
+    ffi = FFI::create(context);
+    FfiStartArgs args;
+    args.id = QStringLiteral("123");
+    runToEnd(ffi->start(args));
+    marovane::ui::Display display;
+    display.width = kWidth;
+    display.height = kHeight;
+    ffi->ffiModel().pi().setDisplays({display});
+    sessionId = ffi->sessionId().toString(QUuid::WithoutBraces).toStdString();
+    // The synthetic peer's opening frame is not handled here: give it back.
+    mvtest_wait_idle();
+    context.platformFFI().nextRgba(ffi->sessionId(), 0);
+  }
+  QTemporaryDir home;
+  WindowContext context;
+  std::shared_ptr<FFI> ffi;
+  std::string sessionId;
+};
+
+void BM_Memcpy(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = frameBytes();
+  std::vector<std::uint8_t> target(kBytes);
+  for (auto _ : state) {
+    std::memcpy(target.data(), bytes.data(), kBytes);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+
+void BM_RgbaItemToImage(benchmark::State& state) {
+  static Session session;
+  const std::vector<std::uint8_t> bytes = frameBytes();
+  PlatformFFI& platform = session.context.platformFFI();
+  const auto sessionId = session.ffi->sessionId();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (mvtest_post_frame(session.sessionId.c_str(), 0, bytes.data(), static_cast<std::int64_t>(kBytes)) != 1) {
+      state.SkipWithError("the core holds no free frame slot");
+      break;
+    }
+    state.ResumeTiming();
+    const std::size_t size = platform.getRgbaSize(sessionId, 0);
+    auto frame = platform.getRgba(sessionId, 0, size);
+    if (!frame) {
+      state.SkipWithError("no frame in the core");
+      break;
+    }
+    // Completes at once for every frame after the first: nothing waits once an image is shown.
+    auto handled = session.ffi->imageModel().onRgba(0, *frame);
+    benchmark::DoNotOptimize(handled);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+
+void BM_PaintScaleOne(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = frameBytes();
+  QImage image(bytes.data(), kWidth, kHeight, QImage::Format_RGB32);
+  const QImage frame = image.copy();
+  // An opaque window's backing store on this platform.
+  QImage surface(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&surface);
+    ImagePainter{&frame, 0, 0, 1}.paint(painter);
+    painter.end();
+    benchmark::DoNotOptimize(surface.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_RgbaItemToImage);
+BENCHMARK(BM_PaintScaleOne);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
