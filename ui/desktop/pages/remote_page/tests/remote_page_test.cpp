@@ -1,0 +1,101 @@
+// The remote-desktop page over the stand-in core: what entering, leaving and pressing the image
+// tell the core, the toolbar's callback slot, and which tab counts as selected.
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+#include "desktop/pages/remote_page/remote_page.h"
+#include "models/session_model/ffi.h"
+#include "models/state_global/state_global.h"
+#include "models/tab_controller/desktop_tab_controller.h"
+#include "session_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace Qt::Literals::StringLiterals;
+
+class RemotePageTest : public SessionTest {
+ protected:
+  std::unique_ptr<RemotePage> openPage() {
+    auto page = std::make_unique<RemotePage>(*context, QJsonObject{{u"id"_s, u"123"_s}}, QUuid::createUuid());
+    page->resize(640, 360);
+    return page;
+  }
+  static void enter(QWidget& page) {
+    QEnterEvent event(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&page, &event);
+  }
+  static void leave(QWidget& page) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(&page, &event);
+  }
+  static std::vector<Json> enterOrLeaveCalls() { return callsOf("session_enter_or_leave"); }
+};
+
+TEST_F(RemotePageTest, TheSessionTakesTheKeyboardOnlyWhileThePointerIsOverTheImage) {
+  auto page = openPage();
+  page->show();
+  page->activateWindow();
+  context->stateGlobal().setFocused(true);
+  page->setFocus();
+  enter(*page);
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("host_stop_system_key_propagate").empty(); }));
+  EXPECT_EQ(callsOf("host_stop_system_key_propagate").front()["stopped"], false);
+  EXPECT_TRUE(page->keyboardGrab().cursorOverImage());
+  EXPECT_TRUE(page->keyboardGrab().keyboardGrabbed());
+  ASSERT_FALSE(enterOrLeaveCalls().empty());
+  EXPECT_EQ(enterOrLeaveCalls().back()["enter"], true);
+
+  leave(*page);
+  deliverReplies();
+  EXPECT_FALSE(page->keyboardGrab().keyboardGrabbed());
+  EXPECT_EQ(enterOrLeaveCalls().back()["enter"], false);
+  EXPECT_EQ(callsOf("host_stop_system_key_propagate").back()["stopped"], true);
+}
+
+TEST_F(RemotePageTest, TheToolbarsCallbackSlotKeepsOneCallback) {
+  auto page = openPage();
+  std::vector<bool> first;
+  std::vector<bool> second;
+  page->setEnterOrLeaveImageCallback(1, [&](bool entered) { first.push_back(entered); });
+  page->setEnterOrLeaveImageCallback(2, [&](bool entered) { second.push_back(entered); });
+  enter(*page);
+  page->clearEnterOrLeaveImageCallback(1);  // not the stored key: stays
+  leave(*page);
+  page->setEnterOrLeaveImageCallback(3, [](bool) { throw std::runtime_error("toolbar trouble"); });
+  enter(*page);  // a failing callback does not stop the pointer's handling
+  EXPECT_TRUE(page->keyboardGrab().cursorOverImage());
+  page->clearEnterOrLeaveImageCallback(3);
+  leave(*page);
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(second, (std::vector<bool>{true, false}));
+}
+
+TEST_F(RemotePageTest, SelectedTabTable) {
+  EXPECT_TRUE(isSelectedTabOf(nullptr, u"123"_s));
+  DesktopTabController tabs(DesktopTabType::remoteScreen);
+  EXPECT_FALSE(isSelectedTabOf(&tabs, u"123"_s));  // no tabs: the selection is outside the list
+  for (const QString& key : {u"123"_s, u"456"_s}) {
+    TabInfo tab;
+    tab.key = key;
+    tab.label = key;
+    tabs.add(std::move(tab));
+  }
+  EXPECT_FALSE(isSelectedTabOf(&tabs, u"123"_s));
+  EXPECT_TRUE(isSelectedTabOf(&tabs, u"456"_s));
+}
+
+TEST_F(RemotePageTest, AHandedOverPageLetsGoOfItsInputForGood) {
+  auto page = openPage();
+  page->releaseInputForTabTransfer();
+  enter(*page);
+  EXPECT_FALSE(page->keyboardGrab().keyboardGrabbed());
+  EXPECT_TRUE(page->keyboardGrab().remoteInputReleased());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
