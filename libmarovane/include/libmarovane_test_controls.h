@@ -58,6 +58,12 @@ MVTEST_EXPORT int32_t mvtest_post_rgba_item(const char* session_id, int32_t disp
 MVTEST_EXPORT int32_t mvtest_post_cursor(const char* session_id, const char* cursor_id, int32_t hotx, int32_t hoty,
                                          int32_t width, int32_t height, const uint8_t* colors, int64_t count);
 
+// Every cursor item the peer sends (its own and those posted above) is kept in its session's
+// shape cache, which session_get_cursor_shape answers from; past the limit (32 per session)
+// the shape sent longest ago is dropped and answers none. Sets that limit (at least 1) until
+// the next reset.
+MVTEST_EXPORT void mvtest_set_cursor_shape_limit(int32_t limit);
+
 // Makes the synthetic peer's next frame now for every display that the session's streams show
 // and whose slot is free. Returns how many frames were posted.
 MVTEST_EXPORT int32_t mvtest_step_peer(const char* session_id);

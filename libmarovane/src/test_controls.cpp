@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "sessions/cursor_shapes.h"
 #include "sessions/peer_flow.h"
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
@@ -20,6 +21,7 @@ extern "C" void mvtest_reset(void) {
   PeerScheduler::instance().useManualClock(false);
   PostWorker::instance().waitIdle();
   SessionStreams::instance().clear();
+  CursorShapes::instance().clear();
   SessionRegistry::instance().clear();
   CoreState::instance().reset();
   syncReturnFrees() = 0;

@@ -24,16 +24,19 @@ void postEvent(std::int64_t port, std::uint64_t generation, const nlohmann::orde
   if (SessionStreams::instance().isCurrent(port, generation)) postItem(port, eventItem(event.dump()));
 }
 
+CursorShapes::Shape peerCursor() { return {0, 0, kCursorSize, kCursorSize, cursorColors()}; }
+
 }  // namespace
 
 PortMessage* eventItem(const std::string& text) { return newList({newInt32(0), newText(text)}); }
 
 PortMessage* rgbaItem(std::int32_t display) { return newList({newInt32(1), newInt64(display)}); }
 
-PortMessage* cursorItem() {
-  const std::vector<std::uint8_t> colors = cursorColors();
-  return newList({newInt32(3), newText(kCursorId), newInt32(0), newInt32(0), newInt32(kCursorSize),
-                  newInt32(kCursorSize), newTypedList(MV_ELEMENT_UINT8, colors.data(), colors.size(), 1)});
+bool postCursor(std::int64_t port, const std::string& id, CursorShapes::Shape shape) {
+  if (auto sessionId = SessionStreams::instance().sessionOf(port)) CursorShapes::instance().keep(*sessionId, id, shape);
+  return postItem(port, newList({newInt32(3), newText(id), newInt32(shape.hotx), newInt32(shape.hoty),
+                                 newInt32(shape.width), newInt32(shape.height),
+                                 newTypedList(MV_ELEMENT_UINT8, shape.colors.data(), shape.colors.size(), 1)}));
 }
 
 void forgetStream(std::int64_t port) {
@@ -57,7 +60,7 @@ void startPeer(std::int64_t port) {
     scheduler.after(0, [port, generation = *generation, events = openingEvents(peer)] {
       for (const auto& event : events) postEvent(port, generation, event);
       if (!SessionStreams::instance().isCurrent(port, generation)) return;
-      if (!postItem(port, cursorItem())) return;
+      if (!postCursor(port, kCursorId, peerCursor())) return;
       postEvent(port, generation, cursorPositionEvent());
     });
     if (peer.fps > 0) scheduleFrames(port, *generation, 0, std::max(1, 1000 / peer.fps));
@@ -99,11 +102,12 @@ int stepSession(const std::string& sessionId) {
 
 void resendCursor(const std::string& sessionId) {
   for (std::int64_t port : SessionStreams::instance().ports(sessionId)) {
-    if (postItem(port, cursorItem())) postItem(port, eventItem(cursorPositionEvent().dump()));
+    if (postCursor(port, kCursorId, peerCursor())) postItem(port, eventItem(cursorPositionEvent().dump()));
   }
 }
 
 void closeSessionStreams(const std::string& sessionId) {
+  CursorShapes::instance().forget(sessionId);
   for (std::int64_t port : SessionStreams::instance().closeSession(sessionId)) {
     CoreState::instance().removeSessionStream(port);
     postMessage(port, successReply(eventItem("close")));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "generated_bridge/abi/marovane_abi.h"
+#include "sessions/cursor_shapes.h"
 
 namespace marovane::standin {
 
@@ -15,7 +16,9 @@ namespace marovane::standin {
 // Session stream items: [0, text], [1, display], [3, id, hotx, hoty, width, height, colors].
 PortMessage* eventItem(const std::string& text);
 PortMessage* rgbaItem(std::int32_t display);
-PortMessage* cursorItem();
+
+// Keeps the shape in the session's shape cache and posts its cursor item; the item as postItem.
+bool postCursor(std::int64_t port, const std::string& id, CursorShapes::Shape shape);
 
 // Posts an item to a session stream. When the UI refuses it (it closed the stream, e.g. the tab
 // moved to another window) the stream is forgotten with its frame slots, so nothing waits for a

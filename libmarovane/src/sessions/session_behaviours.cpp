@@ -8,6 +8,7 @@
 
 #include "behaviours/define.h"
 #include "behaviours/test_configuration.h"
+#include "sessions/cursor_shapes.h"
 #include "sessions/peer_flow.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
@@ -106,8 +107,9 @@ void defineFramesAndDisplays() {
     return nullptr;
   });
   define<Op::session_get_cursor_shape>([](const auto& args) -> Json {
-    if (args.id != kCursorId) return nullptr;
-    return Json::array({0, 0, kCursorSize, kCursorSize, cursorColors()});
+    const auto shape = CursorShapes::instance().find(args.sessionId, args.id);
+    if (!shape) return nullptr;
+    return Json::array({shape->hotx, shape->hoty, shape->width, shape->height, shape->colors});
   });
   // Frames come as pixel buffers through session_get_rgba; no texture drawing.
   define<Op::main_has_gpu_texture_render>([]() -> Json { return false; });

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "libmarovane_test_controls.h"
+#include "sessions/cursor_shapes.h"
 #include "sessions/peer_flow.h"
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_streams.h"
@@ -58,12 +60,15 @@ extern "C" int32_t mvtest_post_rgba_item(const char* session_id, int32_t display
 extern "C" int32_t mvtest_post_cursor(const char* session_id, const char* cursor_id, int32_t hotx, int32_t hoty,
                                       int32_t width, int32_t height, const uint8_t* colors, int64_t count) {
   try {
+    if (session_id == nullptr) return 0;
     const std::string id = cursor_id ? cursor_id : "";
-    const std::vector<std::uint8_t> pixels = bytesOf(colors, count);
-    return postToSession(session_id, [&] {
-      return newList({newInt32(3), newText(id), newInt32(hotx), newInt32(hoty), newInt32(width), newInt32(height),
-                      newTypedList(MV_ELEMENT_UINT8, pixels.data(), pixels.size(), 1)});
-    });
+    const CursorShapes::Shape shape{hotx, hoty, width, height, bytesOf(colors, count)};
+    PostWorker::instance().waitIdle();
+    int32_t delivered = 0;
+    for (std::int64_t port : SessionStreams::instance().ports(session_id)) {
+      if (postCursor(port, id, shape)) ++delivered;
+    }
+    return delivered;
   } catch (...) {
     return 0;
   }
@@ -82,3 +87,7 @@ extern "C" int32_t mvtest_step_peer(const char* session_id) {
 extern "C" void mvtest_use_manual_clock(int32_t on) { PeerScheduler::instance().useManualClock(on != 0); }
 
 extern "C" void mvtest_advance_clock(int64_t ms) { PeerScheduler::instance().advance(ms); }
+
+extern "C" void mvtest_set_cursor_shape_limit(int32_t limit) {
+  CursorShapes::instance().setLimit(static_cast<std::size_t>(std::max<int32_t>(1, limit)));
+}

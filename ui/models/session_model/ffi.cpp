@@ -197,7 +197,7 @@ QCoro::Task<void> FFI::handleRgba(int display) {
 
 QCoro::Task<void> FFI::handleCursor(bridge::EventToUI_Cursor cursor) {
   ffiModel_->cachedPeerData().lastCursorId = nlohmann::ordered_json{{"id", cursor.id.toStdString()}};
-  cursorModel_->setCurrentId(cursor.id);
+  cursorModel_->setId(cursor.id);
   // Built before the await: this compiler destroys a braced temporary inside an awaited call twice.
   CursorImage image{cursor.id, cursor.hotx, cursor.hoty, cursor.width, cursor.height, std::move(cursor.colors)};
   co_await cursorModel_->updateCursorData(std::move(image));

@@ -15,7 +15,7 @@
 #include "models/session_model/canvas_model.h"
 #include "models/session_model/chat_model.h"
 #include "models/session_model/conn_type.h"
-#include "models/session_model/cursor_model.h"
+#include "models/cursor_model/cursor_model.h"
 #include "models/session_model/ffi_model.h"
 #include "models/session_model/image_model.h"
 #include "models/session_model/input_model.h"

@@ -41,6 +41,15 @@ void InputModel::enterOrLeave(bool enter) {
   if (enter) runLogged(impl.setCurSessionId(ffi->sessionId()), "set_cur_session_id");
 }
 
+void InputModel::moveMouse(double x, double y) {
+  auto ffi = parent_.lock();
+  if (!ffi || !ffi->ffiModel().keyboard() || ffi->connType == ConnType::viewCamera) return;
+  const nlohmann::ordered_json message{{"x", std::to_string(static_cast<long long>(x))},
+                                       {"y", std::to_string(static_cast<long long>(y))}};
+  runLogged(ffi->bridge().sessionSendMouse(ffi->sessionId(), QString::fromStdString(message.dump())),
+            "session_send_mouse");
+}
+
 void InputModel::exitRelativeMouseMode() { relativeMouseMode_ = false; }
 
 }  // namespace marovane::ui

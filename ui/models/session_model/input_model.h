@@ -31,6 +31,9 @@ class InputModel {
   // Window focus while relative mouse mode is on.
   void onWindowFocus() {}
   void onWindowBlur() {}
+  // A move to a peer position that the caller computed (touch gestures, the remote cursor): sent
+  // truncated to whole pixels, only with the keyboard permission and never in a camera view.
+  void moveMouse(double x, double y);
 
   bool relativeMouseMode() const { return relativeMouseMode_; }
   // Leaves relative mouse mode, releasing the keys it holds.

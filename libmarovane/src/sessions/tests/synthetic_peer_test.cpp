@@ -101,6 +101,34 @@ TEST_F(SyntheticPeerTest, TheCursorIsAMagentaSquareThatCanBeFetchedAndSentAgain)
   EXPECT_EQ(itemNames(port), (std::vector<std::string>{"cursor 1", "cursor_position"}));
 }
 
+TEST_F(SyntheticPeerTest, TheShapeCacheKeepsTheNewestShapesOfEachSessionAndAnswersNoneForAnEvictedOne) {
+  configure(R"({"peer": {"flow": "none"}})");
+  const TestSession b = session(2);
+  start(a, "111");
+  start(b, "222");
+  mvtest_set_cursor_shape_limit(2);
+  const std::vector<std::uint8_t> pixel{1, 2, 3, 4}, two{1, 2, 3};  // the second as sent, too short
+  ASSERT_EQ(mvtest_post_cursor(a.text.c_str(), "x", 0, 0, 1, 1, pixel.data(), 4), 1);
+  ASSERT_EQ(mvtest_post_cursor(a.text.c_str(), "y", 1, 0, 1, 1, two.data(), 3), 1);
+  ASSERT_EQ(mvtest_post_cursor(a.text.c_str(), "x", 0, 1, 1, 1, pixel.data(), 4), 1) << "sent again: the newest";
+  ASSERT_EQ(mvtest_post_cursor(a.text.c_str(), "z", 0, 0, 1, 1, pixel.data(), 4), 1);
+  const std::int64_t fetch = newPort();
+  auto shapeOf = [&](const TestSession& s, const std::string& id) {
+    wire_session_get_cursor_shape(fetch, s.wire(), wireText(id));
+    return asyncAnswer(fetch);
+  };
+  EXPECT_EQ(shapeOf(a, "y"), nullptr) << "evicted";
+  const Json x = shapeOf(a, "x");
+  EXPECT_EQ(Json::array({x[0], x[1], x[2], x[3]}), Json::parse("[0, 1, 1, 1]"));
+  EXPECT_EQ(x[4]["bytes"], Json(pixel));
+  EXPECT_NE(shapeOf(a, "z"), nullptr);
+  EXPECT_EQ(shapeOf(b, "x"), nullptr) << "each session keeps its own";
+
+  wire_session_close(fetch, a.wire());
+  asyncAnswer(fetch);
+  EXPECT_EQ(shapeOf(a, "z"), nullptr) << "gone with the session";
+}
+
 TEST_F(SyntheticPeerTest, FramesFollowTheShownDisplaysAndTheirSizes) {
   configure(R"({"peer": {"fps": 0, "displays": [
       {"x": 0, "y": 0, "width": 1280, "height": 720, "cursor_embedded": 0},

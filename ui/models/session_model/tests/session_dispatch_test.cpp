@@ -146,7 +146,7 @@ TEST_F(SessionDispatchTest, SmallRowsDoWhatTheirEventSays) {
   post({{"name", "exit_relative_mouse_mode"}});
   EXPECT_FALSE(ffi->inputModel().relativeMouseMode());
   post({{"name", "cursor_id"}, {"id", "7"}});
-  EXPECT_EQ(ffi->cursorModel().currentId(), u"7"_s);
+  EXPECT_EQ(ffi->cursorModel().id(), u"7"_s);
   EXPECT_EQ(ffi->ffiModel().cachedPeerData().lastCursorId, Json({{"name", "cursor_id"}, {"id", "7"}}));
 
   // Recording is told only in remote-desktop and camera windows.

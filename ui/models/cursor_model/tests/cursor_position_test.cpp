@@ -1,0 +1,128 @@
+// Where the remote cursor is: the display's origin, touch moves and pans inside the visible part
+// of the current display, and the peer's own mouse holding back local input for a while.
+
+#include <gtest/gtest.h>
+
+#include "cursor_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class CursorPositionTest : public CursorTest {
+ protected:
+  // The peer's display 1920 x 1080 at (0, 0), shown unscaled in an 800 x 600 view.
+  void startWithDisplay() {
+    startCursorSession();
+    showDisplay();
+  }
+  void showDisplay() {
+    post({{"name", "peer_info"},
+          {"version", "1.4.8"},
+          {"platform", "Windows"},
+          {"current_display", "0"},
+          {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
+    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().rect().has_value(); }));
+    model().setViewGeometry({QSizeF(800, 600), 0, 1.0});
+  }
+  // The moves sent to the core since the last call, as {x, y} texts.
+  std::vector<Json> moves() {
+    deliverReplies();
+    std::vector<Json> sent;
+    const std::vector<Json> calls = callsOf("session_send_mouse");
+    for (std::size_t i = seen_; i < calls.size(); ++i) sent.push_back(Json::parse(calls[i]["msg"].get<std::string>()));
+    seen_ = calls.size();
+    return sent;
+  }
+  std::size_t seen_ = 0;
+};
+
+TEST_F(CursorPositionTest, TheDisplayOriginPutsTheCursorJustInsideAndMovesThePeerMouseThere) {
+  startCursorSession();
+  moves();
+  model().updateDisplayOrigin(100, 50);
+  EXPECT_EQ(model().offset(), QPointF(101, 51));
+  EXPECT_EQ(moves(), std::vector<Json>{Json::parse(R"({"x":"100","y":"50"})")});
+  model().updateDisplayOrigin(300, 200, false);
+  EXPECT_EQ(model().offset(), QPointF(101, 51));
+  EXPECT_EQ(model().displayOriginX(), 300);
+  EXPECT_TRUE(moves().empty());
+}
+
+TEST_F(CursorPositionTest, TouchMovesLandOnlyInsideTheVisiblePartOfTheDisplayAndNotInBlockedAreas) {
+  startWithDisplay();
+  model().updateDisplayOrigin(0, 0, false);
+  moves();
+  EXPECT_EQ(model().getVisibleRect(), QRectF(0, 0, 800, 600));
+  struct Case {
+    const char* name;
+    QPointF local;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"inside", {10.7, 20.2}, true},
+      {"on the visible edge", {800, 600}, true},
+      {"beyond the view", {801, 20}, false},
+      {"above", {10, -1}, false},
+  };
+  for (const Case& c : cases) {
+    bool moved = false;
+    [&]() -> QCoro::Task<void> { moved = co_await model().move(c.local.x(), c.local.y()); }();
+    EXPECT_EQ(moved, c.moved) << c.name;
+    if (c.moved) {
+      EXPECT_EQ(model().offset(), c.local) << c.name;
+      const Json expected{{"x", std::to_string(int(c.local.x()))}, {"y", std::to_string(int(c.local.y()))}};
+      EXPECT_EQ(moves(), std::vector<Json>{expected}) << c.name;
+    }
+  }
+  EXPECT_TRUE(moves().empty());
+  model().setBlockedRects({QRectF(0, 0, 50, 50)});
+  bool moved = true;
+  [&]() -> QCoro::Task<void> { moved = co_await model().move(50, 50); }();
+  EXPECT_FALSE(moved);
+  EXPECT_TRUE(model().moveBlocked()) << "edges of a blocked rectangle count";
+}
+
+TEST_F(CursorPositionTest, APanSlidesAlongTheDisplayEdgeAndStopsWhenItLeavesOnBothAxes) {
+  startCursorSession();
+  moves();
+  auto pan = [&](QPointF delta) { model().updatePan(delta, QPointF(), true); };
+  pan({10, 10});
+  EXPECT_TRUE(moves().empty()) << "no display rectangle yet";
+
+  showDisplay();
+  model().updateDisplayOrigin(0, 0, false);
+  [&]() -> QCoro::Task<void> { co_await model().move(100, 100); }();
+  moves();
+  pan({-150, 20});
+  EXPECT_EQ(model().offset(), QPointF(0, 120)) << "left the display on x: slides along its edge";
+  EXPECT_EQ(moves(), std::vector<Json>{Json::parse(R"({"x":"0","y":"120"})")});
+  pan({-10, -500});
+  EXPECT_EQ(model().offset(), QPointF(0, 120)) << "off on both axes: nothing";
+  EXPECT_TRUE(moves().empty());
+}
+
+TEST_F(CursorPositionTest, ThePeerMovingItsMouseHoldsBackLocalInputAfterTheFirstTwoSeconds) {
+  startCursorSession();
+  auto position = [&](const char* x, const char* y) { post({{"name", "cursor_position"}, {"x", x}, {"y", y}}); };
+  position("960", "180");
+  EXPECT_EQ(model().offset(), QPointF(960, 180));
+  EXPECT_TRUE(findIfPresent<RemoteCursorMovedState>(context->registry(), QStringLiteral("123"))->value());
+  clock.advance(std::chrono::milliseconds(1999));
+  position("961", "181");
+  EXPECT_TRUE(model().gotMouseControl()) << "within the first two seconds only the cursor moves";
+  EXPECT_FALSE(model().isPeerControlProtected());
+
+  clock.advance(std::chrono::milliseconds(1));
+  position("962", "182");
+  EXPECT_FALSE(model().gotMouseControl());
+  EXPECT_TRUE(model().isPeerControlProtected());
+  clock.advance(std::chrono::milliseconds(999));
+  EXPECT_TRUE(model().isPeerControlProtected());
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_FALSE(model().isPeerControlProtected());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
