@@ -7,6 +7,7 @@
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
+#include "sessions/texture_targets.h"
 #include "standin/control_operation.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
@@ -21,6 +22,7 @@ extern "C" void mvtest_reset(void) {
   PostWorker::instance().waitIdle();
   SessionStreams::instance().clear();
   SessionRegistry::instance().clear();
+  TextureTargets::instance().clear();
   CoreState::instance().reset();
   syncReturnFrees() = 0;
 }

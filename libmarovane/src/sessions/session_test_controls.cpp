@@ -40,7 +40,8 @@ extern "C" int32_t mvtest_post_frame(const char* session_id, int32_t display, co
     switch (postFrame(ports.back(), display, bytesOf(bytes, count))) {
       case FrameResult::Posted: return 1;
       case FrameResult::InFlight: return -1;
-      case FrameResult::NoStream: return 0;
+      case FrameResult::NoStream:
+      case FrameResult::NoTexture: return 0;
     }
   } catch (...) {
   }
