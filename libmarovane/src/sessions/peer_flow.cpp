@@ -65,7 +65,12 @@ void startPeer(std::int64_t port) {
       if (!postItem(port, cursorItem())) return;
       postEvent(port, generation, cursorPositionEvent());
     });
-    if (peer.fps > 0) scheduleFrames(port, *generation, 0, std::max(1, 1000 / peer.fps));
+    if (peer.fps > 0) {
+      const std::int64_t period = std::max(1, 1000 / peer.fps);
+      // A texture's first frame is announced by a Texture item, which ends the UI's wait for an
+      // image: it comes a frame later, after the opening events had their turn.
+      scheduleFrames(port, *generation, peer.frames == FrameDelivery::Rgba ? 0 : period, period);
+    }
   }
   for (const ScriptedEvent& scripted : peer.events) {
     scheduler.after(scripted.afterMs, [port, generation = *generation, event = scripted.event] {

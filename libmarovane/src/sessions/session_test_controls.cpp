@@ -56,6 +56,14 @@ extern "C" int32_t mvtest_post_rgba_item(const char* session_id, int32_t display
   }
 }
 
+extern "C" int32_t mvtest_post_texture_item(const char* session_id, int32_t display, int32_t gpu) {
+  try {
+    return postToSession(session_id, [display, gpu] { return textureItem(display, gpu != 0); });
+  } catch (...) {
+    return 0;
+  }
+}
+
 extern "C" int32_t mvtest_post_cursor(const char* session_id, const char* cursor_id, int32_t hotx, int32_t hoty,
                                       int32_t width, int32_t height, const uint8_t* colors, int64_t count) {
   try {
