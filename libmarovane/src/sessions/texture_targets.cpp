@@ -27,7 +27,11 @@ TextureTargets::Write TextureTargets::write(const std::string& sessionId, std::i
   if (it == targets_.end()) return Write::NoTexture;
   const auto* texture = reinterpret_cast<const MarovaneTexture*>(it->second);
   if (texture->version != MAROVANE_TEXTURE_VERSION || texture->write == nullptr) return Write::Refused;
-  return texture->write(texture->owner, bgra.data(), width, height, width * 4) == 0 ? Write::Written : Write::Refused;
+  const std::int32_t answer = texture->write(texture->owner, bgra.data(), width, height, width * 4);
+  if (answer == 0) return Write::Written;
+  // A closed texture stays closed: it is not written again.
+  if (answer == -2) targets_.erase(it);
+  return Write::Refused;
 }
 
 void TextureTargets::forgetSession(const std::string& sessionId) {

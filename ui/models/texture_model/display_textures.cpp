@@ -53,6 +53,13 @@ QCoro::Task<void> PixelbufferTexture::destroy(std::weak_ptr<FFI> ffi, bool withd
                  textureId_);
 }
 
+void PixelbufferTexture::withdrawNow(PlatformFFI& platform) {
+  if (destroying_ || textureKey_ == -1 || !sessionId_) return;
+  platform.registerPixelbufferTexture(*sessionId_, display_, 0);
+  plugin_->close(textureKey_);
+  textureKey_ = -1;
+}
+
 void GpuTexture::create(FFI& ffi, int display) {
   if (!supported_) return;
   sessionId_ = ffi.sessionId();
@@ -87,6 +94,13 @@ QCoro::Task<void> GpuTexture::destroy(std::weak_ptr<FFI> ffi, bool withdrawFirst
   destroying_ = false;
   logger()->info("destroy gpu texture: peerId: {} display:{}, textureId:{}, output:{}", text(peerId_), display_, id,
                  output_ ? std::to_string(*output_) : std::string("null"));
+}
+
+void GpuTexture::withdrawNow(PlatformFFI& platform) {
+  if (destroying_ || !supported_ || !sessionId_ || textureId_ == -1) return;
+  platform.registerGpuTexture(*sessionId_, display_, 0);
+  plugin_->unregisterTexture(textureId_);
+  textureId_ = -1;
 }
 
 }  // namespace marovane::ui

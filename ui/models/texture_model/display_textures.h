@@ -14,6 +14,7 @@
 namespace marovane::ui {
 
 class FFI;
+class PlatformFFI;
 
 // Before a texture is closed its pointer is withdrawn from the core, which may still be writing
 // a frame through it; the texture stays alive this long after.
@@ -32,6 +33,9 @@ class PixelbufferTexture : public std::enable_shared_from_this<PixelbufferTextur
   // With `withdrawFirst` the core is given pointer 0 and the close waits kTextureCloseDelay.
   // Nothing while a destroy is under way or when there is no texture.
   QCoro::Task<void> destroy(std::weak_ptr<FFI> ffi, bool withdrawFirst);
+  // The session's container goes without its page having destroyed the texture: withdrawn and
+  // closed at once, as nothing is left to wait with.
+  void withdrawNow(PlatformFFI& platform);
 
   int textureKey() const { return textureKey_; }
   int textureId() const { return textureId_; }
@@ -55,6 +59,7 @@ class GpuTexture : public std::enable_shared_from_this<GpuTexture> {
 
   void create(FFI& ffi, int display);
   QCoro::Task<void> destroy(std::weak_ptr<FFI> ffi, bool withdrawFirst);
+  void withdrawNow(PlatformFFI& platform);
 
   bool supported() const { return supported_; }
   int textureId() const { return textureId_; }

@@ -8,6 +8,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "utils/texture_plugins/frame_texture_registry.h"
 
@@ -20,11 +21,18 @@ auto logger() { return vqx::log::get("App::texture"); }
 }  // namespace
 
 TextureModel::TextureModel(std::weak_ptr<FFI> parent) : parent_(std::move(parent)) {
-  if (auto ffi = parent_.lock()) plugins_ = windowTexturePlugins(ffi->context().services());
+  if (auto ffi = parent_.lock()) {
+    plugins_ = windowTexturePlugins(ffi->context().services());
+    platform_ = &ffi->platformFFI();
+  }
   if (plugins_.frames) connect(plugins_.frames.get(), &FrameTextureRegistry::frameArrived, this, &TextureModel::onTextureFrame);
 }
 
-TextureModel::~TextureModel() = default;
+TextureModel::~TextureModel() {
+  if (platform_ == nullptr) return;
+  for (const auto& [display, texture] : pixelbufferTextures_) texture->withdrawNow(*platform_);
+  for (const auto& [display, texture] : gpuTextures_) texture->withdrawNow(*platform_);
+}
 
 void TextureModel::updateCurrentDisplay(int display) {
   auto ffi = parent_.lock();

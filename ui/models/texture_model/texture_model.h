@@ -15,6 +15,7 @@
 namespace marovane::ui {
 
 class FFI;
+class PlatformFFI;
 
 // The render textures of one session: for every display the session shows, a pixel-buffer and
 // a GPU texture made through the window's texture plug-ins and registered with the core, and a
@@ -27,7 +28,9 @@ class FFI;
 // where the frame image would go; redraw on `frameArrived(display)` and on the control's
 // `textureId.changed`.
 //
-// Used on the window's UI thread; does nothing once the FFI is gone.
+// Used on the window's UI thread; does nothing once the FFI is gone, except that textures its
+// page never destroyed are withdrawn from the core when the model goes, so the core never
+// writes into a texture of a window that is gone.
 class TextureModel : public QObject {
   Q_OBJECT
  public:
@@ -73,6 +76,8 @@ class TextureModel : public QObject {
   void onTextureFrame(int textureId);
 
   std::weak_ptr<FFI> parent_;
+  // The window's, which outlives the session's container.
+  PlatformFFI* platform_ = nullptr;
   QString peerId_;
   TexturePlugins plugins_;
   std::map<int, std::unique_ptr<TextureControl>> controls_;

@@ -20,9 +20,10 @@ int FrameTextureRegistry::add() {
 void FrameTextureRegistry::remove(int textureId) {
   auto it = textures_.find(textureId);
   if (it == textures_.end()) return;
-  std::unique_ptr<RenderTexture> doomed = std::move(it->second);
+  it->second->close();
+  it->second->disconnect(this);
+  closed_.push_back(std::move(it->second));
   textures_.erase(it);
-  doomed->close();
 }
 
 int FrameTextureRegistry::create(int key) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QObject>
@@ -15,6 +16,10 @@ class RenderTexture;
 // The textures of one window by texture ID, serving both texture plug-ins: a pixel-buffer
 // texture is made under a key, a GPU texture without one; both are frame buffers that the core
 // writes from its threads (RenderTexture). Texture IDs count from 1 and are never reused.
+//
+// A closed texture refuses frames at once but its record stays valid until the registry goes:
+// a page whose tab moved to another window closes its textures without withdrawing them, and
+// the core may write through such a pointer until the new window's registration replaces it.
 // Used on the window's UI thread.
 class FrameTextureRegistry : public QObject, public PixelbufferTexturePlugin, public GpuTexturePlugin {
   Q_OBJECT
@@ -46,6 +51,7 @@ class FrameTextureRegistry : public QObject, public PixelbufferTexturePlugin, pu
   void remove(int textureId);
 
   std::map<int, std::unique_ptr<RenderTexture>> textures_;
+  std::vector<std::unique_ptr<RenderTexture>> closed_;
   std::map<int, int> idsByKey_;
   int nextId_ = 1;
 };

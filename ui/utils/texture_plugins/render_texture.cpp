@@ -27,6 +27,8 @@ void RenderTexture::close() {
   std::lock_guard lock(writeMutex_);
   closed_ = true;
   spare_ = QImage();
+  std::lock_guard frameLock(frameMutex_);
+  latest_ = QImage();
 }
 
 std::int32_t RenderTexture::writeFrame(void* owner, const std::uint8_t* bgra, std::int32_t width, std::int32_t height,

@@ -33,7 +33,7 @@ class RenderTexture : public QObject {
   QImage latestFrame() const;
   std::uint64_t frameCount() const;
 
-  // From now on frames are refused; waits for a write in progress.
+  // From now on frames are refused and none is kept; waits for a write in progress.
   void close();
 
  Q_SIGNALS:

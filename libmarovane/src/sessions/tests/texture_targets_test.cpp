@@ -23,6 +23,7 @@ struct FakeTexture {
   std::int32_t width = 0, height = 0, stride = 0;
   std::uint8_t firstBlue = 0;
   std::thread::id writer;
+  std::int32_t answer = 0;
 
   static std::int32_t write(void* owner, const std::uint8_t* bgra, std::int32_t w, std::int32_t h, std::int32_t s) {
     auto* self = static_cast<FakeTexture*>(owner);
@@ -33,7 +34,7 @@ struct FakeTexture {
     self->stride = s;
     self->firstBlue = bgra[0];
     self->writer = std::this_thread::get_id();
-    return 0;
+    return self->answer;
   }
   int count() {
     mvtest_wait_idle();
@@ -124,15 +125,22 @@ TEST_F(TextureTargetsTest, AGpuPeerDrawsOnlyIntoTheGpuTextureAndClosingForgetsBo
   EXPECT_EQ(gpu.count(), 1);
 }
 
-TEST_F(TextureTargetsTest, ARecordOfAnotherVersionIsNeverWritten) {
+TEST_F(TextureTargetsTest, AForeignRecordIsNeverWrittenAndAClosedTextureNotAgain) {
   configure(R"({"peer": {"fps": 0, "texture": "pixelbuffer",
                          "displays": [{"x": 0, "y": 0, "width": 8, "height": 8}]}})");
-  FakeTexture texture;
-  texture.record.version = MAROVANE_TEXTURE_VERSION + 1;
-  registerTexture(false, 0, texture.pointer());
   start(a, "111");
+  FakeTexture foreign;
+  foreign.record.version = MAROVANE_TEXTURE_VERSION + 1;
+  registerTexture(false, 0, foreign.pointer());
   EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 0);
-  EXPECT_EQ(texture.count(), 0);
+  EXPECT_EQ(foreign.count(), 0);
+
+  FakeTexture closed;
+  closed.answer = -2;
+  registerTexture(false, 0, closed.pointer());
+  EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 0);
+  EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 0);
+  EXPECT_EQ(closed.count(), 1);
 }
 
 }  // namespace

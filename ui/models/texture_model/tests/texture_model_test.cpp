@@ -202,6 +202,22 @@ TEST_F(TextureModelTest, APageWhoseTabMovedClosesItsTexturesAtOnceWithoutWithdra
   EXPECT_TRUE(withdrawn(pixelbufferRegistrations()).empty());
   EXPECT_EQ(registry().size(), 0u);
   EXPECT_EQ(clock.pending(), 0u);
+  // Nor when the container goes afterwards.
+  context->registry().remove<FFI>(QStringLiteral("123"));
+  ffi.reset();
+  EXPECT_TRUE(withdrawn(pixelbufferRegistrations()).empty());
+}
+
+TEST_F(TextureModelTest, AContainerThatGoesWithoutItsPageWithdrawsItsTexturesAtOnce) {
+  usePeer({{"flow", "none"}, {"gpu_texture_render", true}});
+  startSession();
+  std::shared_ptr<FrameTextureRegistry> frames = textures().plugins().frames;
+  ASSERT_EQ(frames->size(), 2u);
+  context->registry().remove<FFI>(QStringLiteral("123"));
+  ffi.reset();
+  EXPECT_EQ(withdrawn(pixelbufferRegistrations()), std::vector<int>{0});
+  EXPECT_EQ(withdrawn(gpuRegistrations()), std::vector<int>{0});
+  EXPECT_EQ(frames->size(), 0u);
 }
 
 TEST_F(TextureModelTest, OverlappingDestroysWithdrawAndCloseEachTextureOnce) {

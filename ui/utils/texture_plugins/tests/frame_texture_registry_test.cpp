@@ -34,6 +34,8 @@ TEST(FrameTextureRegistryTest, PixelbufferTexturesLiveUnderTheirKeysUntilClosed)
   EXPECT_EQ(registry.texturePtr(99), 0u);
 
   registry.close(10);
+  // The core may not have been told: its pointer stays valid and refuses frames.
+  EXPECT_EQ(writeSolid(pointer, 2, 2), -2);
   EXPECT_EQ(registry.texturePtr(10), 0u);
   EXPECT_EQ(registry.texture(first), nullptr);
   EXPECT_TRUE(registry.latestFrame(first).isNull());
