@@ -64,6 +64,10 @@ MVTEST_EXPORT int32_t mvtest_post_cursor(const char* session_id, const char* cur
 // the next reset.
 MVTEST_EXPORT void mvtest_set_cursor_shape_limit(int32_t limit);
 
+// Posts a Texture item [2, display, gpu] (gpu != 0: the GPU texture) to every open stream of
+// the session. Returns how many streams it went to.
+MVTEST_EXPORT int32_t mvtest_post_texture_item(const char* session_id, int32_t display, int32_t gpu);
+
 // Makes the synthetic peer's next frame now for every display that the session's streams show
 // and whose slot is free. Returns how many frames were posted.
 MVTEST_EXPORT int32_t mvtest_step_peer(const char* session_id);

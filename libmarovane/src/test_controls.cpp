@@ -8,6 +8,7 @@
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
+#include "sessions/texture_targets.h"
 #include "standin/control_operation.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
@@ -23,6 +24,7 @@ extern "C" void mvtest_reset(void) {
   SessionStreams::instance().clear();
   CursorShapes::instance().clear();
   SessionRegistry::instance().clear();
+  TextureTargets::instance().clear();
   CoreState::instance().reset();
   syncReturnFrees() = 0;
 }

@@ -42,6 +42,13 @@ PeerConfiguration decodePeer(const Json& json) {
     }
   }
   if (const auto it = json.find("flow"); it != json.end() && it->is_string()) peer.defaultFlow = *it != "none";
+  if (const auto it = json.find("texture"); it != json.end() && it->is_string()) {
+    if (*it == "pixelbuffer") peer.frames = FrameDelivery::PixelbufferTexture;
+    if (*it == "gpu") peer.frames = FrameDelivery::GpuTexture;
+  }
+  if (const auto it = json.find("gpu_texture_render"); it != json.end() && it->is_boolean()) {
+    peer.gpuTextureRender = it->get<bool>();
+  }
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const Json& entry : *it) {
       if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;

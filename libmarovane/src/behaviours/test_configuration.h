@@ -29,7 +29,12 @@ namespace marovane::standin {
 //     "flow": "default" (the connection's opening events, the cursor and frames) or "none"
 //             (no opening events and no frames at all; only "events"),
 //     "events": [{"after_ms": n, "event": {"name": ..., ...}}], each posted to the session's
-//               stream n ms after the start and again after each reconnect.
+//               stream n ms after the start and again after each reconnect,
+//     "texture": "pixelbuffer" or "gpu": the frames are drawn into the texture of that kind that
+//                the UI registered for the display, announced once per start by the Texture item
+//                [2, display, gpu], instead of being posted as Rgba items (absent: Rgba items),
+//     "gpu_texture_render": whether this machine renders GPU textures, the answer of
+//                           main_has_gpu_texture_render (false).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -43,6 +48,9 @@ struct ScriptedEvent {
   std::int64_t afterMs = 0;
   nlohmann::ordered_json event;
 };
+
+// How the peer hands the UI its frames.
+enum class FrameDelivery { Rgba, PixelbufferTexture, GpuTexture };
 
 struct PeerConfiguration {
   std::string platform = "Windows";
@@ -59,6 +67,8 @@ struct PeerConfiguration {
   std::map<std::string, bool> toggles;
   bool defaultFlow = true;
   std::vector<ScriptedEvent> events;
+  FrameDelivery frames = FrameDelivery::Rgba;
+  bool gpuTextureRender = false;
 };
 
 struct TestConfiguration {

@@ -4,6 +4,7 @@
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
+#include "sessions/texture_targets.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
 #include "standin/post_worker.h"
@@ -15,7 +16,7 @@ namespace {
 void scheduleFrames(std::int64_t port, std::uint64_t generation, std::int64_t delayMs, std::int64_t periodMs) {
   PeerScheduler::instance().after(delayMs, [port, generation, periodMs] {
     if (!SessionStreams::instance().isCurrent(port, generation)) return;
-    for (std::int32_t display : SessionStreams::instance().displays(port)) makeFrame(port, display);
+    for (std::int32_t display : SessionStreams::instance().displays(port)) showFrame(port, display);
     scheduleFrames(port, generation, periodMs, periodMs);
   });
 }
@@ -31,6 +32,10 @@ CursorShapes::Shape peerCursor() { return {0, 0, kCursorSize, kCursorSize, curso
 PortMessage* eventItem(const std::string& text) { return newList({newInt32(0), newText(text)}); }
 
 PortMessage* rgbaItem(std::int32_t display) { return newList({newInt32(1), newInt64(display)}); }
+
+PortMessage* textureItem(std::int32_t display, bool gpu) {
+  return newList({newInt32(2), newInt64(display), newBool(gpu)});
+}
 
 bool postCursor(std::int64_t port, const std::string& id, CursorShapes::Shape shape) {
   if (auto sessionId = SessionStreams::instance().sessionOf(port)) CursorShapes::instance().keep(*sessionId, id, shape);
@@ -63,7 +68,12 @@ void startPeer(std::int64_t port) {
       if (!postCursor(port, kCursorId, peerCursor())) return;
       postEvent(port, generation, cursorPositionEvent());
     });
-    if (peer.fps > 0) scheduleFrames(port, *generation, 0, std::max(1, 1000 / peer.fps));
+    if (peer.fps > 0) {
+      const std::int64_t period = std::max(1, 1000 / peer.fps);
+      // A texture's first frame is announced by a Texture item, which ends the UI's wait for an
+      // image: it comes a frame later, after the opening events had their turn.
+      scheduleFrames(port, *generation, peer.frames == FrameDelivery::Rgba ? 0 : period, period);
+    }
   }
   for (const ScriptedEvent& scripted : peer.events) {
     scheduler.after(scripted.afterMs, [port, generation = *generation, event = scripted.event] {
@@ -90,11 +100,28 @@ FrameResult makeFrame(std::int64_t port, std::int32_t display) {
   return postFrame(port, display, quadrantFrame(size, streams.takeFrameNumber(port)));
 }
 
+FrameResult showFrame(std::int64_t port, std::int32_t display) {
+  const auto configuration = testConfiguration();
+  const PeerConfiguration& peer = configuration->peer;
+  if (peer.frames == FrameDelivery::Rgba) return makeFrame(port, display);
+  SessionStreams& streams = SessionStreams::instance();
+  const std::optional<std::string> sessionId = streams.sessionOf(port);
+  if (!sessionId) return FrameResult::NoStream;
+  const bool gpu = peer.frames == FrameDelivery::GpuTexture;
+  if (streams.announceTexture(port, display) && !postItem(port, textureItem(display, gpu))) return FrameResult::NoStream;
+  const FrameSize size = displaySize(peer, display);
+  const auto kind = gpu ? TextureTargets::Kind::Gpu : TextureTargets::Kind::Pixelbuffer;
+  const auto written = TextureTargets::instance().write(*sessionId, display, kind,
+                                                        quadrantFrame(size, streams.takeFrameNumber(port)), size.width,
+                                                        size.height);
+  return written == TextureTargets::Write::Written ? FrameResult::Posted : FrameResult::NoTexture;
+}
+
 int stepSession(const std::string& sessionId) {
   int posted = 0;
   for (std::int64_t port : SessionStreams::instance().ports(sessionId)) {
     for (std::int32_t display : SessionStreams::instance().displays(port)) {
-      if (makeFrame(port, display) == FrameResult::Posted) ++posted;
+      if (showFrame(port, display) == FrameResult::Posted) ++posted;
     }
   }
   return posted;
@@ -108,6 +135,7 @@ void resendCursor(const std::string& sessionId) {
 
 void closeSessionStreams(const std::string& sessionId) {
   CursorShapes::instance().forget(sessionId);
+  TextureTargets::instance().forgetSession(sessionId);
   for (std::int64_t port : SessionStreams::instance().closeSession(sessionId)) {
     CoreState::instance().removeSessionStream(port);
     postMessage(port, successReply(eventItem("close")));

@@ -13,6 +13,7 @@
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
+#include "sessions/texture_targets.h"
 #include "version/version.h"
 
 namespace marovane::standin {
@@ -94,7 +95,7 @@ void defineFramesAndDisplays() {
   define<Op::session_refresh>([](const auto& args) -> Json {
     if (!testConfiguration()->peer.defaultFlow) return nullptr;
     for (std::int64_t port : SessionStreams::instance().ports(args.sessionId)) {
-      makeFrame(port, static_cast<std::int32_t>(args.display));
+      showFrame(port, static_cast<std::int32_t>(args.display));
     }
     return nullptr;
   });
@@ -111,8 +112,17 @@ void defineFramesAndDisplays() {
     if (!shape) return nullptr;
     return Json::array({shape->hotx, shape->hoty, shape->width, shape->height, shape->colors});
   });
-  // Frames come as pixel buffers through session_get_rgba; no texture drawing.
-  define<Op::main_has_gpu_texture_render>([]() -> Json { return false; });
+  define<Op::session_register_pixelbuffer_texture>([](const auto& args) -> Json {
+    TextureTargets::instance().set(args.sessionId, static_cast<std::int32_t>(args.display),
+                                   TextureTargets::Kind::Pixelbuffer, static_cast<std::uintptr_t>(args.ptr));
+    return nullptr;
+  });
+  define<Op::session_register_gpu_texture>([](const auto& args) -> Json {
+    TextureTargets::instance().set(args.sessionId, static_cast<std::int32_t>(args.display), TextureTargets::Kind::Gpu,
+                                   static_cast<std::uintptr_t>(args.ptr));
+    return nullptr;
+  });
+  define<Op::main_has_gpu_texture_render>([]() -> Json { return testConfiguration()->peer.gpuTextureRender; });
   define<Op::main_get_use_texture_render>([]() -> Json { return false; });
 }
 

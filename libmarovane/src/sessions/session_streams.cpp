@@ -29,7 +29,7 @@ SessionStreams::Slot* SessionStreams::inFlightSlot(const std::string& sessionId,
 void SessionStreams::open(std::int64_t port, std::string sessionId, std::vector<std::int32_t> displays) {
   std::lock_guard lock(mutex_);
   std::erase_if(streams_, [port](const Stream& s) { return s.port == port; });
-  streams_.push_back(Stream{port, std::move(sessionId), std::move(displays), 0, 0, {}});
+  streams_.push_back(Stream{port, std::move(sessionId), std::move(displays), 0, 0, {}, {}});
 }
 
 std::vector<std::int64_t> SessionStreams::ports(const std::string& sessionId) {
@@ -52,6 +52,7 @@ std::optional<std::uint64_t> SessionStreams::nextGeneration(std::int64_t port) {
   std::lock_guard lock(mutex_);
   Stream* stream = find(port);
   if (stream == nullptr) return std::nullopt;
+  stream->announcedTextures.clear();
   return ++stream->generation;
 }
 
@@ -72,6 +73,12 @@ void SessionStreams::setDisplays(const std::string& sessionId, const std::vector
   for (Stream& stream : streams_) {
     if (stream.sessionId == sessionId) stream.displays = displays;
   }
+}
+
+bool SessionStreams::announceTexture(std::int64_t port, std::int32_t display) {
+  std::lock_guard lock(mutex_);
+  Stream* stream = find(port);
+  return stream != nullptr && stream->announcedTextures.insert(display).second;
 }
 
 std::uint64_t SessionStreams::takeFrameNumber(std::int64_t port) {

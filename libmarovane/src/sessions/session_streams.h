@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class SessionStreams {
 
   std::vector<std::int32_t> displays(std::int64_t port);
   void setDisplays(const std::string& sessionId, const std::vector<std::int32_t>& displays);
+  // True the first time it is asked for the display since the stream's peer (re)started: the
+  // Texture item that announces the display's texture is then due.
+  bool announceTexture(std::int64_t port, std::int32_t display);
   // The number of the next frame made for the stream (counts from 0).
   std::uint64_t takeFrameNumber(std::int64_t port);
 
@@ -65,6 +69,7 @@ class SessionStreams {
     std::uint64_t generation = 0;
     std::uint64_t frames = 0;
     std::map<std::int32_t, Slot> slots;
+    std::set<std::int32_t> announcedTextures;
   };
 
   Stream* find(std::int64_t port);  // the caller holds mutex_

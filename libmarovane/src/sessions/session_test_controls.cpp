@@ -42,7 +42,8 @@ extern "C" int32_t mvtest_post_frame(const char* session_id, int32_t display, co
     switch (postFrame(ports.back(), display, bytesOf(bytes, count))) {
       case FrameResult::Posted: return 1;
       case FrameResult::InFlight: return -1;
-      case FrameResult::NoStream: return 0;
+      case FrameResult::NoStream:
+      case FrameResult::NoTexture: return 0;
     }
   } catch (...) {
   }
@@ -52,6 +53,14 @@ extern "C" int32_t mvtest_post_frame(const char* session_id, int32_t display, co
 extern "C" int32_t mvtest_post_rgba_item(const char* session_id, int32_t display) {
   try {
     return postToSession(session_id, [display] { return rgbaItem(display); });
+  } catch (...) {
+    return 0;
+  }
+}
+
+extern "C" int32_t mvtest_post_texture_item(const char* session_id, int32_t display, int32_t gpu) {
+  try {
+    return postToSession(session_id, [display, gpu] { return textureItem(display, gpu != 0); });
   } catch (...) {
     return 0;
   }

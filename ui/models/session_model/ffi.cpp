@@ -122,7 +122,8 @@ QCoro::Task<void> FFI::start(FfiStartArgs args) {
     ffiModel_->pi().currentDisplay = *args.display;
   }
   if (connType == ConnType::defaultConn || connType == ConnType::viewCamera) {
-    textureModel_->setCurrentDisplay(args.display.value_or(0));
+    textureModel_->setPeerId(args.id);
+    textureModel_->updateCurrentDisplay(args.display.value_or(0));
   }
   inputModel_->updateTrackpadSpeed();
 

@@ -21,8 +21,8 @@
 #include "models/session_model/input_model.h"
 #include "models/session_model/session_state_models.h"
 #include "models/session_model/shortcut_model.h"
-#include "models/session_model/texture_model.h"
 #include "models/session_model/transfer_models.h"
+#include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"
 
 namespace marovane::bridge {
