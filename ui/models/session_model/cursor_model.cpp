@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "models/session_model/ffi.h"
+
 namespace marovane::ui {
 
 QCoro::Task<void> CursorModel::updateCursorData(CursorImage image) {
@@ -38,6 +40,14 @@ void CursorModel::updateDisplayOrigin(double x, double y, bool updateCursorPos) 
     x_ = x;
     y_ = y;
   }
+}
+
+void CursorModel::moveLocal() {
+  auto ffi = parent_.lock();
+  const CanvasModel* canvas = ffi ? &ffi->canvasModel() : nullptr;
+  const double scale = canvas && canvas->scale() != 0 ? canvas->scale() : 1.0;
+  x_ = -(canvas ? canvas->x() : 0) / scale + displayOriginX_;
+  y_ = -(canvas ? canvas->y() : 0) / scale + displayOriginY_;
 }
 
 void CursorModel::clear() {

@@ -45,6 +45,8 @@ class CursorModel {
   double y() const { return y_; }
   double displayOriginX() const { return displayOriginX_; }
   double displayOriginY() const { return displayOriginY_; }
+  // The cursor goes to the peer point under the view's top-left corner.
+  void moveLocal();
   // The shown displays start at (x, y) now; with `updateCursorPos` the cursor moves there.
   void updateDisplayOrigin(double x, double y, bool updateCursorPos = false);
 
