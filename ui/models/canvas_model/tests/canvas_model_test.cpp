@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -143,6 +145,37 @@ TEST_F(CanvasModelTest, AutoScrollPutsThePointersFractionAcrossTheImage) {
   const int notified = changed.count();
   canvas().moveDesktopMouse(0, 400);
   EXPECT_EQ(changed.count(), notified) << "no move, no redraw";
+}
+
+TEST_F(CanvasModelTest, ScrollFractionsFollowTheScrollViewsAndRestartWithANewStyle) {
+  show(QSize(3000, 2000), QSizeF(1000, 800));
+  run(ffi->bridge().sessionSetScrollStyle(ffi->sessionId(), QStringLiteral("scrollbar")));
+  run(canvas().updateScrollStyle());
+  EXPECT_EQ(canvas().scrollStyle(), ScrollStyle::scrollbar);
+  QScrollBar across(Qt::Horizontal);
+  across.setRange(0, 2000);
+  across.setPageStep(1000);
+  canvas().horizontal.attach(&across);
+  setViewStyle("original");
+  run(canvas().updateViewStyle());
+  clock.advance(0ms);
+
+  across.setValue(500);
+  canvas().updateScrollPercent();
+  EXPECT_DOUBLE_EQ(canvas().scrollX(), 500.0 / 3000);
+  EXPECT_DOUBLE_EQ(canvas().scrollY(), 0) << "no vertical scroll view";
+  // A resize with the same style reads the fractions from the scroll views again.
+  window.size = QSizeF(900 + kFrameWidth, 800 + kFrameHeight);
+  run(canvas().updateViewStyle());
+  clock.advance(0ms);
+  EXPECT_DOUBLE_EQ(canvas().scrollX(), 500.0 / 3000);
+  canvas().setScrollPercent(std::nan(""), 0.25);
+  EXPECT_EQ(canvas().scrollX(), 0) << "not a number counts as 0";
+  EXPECT_EQ(canvas().scrollY(), 0.25);
+  setViewStyle("adaptive");
+  run(canvas().updateViewStyle());
+  EXPECT_EQ(canvas().scrollX(), 0);
+  EXPECT_EQ(canvas().scrollY(), 0);
 }
 
 class EdgeScrollTest : public CanvasModelTest {
