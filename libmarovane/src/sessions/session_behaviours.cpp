@@ -7,6 +7,7 @@
 #include <string>
 
 #include "behaviours/define.h"
+#include "behaviours/option_file.h"
 #include "behaviours/test_configuration.h"
 #include "sessions/cursor_shapes.h"
 #include "sessions/peer_flow.h"
@@ -14,6 +15,8 @@
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
 #include "sessions/texture_targets.h"
+#include "config/option_key_names.h"
+#include "config/settings_map.h"
 #include "version/version.h"
 
 namespace marovane::standin {
@@ -34,6 +37,16 @@ bool toggleValue(const std::string& sessionId, const std::string& name) {
   const auto configuration = testConfiguration();
   auto it = configuration->peer.toggles.find(name);
   return it != configuration->peer.toggles.end() && it->second;
+}
+
+// A new session shows the user's default view style, as a peer without its own setting does.
+std::string viewStyleOf(const std::string& sessionId) {
+  std::string own = SessionRegistry::instance().withSettings(sessionId, [](SessionSettings& s) { return s.viewStyle; });
+  if (!own.empty()) return own;
+  const auto stored = OptionFile::instance().entries(OptionFile::Scope::UserDefault, {});
+  return vqx::config::get_or(vqx::config::override_display_settings(), stored, vqx::config::default_display_settings(),
+                             std::string(vqx::config::option_keys::kViewStyle))
+      .value_or("original");
 }
 
 std::vector<std::int32_t> indices(const std::vector<std::int32_t>& displays) {
@@ -164,6 +177,27 @@ void defineSettings() {
         settings.options[args.name] = args.value;
       }
     });
+    return nullptr;
+  });
+  define<Op::session_get_view_style>([](const auto& args) -> Json { return viewStyleOf(args.sessionId); });
+  define<Op::session_set_view_style>([](const auto& args) -> Json {
+    SessionRegistry::instance().withSettings(args.sessionId, [&](SessionSettings& s) { s.viewStyle = args.value; });
+    return nullptr;
+  });
+  define<Op::session_get_scroll_style>([](const auto& args) -> Json {
+    return SessionRegistry::instance().withSettings(args.sessionId, [](SessionSettings& s) { return s.scrollStyle; });
+  });
+  define<Op::session_set_scroll_style>([](const auto& args) -> Json {
+    SessionRegistry::instance().withSettings(args.sessionId, [&](SessionSettings& s) { s.scrollStyle = args.value; });
+    return nullptr;
+  });
+  define<Op::session_get_edge_scroll_edge_thickness>([](const auto& args) -> Json {
+    return SessionRegistry::instance().withSettings(args.sessionId,
+                                                    [](SessionSettings& s) { return s.edgeScrollEdgeThickness; });
+  });
+  define<Op::session_set_edge_scroll_edge_thickness>([](const auto& args) -> Json {
+    SessionRegistry::instance().withSettings(args.sessionId,
+                                             [&](SessionSettings& s) { s.edgeScrollEdgeThickness = args.value; });
     return nullptr;
   });
   define<Op::session_get_ui_option>([](const auto& args) -> Json {

@@ -36,6 +36,9 @@ struct SessionSettings {
   std::map<std::string, std::string> uiOptions;
   std::map<std::string, std::string> options;
   std::map<std::string, bool> toggles;  // only those flipped; the rest answer the configured value
+  std::string viewStyle;  // "" until set: the user default answers
+  std::string scrollStyle = "scrollauto";
+  std::int32_t edgeScrollEdgeThickness = 100;
 };
 
 // The sessions the UI registered (session_add_sync) and each session's settings. Settings of a

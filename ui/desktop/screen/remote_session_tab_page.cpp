@@ -7,6 +7,7 @@
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/session_placeholder_page.h"
+#include "models/session_model/ffi.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "log/log.h"
 #include "models/state_global/state_global.h"
@@ -64,8 +65,7 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
   answer<methods::GetRemoteList>([this] { return windowReply(tabKeys().join(QLatin1Char(','))); });
   answer<methods::GetSessionIdList>([this] { return windowReply(sessionIdList()); });
   answer<methods::GetCachedSessionData>([this](CachedSessionQuery query) { return onGetCachedSessionData(std::move(query)); });
-  // Neither a display rectangle nor a canvas exists before the session view does.
-  answer<methods::RemoteWindowCoords>([] { return windowReply(QJsonValue(QJsonValue::Null)); });
+  answer<methods::RemoteWindowCoords>([this] { return windowReply(selectedRemoteWindowCoords()); });
   answer<methods::SetFullscreen>(
       [this](QString on) {
         context_.stateGlobal().setFullscreen(on == QLatin1String("true"));
@@ -139,6 +139,33 @@ QString RemoteSessionTabPage::sessionIdList() const {
     if (page != nullptr) pairs.append(tab.key + QLatin1Char(',') + page->pageSession().sessionIdText());
   }
   return pairs.join(QLatin1Char(';'));
+}
+
+QJsonValue RemoteSessionTabPage::selectedRemoteWindowCoords() {
+  const QJsonValue none(QJsonValue::Null);
+  const DesktopTabState& state = controller().state();
+  if (state.selected < 0 || state.selected >= state.tabs.size()) return none;
+  auto* page = dynamic_cast<SessionPage*>(state.tabs.at(state.selected).page.data());
+  if (page == nullptr) return none;
+  FFI& ffi = *page->pageSession().ffi();
+  const std::optional<QRectF> remoteRect = ffi.ffiModel().pi().displaysRect();
+  if (!remoteRect) return none;
+  const int windowId = context_.currentWindowId().value_or(0);
+  std::optional<QRectF> frame;
+  try {
+    frame = context_.multiWindowPlugin().controller(windowId).getFrame();
+  } catch (const MultiWindowError&) {
+    frame.reset();
+  }
+  if (!frame) {
+    logger()->warn("{} Failed to get frame of window {}, it may be hidden", logTag_.toStdString(), windowId);
+    return none;
+  }
+  CursorModel& cursor = ffi.cursorModel();
+  cursor.moveLocal();
+  const RemoteWindowCoords coords{*frame, canvasCoordsOf(ffi.canvasModel()), CursorCoords{cursor.x(), cursor.y()},
+                                  *remoteRect, QPointF()};
+  return QJsonValue(coords.toJsonText());
 }
 
 ConnectionTabPage::ConnectionTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,

@@ -27,6 +27,9 @@ class RemoteSessionTabPage : public SessionTabPage {
   // without ending the session.
   QCoro::Task<QJsonValue> onGetCachedSessionData(CachedSessionQuery query);
   QString sessionIdList() const;
+  // The selected tab's view of its peer as JSON text; null before its displays are known or
+  // while the window's frame cannot be read.
+  QJsonValue selectedRemoteWindowCoords();
 
   bool isCamera_;
 };

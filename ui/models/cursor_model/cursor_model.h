@@ -35,15 +35,6 @@ struct CursorImage {
   QByteArray rgba;
 };
 
-// What the cursor reads of the session's view besides the canvas offset and scale: the view's
-// size in logical pixels, the vertical adjustment of the image and the device-pixel ratio. The
-// page sets it as the view changes; until then the view is empty.
-struct CursorViewGeometry {
-  QSizeF size;
-  double adjustY = 0;
-  double devicePixelRatio = 1.0;
-};
-
 // The remote cursor of one session: which shape the peer shows now, the decoded images and
 // prepared rasters of the shapes seen so far, the cursor's position in the peer's coordinates,
 // the origin of the shown display, and the moves that touch gestures make. Every change of image,
@@ -111,8 +102,8 @@ class CursorModel : public QObject {
 
   // Position and moves.
   double scale() const;
-  double devicePixelRatio() const { return view_.devicePixelRatio; }
-  void setViewGeometry(const CursorViewGeometry& view) { view_ = view; }
+  // The canvas's pixel ratio.
+  double devicePixelRatio() const;
   double x() const { return x_; }
   double y() const { return y_; }
   QPointF offset() const { return {x_, y_}; }
@@ -193,7 +184,6 @@ class CursorModel : public QObject {
   std::optional<QString> lastShownKey_;
   std::optional<QString> unavailableId_;
   int generation_ = 0;
-  CursorViewGeometry view_;
 };
 
 }  // namespace marovane::ui

@@ -28,32 +28,39 @@ std::optional<QPointF> slideInto(const QRectF& rect, QPointF p) {
   return QPointF(std::clamp(p.x(), rect.left(), rect.right()), std::clamp(p.y(), rect.top(), rect.bottom()));
 }
 
+// What the cursor reads of the session's view: the image's offset and scale in the canvas, the
+// canvas area in logical pixels, the image's vertical adjustment and the pixel ratio.
 struct CanvasPlace {
   double x = 0;
   double y = 0;
   double scale = 1;
+  QSizeF size;
+  double adjustY = 0;
+  double devicePixelRatio = 1;
 };
 
 CanvasPlace canvasOf(const std::shared_ptr<FFI>& ffi) {
   if (!ffi) return {};
   CanvasModel& canvas = ffi->canvasModel();
-  return {canvas.x(), canvas.y(), canvas.scale()};
+  return {canvas.x(), canvas.y(), canvas.scale(), canvas.size(), canvas.getAdjustY(), canvas.devicePixelRatio()};
 }
 
 }  // namespace
 
 double CursorModel::scale() const { return canvasOf(parent_.lock()).scale; }
 
+double CursorModel::devicePixelRatio() const { return canvasOf(parent_.lock()).devicePixelRatio; }
+
 QRectF CursorModel::getVisibleRect() const {
   const CanvasPlace canvas = canvasOf(parent_.lock());
   return QRectF(displayOriginX_ - canvas.x / canvas.scale, displayOriginY_ - canvas.y / canvas.scale,
-                view_.size.width() / canvas.scale, view_.size.height() / canvas.scale);
+                canvas.size.width() / canvas.scale, canvas.size.height() / canvas.scale);
 }
 
 std::optional<QPointF> CursorModel::getRemotePosInRect(QPointF local) const {
   auto ffi = parent_.lock();
   const CanvasPlace canvas = canvasOf(ffi);
-  const double adjustY = ffi ? view_.adjustY : 0;
+  const double adjustY = canvas.adjustY;
   const QPointF remote((local.x() - canvas.x) / canvas.scale + displayOriginX_,
                        (local.y() - canvas.y - adjustY) / canvas.scale + displayOriginY_);
   if (!holds(getVisibleRect(), remote)) return std::nullopt;

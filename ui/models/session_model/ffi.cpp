@@ -48,7 +48,7 @@ void FFI::build() {
   imageModel_ = std::make_unique<ImageModel>(self, sessionId_);
   ffiModel_ = std::make_unique<FfiModel>(context_, self, sessionId_);
   cursorModel_ = std::make_unique<CursorModel>(self);
-  canvasModel_ = std::make_unique<CanvasModel>(self);
+  canvasModel_ = std::make_unique<CanvasModel>(context_, self, sessionId_);
   if (windowModels_ == nullptr) {
     ownWindowModels_ = std::make_unique<GlobalModels>(context_.platformFFI(), context_.clock());
     windowModels_ = ownWindowModels_.get();

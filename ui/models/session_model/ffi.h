@@ -12,7 +12,7 @@
 #include "generated_bridge/session_id.h"
 #include "generated_bridge/session_stream_items.h"
 #include "generated_bridge/stream_subscription.h"
-#include "models/session_model/canvas_model.h"
+#include "models/canvas_model/canvas_model.h"
 #include "models/session_model/chat_model.h"
 #include "models/session_model/conn_type.h"
 #include "models/cursor_model/cursor_model.h"

@@ -41,6 +41,8 @@ class InputModel {
   void setRelativeMouseMode(bool on) { relativeMouseMode_ = on; }
   // The pointer-lock centre after the shown displays changed.
   void updatePointerLockCenter() {}
+  // Sends the pointer's position again after the canvas moved under it.
+  void refreshMousePos() {}
 
  private:
   std::weak_ptr<FFI> parent_;

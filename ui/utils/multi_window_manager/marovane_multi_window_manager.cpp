@@ -37,16 +37,6 @@ constexpr WindowType kAllWindowTypes[] = {WindowType::Main,       WindowType::Re
                                           WindowType::ViewCamera, WindowType::PortForward,   WindowType::Terminal,
                                           WindowType::Unknown};
 
-std::optional<QRectF> rectFromJson(const QJsonValue& value) {
-  if (!value.isObject()) return std::nullopt;
-  const QJsonObject rect = value.toObject();
-  for (const char* key : {"l", "t", "w", "h"}) {
-    if (!rect.value(QLatin1String(key)).isDouble()) return std::nullopt;
-  }
-  return QRectF(rect.value(QLatin1String("l")).toDouble(), rect.value(QLatin1String("t")).toDouble(),
-                rect.value(QLatin1String("w")).toDouble(), rect.value(QLatin1String("h")).toDouble());
-}
-
 // A reply that is JSON text is decoded; a reply that already is JSON is taken
 // as it is.
 QJsonValue decodedReply(const QJsonValue& reply) {
@@ -60,18 +50,6 @@ QJsonValue decodedReply(const QJsonValue& reply) {
 }
 
 }  // namespace
-
-std::optional<RemoteWindowCoords> RemoteWindowCoords::fromJson(const QJsonValue& json) {
-  const QJsonValue decoded = decodedReply(json);
-  if (!decoded.isObject()) return std::nullopt;
-  const QJsonObject object = decoded.toObject();
-  auto windowRect = rectFromJson(object.value(QLatin1String("windowRect")));
-  auto remoteRect = rectFromJson(object.value(QLatin1String("remoteRect")));
-  const QJsonValue canvas = object.value(QLatin1String("canvas"));
-  const QJsonValue cursor = object.value(QLatin1String("cursor"));
-  if (!windowRect || !remoteRect || !canvas.isObject() || !cursor.isObject()) return std::nullopt;
-  return RemoteWindowCoords{*windowRect, canvas, cursor, *remoteRect};
-}
 
 MarovaneMultiWindowManager::MarovaneMultiWindowManager(WindowContext& context, MultiWindowPlugin& plugin)
     : context_(context), plugin_(plugin) {}

@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "consts/window_kinds.h"
+#include "models/remote_window_coords/remote_window_coords.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
 #include "window_methods/window_methods.h"
 
 namespace marovane::ui {
 
 class WindowContext;
-
-// The other remote window's coordinates as it reports them for "remote_window_coords".
-struct RemoteWindowCoords {
-  QRectF windowRect;
-  QJsonValue canvas;
-  QJsonValue cursor;
-  QRectF remoteRect;
-  static std::optional<RemoteWindowCoords> fromJson(const QJsonValue& json);
-};
 
 // The registry of a window's sub-windows by kind, and the one way to open a session window,
 // to call another window and to close every sub-window at the end. One per window, made on

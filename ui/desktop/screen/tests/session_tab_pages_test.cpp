@@ -146,7 +146,24 @@ TEST_F(TabPageTest, RemoteWindowAnswersForItsSessions) {
     EXPECT_TRUE(call("get_cached_session_data", jsonText(R"({"id":"123","close":true})")).isString());
     EXPECT_EQ(page->tabKeys(), QStringList{u"456"_s});
     EXPECT_TRUE(call(newSession, jsonText(R"({"type":1,"id":"123","password":null,"forceRelay":false})")).isNull());
-    EXPECT_TRUE(call("remote_window_coords", jsonText("")).isNull());
+    // The selected tab's session tells where this window shows its peer, once it knows the displays.
+    const DesktopTabState& tabs = page->controller().state();
+    auto* selectedPage = dynamic_cast<SessionPage*>(tabs.tabs.at(tabs.selected).page.data());
+    ASSERT_NE(selectedPage, nullptr);
+    PageSession* selected = &selectedPage->pageSession();
+    ASSERT_TRUE(pumpUntil([&] { return selected->ffi()->ffiModel().pi().displaysRect().has_value(); }));
+    const auto coords = RemoteWindowCoords::fromJson(call("remote_window_coords", jsonText("")));
+    ASSERT_TRUE(coords);
+    EXPECT_EQ(coords->windowRect, window->frame);
+    EXPECT_EQ(coords->remoteRect, QRectF(0, 0, 1280, 720));
+    const CanvasModel& canvas = selected->ffi()->canvasModel();
+    EXPECT_EQ(coords->canvas.scale, canvas.scale());
+    // The cursor was put at the peer point under the view's top-left corner first.
+    EXPECT_DOUBLE_EQ(coords->cursor.offsetX, -canvas.x() / canvas.scale() + selected->ffi()->cursorModel().displayOriginX());
+    EXPECT_EQ(selected->ffi()->cursorModel().x(), coords->cursor.offsetX);
+    window->visible = false;
+    EXPECT_TRUE(call("remote_window_coords", jsonText("")).isNull()) << "a hidden window has no frame to tell";
+    window->visible = true;
     EXPECT_TRUE(call("disable_grab_keyboard").isNull());
     EXPECT_THROW(call(newSession, jsonText(R"({"id":7})")), std::invalid_argument);
     EXPECT_THROW(call(newSession, jsonText("not json")), std::invalid_argument);

@@ -24,7 +24,16 @@ class CursorPositionTest : public CursorTest {
           {"current_display", "0"},
           {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
     ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().rect().has_value(); }));
-    model().setViewGeometry({QSizeF(800, 600), 0, 1.0});
+    // Shown unscaled at the canvas's corner.
+    CanvasModel& canvas = ffi->canvasModel();
+    // A window whose canvas area, inside its tab bar and borders, is 800 x 600.
+    canvas.setWindowSource([&canvas] {
+      return CanvasWindow{QSizeF(800 + canvas.leftToEdge() + canvas.rightToEdge(),
+                                 600 + canvas.topToEdge() + canvas.bottomToEdge()),
+                          1.0};
+    });
+    canvas.updateSize();
+    canvas.update(0, 0, 1);
   }
   // The moves sent to the core since the last call, as {x, y} texts.
   std::vector<Json> moves() {

@@ -47,13 +47,15 @@ TEST(WindowArgumentsTest, TextsKeepTheirKeyOrder) {
 
 TEST(RemoteWindowCoordsTest, DecodesTextOrObjectAndRejectsMissingMembers) {
   const QString text = QStringLiteral(
-      R"({"canvas":{"x":1},"cursor":{"offset_x":2},"windowRect":{"l":1,"t":2,"w":3,"h":4},)"
+      R"({"canvas":{"x":1,"y":0,"scale":1,"scrollX":0,"scrollY":0,"scrollStyle":"scrollauto","size":{"w":3,"h":4}},)"
+      R"("cursor":{"offset_x":2,"offset_y":0},"windowRect":{"l":1,"t":2,"w":3,"h":4},)"
       R"("remoteRect":{"l":0,"t":0,"w":1920,"h":1080}})");
   auto coords = RemoteWindowCoords::fromJson(QJsonValue(text));
   ASSERT_TRUE(coords);
   EXPECT_EQ(coords->windowRect, QRectF(1, 2, 3, 4));
   EXPECT_EQ(coords->remoteRect, QRectF(0, 0, 1920, 1080));
-  EXPECT_EQ(coords->canvas.toObject().value(QStringLiteral("x")).toInt(), 1);
+  EXPECT_EQ(coords->canvas.x, 1);
+  EXPECT_EQ(coords->cursor.offsetX, 2);
   EXPECT_FALSE(RemoteWindowCoords::fromJson(QJsonValue(QStringLiteral(R"({"canvas":{},"cursor":{}})"))));
   EXPECT_FALSE(RemoteWindowCoords::fromJson(QJsonValue(QStringLiteral("not json"))));
 }
