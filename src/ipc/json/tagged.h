@@ -8,6 +8,8 @@
 // through `VariantContent`:
 //   - an empty struct is a unit variant;
 //   - a `Record` is a struct variant: its content is an object read by the record rules;
+//   - a struct with static `read_content` and `write_content` reads and writes its content
+//     itself (a tuple variant, whose expected texts name the variant);
 //   - any other struct holds its content in a member `c` read by that member's `Codec`.
 //
 // Tags read straight from the text are names: a string, or in the object form also a
@@ -16,6 +18,7 @@
 // and the one-member object's value may be an empty object.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -68,6 +71,13 @@ concept UnitVariant = std::is_empty_v<A>;
 template <class A>
 concept WrappedContent = requires(A a) { a.c; };
 
+template <class A>
+concept CustomContent = requires(Reader& reader, BufferedValue&& value, Writer& writer, const A& a) {
+  { A::read_content(reader) } -> std::same_as<A>;
+  { A::read_content(std::move(value)) } -> std::same_as<A>;
+  A::write_content(writer, a);
+};
+
 template <class T>
 struct is_optional : std::false_type {};
 template <class T>
@@ -82,7 +92,7 @@ struct VariantContent {
   static std::optional<A> when_absent() {
     if constexpr (UnitVariant<A>) {
       return A{};
-    } else if constexpr (Record<A>) {
+    } else if constexpr (Record<A> || CustomContent<A>) {
       return std::nullopt;
     } else if constexpr (is_optional<decltype(A::c)>::value) {
       return A{};
@@ -100,6 +110,8 @@ struct VariantContent {
       return A{};
     } else if constexpr (Record<A>) {
       return read_record<A>(reader, "struct variant " + names.variant_path(index));
+    } else if constexpr (CustomContent<A>) {
+      return A::read_content(reader);
     } else {
       return A{Codec<decltype(A::c)>::read(reader)};
     }
@@ -112,6 +124,8 @@ struct VariantContent {
       return A{};
     } else if constexpr (Record<A>) {
       return read_record<A>(std::move(value), "struct variant " + names.variant_path(index));
+    } else if constexpr (CustomContent<A>) {
+      return A::read_content(std::move(value));
     } else {
       return A{Codec<decltype(A::c)>::read(std::move(value))};
     }
@@ -120,6 +134,8 @@ struct VariantContent {
   static void write(Writer& writer, const A& value) {
     if constexpr (Record<A>) {
       write_record(writer, value);
+    } else if constexpr (CustomContent<A>) {
+      A::write_content(writer, value);
     } else if constexpr (!UnitVariant<A>) {
       Codec<decltype(A::c)>::write(writer, value.c);
     }
