@@ -1,6 +1,33 @@
 #include "ipc/service_messages.h"
 
+#include <new>
+#include <utility>
+
 #include "ipc/json/record.h"
+
+namespace marovane::ipc {
+
+DataPortableService::DataPortableService() = default;
+DataPortableService::DataPortableService(const DataPortableService& other) = default;
+DataPortableService::DataPortableService(DataPortableService&& other) noexcept = default;
+DataPortableService& DataPortableService::operator=(const DataPortableService& other) {
+  if (this != &other) *this = DataPortableService(other);
+  return *this;
+}
+DataPortableService& DataPortableService::operator=(DataPortableService&& other) noexcept {
+  if (this != &other) {
+    this->~DataPortableService();
+    ::new (static_cast<void*>(this)) DataPortableService(std::move(other));
+  }
+  return *this;
+}
+DataPortableService::~DataPortableService() = default;
+
+bool operator==(const DataPortableService& a, const DataPortableService& b) {
+  return static_cast<const DataPortableService::Variant&>(a) == static_cast<const DataPortableService::Variant&>(b);
+}
+
+}  // namespace marovane::ipc
 
 namespace marovane::ipc::json {
 

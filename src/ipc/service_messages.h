@@ -93,16 +93,23 @@ struct CmShowElevation {
 };
 }  // namespace portable_service
 
-// Messages between the connection manager and a portable service (adjacently tagged).
+// Messages between the connection manager and a portable service (adjacently tagged). Its
+// copy, move, destruction and comparison are compiled in service_messages.cpp, as `FS`'s are.
 struct DataPortableService final
     : RecordVariant<portable_service::Ping, portable_service::Pong, portable_service::AuthToken,
                     portable_service::AuthResult, portable_service::ConnCount, portable_service::Mouse,
                     portable_service::Pointer, portable_service::Key, portable_service::RequestStart,
                     portable_service::WillClose, portable_service::CmShowElevation> {
   using RecordVariant::RecordVariant;
-  friend bool operator==(const DataPortableService& a, const DataPortableService& b) {
-    return static_cast<const Variant&>(a) == static_cast<const Variant&>(b);
-  }
+
+  DataPortableService();
+  DataPortableService(const DataPortableService& other);
+  DataPortableService(DataPortableService&& other) noexcept;
+  DataPortableService& operator=(const DataPortableService& other);
+  DataPortableService& operator=(DataPortableService&& other) noexcept;
+  ~DataPortableService();
+
+  friend bool operator==(const DataPortableService& a, const DataPortableService& b);
 };
 inline constexpr std::array<std::string_view, 11> kDataPortableServiceNames = {
     "Ping", "Pong", "AuthToken", "AuthResult", "ConnCount", "Mouse", "Pointer", "Key",
