@@ -49,7 +49,8 @@ struct EnumNames {
 std::size_t identify_variant(std::string_view name, std::span<const std::string_view> variants);
 
 // A tag given as a JSON string (else "variant identifier" is expected); the reader stands at it.
-std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants);
+std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants,
+                              std::string_view expected = "variant identifier");
 // The value of a "t" key (the reader stands before its colon): a string, or {name: null}.
 std::size_t read_tag_value(Reader& reader, std::span<const std::string_view> variants);
 // The same from kept values: the value of "t", and the first element of the array form.
@@ -345,9 +346,10 @@ void write_adjacently_tagged(Writer& writer, const Variant& value, const EnumNam
 
 // Reads the bare name or the one-member object; for the object form `payload(index)` reads the
 // member's value from the reader (after its colon). Returns what was found.
+// `key_expected` is what a member name that is no string is said to miss.
 template <class Payload>
 ExternalTag read_externally_tagged(Reader& reader, std::span<const std::string_view> variants,
-                                   Payload&& payload) {
+                                   Payload&& payload, std::string_view key_expected = "variant identifier") {
   const auto c = reader.skip_whitespace();
   if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
   if (*c == '"') {
@@ -357,7 +359,7 @@ ExternalTag read_externally_tagged(Reader& reader, std::span<const std::string_v
   auto nest = reader.enter();
   reader.eat();
   reader.skip_whitespace();
-  const std::size_t index = read_variant_name(reader, variants);
+  const std::size_t index = read_variant_name(reader, variants, key_expected);
   reader.parse_object_colon();
   payload(index);
   const auto end = reader.skip_whitespace();

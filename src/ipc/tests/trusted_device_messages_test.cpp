@@ -46,6 +46,8 @@ TEST(TrustedDeviceCommands, DecodeOrRefuseOnBothRoutes) {
       {"TrustedDeviceManagement", R"({"List":null,"Clear":null})", std::nullopt, R"(expected value at line 1 column 47)"},
       {"TrustedDeviceManagement", R"({})", std::nullopt, R"(expected value at line 1 column 37)"},
       {"TrustedDeviceManagement", R"(5)", std::nullopt, R"(expected value at line 1 column 36)"},
+      {"TrustedDeviceManagement", R"({5:1})", std::nullopt,
+       R"(invalid type: integer `5`, expected variant identifier at line 1 column 37)"},
       {"TrustedDeviceManagement", R"("list")", std::nullopt, R"(unknown variant `list`, expected one of `List`, `Clear`, `Remove`, `Renew` at line 1 column 41)"},
       {"TrustedDeviceManagement", R"({"List":{}})", command_msg(trusted_device::List{}), {}, Accepted::ContentFirstOnly},
   };
@@ -67,6 +69,8 @@ TEST(TrustedDeviceReplies, DecodeOrRefuseOnBothRoutes) {
       {"TrustedDeviceResponse", R"({"Ok":{"Done":1}})", std::nullopt, R"(invalid type: integer `1`, expected unit at line 1 column 48)"},
       {"TrustedDeviceResponse", R"({"Ok":"Gone"})", std::nullopt, R"(unknown variant `Gone`, expected `Done` or `Devices` at line 1 column 45)"},
       {"TrustedDeviceResponse", R"({"Fine":1})", std::nullopt, R"(unknown variant `Fine`, expected `Ok` or `Err` at line 1 column 40)"},
+      {"TrustedDeviceResponse", R"({5:1})", std::nullopt,
+       R"(invalid type: integer `5`, expected `Ok` or `Err` at line 1 column 35)"},
       {"TrustedDeviceResponse", R"([1])", std::nullopt, R"(expected value at line 1 column 34)"},
       {"TrustedDeviceResponse", R"({"Ok":{"Done":{}}})", reply_msg(TrustedDeviceResult::ok(trusted_device::Done{})), {}, Accepted::ContentFirstOnly},
   };
