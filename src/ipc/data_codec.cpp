@@ -49,6 +49,10 @@ std::string encode_data(const Data& value) {
   return writer.take();
 }
 
+vqx::Result<std::string, json::Error> try_encode_data(const Data& value) {
+  return json::capture([&] { return encode_data(value); });
+}
+
 vqx::Result<Data, json::Error> decode_data_verbose(std::string_view frame) {
   if (!json::is_valid_utf8(frame)) return json::Error::custom("the frame is not valid UTF-8");
   return json::capture([&] {

@@ -25,6 +25,9 @@
 // of a skipped key is not subject to that limit.
 namespace marovane::ipc {
 
+// The frame of a message. A value without a JSON form (a whiteboard cursor at a position that is
+// not finite) fails; `encode_data` is for values known to have one and throws `json::Error`.
+vqx::Result<std::string, json::Error> try_encode_data(const Data& value);
 std::string encode_data(const Data& value);
 
 // Nothing when the frame carries no message; the reason is not kept.

@@ -12,7 +12,9 @@
 #include "ipc/file_transfer.h"
 #include "ipc/login_chat.h"
 #include "ipc/outcome.h"
-#include "ipc/pending_content.h"
+#include "ipc/input_messages.h"
+#include "ipc/service_messages.h"
+#include "ipc/trusted_device_messages.h"
 
 // The records of `Data` (data.h), one struct per variant: an empty struct for a variant without
 // content, a record for the struct contents, and otherwise a struct whose member `c` holds the
@@ -91,8 +93,9 @@ struct ClipboardFileEnabled {
   bool c = false;
   friend bool operator==(const ClipboardFileEnabled&, const ClipboardFileEnabled&) = default;
 };
+// The connection, how privacy mode ended for it, and the privacy-mode implementation's key.
 struct PrivacyModeState {
-  std::tuple<std::int32_t, PendingContent, std::string> c;
+  std::tuple<std::int32_t, ipc::PrivacyModeState, std::string> c;
   friend bool operator==(const PrivacyModeState&, const PrivacyModeState&) = default;
 };
 struct TestRendezvousServer {
@@ -102,19 +105,19 @@ struct Deployed {
   friend bool operator==(const Deployed&, const Deployed&) = default;
 };
 struct Keyboard {
-  PendingContent c;
+  DataKeyboard c;
   friend bool operator==(const Keyboard&, const Keyboard&) = default;
 };
 struct KeyboardResponse {
-  PendingContent c;
+  DataKeyboardResponse c;
   friend bool operator==(const KeyboardResponse&, const KeyboardResponse&) = default;
 };
 struct Mouse {
-  PendingContent c;
+  DataMouse c;
   friend bool operator==(const Mouse&, const Mouse&) = default;
 };
 struct Control {
-  PendingContent c;
+  DataControl c;
   friend bool operator==(const Control&, const Control&) = default;
 };
 struct Theme {
@@ -132,15 +135,20 @@ struct Disconnected {
   friend bool operator==(const Disconnected&, const Disconnected&) = default;
 };
 struct DataPortableService {
-  PendingContent c;
+  ipc::DataPortableService c;
   friend bool operator==(const DataPortableService&, const DataPortableService&) = default;
 };
 struct SwitchSidesRequest {
   std::string c;
   friend bool operator==(const SwitchSidesRequest&, const SwitchSidesRequest&) = default;
 };
+// The UUID as text, the key the UUIDs are kept under, the mode, and the outcome of the check
+// (none in a request). A tuple variant: its failures name "tuple variant Data::SwitchSidesUuid".
 struct SwitchSidesUuid {
-  std::tuple<std::string, std::string, PendingContent, std::optional<bool>> c;
+  std::tuple<std::string, std::string, SwitchSidesUuidMode, std::optional<bool>> c;
+  static SwitchSidesUuid read_content(json::Reader& reader);
+  static SwitchSidesUuid read_content(json::BufferedValue&& value);
+  static void write_content(json::Writer& writer, const SwitchSidesUuid& value);
   friend bool operator==(const SwitchSidesUuid&, const SwitchSidesUuid&) = default;
 };
 struct SwitchSidesBack {
@@ -188,11 +196,11 @@ struct HwCodecConfig {
   friend bool operator==(const HwCodecConfig&, const HwCodecConfig&) = default;
 };
 struct TrustedDeviceManagement {
-  PendingContent c;
+  TrustedDeviceCommand c;
   friend bool operator==(const TrustedDeviceManagement&, const TrustedDeviceManagement&) = default;
 };
 struct TrustedDeviceResponse {
-  Outcome<PendingContent> c;
+  TrustedDeviceResult c;
   friend bool operator==(const TrustedDeviceResponse&, const TrustedDeviceResponse&) = default;
 };
 struct SecurityConfigError {
@@ -217,7 +225,7 @@ struct HasNoActiveConns {
   friend bool operator==(const HasNoActiveConns&, const HasNoActiveConns&) = default;
 };
 struct Whiteboard {
-  std::pair<std::string, PendingContent> c;
+  std::pair<std::string, CustomEvent> c;
   friend bool operator==(const Whiteboard&, const Whiteboard&) = default;
 };
 struct ControlPermissionsRemoteModify {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "ipc/byte_string.h"
 #include "ipc/json/tagged.h"
 #include "ipc/outcome.h"
 #include "ipc/record_variant.h"
@@ -76,7 +77,7 @@ struct CancelWrite {
 struct WriteBlock {
   std::int32_t id = 0;
   std::int32_t file_num = 0;
-  Bytes data;
+  ByteString data;
   bool compressed = false;
   friend bool operator==(const WriteBlock&, const WriteBlock&) = default;
 };
@@ -245,6 +246,12 @@ struct AllFilesResult {
 }  // namespace marovane::ipc
 
 namespace marovane::ipc::json {
+
+// A kept list of files reserves room for at most this many entries up front.
+template <>
+constexpr std::size_t reserve_cap<fs::FileEntry>() {
+  return 32768;
+}
 
 #define MAROVANE_IPC_FIELD(Type, name) field(#name, &Type::name)
 

@@ -37,9 +37,8 @@ template <class T>
 struct Codec<Outcome<T>> {
   static Outcome<T> read(Reader& reader) {
     Outcome<T> out;
-    const ExternalTag tag = read_externally_tagged(reader, kOutcomeVariants, [&](std::size_t index) {
-      out = read_payload(index, reader);
-    });
+    const ExternalTag tag = read_externally_tagged(
+        reader, kOutcomeVariants, [&](std::size_t index) { out = read_payload(index, reader); }, "`Ok` or `Err`");
     if (!tag.has_payload)
       throw reader.here(Error::invalid_type(Unexpected::unit_variant(), "newtype variant"));
     return out;

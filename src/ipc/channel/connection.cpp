@@ -44,7 +44,11 @@ asio::awaitable<Status> Connection::write_out() {
 }
 
 asio::awaitable<Status> Connection::send(const Data& value) {
-  const std::string json = encode_data(value);
+  // A value without a JSON form is refused here, before anything is written, so the sender
+  // learns of it instead of the peer dropping an unreadable frame.
+  auto encoded_value = try_encode_data(value);
+  if (!encoded_value.ok()) co_return IoError(IoErrorKind::InvalidInput, encoded_value.error().message());
+  const std::string json = std::move(encoded_value).value();
   if (write_buffer_.size() >= kConnectionBufferSize) {
     auto flushed = co_await write_out();
     if (!flushed.ok()) co_return flushed;

@@ -2,10 +2,13 @@
 // JSON on standard output. Exit status 0 with a reply; 1 when the peer closed or answered
 // nothing within the wait; 2 for bad usage or a JSON text that is not `Data`; 3 when the
 // connection failed.
+// ipc_send --decode JSON: decodes JSON as a frame would be, without any socket, and prints the
+// message written back in its own form (exit 0), or the decoder's reason (exit 2).
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "ipc/channel/client_connect.h"
 #include "ipc/data_codec.h"
@@ -38,11 +41,21 @@ boost::asio::awaitable<int> send_and_print(std::string socket_path, marovane::ip
   }
 }
 
+int decode_and_print(const marovane::ipc::Data& message) {
+  auto encoded = marovane::ipc::try_encode_data(message);
+  if (!encoded.ok()) {
+    std::cerr << "cannot encode: " << encoded.error().what() << "\n";
+    return 2;
+  }
+  std::cout << encoded.value() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: ipc_send SOCKET JSON\n";
+    std::cerr << "usage: ipc_send SOCKET JSON | ipc_send --decode JSON\n";
     return 2;
   }
   auto request = marovane::ipc::decode_data_verbose(argv[2]);
@@ -50,6 +63,7 @@ int main(int argc, char** argv) {
     std::cerr << "not a Data message: " << request.error().what() << "\n";
     return 2;
   }
+  if (std::string_view(argv[1]) == "--decode") return decode_and_print(request.value());
   boost::asio::io_context io;
   int status = 1;
   boost::asio::co_spawn(io, send_and_print(argv[1], std::move(request).value()),

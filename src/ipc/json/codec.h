@@ -12,6 +12,8 @@
 //   vector     an array ("a sequence"); a byte vector is an array of integers 0 to 255
 //   map        an object of string keys ("a map"); a repeated key keeps its last value
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -163,33 +165,53 @@ struct Codec<std::optional<T>> {
 
 std::string tuple_expected(std::size_t size);
 
-// Reads an array of exactly `size` elements from the text; `element(i)` reads element i.
+// What a fixed-length array names in its failures: the expected text of a value that is no
+// array, and that of an array too short ("a tuple of size N" for both in a plain tuple; a tuple
+// variant names itself, "tuple variant E::V" and "tuple variant E::V with N elements").
+struct FixedSequenceTexts {
+  std::string not_an_array;
+  std::string too_short;
+
+  static FixedSequenceTexts tuple(std::size_t size) { return {tuple_expected(size), tuple_expected(size)}; }
+};
+
+// Reads an array of exactly `size` elements from the text; `element(i)` reads element i. A
+// further element is the reader's "trailing characters".
 template <class Element>
-void read_fixed_sequence(Reader& reader, std::size_t size, Element&& element) {
-  const std::string expected = tuple_expected(size);
+void read_fixed_sequence(Reader& reader, std::size_t size, const FixedSequenceTexts& texts, Element&& element) {
   const auto c = reader.skip_whitespace();
   if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
-  if (*c != '[') throw reader.peek_invalid_type(expected);
+  if (*c != '[') throw reader.peek_invalid_type(texts.not_an_array);
   reader.read_seq([&](SeqAccess& seq) {
     for (std::size_t i = 0; i < size; ++i) {
-      if (!seq.has_next()) throw Error::invalid_length(i, expected);
+      if (!seq.has_next()) throw Error::invalid_length(i, texts.too_short);
       element(i);
     }
   });
 }
 
+template <class Element>
+void read_fixed_sequence(Reader& reader, std::size_t size, Element&& element) {
+  read_fixed_sequence(reader, size, FixedSequenceTexts::tuple(size), std::forward<Element>(element));
+}
+
 // The same from a kept value; more elements than `size` are refused after the elements read.
 template <class Element>
-void read_fixed_sequence(BufferedValue&& value, std::size_t size, Element&& element) {
-  const std::string expected = tuple_expected(size);
+void read_fixed_sequence(BufferedValue&& value, std::size_t size, const FixedSequenceTexts& texts,
+                         Element&& element) {
   if (value.kind() != BufferedValue::Kind::Sequence)
-    throw Error::invalid_type(value.unexpected(), expected);
+    throw Error::invalid_type(value.unexpected(), texts.not_an_array);
   auto& items = value.as_sequence();
   for (std::size_t i = 0; i < size; ++i) {
-    if (i >= items.size()) throw Error::invalid_length(i, expected);
+    if (i >= items.size()) throw Error::invalid_length(i, texts.too_short);
     element(i, std::move(items[i]));
   }
   if (items.size() > size) throw Error::invalid_length(items.size(), elements_in_sequence(size));
+}
+
+template <class Element>
+void read_fixed_sequence(BufferedValue&& value, std::size_t size, Element&& element) {
+  read_fixed_sequence(std::move(value), size, FixedSequenceTexts::tuple(size), std::forward<Element>(element));
 }
 
 template <class... Ts>
@@ -248,7 +270,46 @@ struct Codec<std::pair<A, B>> {
   }
 };
 
+// ---- floats ----
+
+// A 32-bit float: any JSON number, integer or not, rounded to the nearest float ("f32"). JSON
+// has no form for a NaN or an infinity, so the writer refuses them instead of writing null, which
+// no reader would take back.
+template <>
+struct Codec<float> {
+  static float read(Reader& reader) { return to_float(reader.read_number("f32")); }
+  static float read(BufferedValue&& value) {
+    switch (value.kind()) {
+      case BufferedValue::Kind::Unsigned: return static_cast<float>(value.as_unsigned());
+      case BufferedValue::Kind::Signed: return static_cast<float>(value.as_signed());
+      case BufferedValue::Kind::Float: return static_cast<float>(value.as_float());
+      default: throw Error::invalid_type(value.unexpected(), "f32");
+    }
+  }
+  static void write(Writer& writer, float value) {
+    if (!std::isfinite(value)) throw Error::custom("a float that is not finite has no JSON form");
+    writer.float32(value);
+  }
+
+ private:
+  static float to_float(const Number& number) {
+    switch (number.kind) {
+      case Number::Kind::Unsigned: return static_cast<float>(number.u);
+      case Number::Kind::Signed: return static_cast<float>(number.i);
+      case Number::Kind::Float: break;
+    }
+    return static_cast<float>(number.f);
+  }
+};
+
 // ---- sequences ----
+
+// How many elements a sequence read from a kept value reserves at most, whatever its length:
+// 1 MiB worth of elements, so that a short frame cannot ask for a large block up front.
+template <class T>
+constexpr std::size_t reserve_cap() {
+  return std::max<std::size_t>(1, (std::size_t{1} << 20) / sizeof(T));
+}
 
 template <class T>
 struct Codec<std::vector<T>> {
@@ -266,6 +327,7 @@ struct Codec<std::vector<T>> {
     if (value.kind() != BufferedValue::Kind::Sequence)
       throw Error::invalid_type(value.unexpected(), "a sequence");
     std::vector<T> out;
+    out.reserve(std::min(value.as_sequence().size(), reserve_cap<T>()));
     for (auto& item : value.as_sequence()) out.push_back(Codec<T>::read(std::move(item)));
     return out;
   }

@@ -8,7 +8,12 @@
 
 namespace marovane::ipc::json {
 
-std::string format_double(double value) {
+namespace {
+
+// Lays out the shortest round-trip digits of a non-zero value: plain notation while the decimal
+// point falls within (min_point, max_point] of the digits' start, else exponent notation.
+template <class Float>
+std::string format_shortest(Float value, int min_point, int max_point) {
   if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
   // Shortest round-trip digits in scientific form, such as "-1.2345e+02".
   std::array<char, 64> buffer{};
@@ -29,15 +34,15 @@ std::string format_double(double value) {
   // value = 0.<digits> x 10^kk
   const int kk = exponent + 1;
   const int k = kk - length;
-  if (k >= 0 && kk <= 16) {
+  if (k >= 0 && kk <= max_point) {
     out += digits;
     out.append(static_cast<std::size_t>(k), '0');
     out += ".0";
-  } else if (kk > 0 && kk <= 16) {
+  } else if (kk > 0 && kk <= max_point) {
     out += digits.substr(0, static_cast<std::size_t>(kk));
     out.push_back('.');
     out += digits.substr(static_cast<std::size_t>(kk));
-  } else if (kk > -5 && kk <= 0) {
+  } else if (kk > min_point && kk <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-kk), '0');
     out += digits;
@@ -52,5 +57,11 @@ std::string format_double(double value) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string format_double(double value) { return format_shortest(value, -5, 16); }
+
+std::string format_float(float value) { return format_shortest(value, -6, 13); }
 
 }  // namespace marovane::ipc::json

@@ -10,4 +10,8 @@ namespace marovane::ipc::json {
 // a NaN or an infinity (JSON has no form for them).
 std::string format_double(double value);
 
+// The same for a 32-bit float, with the digits that read back as the same float: plain notation
+// for 1e-6 <= |v| < 1e13 ("3.0", "-2.0", "0.000001"), else exponent notation ("1e20", "1.5e-7").
+std::string format_float(float value);
+
 }  // namespace marovane::ipc::json

@@ -190,6 +190,43 @@ std::string Reader::parse_string_content() {
   }
 }
 
+std::string Reader::parse_string_bytes() {
+  std::string out;
+  while (true) {
+    const std::size_t start = index_;
+    while (index_ < text_.size() && text_[index_] != '"' && text_[index_] != '\\') ++index_;
+    out.append(text_.substr(start, index_ - start));
+    if (index_ >= text_.size()) throw error(ErrorCode::EofWhileParsingString);
+    if (text_[index_++] == '"') return out;
+    if (index_ >= text_.size()) throw error(ErrorCode::EofWhileParsingString);
+    if (text_[index_] == 'u') {
+      ++index_;
+      parse_unicode_escape_lenient(out);
+    } else {
+      parse_escape(out);
+    }
+  }
+}
+
+void Reader::parse_unicode_escape_lenient(std::string& out) {
+  const std::uint16_t first = decode_hex_escape();
+  const bool leading = first >= 0xD800 && first <= 0xDBFF;
+  // A leading surrogate pairs with an escaped trailing one right behind it; any other surrogate
+  // stands alone.
+  if (leading && text_.substr(index_, 2) == "\\u") {
+    const std::size_t mark = index_;
+    index_ += 2;
+    const std::uint16_t second = decode_hex_escape();
+    if (second >= 0xDC00 && second <= 0xDFFF) {
+      append_utf8(out, ((static_cast<std::uint32_t>(first - 0xD800) << 10) |
+                        static_cast<std::uint32_t>(second - 0xDC00)) + 0x10000);
+      return;
+    }
+    index_ = mark;
+  }
+  append_utf8(out, first);
+}
+
 void Reader::ignore_string() {
   while (true) {
     while (index_ < text_.size()) {

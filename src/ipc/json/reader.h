@@ -73,6 +73,9 @@ class Reader {
   // Tokens.
   void parse_ident(std::string_view rest);  // the first letter is already eaten
   std::string parse_string_content();        // the opening quote is already eaten
+  // The same taken as bytes without validation: control codes stand as they are and a lone
+  // surrogate escape becomes the three bytes the UTF-8 scheme gives its value.
+  std::string parse_string_bytes();
   Number parse_number();                     // at '-' or a digit
   void parse_object_colon();
   void end_seq();
@@ -107,6 +110,7 @@ class Reader {
   Position position_of(std::size_t index) const;
   void parse_escape(std::string& out);
   void parse_unicode_escape(std::string& out);
+  void parse_unicode_escape_lenient(std::string& out);
   std::uint16_t decode_hex_escape();
   void ignore_string();
   void ignore_number();

@@ -8,10 +8,11 @@ std::size_t identify_variant(std::string_view name, std::span<const std::string_
   throw Error::unknown_variant(name, variants);
 }
 
-std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants) {
+std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants,
+                              std::string_view expected) {
   const auto c = reader.skip_whitespace();
   if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
-  if (*c != '"') throw reader.peek_invalid_type("variant identifier");
+  if (*c != '"') throw reader.peek_invalid_type(expected);
   reader.eat();
   const std::string name = reader.parse_string_content();
   try {

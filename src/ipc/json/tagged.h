@@ -8,6 +8,8 @@
 // through `VariantContent`:
 //   - an empty struct is a unit variant;
 //   - a `Record` is a struct variant: its content is an object read by the record rules;
+//   - a struct with static `read_content` and `write_content` reads and writes its content
+//     itself (a tuple variant, whose expected texts name the variant);
 //   - any other struct holds its content in a member `c` read by that member's `Codec`.
 //
 // Tags read straight from the text are names: a string, or in the object form also a
@@ -16,6 +18,7 @@
 // and the one-member object's value may be an empty object.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -46,7 +49,8 @@ struct EnumNames {
 std::size_t identify_variant(std::string_view name, std::span<const std::string_view> variants);
 
 // A tag given as a JSON string (else "variant identifier" is expected); the reader stands at it.
-std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants);
+std::size_t read_variant_name(Reader& reader, std::span<const std::string_view> variants,
+                              std::string_view expected = "variant identifier");
 // The value of a "t" key (the reader stands before its colon): a string, or {name: null}.
 std::size_t read_tag_value(Reader& reader, std::span<const std::string_view> variants);
 // The same from kept values: the value of "t", and the first element of the array form.
@@ -68,6 +72,13 @@ concept UnitVariant = std::is_empty_v<A>;
 template <class A>
 concept WrappedContent = requires(A a) { a.c; };
 
+template <class A>
+concept CustomContent = requires(Reader& reader, BufferedValue&& value, Writer& writer, const A& a) {
+  { A::read_content(reader) } -> std::same_as<A>;
+  { A::read_content(std::move(value)) } -> std::same_as<A>;
+  A::write_content(writer, a);
+};
+
 template <class T>
 struct is_optional : std::false_type {};
 template <class T>
@@ -82,7 +93,7 @@ struct VariantContent {
   static std::optional<A> when_absent() {
     if constexpr (UnitVariant<A>) {
       return A{};
-    } else if constexpr (Record<A>) {
+    } else if constexpr (Record<A> || CustomContent<A>) {
       return std::nullopt;
     } else if constexpr (is_optional<decltype(A::c)>::value) {
       return A{};
@@ -100,6 +111,8 @@ struct VariantContent {
       return A{};
     } else if constexpr (Record<A>) {
       return read_record<A>(reader, "struct variant " + names.variant_path(index));
+    } else if constexpr (CustomContent<A>) {
+      return A::read_content(reader);
     } else {
       return A{Codec<decltype(A::c)>::read(reader)};
     }
@@ -112,6 +125,8 @@ struct VariantContent {
       return A{};
     } else if constexpr (Record<A>) {
       return read_record<A>(std::move(value), "struct variant " + names.variant_path(index));
+    } else if constexpr (CustomContent<A>) {
+      return A::read_content(std::move(value));
     } else {
       return A{Codec<decltype(A::c)>::read(std::move(value))};
     }
@@ -120,6 +135,8 @@ struct VariantContent {
   static void write(Writer& writer, const A& value) {
     if constexpr (Record<A>) {
       write_record(writer, value);
+    } else if constexpr (CustomContent<A>) {
+      A::write_content(writer, value);
     } else if constexpr (!UnitVariant<A>) {
       Codec<decltype(A::c)>::write(writer, value.c);
     }
@@ -329,9 +346,10 @@ void write_adjacently_tagged(Writer& writer, const Variant& value, const EnumNam
 
 // Reads the bare name or the one-member object; for the object form `payload(index)` reads the
 // member's value from the reader (after its colon). Returns what was found.
+// `key_expected` is what a member name that is no string is said to miss.
 template <class Payload>
 ExternalTag read_externally_tagged(Reader& reader, std::span<const std::string_view> variants,
-                                   Payload&& payload) {
+                                   Payload&& payload, std::string_view key_expected = "variant identifier") {
   const auto c = reader.skip_whitespace();
   if (!c) throw reader.peek_error(ErrorCode::EofWhileParsingValue);
   if (*c == '"') {
@@ -341,7 +359,7 @@ ExternalTag read_externally_tagged(Reader& reader, std::span<const std::string_v
   auto nest = reader.enter();
   reader.eat();
   reader.skip_whitespace();
-  const std::size_t index = read_variant_name(reader, variants);
+  const std::size_t index = read_variant_name(reader, variants, key_expected);
   reader.parse_object_colon();
   payload(index);
   const auto end = reader.skip_whitespace();

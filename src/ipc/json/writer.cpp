@@ -42,6 +42,11 @@ void Writer::floating(double value) {
   out_ += std::isfinite(value) ? format_double(value) : "null";
 }
 
+void Writer::float32(float value) {
+  before_value();
+  out_ += format_float(value);
+}
+
 void Writer::string(std::string_view value) {
   before_value();
   write_quoted(value);

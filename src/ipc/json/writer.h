@@ -19,6 +19,8 @@ class Writer {
   // The shortest text of a finite double (see format_double). JSON cannot spell a NaN or an
   // infinity: they come out as null.
   void floating(double value);
+  // A finite 32-bit float (see format_float); the caller refuses the others.
+  void float32(float value);
   void string(std::string_view value);
 
   void begin_array();

@@ -11,6 +11,7 @@
 namespace marovane::ipc {
 namespace {
 
+using testing::Accepted;
 using testing::content_first;
 using testing::tag_first;
 
@@ -165,6 +166,44 @@ TEST(FileTransferContents, AreReadStrictlyWithTheirOwnEnvelope) {
       {"AllFilesResult", R"({"id":1,"conn_id":3,"path":"/","result":{}})", std::nullopt},
   };
   for (const auto& c : cases) check_both_routes(c);
+}
+
+// The byte string of a written block, the file list of a new write and the tag forms: the same
+// results on both routes but where they are documented to differ (a string taken unvalidated
+// straight from the text, a pair too long, an index as tag).
+TEST(FileTransferContents, DecodeOrRefuseOnBothRoutes) {
+  const std::vector<testing::RouteCase> cases = {
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":"abc","compressed":true}})", data::FS{fs::WriteBlock{1, 2, {0x61, 0x62, 0x63}, true}}},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":"\u00e9\n","compressed":true}})", data::FS{fs::WriteBlock{1, 2, {0xC3, 0xA9, 0x0A}, true}}},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":[],"compressed":true}})", data::FS{fs::WriteBlock{1, 2, {}, true}}},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":"\ud800","compressed":true}})", data::FS{fs::WriteBlock{1, 2, {0xED, 0xA0, 0x80}, true}}, {}, Accepted::TagFirstOnly},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":"\udc00\ud800x","compressed":true}})", data::FS{fs::WriteBlock{1, 2, {0xED, 0xB0, 0x80, 0xED, 0xA0, 0x80, 0x78}, true}}, {}, Accepted::TagFirstOnly},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":5,"compressed":true}})", std::nullopt, R"(invalid type: integer `5`, expected byte array at line 1 column 65)"},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":null,"compressed":true}})", std::nullopt, R"(invalid type: null, expected byte array at line 1 column 68)"},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":[256],"compressed":true}})", std::nullopt, R"(invalid value: integer `256`, expected u8 at line 1 column 68)"},
+      {"FS", R"({"t":"WriteBlock","c":{"id":1,"file_num":2,"data":[1.0],"compressed":true}})", std::nullopt, R"(invalid type: floating point `1.0`, expected u8 at line 1 column 68)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[],"overwrite_detection":false,"total_size":3,"conn_id":3}})", data::FS{fs::NewWrite{"p", 1, 0, {}, false, 3, 3}}},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[["a",1],["b",18446744073709551615]],"overwrite_detection":false,"total_size":3,"conn_id":3}})", data::FS{fs::NewWrite{"p", 1, 0, {{"a", 1}, {"b", UINT64_MAX}}, false, 3, 3}}},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[["a",1,2]],"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(trailing characters at line 1 column 83)", Accepted::Both, R"(invalid length 3, expected 2 elements in sequence)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[["a",1,]],"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(trailing comma at line 1 column 83)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":["a"],"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(invalid type: string "a", expected a tuple of size 2 at line 1 column 78)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[["a"]],"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(invalid length 1, expected a tuple of size 2 at line 1 column 80)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[[]],"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(invalid length 0, expected a tuple of size 2 at line 1 column 77)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":[["a",-1]],"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(invalid value: integer `-1`, expected u64 at line 1 column 82)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p","id":1,"file_num":0,"files":{"a":1},"overwrite_detection":false,"total_size":3,"conn_id":3}})", std::nullopt, R"(invalid type: map, expected a sequence at line 1 column 74)"},
+      {"FS", R"({"t":"SendConfirm","c":"ab"})", std::nullopt, R"(invalid type: string "ab", expected a sequence at line 1 column 41)"},
+      {"FS", R"({"t":"ReadDir","c":[1,true]})", std::nullopt, R"(invalid type: sequence, expected struct variant FS::ReadDir at line 1 column 33)"},
+      {"FS", R"({"t":"ReadDir","c":null})", std::nullopt, R"(invalid type: null, expected struct variant FS::ReadDir at line 1 column 37)"},
+      {"FS", R"([5,{"path":"p","id":1,"file_num":0,"files":[],"overwrite_detection":false,"total_size":3,"conn_id":3}])", data::FS{fs::NewWrite{"p", 1, 0, {}, false, 3, 3}}, {}, Accepted::ContentFirstOnly},
+      {"FS", R"([18,{}])", std::nullopt, R"(invalid type: integer `18`, expected variant identifier at line 1 column 17)", Accepted::Both, R"(invalid value: integer `18`, expected variant index 0 <= i < 18)"},
+      {"FS", R"({"t":"ReadDir","c":{"Dir":"x","include_hidden":true}})", std::nullopt, R"(missing field `dir` at line 1 column 66)"},
+      {"FS", R"({"t":"NewWrite","c":{"path":"p"}})", std::nullopt, R"(missing field `id` at line 1 column 46)"},
+      {"FS", R"({"t":"Remove","c":{}})", std::nullopt, R"(unknown variant `Remove`, expected one of `ReadEmptyDirs`, `ReadDir`, `RemoveDir`, `RemoveFile`, `CreateDir`, `NewWrite`, `CancelWrite`, `WriteBlock`, `WriteDone`, `WriteError`, `WriteOffset`, `CheckDigest`, `SendConfirm`, `Rename`, `ReadFile`, `CancelRead`, `SendConfirmForRead`, `ReadAllFiles` at line 1 column 27)"},
+      // A raw control code inside the string: bytes straight from the text, a string error when kept.
+      {"FS", "{\"t\":\"WriteBlock\",\"c\":{\"id\":1,\"file_num\":2,\"data\":\"a\x01\",\"compressed\":true}}",
+       data::FS{fs::WriteBlock{1, 2, {0x61, 0x01}, true}}, {}, Accepted::TagFirstOnly},
+  };
+  for (const auto& c : cases) testing::check_routes(c);
 }
 
 // Read from a kept value, a nested enum's tag may also be the variant's index in the array form

@@ -81,11 +81,14 @@ TEST(DataEnvelope, DecodesOrRefusesEachEdgeCase) {
       {R"("Close")", std::nullopt, "invalid type: string \"Close\", expected adjacently tagged enum Data at line 1 column 7"},
       {"null", std::nullopt},
       {"{\"t\":\"Theme\",\"c\":\"\xff\"}", std::nullopt, "the frame is not valid UTF-8"},
-      // Nesting: the outermost object is level 1; level 128 is refused on both routes.
-      {R"({"t":"Keyboard","c":)" + nested_arrays(126) + "}", data::Keyboard{}},
-      {R"({"t":"Keyboard","c":)" + nested_arrays(127) + "}", std::nullopt,
-       "recursion limit exceeded at line 1 column 147"},
-      {R"({"c":)" + nested_arrays(127) + R"(,"t":"Keyboard"})", std::nullopt},
+      // Nesting: the outermost object is level 1; level 128 is refused on both routes. A whiteboard
+      // event whose content comes before its tag keeps that content whole, so the arrays reach
+      // level 127 (then the content is refused for what it is) or 128.
+      {R"({"t":"Whiteboard","c":["w",{"c":)" + nested_arrays(124) + R"(,"t":"Clear"}]})", std::nullopt,
+       "invalid type: sequence, expected unit variant CustomEvent::Clear at line 1 column 293"},
+      {R"({"t":"Whiteboard","c":["w",{"c":)" + nested_arrays(125) + R"(,"t":"Clear"}]})", std::nullopt,
+       "recursion limit exceeded at line 1 column 157"},
+      {R"({"c":["w",{"c":)" + nested_arrays(125) + R"(,"t":"Clear"}],"t":"Whiteboard"})", std::nullopt},
       {nested_arrays(130), std::nullopt},
   };
   for (const auto& c : cases) {
@@ -93,11 +96,7 @@ TEST(DataEnvelope, DecodesOrRefusesEachEdgeCase) {
     const auto result = decode_data_verbose(c.frame);
     if (c.expected) {
       ASSERT_TRUE(result.ok()) << result.error().text();
-      if (std::holds_alternative<data::Keyboard>(*c.expected)) {
-        EXPECT_EQ(result.value().index(), c.expected->index());
-      } else {
-        EXPECT_EQ(result.value(), *c.expected);
-      }
+      EXPECT_EQ(result.value(), *c.expected);
     } else {
       ASSERT_FALSE(result.ok()) << encode_data(result.value());
       if (!c.error.empty()) {

@@ -156,6 +156,116 @@ FS random_fs(Random& r) {
   }
 }
 
+// Any finite float, bit patterns included.
+float finite_float(Random& r) {
+  float value;
+  do {
+    value = std::bit_cast<float>(r.integer<std::uint32_t>());
+  } while (!std::isfinite(value));
+  return value;
+}
+
+KestrinKey random_key(Random& r) {
+  static const char32_t kCharacters[] = {U'a', U'"', U'\\', U'\n', U'\x01', U'\u00e9', U'\u4e16', U'\U0001F600', U'\U0010FFFF'};
+  switch (r.below(3)) {
+    case 0: return KestrinKey::Layout{kCharacters[r.below(std::size(kCharacters))]};
+    case 1: return KestrinKey::Raw{r.integer<std::uint16_t>()};
+    default: return *KestrinKey::named(r.below(kestrin::kNamedKeyCount));
+  }
+}
+
+Data random_input(Random& r) {
+  const auto button = [&] { return static_cast<KestrinMouseButton>(r.below(9)); };
+  const auto i32 = [&] { return r.integer<std::int32_t>(); };
+  switch (r.below(13)) {
+    case 0: return data::Keyboard{DataKeyboard(keyboard::Sequence{r.text()})};
+    case 1: return data::Keyboard{DataKeyboard(keyboard::KeyDown{random_key(r)})};
+    case 2: return data::Keyboard{DataKeyboard(keyboard::KeyUp{random_key(r)})};
+    case 3: return data::Keyboard{DataKeyboard(keyboard::KeyClick{random_key(r)})};
+    case 4: return data::Keyboard{DataKeyboard(keyboard::GetKeyState{random_key(r)})};
+    case 5: return data::KeyboardResponse{DataKeyboardResponse(keyboard_response::GetKeyState{r.flag()})};
+    case 6: return data::Mouse{DataMouse(mouse::MoveTo{i32(), i32()})};
+    case 7: return data::Mouse{DataMouse(mouse::MoveRelative{i32(), i32()})};
+    case 8: {
+      const KestrinMouseButton b = button();
+      switch (r.below(3)) {
+        case 0: return data::Mouse{DataMouse(mouse::Down{b})};
+        case 1: return data::Mouse{DataMouse(mouse::Up{b})};
+        default: return data::Mouse{DataMouse(mouse::Click{b})};
+      }
+    }
+    case 9: return data::Mouse{DataMouse(mouse::ScrollX{i32()})};
+    case 10: return data::Mouse{DataMouse(mouse::ScrollY{i32()})};
+    case 11: return data::Mouse{DataMouse(mouse::Refresh{})};
+    default: return data::Control{DataControl(control::Resolution{i32(), i32(), i32(), i32()})};
+  }
+}
+
+DataPortableService random_portable(Random& r) {
+  namespace ps = portable_service;
+  switch (r.below(11)) {
+    case 0: return ps::Ping{};
+    case 1: return ps::Pong{};
+    case 2: return ps::AuthToken{r.text()};
+    case 3: return ps::AuthResult{r.flag()};
+    case 4: return ps::ConnCount{r.flag() ? std::optional<Usize>() : Usize{r.integer<std::uint64_t>()}};
+    case 5:
+      return ps::Mouse{{r.bytes(), r.integer<std::int32_t>(), r.text(), r.integer<std::uint32_t>(), r.flag(), r.flag()}};
+    case 6: return ps::Pointer{{r.bytes(), r.integer<std::int32_t>()}};
+    case 7: return ps::Key{r.bytes()};
+    case 8: return ps::RequestStart{};
+    case 9: return ps::WillClose{};
+    default: return ps::CmShowElevation{r.flag()};
+  }
+}
+
+Data random_service(Random& r) {
+  switch (r.below(4)) {
+    case 0: {
+      PrivacyModeState state;
+      switch (r.below(3)) {
+        case 0: state = privacy_mode::OffSucceeded{}; break;
+        case 1: state = privacy_mode::OffByPeer{}; break;
+        default: state = privacy_mode::OffUnknown{}; break;
+      }
+      return data::PrivacyModeState{{r.integer<std::int32_t>(), state, r.text()}};
+    }
+    case 1: return data::DataPortableService{random_portable(r)};
+    case 2: {
+      const std::optional<bool> result = r.flag() ? std::nullopt : std::optional<bool>(r.flag());
+      return data::SwitchSidesUuid{{r.text(), r.text(), r.flag() ? SwitchSidesUuidMode::Check : SwitchSidesUuidMode::Consume, result}};
+    }
+    default: {
+      CustomEvent event;
+      switch (r.below(3)) {
+        case 0:
+          event = custom_event::Cursor{Cursor{finite_float(r), finite_float(r), r.integer<std::uint32_t>(),
+                                              r.integer<std::int32_t>(), r.text()}};
+          break;
+        case 1: event = custom_event::Clear{}; break;
+        default: event = custom_event::Exit{}; break;
+      }
+      return data::Whiteboard{{r.text(), event}};
+    }
+  }
+}
+
+Data random_trusted_device(Random& r) {
+  std::vector<RecordId> ids(r.below(3));
+  for (auto& id : ids)
+    for (auto& b : id) b = static_cast<std::uint8_t>(r.below(256));
+  switch (r.below(6)) {
+    case 0: return data::TrustedDeviceManagement{TrustedDeviceCommand(trusted_device::List{})};
+    case 1: return data::TrustedDeviceManagement{TrustedDeviceCommand(trusted_device::Clear{})};
+    case 2: return data::TrustedDeviceManagement{TrustedDeviceCommand(trusted_device::Remove{ids})};
+    case 3: return data::TrustedDeviceManagement{TrustedDeviceCommand(trusted_device::Renew{ids})};
+    case 4:
+      return data::TrustedDeviceResponse{TrustedDeviceResult::ok(
+          r.flag() ? TrustedDeviceReply(trusted_device::Done{}) : TrustedDeviceReply(trusted_device::Devices{r.text()}))};
+    default: return data::TrustedDeviceResponse{TrustedDeviceResult::err(r.text())};
+  }
+}
+
 void expect_round_trip(const Data& value) {
   const std::string frame = encode_data(value);
   SCOPED_TRACE(frame);
@@ -173,6 +283,9 @@ TEST(RoundTrip, RandomValuesReadBackEqual) {
     expect_round_trip(data::SyncConfig{Boxed<SyncConfigPair>(random_configs(r))});
     expect_round_trip(data::Login(random_login(r)));
     expect_round_trip(data::FS{random_fs(r)});
+    expect_round_trip(random_input(r));
+    expect_round_trip(random_service(r));
+    expect_round_trip(random_trusted_device(r));
     if (HasFailure()) return;
   }
 }
