@@ -66,7 +66,8 @@ asio::awaitable<Result<std::vector<Tcp::endpoint>, stream::IoError>> resolve_tar
   }
   Tcp::resolver resolver(co_await asio::this_coro::executor);
   boost::system::error_code error;
-  const auto results = co_await resolver.async_resolve(std::string(target.substr(0, colon)), port_text,
+  const std::string host(target.substr(0, colon));
+  const auto results = co_await resolver.async_resolve(host, port_text,
                                                        Tcp::resolver::numeric_service,
                                                        asio::redirect_error(asio::use_awaitable, error));
   if (error) co_return stream::io_error_from(error);

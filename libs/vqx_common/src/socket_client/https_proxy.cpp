@@ -148,9 +148,11 @@ asio::awaitable<TunnelResult> connect_through_https_proxy(Tcp::socket socket, Tc
   if (type == tls::TlsType::SystemTls) {
     co_return co_await https_proxy_connect(std::move(socket), proxy, url, target, accept_invalid.value_or(false));
   }
-  co_return co_await connect_https_proxy(std::make_unique<HttpsProxyRequest>(HttpsProxyRequest{
-      std::move(socket), local_address, proxy_address, &proxy, &target, url, type.has_value(), accept_invalid,
-      accept_invalid.value_or(false)}));
+  // Built before the wait: GCC 12 may destroy a temporary of a co_await expression twice.
+  auto request = std::make_unique<HttpsProxyRequest>(HttpsProxyRequest{std::move(socket), local_address, proxy_address,
+                                                                       &proxy, &target, url, type.has_value(),
+                                                                       accept_invalid, accept_invalid.value_or(false)});
+  co_return co_await connect_https_proxy(std::move(request));
 }
 
 }  // namespace vqx::socket_client

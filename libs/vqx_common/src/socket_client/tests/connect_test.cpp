@@ -34,7 +34,8 @@ asio::awaitable<void> answer_nat_tests(Tcp::socket socket) {
 }
 
 asio::awaitable<std::int32_t> nat_test(stream::TransportStream& stream) {
-  tcp::testing::ok_or_throw(co_await stream.send(protos::RendezvousEnvelope(protos::NatTestRequest{})));
+  const protos::RendezvousEnvelope request(protos::NatTestRequest{});
+  tcp::testing::ok_or_throw(co_await stream.send(request));
   auto frame = co_await stream.next();
   if (!frame || !*frame) throw std::runtime_error("no answer");
   co_return protos::RendezvousEnvelope::merge_from((*frame)->bytes())->get<protos::NatTestResponse>()->port;

@@ -58,7 +58,8 @@ asio::awaitable<Result<std::string, Failure>> probe(const Options& options) {
   auto stream = co_await socket_client::connect_tcp(options.target, std::nullopt, options.timeout_ms);
   if (!stream) co_return Failure{stream.error().message()};
   const auto local = stream->transport().local_address();
-  auto sent = co_await stream->send(protos::RendezvousEnvelope(protos::NatTestRequest{}));
+  const protos::RendezvousEnvelope request(protos::NatTestRequest{});
+  auto sent = co_await stream->send(request);
   if (!sent) co_return Failure{sent.error().message()};
   auto received = co_await stream->next_timeout(options.timeout_ms);
   if (!received) co_return Failure(std::string("no answer within the time-out"));
