@@ -19,7 +19,7 @@ inline stream::Deadline timeout_deadline(std::uint64_t milliseconds) {
 // result is the time-out error, "deadline has elapsed".
 template <class R, class Cancel>
 asio::awaitable<R> run_with_timeout(std::uint64_t milliseconds, Cancel cancel, asio::awaitable<R> operation) {
-  co_return co_await stream::run_until(timeout_deadline(milliseconds), std::move(cancel), std::move(operation));
+  co_return co_await stream::run_result_until(timeout_deadline(milliseconds), std::move(cancel), std::move(operation));
 }
 
 }  // namespace vqx::socket_client

@@ -32,7 +32,7 @@ inline bool has_passed(const std::optional<Deadline>& deadline) {
 // and both must run on the executor of the calling coroutine. Any result type whose error can
 // be made from an IoError serves.
 template <class R, class Cancel>
-asio::awaitable<R> run_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<R> operation) {
+asio::awaitable<R> run_result_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<R> operation) {
   if (!deadline) co_return co_await std::move(operation);
   struct Watch {
     bool armed = true;
@@ -51,6 +51,12 @@ asio::awaitable<R> run_until(std::optional<Deadline> deadline, Cancel cancel, as
   timer.cancel();
   if (!result.ok() && watch->fired) co_return R(IoError::deadline_elapsed());
   co_return result;
+}
+
+// run_result_until for an I/O step.
+template <class T, class Cancel>
+asio::awaitable<IoResult<T>> run_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<IoResult<T>> operation) {
+  return run_result_until(deadline, std::move(cancel), std::move(operation));
 }
 
 }  // namespace vqx::stream

@@ -8,6 +8,7 @@
 
 #include "base/result.h"
 #include "stream/io_error.h"
+#include "tls/builtin_roots.h"
 
 namespace vqx::tls {
 
@@ -20,9 +21,6 @@ Result<std::shared_ptr<boost::asio::ssl::context>, stream::IoError> portable_tls
 // The client set-up of the system TLS kind: OpenSSL's default trust, nothing built in. Fails
 // with OpenSSL's description of the problem.
 Result<std::shared_ptr<boost::asio::ssl::context>, std::string> system_tls_client_config(bool accept_invalid_certs);
-
-// The public web roots compiled into the program, as one PEM text.
-std::string_view builtin_root_certificates_pem();
 
 // Whether `name` can name a TLS server: a DNS name or an IP address.
 bool is_valid_server_name(std::string_view name);
