@@ -1,6 +1,7 @@
 #include "url/url.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "url/percent_encoding.h"
 
@@ -76,6 +77,38 @@ Result<void, UrlErrorKind> parse_authority(std::string_view authority, Url& url)
   return parse_host_and_port(authority, url);
 }
 
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+// The path's segments with "." and ".." (also written %2e) resolved, each percent-encoded.
+std::string normalize_path(std::string_view path, bool special) {
+  if (path.empty()) return special ? "/" : "";
+  if (path.front() == '/') path.remove_prefix(1);
+  std::vector<std::string> segments;
+  for (;;) {
+    const auto slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    const bool last = slash == std::string_view::npos;
+    const std::string folded = ascii_lower(segment);
+    if (folded == ".." || folded == ".%2e" || folded == "%2e." || folded == "%2e%2e") {
+      if (!segments.empty()) segments.pop_back();
+      if (last) segments.emplace_back();
+    } else if (folded == "." || folded == "%2e") {
+      if (last) segments.emplace_back();
+    } else {
+      segments.push_back(percent_encode(segment, EncodeSet::Path));
+    }
+    if (last) break;
+    path.remove_prefix(slash + 1);
+  }
+  std::string out;
+  for (const std::string& segment : segments) out += "/" + segment;
+  return out;
+}
+
 // Splits off the query and fragment, which end the path.
 void parse_rest(std::string_view rest, Url& url, bool opaque) {
   const auto hash = rest.find('#');
@@ -94,8 +127,7 @@ void parse_rest(std::string_view rest, Url& url, bool opaque) {
   }
   std::string path(rest);
   if (url.special()) std::replace(path.begin(), path.end(), '\\', '/');
-  if (url.special() && path.empty()) path = "/";
-  url.path = percent_encode(path, EncodeSet::Path);
+  url.path = normalize_path(path, url.special());
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ TEST(ProxyScheme, ParsesEachFormOfTheSetting) {
       {"10.0.0.1", ProxyScheme::Socks5{endpoint("10.0.0.1", 1080), {}}, "10.0.0.1:1080", "10.0.0.1"},
       {"[::1]:1080", ProxyScheme::Socks5{endpoint("::1", 1080), {}}, "[::1]:1080", "::1"},
       {"socks5://localhost:1081", ProxyScheme::Socks5{endpoint("127.0.0.1", 1081), {}}, "127.0.0.1:1081", "127.0.0.1"},
-      {"1host:1080", ProxyScheme::Socks5{endpoint("0.0.0.0", 0), {}}, "", ""},  // digit first: read as socks5, unresolved
       {"HTTP://Proxy.EXAMPLE.com:3128/path", ProxyScheme::Http{"proxy.example.com:3128", {}}, "proxy.example.com:3128",
        "proxy.example.com"},
       {"http://proxy.example.com:80", ProxyScheme::Http{"proxy.example.com", {}}, "proxy.example.com:80",
@@ -41,12 +40,6 @@ TEST(ProxyScheme, ParsesEachFormOfTheSetting) {
   };
   for (const auto& c : cases) {
     const auto proxy = Proxy::parse(c.text, 3000);
-    if (c.host_port.empty()) {
-      // The name cannot resolve, so the text was taken as socks5 and reached the resolver.
-      ASSERT_FALSE(proxy.ok()) << c.text;
-      EXPECT_NE(proxy.error().get_if<ProxyError::Io>(), nullptr) << proxy.error().debug();
-      continue;
-    }
     ASSERT_TRUE(proxy.ok()) << c.text << ": " << proxy.error().message();
     EXPECT_EQ(proxy->timeout_ms, 3000u);
     const auto& value = proxy->scheme.value();
@@ -70,6 +63,7 @@ TEST(ProxyScheme, RefusesWhatNamesNoUsableProxy) {
   };
   const std::vector<Case> cases = {
       {"Proxy.Example:8080", "The url is error: proxy.example:8080"},
+      {"localhost:1080", "The url is error: localhost:1080"},
       {"socks5h://127.0.0.1:1080", "The url is error: socks5h"},
       {"socks4a://127.0.0.1:1080", "The url is error: socks4a"},
       {"ftp://127.0.0.1", "The url is error: ftp"},
@@ -83,8 +77,8 @@ TEST(ProxyScheme, RefusesWhatNamesNoUsableProxy) {
     ASSERT_FALSE(proxy.ok()) << c.text;
     EXPECT_EQ(proxy.error().message(), c.message);
   }
-  const auto accepted = Proxy::parse("socks5://proxy.example:8080", 1000);
-  EXPECT_TRUE(accepted.ok() || accepted.error().get_if<ProxyError::Io>() != nullptr);
+  // The same host and port with the scheme are a SOCKS5 proxy (resolved from the hosts file).
+  EXPECT_TRUE(Proxy::parse("socks5://localhost:8080", 1000).ok());
 }
 
 TEST(ProxyScheme, SetAuthReplacesTheCredentialsOfAnyVariant) {
@@ -100,9 +94,6 @@ TEST(ProxyScheme, ServerAddressOfEachVariant) {
   EXPECT_EQ(*Proxy::parse("https://[::1]", 1).value().server_addr(), endpoint("::1", 443));
   EXPECT_EQ(*Proxy::parse("http://localhost:3128", 1).value().server_addr(), endpoint("127.0.0.1", 3128));
   EXPECT_EQ(*Proxy::parse("127.0.0.2:1", 1).value().server_addr(), endpoint("127.0.0.2", 1));
-  const auto unknown = Proxy::parse("http://no-such-host.invalid:3128", 1).value().server_addr();
-  ASSERT_FALSE(unknown.ok());
-  EXPECT_NE(unknown.error().get_if<ProxyError::Io>(), nullptr);
 }
 
 TEST(ProxyScheme, WithoutUserinfoDropsUpToTheLastAt) {

@@ -28,6 +28,10 @@ TEST(Url, SerialisesAsTheStandardDoes) {
       {"Cafe.Example:8080", "cafe.example:8080"},
       {"  \thttp://h\nost/  ", "http://host/"},
       {"http:\\\\host\\p", "http://host/p"},
+      {"http://host/a/./b/../c/%2E%2e/d/.", "http://host/a/d/"},
+      {"http://host/a/..", "http://host/"},
+      {"socks5://host/x/../y", "socks5://host/y"},
+      {"foo:/a/../b", "foo:/b"},
   };
   for (const auto& c : cases) {
     const auto url = parse(c.input);
