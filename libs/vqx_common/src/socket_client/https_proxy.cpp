@@ -37,6 +37,8 @@ struct HttpsProxyRequest {
 // How a TLS-and-exchange attempt failed; a rejected certificate is told apart, since only then
 // is accepting invalid certificates worth a try.
 struct AttemptFailure {
+  AttemptFailure(AnyError failure, bool rejected = false)  // NOLINT: implicit, as the time-out needs
+      : error(std::move(failure)), certificate_rejected(rejected) {}
   AnyError error;
   bool certificate_rejected = false;
 };
