@@ -21,11 +21,11 @@ Result<std::optional<asio::ip::tcp::endpoint>, stream::IoError> resolve_first(co
   return std::optional<asio::ip::tcp::endpoint>(results.begin()->endpoint());
 }
 
-asio::ip::address_v6 to_address(const std::array<std::uint16_t, 8>& pieces) {
+asio::ip::address_v6 to_address(const std::array<std::uint16_t, 8>& groups) {
   asio::ip::address_v6::bytes_type bytes{};
   for (std::size_t i = 0; i < 8; ++i) {
-    bytes[2 * i] = static_cast<unsigned char>(pieces[i] >> 8);
-    bytes[2 * i + 1] = static_cast<unsigned char>(pieces[i] & 0xFF);
+    bytes[2 * i] = static_cast<unsigned char>(groups[i] >> 8);
+    bytes[2 * i + 1] = static_cast<unsigned char>(groups[i] & 0xFF);
   }
   return asio::ip::address_v6(bytes);
 }

@@ -105,7 +105,7 @@ Result<std::uint32_t, UrlErrorKind> parse_ipv4(std::string_view text) {
 
 Result<std::array<std::uint16_t, 8>, UrlErrorKind> parse_ipv6(std::string_view input) {
   std::array<std::uint16_t, 8> address{};
-  std::size_t piece = 0;
+  std::size_t slot = 0;
   std::optional<std::size_t> compress;
   std::size_t i = 0;
   const auto at = [&](std::size_t k) -> char { return k < input.size() ? input[k] : '\0'; };
@@ -113,14 +113,14 @@ Result<std::array<std::uint16_t, 8>, UrlErrorKind> parse_ipv6(std::string_view i
   if (at(i) == ':') {
     if (at(i + 1) != ':') return fail;
     i += 2;
-    compress = ++piece;
+    compress = ++slot;
   }
   while (i < input.size()) {
-    if (piece == 8) return fail;
+    if (slot == 8) return fail;
     if (at(i) == ':') {
       if (compress) return fail;
       ++i;
-      compress = ++piece;
+      compress = ++slot;
       continue;
     }
     unsigned value = 0;
@@ -133,10 +133,10 @@ Result<std::array<std::uint16_t, 8>, UrlErrorKind> parse_ipv6(std::string_view i
     if (at(i) == '.') {
       if (length == 0) return fail;
       i -= length;
-      if (piece > 6) return fail;
+      if (slot > 6) return fail;
       int numbers_seen = 0;
       while (i < input.size()) {
-        int ipv4_piece = -1;
+        int ipv4_part = -1;
         if (numbers_seen > 0) {
           if (at(i) == '.' && numbers_seen < 4) {
             ++i;
@@ -147,19 +147,19 @@ Result<std::array<std::uint16_t, 8>, UrlErrorKind> parse_ipv6(std::string_view i
         if (!(at(i) >= '0' && at(i) <= '9')) return fail;
         while (at(i) >= '0' && at(i) <= '9') {
           const int number = at(i) - '0';
-          if (ipv4_piece == -1) {
-            ipv4_piece = number;
-          } else if (ipv4_piece == 0) {
+          if (ipv4_part == -1) {
+            ipv4_part = number;
+          } else if (ipv4_part == 0) {
             return fail;
           } else {
-            ipv4_piece = ipv4_piece * 10 + number;
+            ipv4_part = ipv4_part * 10 + number;
           }
-          if (ipv4_piece > 255) return fail;
+          if (ipv4_part > 255) return fail;
           ++i;
         }
-        address[piece] = static_cast<std::uint16_t>(address[piece] * 0x100 + ipv4_piece);
+        address[slot] = static_cast<std::uint16_t>(address[slot] * 0x100 + ipv4_part);
         ++numbers_seen;
-        if (numbers_seen == 2 || numbers_seen == 4) ++piece;
+        if (numbers_seen == 2 || numbers_seen == 4) ++slot;
       }
       if (numbers_seen != 4) return fail;
       break;
@@ -170,33 +170,33 @@ Result<std::array<std::uint16_t, 8>, UrlErrorKind> parse_ipv6(std::string_view i
     } else if (i < input.size()) {
       return fail;
     }
-    address[piece] = static_cast<std::uint16_t>(value);
-    ++piece;
+    address[slot] = static_cast<std::uint16_t>(value);
+    ++slot;
   }
   if (compress) {
-    std::size_t swaps = piece - *compress;
-    piece = 7;
-    while (piece != 0 && swaps > 0) {
-      std::swap(address[piece], address[*compress + swaps - 1]);
-      --piece;
+    std::size_t swaps = slot - *compress;
+    slot = 7;
+    while (slot != 0 && swaps > 0) {
+      std::swap(address[slot], address[*compress + swaps - 1]);
+      --slot;
       --swaps;
     }
-  } else if (piece != 8) {
+  } else if (slot != 8) {
     return fail;
   }
   return address;
 }
 
-std::string serialize_ipv6(const std::array<std::uint16_t, 8>& pieces) {
-  // The first longest run of two or more zero pieces is written as "::".
+std::string serialize_ipv6(const std::array<std::uint16_t, 8>& groups) {
+  // The first longest run of two or more zero groups is written as "::".
   std::size_t best_start = 8, best_length = 1;
   for (std::size_t i = 0; i < 8;) {
-    if (pieces[i] != 0) {
+    if (groups[i] != 0) {
       ++i;
       continue;
     }
     std::size_t j = i;
-    while (j < 8 && pieces[j] == 0) ++j;
+    while (j < 8 && groups[j] == 0) ++j;
     if (j - i > best_length) {
       best_start = i;
       best_length = j - i;
@@ -211,9 +211,9 @@ std::string serialize_ipv6(const std::array<std::uint16_t, 8>& pieces) {
       i += best_length - 1;
       continue;
     }
-    std::string piece;
-    for (unsigned value = pieces[i]; value != 0 || piece.empty(); value /= 16) piece.insert(piece.begin(), kHex[value % 16]);
-    out += piece;
+    std::string slot;
+    for (unsigned value = groups[i]; value != 0 || slot.empty(); value /= 16) slot.insert(slot.begin(), kHex[value % 16]);
+    out += slot;
     if (i != 7) out += ':';
   }
   return out;
@@ -241,10 +241,10 @@ Result<Host, UrlErrorKind> parse_host(std::string_view input, bool special) {
   Host host;
   if (!input.empty() && input.front() == '[') {
     if (input.back() != ']') return UrlErrorKind::InvalidIpv6Address;
-    auto pieces = parse_ipv6(input.substr(1, input.size() - 2));
-    if (!pieces) return pieces.error();
+    auto groups = parse_ipv6(input.substr(1, input.size() - 2));
+    if (!groups) return groups.error();
     host.type = Host::Type::Ipv6;
-    host.ipv6 = *pieces;
+    host.ipv6 = *groups;
     return host;
   }
   if (!special) {

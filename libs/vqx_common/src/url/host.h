@@ -31,7 +31,7 @@ Result<Host, UrlErrorKind> parse_host(std::string_view input, bool special);
 
 // A bare IPv6 address (no brackets) in the standard's syntax.
 Result<std::array<std::uint16_t, 8>, UrlErrorKind> parse_ipv6(std::string_view input);
-std::string serialize_ipv6(const std::array<std::uint16_t, 8>& pieces);
+std::string serialize_ipv6(const std::array<std::uint16_t, 8>& groups);
 std::string serialize_ipv4(std::uint32_t address);
 
 }  // namespace vqx::url
