@@ -6,8 +6,8 @@
 namespace vqx::tcp::testing {
 
 struct LoopbackServer::State {
-  State(const asio::any_io_executor& executor, Session session)
-      : acceptor(executor, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)),
+  State(const asio::any_io_executor& executor, Session session, unsigned short port)
+      : acceptor(executor, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port)),
         session(std::move(session)) {}
 
   asio::ip::tcp::acceptor acceptor;
@@ -24,8 +24,8 @@ asio::awaitable<void> LoopbackServer::accept_loop(std::shared_ptr<State> state) 
   }
 }
 
-LoopbackServer::LoopbackServer(const asio::any_io_executor& executor, Session session)
-    : state_(std::make_shared<State>(executor, std::move(session))), endpoint_(state_->acceptor.local_endpoint()) {
+LoopbackServer::LoopbackServer(const asio::any_io_executor& executor, Session session, unsigned short port)
+    : state_(std::make_shared<State>(executor, std::move(session), port)), endpoint_(state_->acceptor.local_endpoint()) {
   asio::co_spawn(executor, accept_loop(state_), asio::detached);
 }
 

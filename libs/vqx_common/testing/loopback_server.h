@@ -17,7 +17,8 @@ class LoopbackServer {
  public:
   using Session = std::function<asio::awaitable<void>(asio::ip::tcp::socket)>;
 
-  LoopbackServer(const asio::any_io_executor& executor, Session session);
+  // Port 0 lets the system choose.
+  LoopbackServer(const asio::any_io_executor& executor, Session session, unsigned short port = 0);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

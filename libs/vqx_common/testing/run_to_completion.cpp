@@ -20,6 +20,7 @@ void run_to_completion(asio::io_context& io, asio::awaitable<void> test) {
   watchdog.async_wait([&](const boost::system::error_code& error) {
     if (!error) io.stop();
   });
+  io.restart();  // a context stopped by an earlier run can run again
   io.run();
   if (thrown) std::rethrow_exception(thrown);
   if (!finished) throw std::runtime_error("loopback test did not finish in time");

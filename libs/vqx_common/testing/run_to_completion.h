@@ -13,7 +13,7 @@ namespace vqx::tcp::testing {
 
 namespace asio = boost::asio;
 
-// Runs `test` on `io` until it finishes, then rethrows whatever it threw. Servers and sessions
+// Runs `test` on `io` until it finishes, then rethrows whatever it threw; `io` may have run before. Servers and sessions
 // still pending on `io` stay there. A test that has not finished after 30 s fails instead of
 // hanging the suite.
 void run_to_completion(asio::io_context& io, asio::awaitable<void> test);

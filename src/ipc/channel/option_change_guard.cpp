@@ -6,14 +6,13 @@
 #include "config/option_key_names.h"
 #include "config/rendezvous.h"
 #include "log/log.h"
+#include "tls/tls_cache.h"
 
 namespace marovane::ipc {
 namespace {
 
 std::mutex voice_mutex;
 std::optional<std::string> voice_call_input_device;
-std::mutex tls_mutex;
-std::function<void()> tls_cache_reset;
 
 void request_audio_restart() {
   VQX_INFO(vqx::log::get("libmarovane::server::audio_service"), "restart the audio service, freezing now...");
@@ -37,18 +36,8 @@ void request_server_restart() {
 }
 
 void reset_tls_caches() {
-  std::function<void()> reset;
-  {
-    std::lock_guard lock(tls_mutex);
-    reset = tls_cache_reset;
-  }
-  if (reset) reset();
+  vqx::tls::clear_tls_caches();
   restart_signals().tls_cache_resets.fetch_add(1);
-}
-
-void set_tls_cache_reset(std::function<void()> reset) {
-  std::lock_guard lock(tls_mutex);
-  tls_cache_reset = std::move(reset);
 }
 
 std::optional<std::string> get_voice_call_input_device() {

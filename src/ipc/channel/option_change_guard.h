@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +23,8 @@ RestartSignals& restart_signals();
 
 // Sets both restart flags of the rendezvous side and wakes whoever waits on them.
 void request_server_restart();
-// Empties the per-host TLS choices (the transports register how).
+// Empties the per-host TLS choices.
 void reset_tls_caches();
-void set_tls_cache_reset(std::function<void()> reset);
 
 std::optional<std::string> get_voice_call_input_device();
 void set_voice_call_input_device(std::optional<std::string> device, bool replace);

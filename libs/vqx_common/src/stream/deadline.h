@@ -29,9 +29,10 @@ inline bool has_passed(const std::optional<Deadline>& deadline) {
 // operation then fails with "deadline has elapsed". An operation that succeeds keeps its
 // result even if the deadline passed meanwhile, so nothing already received is lost.
 // `cancel` must abandon only the outstanding operations of the object `operation` works on,
-// and both must run on the executor of the calling coroutine.
-template <class T, class Cancel>
-asio::awaitable<IoResult<T>> run_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<IoResult<T>> operation) {
+// and both must run on the executor of the calling coroutine. Any result type whose error can
+// be made from an IoError serves.
+template <class R, class Cancel>
+asio::awaitable<R> run_result_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<R> operation) {
   if (!deadline) co_return co_await std::move(operation);
   struct Watch {
     bool armed = true;
@@ -48,8 +49,14 @@ asio::awaitable<IoResult<T>> run_until(std::optional<Deadline> deadline, Cancel 
   auto result = co_await std::move(operation);
   watch->armed = false;
   timer.cancel();
-  if (!result.ok() && watch->fired) co_return IoError::deadline_elapsed();
+  if (!result.ok() && watch->fired) co_return R(IoError::deadline_elapsed());
   co_return result;
+}
+
+// run_result_until for an I/O step.
+template <class T, class Cancel>
+asio::awaitable<IoResult<T>> run_until(std::optional<Deadline> deadline, Cancel cancel, asio::awaitable<IoResult<T>> operation) {
+  return run_result_until(deadline, std::move(cancel), std::move(operation));
 }
 
 }  // namespace vqx::stream

@@ -26,6 +26,7 @@
 #include "ipc/channel/request_routing.h"
 #include "ipc/channel/service_task.h"
 #include "ipc/data_codec.h"
+#include "tls/tls_cache.h"
 #include "vqx_common/testing/config_test_home.h"
 
 namespace marovane::ipc {
@@ -319,6 +320,7 @@ TEST_F(ConfigSyncTest, PushRequestsTheRestartsItsChangedOptionsNeed) {
     signals.audio_restart = false;
     const auto wakeups = signals.mediator_wakeups.load();
     const auto tls_resets = signals.tls_cache_resets.load();
+    vqx::tls::remember_tls_choice("https://proxy.example.net:443", vqx::tls::TlsType::PortableTls, false);
 
     EXPECT_EQ(push("\"" + c.key + "\":\"" + c.value + "\""), R"({"t":"SyncConfig","c":null})");
     EXPECT_EQ(vqx::config::Config::get_option(c.key), c.value);
@@ -326,6 +328,8 @@ TEST_F(ConfigSyncTest, PushRequestsTheRestartsItsChangedOptionsNeed) {
     EXPECT_EQ(signals.mediator_wakeups.load() - wakeups, c.server ? 1u : 0u);
     EXPECT_EQ(signals.audio_restart.load(), c.audio);
     EXPECT_EQ(signals.tls_cache_resets.load() - tls_resets, c.tls ? 1u : 0u);
+    // Only a change of the insecure fallback forgets the remembered TLS choices.
+    EXPECT_EQ(vqx::tls::cached_tls_type("https://proxy.example.net:443").has_value(), !c.tls);
     if (c.key == "voice-call-input") {
       EXPECT_EQ(get_voice_call_input_device(), c.value);
     }

@@ -50,6 +50,26 @@ int report_latencies(std::span<const std::string> args, std::ostream& out, std::
   return kOk;
 }
 
+// Stores the proxy record, or removes it when no PROXY is given.
+int set_socks(std::span<const std::string> args, std::ostream&, std::ostream& err) {
+  if (args.size() != 0 && args.size() != 1 && args.size() != 3) {
+    err << "usage: vqxcfg set-socks [PROXY [USERNAME PASSWORD]]\n";
+    return kUsage;
+  }
+  if (args.empty()) {
+    Config::set_socks(std::nullopt);
+    return kOk;
+  }
+  Socks5Server socks;
+  socks.proxy = args[0];
+  if (args.size() == 3) {
+    socks.username = args[1];
+    socks.password = args[2];
+  }
+  Config::set_socks(socks);
+  return kOk;
+}
+
 const std::map<std::string_view, Command>& commands() {
   static const std::map<std::string_view, Command> table = {
       {"get-option", {"KEY", 1, false, [](auto args, auto& out, auto&) {
@@ -77,6 +97,7 @@ const std::map<std::string_view, Command>& commands() {
          return kOk;
        }}},
       {"report-latency", {"SERVER MICROSECONDS [SERVER MICROSECONDS ...]", 0, true, report_latencies}},
+      {"set-socks", {"[PROXY [USERNAME PASSWORD]]", 0, true, set_socks}},
       {"ipc-path", {"POSTFIX", 1, false, [](auto args, auto& out, auto&) {
          out << ipc_path(args[0]) << "\n";
          return kOk;

@@ -135,10 +135,24 @@ TEST_F(Vqxcfg, IdIsMadeOnceAndKeptSealed) {
   EXPECT_THAT(file, ::testing::Not(::testing::HasSubstr("\nid =")));
 }
 
+TEST_F(Vqxcfg, SetSocksStoresAndRemovesTheProxyRecord) {
+  ASSERT_EQ(run({"set-socks", "socks5://127.0.0.1:1080", "user", "secret"}).exit_code, 0);
+  const std::string stored = read(preferences("Marovane2.toml"));
+  EXPECT_THAT(stored, ::testing::HasSubstr("proxy = 'socks5://127.0.0.1:1080'"));
+  EXPECT_THAT(stored, ::testing::HasSubstr("username = 'user'"));
+
+  ASSERT_EQ(run({"set-socks", "http://proxy.example:3128"}).exit_code, 0);
+  EXPECT_THAT(read(preferences("Marovane2.toml")), ::testing::HasSubstr("proxy = 'http://proxy.example:3128'"));
+  EXPECT_THAT(read(preferences("Marovane2.toml")), ::testing::Not(::testing::HasSubstr("secret")));
+
+  ASSERT_EQ(run({"set-socks"}).exit_code, 0);
+  EXPECT_THAT(read(preferences("Marovane2.toml")), ::testing::Not(::testing::HasSubstr("proxy")));
+}
+
 TEST_F(Vqxcfg, RefusesBadUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"no-such-command"}, {"get-option"}, {"set-option", "k"}, {"report-latency", "a.example"},
-      {"report-latency", "a.example", "fast"}, {"ipc-path", "a", "b"},
+      {"report-latency", "a.example", "fast"}, {"ipc-path", "a", "b"}, {"set-socks", "p", "user"},
   };
   for (const auto& args : cases) {
     const ToolRun result = run(args);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/result.h"
+#include "proxy/any_error.h"
+#include "proxy/proxy_scheme.h"
+#include "stream/asio.h"
+#include "stream/transport_stream.h"
+
+namespace vqx::socket_client {
+
+namespace asio = boost::asio;
+
+using ConnectResult = Result<stream::TransportStream, proxy::AnyError>;
+
+// Opens the framed TCP channel to `target` (host:port): through the proxy in force when one is
+// configured, else directly, trying each resolved address with the whole time-out. Without a
+// local address the socket binds the unspecified address of the family in use.
+asio::awaitable<ConnectResult> connect_tcp(std::string_view target, std::optional<asio::ip::tcp::endpoint> local_address,
+                                           std::uint64_t timeout_ms);
+
+// A TCP connection to the proxy server, bound to `local_address`, within the proxy's time-out;
+// no-delay is asked for.
+asio::awaitable<Result<asio::ip::tcp::socket, proxy::AnyError>> connect_proxy_socket(
+    const proxy::Proxy& proxy, asio::ip::tcp::endpoint proxy_address, asio::ip::tcp::endpoint local_address);
+
+}  // namespace vqx::socket_client
