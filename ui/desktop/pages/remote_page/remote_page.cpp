@@ -7,7 +7,13 @@
 #include <QTimer>
 
 #include "common/window_context/window_context.h"
+#include "common/shared_state/peer_states.h"
+#include "common/shared_state/state_if_present.h"
+#include "desktop/pages/remote_page/cursor_paint.h"
+#include "desktop/pages/remote_page/frame_ticker.h"
 #include "desktop/pages/remote_page/image_painter.h"
+#include "models/cursor_model/custom_cursor.h"
+#include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -60,14 +66,54 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   setMouseTracking(true);
   connect(&ffi()->imageModel(), &ImageModel::changed, this, qOverload<>(&QWidget::update));
   connect(&ffi()->ffiModel(), &FfiModel::changed, this, qOverload<>(&QWidget::update));
+  connect(&ffi()->canvasModel(), &CanvasModel::changed, this, qOverload<>(&QWidget::update));
+  connect(&ffi()->cursorModel(), &CursorModel::changed, this, [this] {
+    update();
+    updateNativeCursor();
+  });
+  connect(&ffi()->textureModel(), &TextureModel::frameArrived, this, qOverload<>(&QWidget::update));
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { grab_.didChangeAppLifecycleState(lifecycleOf(state)); });
   watchTabState();
+  watchPeerStates();
+  // Frames are drawn into textures per shown display from the start.
+  ffi()->textureModel().updateCurrentDisplay(currentDisplay());
+  ffi()->canvasModel().initializeEdgeScrollFallback(*this);
 }
 
 RemotePage::~RemotePage() {
   if (session_.closesSessionOnDispose()) grab_.releaseRemoteInput();
   if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  // The textures go after the page, with the container kept alive until they are withdrawn.
+  auto dispose = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> {
+    co_await ffi->textureModel().onRemotePageDispose(closeSession);
+  };
+  runLogged(dispose(ffi(), session_.closesSessionOnDispose()), "texture dispose");
+}
+
+void RemotePage::watchPeerStates() {
+  WindowRegistry& registry = context_.registry();
+  showRemoteCursor_ = findIfPresent<ShowRemoteCursorState>(registry, id());
+  remoteCursorMoved_ = findIfPresent<RemoteCursorMovedState>(registry, id());
+  keyboardEnabled_ = findIfPresent<KeyboardEnabledState>(registry, id());
+  zoomCursor_ = findIfPresent<PeerBoolOption>(registry, id());
+  for (ObservableFlag* state : {showRemoteCursor_, remoteCursorMoved_, keyboardEnabled_, zoomCursor_}) {
+    if (state == nullptr) continue;
+    connect(state, &ObservableFlag::changed, this, [this] {
+      update();
+      updateNativeCursor();
+    });
+  }
+  if (ObservableInt* display = findIfPresent<CurrentDisplayState>(registry, id())) {
+    connect(display, &ObservableInt::changed, this, [this](int value) {
+      ffi()->textureModel().updateCurrentDisplay(value);
+      update();
+    });
+  }
+}
+
+std::unique_ptr<FrameTicker> RemotePage::createTicker(std::function<void(std::chrono::milliseconds elapsed)> onTick) {
+  return std::make_unique<TimerFrameTicker>(std::move(onTick));
 }
 
 int RemotePage::currentDisplay() const { return ffi()->ffiModel().pi().currentDisplay; }
@@ -94,28 +140,159 @@ void RemotePage::callEnterOrLeaveImage(bool entered) {
 
 void RemotePage::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
+  // Nothing before the first layout gave the view a size.
+  if (width() <= 0 || height() <= 0) return;
+  QPainter painter(this);
+  paintFrame(painter);
+  paintRemoteCursor(painter);
+}
+
+void RemotePage::paintFrame(QPainter& painter) {
+  const FfiModel& model = ffi()->ffiModel();
+  const double s = ffi()->canvasModel().scale();
+  if (s <= 0) return;
+  if (ffi()->imageModel().useTextureRender() || model.pi().currentDisplay == -1) {
+    paintTextures(painter, s);
+    return;
+  }
   const std::optional<QImage>& image = ffi()->imageModel().image();
   if (!image) return;
-  const FfiModel& model = ffi()->ffiModel();
   // A Linux peer's frames are in its physical pixels, the canvas in its scaled ones.
-  double scale = ffi()->canvasModel().scale();
+  double scale = s;
   if (model.isPeerLinux()) scale /= model.pi().scaleOfDisplay(model.pi().currentDisplay);
-  if (scale <= 0) return;
-  QPainter painter(this);
   ImagePainter{&*image, ffi()->canvasModel().x() / scale, ffi()->canvasModel().y() / scale, scale}.paint(painter);
+}
+
+void RemotePage::paintTextures(QPainter& painter, double s) {
+  const FfiModel& model = ffi()->ffiModel();
+  const std::optional<QRectF>& bounds = model.rect();
+  if (!bounds) return;
+  TextureModel& textures = ffi()->textureModel();
+  const int current = model.pi().currentDisplay;
+  const std::vector<Display> shown = model.pi().getCurDisplays();
+  const bool unfiltered = ffi()->canvasModel().viewStyle().style == QLatin1String("original");
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, !unfiltered);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int index = current == -1 ? static_cast<int>(i) : current;
+    if (textures.ensureControl(index).textureId.value() == -1) continue;
+    const QImage frame = textures.latestFrame(index);
+    if (frame.isNull()) continue;
+    const Display& display = shown[i];
+    const double e = model.isPeerLinux() ? s / std::max(display.scale, 1.0) : s;
+    const QRectF place((display.x - bounds->left()) * s + ffi()->canvasModel().x(),
+                       (display.y - bounds->top()) * s + ffi()->canvasModel().y(), display.width * e, display.height * e);
+    painter.drawImage(place, frame);
+  }
+  painter.restore();
+}
+
+void RemotePage::paintRemoteCursor(QPainter& painter) {
+  if (ffi()->canvasModel().cursorEmbedded()) return;
+  if (showRemoteCursor_ == nullptr || !showRemoteCursor_->value()) return;
+  if (remoteCursorMoved_ == nullptr || !remoteCursorMoved_->value()) return;
+  CursorModel& cursor = ffi()->cursorModel();
+  const CanvasModel& canvas = ffi()->canvasModel();
+  const std::optional<QImage>& peerImage = cursor.image();
+  WindowCursors& cursors = windowCursors(context_);
+  const std::optional<QImage>& fallback = cursors.preDefaultCursor().image();
+  const QImage* image = peerImage ? &*peerImage : (fallback ? &*fallback : nullptr);
+  CursorPaintInput input;
+  input.cursorX = cursor.x();
+  input.cursorY = cursor.y();
+  input.originX = cursor.displayOriginX();
+  input.originY = cursor.displayOriginY();
+  input.hotx = cursor.hotx();
+  input.hoty = cursor.hoty();
+  input.hasImage = peerImage.has_value();
+  if (fallback) input.defaultImageSize = QSizeF(fallback->size());
+  input.canvasX = canvas.x();
+  input.canvasY = canvas.y();
+  input.scale = canvas.scale();
+  input.scrollX = canvas.scrollX();
+  input.scrollY = canvas.scrollY();
+  input.zoomCursor = zoomCursor_ != nullptr && zoomCursor_->value();
+  input.originalViewStyle = canvas.viewStyle().style == QLatin1String("original");
+  input.scrollbarStyle = canvas.scrollStyle() == ScrollStyle::scrollbar;
+  input.displaysRect = ffi()->ffiModel().rect();
+  const std::optional<CursorPlacement> place = cursorPlacement(input);
+  if (!place) {
+    logger()->debug("unreachable! The displays rect is null.");
+    return;
+  }
+  ImagePainter{image, place->x, place->y, place->scale}.paint(painter);
+}
+
+void RemotePage::updateNativeCursor() {
+  if (!grab_.cursorOverImage()) {
+    unsetCursor();
+    return;
+  }
+  if (ffi()->canvasModel().cursorEmbedded() || ffi()->inputModel().relativeMouseMode()) {
+    setCursor(Qt::BlankCursor);
+    return;
+  }
+  CursorModel& cursor = ffi()->cursorModel();
+  WindowCursors& cursors = windowCursors(context_);
+  std::optional<QCursor> shown;
+  if (keyboardEnabled_ == nullptr || keyboardEnabled_->value()) {
+    if (remoteCursorMoved_ != nullptr && remoteCursorMoved_->value()) {
+      // The peer moves its own cursor: the page draws it, the local one hides.
+      remoteCursorMovedSeen_ = true;
+      setCursor(Qt::BlankCursor);
+      return;
+    }
+    remoteCursorMovedSeen_ = false;
+    CursorData* data = cursor.cursorData() != nullptr ? cursor.cursorData() : cursors.preDefaultCursor().cache();
+    shown = buildCursorOfCache(cursor, data, desktopCursorScale());
+  } else {
+    shown = buildCursorOfCache(cursor, cursors.preForbiddenCursor().cache(), desktopCursorScale());
+  }
+  if (shown) {
+    setCursor(*shown);
+  } else {
+    unsetCursor();
+  }
+}
+
+double RemotePage::desktopCursorScale() const {
+  const CanvasModel& canvas = ffi()->canvasModel();
+  const PeerInfo& pi = ffi()->ffiModel().pi();
+  const double s = canvas.scale();
+  const double r = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+  const bool zoom = zoomCursor_ != nullptr && zoomCursor_->value();
+  const QString& style = canvas.viewStyle().style;
+  const bool original = style == QLatin1String("original");
+  if (!zoom && pi.platform == QLatin1String("Mac OS") && (style == QLatin1String("adaptive") || style == QLatin1String("custom"))) {
+    return 1.0;
+  }
+  auto forDisplay = [&](double v) {
+    const std::vector<Display> shown = pi.getCurDisplays();
+    if (pi.currentDisplay == -1 || shown.empty()) return v;
+    const double displayScale = shown.front().scale > 1.0 ? shown.front().scale : 1.0;
+    if (pi.platform == QLatin1String("Mac OS")) return v * displayScale;
+    if (pi.platform == QLatin1String("Linux")) return v / displayScale;
+    return v;
+  };
+  if (zoom && !original) return forDisplay(s);
+  return forDisplay(1.0) / r;
 }
 
 void RemotePage::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(false), "host_stop_system_key_propagate");
+  ffi()->canvasModel().rearmEdgeScroll();
   grab_.enterView();
   callEnterOrLeaveImage(true);
+  updateNativeCursor();
 }
 
 void RemotePage::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
+  ffi()->canvasModel().disableEdgeScroll();
   callEnterOrLeaveImage(false);
   grab_.leaveView();
+  updateNativeCursor();
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(true), "host_stop_system_key_propagate");
 }
 

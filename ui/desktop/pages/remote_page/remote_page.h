@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QPainter>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -9,8 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "base/observable_values.h"
 #include "desktop/pages/remote_page/keyboard_grab.h"
 #include "desktop/pages/session_page/page_session.h"
+#include "models/canvas_model/edge_scroll.h"
 #include "models/tab_controller/tab_info.h"
 
 namespace marovane::ui {
@@ -25,7 +28,11 @@ bool isSelectedTabOf(const DesktopTabController* controller, const QString& id);
 // The page of one remote-desktop session: it runs the session, draws the peer's frame where the
 // canvas puts it, and keeps the session's hold on the keyboard in step with the pointer, the
 // focus, the window, the selected tab and the application's lifecycle.
-class RemotePage : public QWidget, public SessionDisplayPage, public SessionPage, private KeyboardGrabHost {
+class RemotePage : public QWidget,
+                   public SessionDisplayPage,
+                   public SessionPage,
+                   public FrameTickerProvider,
+                   private KeyboardGrabHost {
   Q_OBJECT
  public:
   RemotePage(WindowContext& context, QJsonObject sessionArguments, QUuid sessionId, QWidget* parent = nullptr);
@@ -43,6 +50,9 @@ class RemotePage : public QWidget, public SessionDisplayPage, public SessionPage
 
   RemoteKeyboardGrab& keyboardGrab() { return grab_; }
   void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
+
+  // The edge-scroll fallback ticks on the page's frames.
+  std::unique_ptr<FrameTicker> createTicker(std::function<void(std::chrono::milliseconds elapsed)> onTick) override;
 
   // The one enter/leave callback slot that the remote toolbar fills: a new key replaces the
   // callback; clearing with another key than the stored one leaves it.
@@ -79,6 +89,14 @@ class RemotePage : public QWidget, public SessionDisplayPage, public SessionPage
   void logDebug(const QString& line) override;
 
   void callEnterOrLeaveImage(bool entered);
+  void paintFrame(QPainter& painter);
+  void paintTextures(QPainter& painter, double scale);
+  void paintRemoteCursor(QPainter& painter);
+  // The local cursor over the image: none left to the views behind, hidden, the peer's shape or
+  // the forbidden one.
+  void updateNativeCursor();
+  double desktopCursorScale() const;
+  void watchPeerStates();
   void watchTabState();
   // The view-style update once the size or the device pixel ratio changed.
   void scheduleViewStyleUpdate();
@@ -89,6 +107,12 @@ class RemotePage : public QWidget, public SessionDisplayPage, public SessionPage
   std::optional<std::uintptr_t> toolbarListenerKey_;
   std::function<void(bool)> onEnterOrLeaveImage_;
   QPointer<QWidget> watchedWindow_;
+  // This peer's states, looked up once the page's session made them.
+  ObservableFlag* showRemoteCursor_ = nullptr;
+  ObservableFlag* remoteCursorMoved_ = nullptr;
+  ObservableFlag* keyboardEnabled_ = nullptr;
+  ObservableFlag* zoomCursor_ = nullptr;
+  bool remoteCursorMovedSeen_ = false;
   QSize lastSize_;
   qreal lastDevicePixelRatio_ = 0;
   bool viewStyleUpdatePending_ = false;

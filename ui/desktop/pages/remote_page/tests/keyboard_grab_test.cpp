@@ -197,3 +197,54 @@ TEST(ImagePainter, FilteringAndOriginFollowTheScaleAndThePosition) {
 
 }  // namespace
 }  // namespace marovane::ui
+
+#include "desktop/pages/remote_page/cursor_paint.h"
+
+namespace marovane::ui {
+namespace {
+
+TEST(CursorPlacement, AZoomedCursorGrowsWithTheCanvasAnUnzoomedOneKeepsItsSize) {
+  CursorPaintInput input;
+  input.cursorX = 960;
+  input.cursorY = 180;
+  input.hotx = 2;
+  input.hoty = 4;
+  input.hasImage = true;
+  input.canvasX = 100;
+  input.canvasY = 50;
+  input.scale = 0.5;
+  const auto plain = cursorPlacement(input);
+  ASSERT_TRUE(plain);
+  EXPECT_DOUBLE_EQ(plain->x, (960 - 2) * 0.5 + 100);
+  EXPECT_DOUBLE_EQ(plain->y, (180 - 4) * 0.5 + 50);
+  EXPECT_EQ(plain->scale, 1);
+  input.zoomCursor = true;
+  const auto zoomed = cursorPlacement(input);
+  EXPECT_DOUBLE_EQ(zoomed->x, 960 - 2 + 100 / 0.5);
+  EXPECT_EQ(zoomed->scale, 0.5);
+}
+
+TEST(CursorPlacement, WithoutAnImageTheDefaultCursorIsCentredAndScrollBarsNeedTheDisplayRect) {
+  CursorPaintInput input;
+  input.cursorX = 100;
+  input.cursorY = 100;
+  input.hotx = 7;
+  input.defaultImageSize = QSizeF(32, 32);
+  const auto centred = cursorPlacement(input);
+  EXPECT_DOUBLE_EQ(centred->x, 84);
+  EXPECT_DOUBLE_EQ(centred->y, 84);
+
+  input.originalViewStyle = true;
+  input.scrollbarStyle = true;
+  EXPECT_FALSE(cursorPlacement(input).has_value());
+  input.displaysRect = QRectF(0, 0, 1000, 800);
+  input.canvasX = -300;
+  input.scrollX = 0.25;
+  input.scale = 2;
+  const auto scrolled = cursorPlacement(input);
+  // The canvas offset comes from the scroll fraction: -(1000 x 2) x 0.25 = -500.
+  EXPECT_DOUBLE_EQ(scrolled->x, 100 - 16 + -500 / 2.0);
+}
+
+}  // namespace
+}  // namespace marovane::ui
