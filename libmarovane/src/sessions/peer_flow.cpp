@@ -55,6 +55,8 @@ bool postItem(std::int64_t port, PortMessage* item) {
   return false;
 }
 
+constexpr std::int64_t kCursorMoveAfterMs = 500;
+
 void startPeer(std::int64_t port) {
   const auto generation = SessionStreams::instance().nextGeneration(port);
   if (!generation) return;
@@ -65,7 +67,12 @@ void startPeer(std::int64_t port) {
     scheduler.after(0, [port, generation = *generation, events = openingEvents(peer)] {
       for (const auto& event : events) postEvent(port, generation, event);
       if (!SessionStreams::instance().isCurrent(port, generation)) return;
-      if (!postCursor(port, kCursorId, peerCursor())) return;
+      postCursor(port, kCursorId, peerCursor());
+    });
+    // The peer moves its mouse into the green quadrant once, a while after the start: by then the
+    // UI has shown its first frame, whose placing of the cursor at the display origin would
+    // otherwise undo the move.
+    scheduler.after(kCursorMoveAfterMs, [port, generation = *generation] {
       postEvent(port, generation, cursorPositionEvent());
     });
     if (peer.fps > 0) {

@@ -58,7 +58,7 @@ TEST_F(PeerThroughBridgeTest, TheUiDecodesEveryItemAndReadsTheFrame) {
                           .listen([&items](EventToUI item) { items.push_back(item); },
                                   [&errors](const std::exception_ptr& e) { errors.push_back(errorText(e)); });
   settleItems();
-  ASSERT_EQ(items.size(), 5u);
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_TRUE(std::get<EventToUI_Event>(items[1]).field0.contains(QStringLiteral(R"("name":"peer_info")")));
   const EventToUI_Cursor cursor = std::get<EventToUI_Cursor>(items[3]);
   EXPECT_EQ(cursor.id, QStringLiteral("1"));

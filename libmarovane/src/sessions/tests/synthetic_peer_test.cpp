@@ -44,8 +44,8 @@ const std::vector<int> kRed{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kBlue{255, 
 TEST_F(SyntheticPeerTest, AStartedStreamMeetsThePeerInOrderAndFramesComeOnlyWhenSteppedWithoutAFrameRate) {
   const std::int64_t port = start(a, "111");
   std::vector<Json> events;
-  EXPECT_EQ(itemNames(port, &events), (std::vector<std::string>{"connection_ready", "peer_info", "permission",
-                                                                "cursor 1", "cursor_position"}));
+  EXPECT_EQ(itemNames(port, &events),
+            (std::vector<std::string>{"connection_ready", "peer_info", "permission", "cursor 1"}));
   EXPECT_EQ(events[0], Json::parse(R"({"name":"connection_ready","secure":"true","direct":"true","stream_type":""})"));
   const Json& info = events[1];
   for (const auto& [member, value] : info.items()) EXPECT_TRUE(value.is_string()) << member;
@@ -57,10 +57,14 @@ TEST_F(SyntheticPeerTest, AStartedStreamMeetsThePeerInOrderAndFramesComeOnlyWhen
             Json::parse(R"({"width":1280,"height":720})"));
   EXPECT_EQ(Json::parse(info["features"].get<std::string>()), Json::parse(R"({"privacy_mode":false})"));
   EXPECT_EQ(events[2]["keyboard"], "true");
-  EXPECT_EQ(events[3], Json::parse(R"({"name":"cursor_position","x":"960","y":"180"})"));
 
-  mvtest_advance_clock(5000);
-  EXPECT_TRUE(itemNames(port).empty()) << "fps 0: no frame by itself";
+  // Half a second later the peer moves its mouse once; fps 0 makes no frame by itself.
+  mvtest_advance_clock(499);
+  EXPECT_TRUE(itemNames(port).empty());
+  mvtest_advance_clock(4501);
+  events.clear();
+  EXPECT_EQ(itemNames(port, &events), std::vector<std::string>{"cursor_position"});
+  EXPECT_EQ(events[0], Json::parse(R"({"name":"cursor_position","x":"960","y":"180"})"));
   ASSERT_EQ(mvtest_step_peer(a.text.c_str()), 1);
   EXPECT_EQ(itemNames(port), std::vector<std::string>{"rgba 0"});
   // Quadrants in BGRA, the black square at the top-left corner in the first frame.
@@ -79,7 +83,7 @@ TEST_F(SyntheticPeerTest, AStartedStreamMeetsThePeerInOrderAndFramesComeOnlyWhen
 TEST_F(SyntheticPeerTest, TheCursorIsAMagentaSquareThatCanBeFetchedAndSentAgain) {
   const std::int64_t port = start(a, "111");
   const std::vector<Json> items = takeItems(port);
-  ASSERT_EQ(items.size(), 5u);
+  ASSERT_EQ(items.size(), 4u);
   const Json& cursor = items[3];
   EXPECT_EQ(cursor.size(), 7u);
   EXPECT_EQ(Json::array({cursor[0], cursor[1], cursor[2], cursor[3], cursor[4], cursor[5]}),

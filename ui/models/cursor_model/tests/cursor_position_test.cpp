@@ -23,9 +23,14 @@ class CursorPositionTest : public CursorTest {
           {"platform", "Windows"},
           {"current_display", "0"},
           {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
-    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().rect().has_value(); }));
-    // Shown unscaled at the canvas's corner.
+    // The peer info's handling ends with the canvas's view style, which must not come after the
+    // placing below.
     CanvasModel& canvas = ffi->canvasModel();
+    ASSERT_TRUE(pumpUntil([&] {
+      return ffi->ffiModel().rect().has_value() && ffi->ffiModel().pi().isSet() && !canvas.viewStyle().style.isEmpty();
+    }));
+    deliverReplies();
+    // Shown unscaled at the canvas's corner.
     // A window whose canvas area, inside its tab bar and borders, is 800 x 600.
     canvas.setWindowSource([&canvas] {
       return CanvasWindow{QSizeF(800 + canvas.leftToEdge() + canvas.rightToEdge(),
