@@ -99,3 +99,46 @@ TEST_F(RemotePageTest, AHandedOverPageLetsGoOfItsInputForGood) {
 
 }  // namespace
 }  // namespace marovane::ui::testing
+
+#include "libmarovane_test_controls.h"
+#include "models/canvas_model/canvas_window.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(RemotePageTest, TheFrameIsCentredAtTheAdaptiveScaleWithThePeersCursorOnIt) {
+  usePeer({{"toggles", {{"show-remote-cursor", true}}}});
+  auto page = openPage();
+  page->resize(1200, 600);
+  CanvasModel& canvas = page->ffi()->canvasModel();
+  // The page is the whole canvas area of its window.
+  RemotePage* shown = page.get();
+  canvas.setWindowSource([shown, &canvas] {
+    return CanvasWindow{QSizeF(shown->width() + canvas.leftToEdge() + canvas.rightToEdge(),
+                               shown->height() + canvas.topToEdge() + canvas.bottomToEdge()),
+                        1.0};
+  });
+  auto stored = settle(page->ffi()->bridge().sessionSetViewStyle(page->ffi()->sessionId(), u"adaptive"_s));
+  ASSERT_TRUE(pumpUntil([&] { return stored->done && page->ffi()->ffiModel().pi().isSet(); }));
+  const std::string session = page->sessionIdText().toStdString();
+  ASSERT_EQ(mvtest_step_peer(session.c_str()), 1);
+  ASSERT_TRUE(pumpUntil([&] { return page->ffi()->imageModel().image().has_value(); }));
+  mvtest_advance_clock(500);  // the peer moves its mouse into the green quadrant
+  ASSERT_TRUE(pumpUntil([&] { return page->ffi()->cursorModel().x() == 960; }));
+  auto styled = settle(canvas.updateViewStyle());
+  ASSERT_TRUE(pumpUntil([&] { return styled->done; }));
+  ASSERT_NEAR(canvas.scale(), 600.0 / 720, 1e-9);
+
+  const QImage image = page->grab().toImage();
+  // 1280 x 720 at 5/6 is 1066.67 wide: equal black bands of 66 on both sides.
+  EXPECT_EQ(image.pixelColor(30, 150), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(1170, 150), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(80, 150), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(1120, 150), QColor(Qt::green));
+  EXPECT_EQ(image.pixelColor(1120, 450), QColor(Qt::white));
+  // The 16 x 16 magenta cursor, unzoomed, at (960, 180) of the peer: (866.7, 150) here.
+  EXPECT_EQ(image.pixelColor(874, 158), QColor(Qt::magenta));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
