@@ -63,7 +63,8 @@ struct IpcServices {
   const vqx::process::CommandRunner* command_runner = nullptr;
 };
 
-// The process's table.
+// The process's table. Bound before the first channel is served and not changed while
+// requests run, so the dispatcher reads it without a lock.
 IpcServices& ipc_services();
 
 // "<service> is not available in this build".
