@@ -3,8 +3,8 @@
 #include <string>
 
 // The brand this build is made for, chosen when the build is configured. All values are
-// public: the app name, the rendezvous host, the rendezvous server's public key and the key
-// that verifies a custom-client configuration.
+// public: the app name, the rendezvous host, the rendezvous server's public key, the key
+// that verifies a custom-client configuration and the domain of the public service.
 namespace marovane::brand {
 
 struct BrandProfile {
@@ -15,6 +15,8 @@ struct BrandProfile {
   std::string host;               // 17 characters when branded
   std::string server_key;         // Base64 of 32 bytes, 44 characters, when branded
   std::string custom_client_key;  // Base64 of the 32-byte Ed25519 public key of custom.txt
+  // Hosts in this domain are the makers' public servers; any other is self-hosted.
+  std::string public_domain;
 };
 
 // The profile the build was configured with.

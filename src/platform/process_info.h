@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 
@@ -34,6 +35,9 @@ std::optional<std::uint64_t> process_start_ticks(pid_t pid);
 // The system's clock ticks since boot now; a process with a later start cannot be the one
 // that made an earlier connection.
 std::uint64_t boot_ticks_now();
+
+// The arguments the running process was started with, its program first.
+std::vector<std::string> current_process_arguments();
 
 // The process's name as the process table lists it; nullopt when there is no such process.
 std::optional<std::string> process_name(pid_t pid);

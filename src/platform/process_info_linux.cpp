@@ -119,4 +119,12 @@ std::optional<std::string> process_name(pid_t pid) {
   return name;
 }
 
+std::vector<std::string> current_process_arguments() {
+  std::vector<std::string> arguments;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string argument;
+  while (std::getline(in, argument, '\0')) arguments.push_back(argument);
+  return arguments;
+}
+
 }  // namespace marovane::platform

@@ -12,9 +12,10 @@ namespace marovane::service {
 
 namespace asio = boost::asio;
 
-asio::awaitable<vqx::stream::Status> run_ipc_server(std::string postfix) {
+asio::awaitable<vqx::stream::Status> run_ipc_server(std::string postfix, std::function<void()> on_listening) {
   auto listener = co_await ipc::bind_ipc_listener(postfix);
   if (!listener.ok()) co_return std::move(listener).error();
+  if (on_listening) on_listening();
   const bool protected_postfix = ipc::is_protected_ipc_postfix(postfix);
   const auto executor = co_await asio::this_coro::executor;
   for (;;) {
@@ -31,10 +32,10 @@ asio::awaitable<vqx::stream::Status> run_ipc_server(std::string postfix) {
   }
 }
 
-vqx::stream::Status run_ipc_server_blocking(const std::string& postfix) {
+vqx::stream::Status run_ipc_server_blocking(const std::string& postfix, std::function<void()> on_listening) {
   asio::io_context runtime(1);
   std::optional<vqx::stream::Status> outcome;
-  asio::co_spawn(runtime, run_ipc_server(postfix), [&](std::exception_ptr failure, vqx::stream::Status status) {
+  asio::co_spawn(runtime, run_ipc_server(postfix, std::move(on_listening)), [&](std::exception_ptr failure, vqx::stream::Status status) {
     if (failure) std::rethrow_exception(failure);
     outcome = std::move(status);
     runtime.stop();

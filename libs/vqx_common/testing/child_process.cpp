@@ -77,6 +77,14 @@ ChildProcess::~ChildProcess() {
   if (output_ >= 0) ::close(output_);
 }
 
+int ChildProcess::wait_for_exit() {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  const pid_t ended = ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string ChildProcess::read_line() {
   std::string line;
   char c = 0;

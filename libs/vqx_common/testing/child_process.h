@@ -23,6 +23,8 @@ class ChildProcess {
   pid_t pid() const { return pid_; }
   // The next line of its output without the newline; "" at the end of the output.
   std::string read_line();
+  // Waits for it to end by itself; its exit status, -1 when a signal ended it.
+  int wait_for_exit();
 
  private:
   pid_t pid_ = -1;

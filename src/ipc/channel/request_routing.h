@@ -7,9 +7,8 @@
 // serves goes to the handler that takes its record, so handlers never see the whole family.
 namespace marovane::ipc {
 
-// Performs one request and sends at most one reply on the connection it came from; never
-// closes the connection. The daemon's channel passes only the configuration sync; other
-// requests serve channels of other processes of the product and are not handled here.
+// Performs one request with the dispatcher (dispatcher/dispatcher.h). The daemon's channel
+// passes only the configuration sync; the other requests serve the user's channels.
 asio::awaitable<void> route_ipc_request(Data request, Connection& connection);
 
 // Whether a request may pass the gate of the "_service" channel: the configuration sync only.

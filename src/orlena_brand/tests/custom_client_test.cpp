@@ -47,7 +47,7 @@ struct TestKey {
 
 BrandProfile branded_profile(const TestKey& key) {
   return {true, "Orlena Remote Desktop", "rs.orlena-net.com", "YDOtwea4RA3fqrStScJKIePntPHp0Zg7kw6oGlUrHjY=",
-          key.public_base64()};
+          key.public_base64(), "tolbryn.com"};
 }
 
 class CustomClientTest : public vqx::config::testing::ConfigTestHome {

@@ -147,6 +147,14 @@ TEST(ServiceDaemon, AnyOtherMessageClosesTheConnectionWithoutReply) {
   EXPECT_EQ(run.out, "");
   EXPECT_THAT(daemon.log(), HasSubstr("Rejected non-sync data on protected _service IPC channel: postfix=_service, "
                                       "data_kind=Discriminant(11), peer_uid=Some(0)"));
+
+  // Requests the user's channels serve, "Close" among them, never reach the daemon's dispatcher.
+  for (const char* request : {R"({"t":"Close"})", R"({"t":"Config","c":["id",null]})", R"({"t":"Deployed"})"}) {
+    const auto other = daemon.send(daemon.sibling_client(), request);
+    EXPECT_EQ(other.exit_status, 1) << request;
+    EXPECT_EQ(other.out, "") << request;
+  }
+  EXPECT_THAT(daemon.send(daemon.sibling_client(), R"({"t":"SyncConfig","c":null})").out, HasSubstr("SyncConfig"));
 }
 
 TEST(ServiceDaemon, RealPeersAreCheckedByUidAndExecutable) {

@@ -12,8 +12,8 @@ struct ToolEntry {
   std::filesystem::path path;
 };
 
-const std::array<ToolEntry, 8>& tool_table() {
-  static const std::array<ToolEntry, 8> table{{
+const std::array<ToolEntry, 9>& tool_table() {
+  static const std::array<ToolEntry, 9> table{{
       {Tool::Route, "/sbin/route"},
       {Tool::NetworkSetup, "/usr/sbin/networksetup"},
       {Tool::Launchctl, "/bin/launchctl"},
@@ -22,6 +22,7 @@ const std::array<ToolEntry, 8>& tool_table() {
       {Tool::PlistBuddy, "/usr/libexec/PlistBuddy"},
       {Tool::Who, "/usr/bin/who"},
       {Tool::Id, "/usr/bin/id"},
+      {Tool::Open, "/usr/bin/open"},
   }};
   return table;
 }

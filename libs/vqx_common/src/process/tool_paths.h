@@ -19,6 +19,7 @@ enum class Tool {
   PlistBuddy,
   Who,
   Id,
+  Open,
 };
 
 const std::filesystem::path& tool_path(Tool tool);

@@ -1,0 +1,48 @@
+// ipc_serve [--server] [--postfix P]: the user's server side of an IPC channel. Starts like the
+// daemon (root folder from MAROVANE_ROOT, brand settings, log) and serves the effective user's
+// channel P (the main channel by default) with the full request dispatcher. "--server" gives
+// the process the role of the user's server. Prints "listening <socket>" once bound. Exit
+// status 2 for bad usage or a protected postfix, 1 when the channel cannot be served; "Close"
+// ends it with 255.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "config/paths.h"
+#include "ipc/channel/postfix.h"
+#include "log/init_log.h"
+#include "log/log.h"
+#include "orlena_brand/custom_client.h"
+#include "platform/root_dir.h"
+#include "service/ipc_server.h"
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::size_t next = 0;
+  if (next < args.size() && args[next] == "--server") ++next;
+  std::string postfix;
+  if (next + 1 < args.size() && args[next] == "--postfix") {
+    postfix = args[next + 1];
+    next += 2;
+  }
+  if (next != args.size()) {
+    std::cerr << "usage: ipc_serve [--server] [--postfix P]\n";
+    return 2;
+  }
+  if (marovane::ipc::is_protected_ipc_postfix(postfix)) {
+    std::cerr << "refusing the daemon's own channel " << postfix << "\n";
+    return 2;
+  }
+  marovane::platform::install_root_from_environment();
+  marovane::brand::load_custom_client_config();
+  auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "ipc_serve");
+  const std::string socket = vqx::config::ipc_path(postfix);
+  auto served = marovane::service::run_ipc_server_blocking(postfix, [&socket] {
+    std::cout << "listening " << socket << std::endl;
+  });
+  std::cerr << "cannot serve " << socket << ": " << served.error().message() << "\n";
+  return 1;
+}

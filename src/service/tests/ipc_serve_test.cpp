@@ -1,0 +1,134 @@
+#include <boost/asio/io_context.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ipc/channel/client_connect.h"
+#include "ipc/data_codec.h"
+#include "vqx_common/testing/child_process.h"
+
+namespace marovane::service {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+
+// The user's server under a root of its own, driven by `ipc_send` and by a client of the test.
+class IpcServeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = vqx::testing::make_temp_folder("ipc-serve");
+    std::filesystem::create_directories(root_ / "tmp");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::unique_ptr<vqx::testing::ChildProcess> start(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), MAROVANE_IPC_SERVE_BINARY);
+    auto server = std::make_unique<vqx::testing::ChildProcess>(args, std::map<std::string, std::string>{
+                                                                         {"MAROVANE_ROOT", root_.string()}});
+    const std::string line = server->read_line();
+    EXPECT_THAT(line, StartsWith("listening "));
+    socket_ = line.substr(std::string("listening ").size());
+    return server;
+  }
+
+  // ipc_send's reply line, or its exit status when it printed none.
+  std::string send(const std::string& json) const {
+    auto run = vqx::testing::run_tool({MAROVANE_IPC_SEND_BINARY, socket_, json});
+    if (run.exit_code != 0) return "exit " + std::to_string(run.exit_code);
+    while (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
+    return run.out;
+  }
+
+  // Sends the requests on one connection and returns the first reply: a request without a
+  // reply shows by the next request's reply coming first.
+  std::string first_reply(const std::vector<std::string>& requests) const {
+    boost::asio::io_context io;
+    std::string out = "no reply";
+    auto exchange = [&]() -> boost::asio::awaitable<void> {
+      auto connection = co_await ipc::connect_ipc_endpoint(socket_, 5000);
+      if (!connection.ok()) co_return;
+      for (const auto& request : requests) {
+        auto message = ipc::decode_data(request);
+        auto sent = co_await connection->send(*message);
+        if (!sent.ok()) co_return;
+      }
+      auto reply = co_await connection->next_timeout(5000);
+      if (reply.ok() && reply.value()) out = ipc::encode_data(*reply.value());
+    };
+    boost::asio::co_spawn(io, exchange(), boost::asio::detached);
+    io.run();
+    return out;
+  }
+
+  std::string log() const {
+    std::string all;
+    const auto folder = root_ / "var/root/Library/Logs/Marovane/ipc_serve";
+    if (!std::filesystem::exists(folder)) return all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      all += text.str();
+    }
+    return all;
+  }
+
+  std::filesystem::path root_;
+  std::string socket_;
+};
+
+TEST_F(IpcServeTest, ServesTheUsersMainChannelUntilClose) {
+  auto server = start();
+  EXPECT_EQ(socket_, (root_ / ("tmp/Marovane-" + std::to_string(::geteuid())) / "ipc").string());
+
+  const std::string id = send(R"({"t":"Config","c":["id",null]})");
+  EXPECT_THAT(id, MatchesRegex(R"(\{"t":"Config","c":\["id","[0-9]+"\]\})"));
+  EXPECT_EQ(first_reply({R"({"t":"Config","c":["id",""]})", R"({"t":"Config","c":["id",null]})"}), id);
+  EXPECT_THAT(log(), HasSubstr("Ignoring empty id write over IPC"));
+
+  EXPECT_EQ(send(R"({"t":"HasNoActiveConns","c":null})"), R"({"t":"HasNoActiveConns","c":true})");
+  EXPECT_EQ(first_reply({R"({"t":"ControllingSessionCount","c":2})", R"({"t":"HasNoActiveConns","c":null})"}),
+            R"({"t":"HasNoActiveConns","c":false})");
+  EXPECT_EQ(first_reply({R"({"t":"ControllingSessionCount","c":0})", R"({"t":"HasNoActiveConns","c":null})"}),
+            R"({"t":"HasNoActiveConns","c":true})");
+
+  EXPECT_THAT(send(R"({"t":"SwitchSidesRequest","c":"123456789"})"),
+              MatchesRegex(R"(\{"t":"SwitchSidesRequest","c":"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"\})"));
+  const std::string home = (root_ / "var/root").string();
+  EXPECT_THAT(send(R"({"t":"SystemInfo","c":null})"),
+              MatchesRegex(R"(\{"t":"SystemInfo","c":"log_path: )" + home +
+                           R"(/Library/Logs/Marovane, config: )" + home +
+                           R"(/Library/Preferences/com\.tolbryn\.Marovane/Marovane\.toml, username: [^"]+"\})"));
+  EXPECT_EQ(send(R"({"t":"OnlineStatus","c":null})"), R"({"t":"OnlineStatus","c":[0,false]})");
+
+  // The connection ends with the process, which gave no reply.
+  EXPECT_EQ(send(R"({"t":"Close"})"), "exit 1");
+  EXPECT_EQ(server->wait_for_exit(), 255);
+  EXPECT_FALSE(std::filesystem::exists(socket_));
+  EXPECT_THAT(log(), HasSubstr("Receive close message"));
+}
+
+TEST_F(IpcServeTest, ServesOtherPostfixesButNotTheDaemonsOwn) {
+  {
+    auto server = start({"--postfix", "_cm"});
+    EXPECT_THAT(socket_, ::testing::EndsWith("/ipc_cm"));
+    EXPECT_EQ(send(R"({"t":"NatType","c":null})"), R"({"t":"NatType","c":0})");
+  }
+  for (const char* postfix : {"_service", "_uinput_1"}) {
+    const auto run = vqx::testing::run_tool({MAROVANE_IPC_SERVE_BINARY, "--postfix", postfix},
+                                            {{"MAROVANE_ROOT", root_.string()}});
+    EXPECT_EQ(run.exit_code, 2) << postfix;
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ / "tmp/Marovane-service"));
+}
+
+}  // namespace
+}  // namespace marovane::service
