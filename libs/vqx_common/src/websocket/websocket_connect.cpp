@@ -34,6 +34,16 @@ const char* type_name(tls::TlsType type) {
   return "Plain";
 }
 
+// The url as logged: user information could hold a password.
+std::string shown_url(const std::string& url) {
+  const auto start = url.find("://");
+  const std::size_t authority = start == std::string::npos ? 0 : start + 3;
+  const auto end = url.find_first_of("/?", authority);
+  const auto at = url.rfind('@', end == std::string::npos ? url.size() : end);
+  if (at == std::string::npos || at < authority) return url;
+  return url.substr(0, authority) + url.substr(at + 1);
+}
+
 // The opening handshake's request line and Host header.
 struct HandshakeRequest {
   std::string host;    // the url's authority as written, without user information
@@ -256,21 +266,21 @@ asio::awaitable<Result<OpenWebSocket, AnyError>> websocket_connect(std::unique_p
   const std::string& error = failure.description;
   if (type == tls::TlsType::PortableTls && !request->accept_invalid && failure.certificate_rejected) {
     websocket_log()->warn("WebSocket connection with {} failed, try accept invalid certs: {}, {}", tls::kPortableTlsName,
-                          request->url, error);
+                          shown_url(request->url), error);
     co_return co_await websocket_connect(retry_of(*request, tls::TlsType::PortableTls, request->tls_type_known, true));
   }
   if (type == tls::TlsType::PortableTls && !request->tls_type_known) {
     websocket_log()->warn("WebSocket connection with {} failed, try {}: {}, {}", tls::kPortableTlsName, tls::kSystemTlsName,
-                          request->url, error);
+                          shown_url(request->url), error);
     co_return co_await websocket_connect(
         retry_of(*request, tls::TlsType::SystemTls, false, request->entry_accept_invalid));
   }
   if (type == tls::TlsType::SystemTls && !request->accept_invalid && failure.certificate_rejected) {
     websocket_log()->warn("WebSocket connection with {} failed, try accept invalid certs: {}, {}", tls::kSystemTlsName,
-                          request->url, error);
+                          shown_url(request->url), error);
     co_return co_await websocket_connect(retry_of(*request, tls::TlsType::SystemTls, request->tls_type_known, true));
   }
-  websocket_log()->error("WebSocket connection failed with tls_type {}: {}, {}", type_name(type), request->url, error);
+  websocket_log()->error("WebSocket connection failed with tls_type {}: {}, {}", type_name(type), shown_url(request->url), error);
   if (failure.redirect) {
     co_return AnyError::message_only("WebSocket connection failed (" + error + "). The server may not support WebSocket.");
   }
