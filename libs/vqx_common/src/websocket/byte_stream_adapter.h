@@ -27,12 +27,17 @@ class ByteStreamAdapter {
   using lowest_layer_type = ByteStreamAdapter;
 
   ByteStreamAdapter(executor_type executor, std::unique_ptr<tcp::ByteStream> bytes)
-      : executor_(std::move(executor)), bytes_(std::move(bytes)) {}
+      : executor_(std::move(executor)), bytes_(std::make_shared<Shared>(std::move(bytes))) {}
 
   executor_type get_executor() const { return executor_; }
   lowest_layer_type& lowest_layer() { return *this; }
   const lowest_layer_type& lowest_layer() const { return *this; }
-  void cancel() { bytes_->cancel(); }
+  // Abandons the operations in progress and fails every later one: a deadline that has passed
+  // must also stop the steps that were about to start.
+  void cancel() {
+    bytes_->cancelled = true;
+    bytes_->stream->cancel();
+  }
 
   template <class MutableBuffers, class Token>
   auto async_read_some(const MutableBuffers& buffers, Token&& token) {
@@ -41,8 +46,9 @@ class ByteStreamAdapter {
           asio::co_spawn(
               executor,
               [bytes, into]() -> asio::awaitable<Outcome> {
+                if (bytes->cancelled) co_return Outcome{asio::error::operation_aborted, 0};
                 if (into.size() == 0) co_return Outcome{};
-                auto read = co_await bytes->read_some(std::span(static_cast<std::uint8_t*>(into.data()), into.size()));
+                auto read = co_await bytes->stream->read_some(std::span(static_cast<std::uint8_t*>(into.data()), into.size()));
                 if (!read) co_return Outcome{error_code_of(read.error()), 0};
                 if (*read == 0) co_return Outcome{asio::error::eof, 0};
                 co_return Outcome{{}, *read};
@@ -59,13 +65,14 @@ class ByteStreamAdapter {
           asio::co_spawn(
               executor,
               [bytes, from]() -> asio::awaitable<Outcome> {
+                if (bytes->cancelled) co_return Outcome{asio::error::operation_aborted, 0};
                 if (from.size() == 0) co_return Outcome{};
                 const std::span data(static_cast<const std::uint8_t*>(from.data()), from.size());
-                auto written = co_await bytes->write_some(data);
+                auto written = co_await bytes->stream->write_some(data);
                 if (!written) co_return Outcome{error_code_of(written.error()), 0};
                 if (*written == 0) co_return Outcome{asio::error::broken_pipe, 0};
                 // Layers above the socket (a proxy's buffer) hold bytes until flushed.
-                auto flushed = co_await bytes->flush();
+                auto flushed = co_await bytes->stream->flush();
                 if (!flushed) co_return Outcome{error_code_of(flushed.error()), 0};
                 co_return Outcome{{}, *written};
               },
@@ -75,6 +82,11 @@ class ByteStreamAdapter {
   }
 
  private:
+  struct Shared {
+    explicit Shared(std::unique_ptr<tcp::ByteStream> bytes) : stream(std::move(bytes)) {}
+    std::unique_ptr<tcp::ByteStream> stream;
+    bool cancelled = false;
+  };
   struct Outcome {
     boost::system::error_code error;
     std::size_t count = 0;
@@ -102,7 +114,7 @@ class ByteStreamAdapter {
   }
 
   executor_type executor_;
-  std::shared_ptr<tcp::ByteStream> bytes_;  // shared with the operations in flight
+  std::shared_ptr<Shared> bytes_;  // shared with the operations in flight and with copies
 };
 
 // How the WebSocket library drops the connection on a protocol failure: the byte stream closes

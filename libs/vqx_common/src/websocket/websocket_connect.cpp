@@ -78,16 +78,19 @@ struct TlsSetup {
   std::shared_ptr<ssl::context> context;
 };
 
-// Abandons whatever an attempt is waiting on when its deadline passes.
+// Abandons whatever an attempt is waiting on when its deadline passes; the attempt checks
+// `fired` between its steps, so that no step starts after the deadline.
 struct Abandon {
   Tcp::resolver* resolver = nullptr;
   Tcp::socket* socket = nullptr;
-  tcp::ByteStream* bytes = nullptr;
-  void operator()() const {
+  WebSocketConnection* connection = nullptr;
+  bool fired = false;
+  void operator()() {
+    fired = true;
     boost::system::error_code ignored;
     if (resolver != nullptr) resolver->cancel();
     if (socket != nullptr) socket->cancel(ignored);
-    if (bytes != nullptr) bytes->cancel();
+    if (connection != nullptr) connection->cancel();
   }
 };
 
@@ -111,10 +114,13 @@ asio::awaitable<AttemptResult<void>> opening_handshake(BeastConnection<Next>& co
 
 // TLS (when set up) and then the opening handshake over a byte stream that reaches the server.
 asio::awaitable<ConnectionResult> handshake_over(std::unique_ptr<tcp::ByteStream> bytes, const TlsSetup& tls_setup,
-                                                 const std::string& server_name, const HandshakeRequest& request) {
+                                                 const std::string& server_name, const HandshakeRequest& request,
+                                                 Abandon& abandon) {
   const auto executor = co_await asio::this_coro::executor;
   if (!tls_setup.context) {
     auto connection = std::make_unique<BeastConnection<ByteStreamAdapter>>(nullptr, executor, std::move(bytes));
+    abandon.connection = connection.get();
+    if (abandon.fired) co_return AttemptFailure(IoError::deadline_elapsed());
     auto shaken = co_await opening_handshake(*connection, request);
     if (!shaken) co_return std::move(shaken).error();
     co_return std::unique_ptr<WebSocketConnection>(std::move(connection));
@@ -122,6 +128,8 @@ asio::awaitable<ConnectionResult> handshake_over(std::unique_ptr<tcp::ByteStream
   using Tls = ssl::stream<ByteStreamAdapter>;
   auto connection = std::make_unique<BeastConnection<Tls>>(tls_setup.context, ByteStreamAdapter(executor, std::move(bytes)),
                                                            *tls_setup.context);
+  abandon.connection = connection.get();
+  if (abandon.fired) co_return AttemptFailure(IoError::deadline_elapsed());
   Tls& tls_stream = connection->socket().next_layer();
   tls::set_server_name(tls_stream.native_handle(), server_name);
   boost::system::error_code error;
@@ -141,8 +149,7 @@ asio::awaitable<ConnectionResult> websocket_connect_via_proxy(const HandshakeReq
   auto tunnel = co_await socket_client::connect_through_proxy(setting, target, local_address, timeout_ms);
   // The proxy's local address is not kept: a WebSocket through a proxy reports none.
   if (!tunnel) co_return AttemptFailure(std::move(tunnel).error());
-  abandon.bytes = tunnel->bytes.get();
-  co_return co_await handshake_over(std::move(tunnel->bytes), tls_setup, server_name, request);
+  co_return co_await handshake_over(std::move(tunnel->bytes), tls_setup, server_name, request, abandon);
 }
 
 // The direct path of one attempt: resolve, TCP to each address in turn (Nagle left on), then
@@ -162,6 +169,7 @@ asio::awaitable<AttemptResult<Opened>> connect_direct(const HandshakeRequest& re
   const auto addresses = co_await resolver.async_resolve(host, std::to_string(port), Tcp::resolver::numeric_service,
                                                          asio::redirect_error(asio::use_awaitable, error));
   abandon.resolver = nullptr;
+  if (abandon.fired) co_return AttemptFailure(IoError::deadline_elapsed());
   if (error) co_return AttemptFailure::library(error.message());
   Tcp::socket socket(executor);
   abandon.socket = &socket;
@@ -170,14 +178,14 @@ asio::awaitable<AttemptResult<Opened>> connect_direct(const HandshakeRequest& re
     boost::system::error_code ignored;
     socket.close(ignored);
     co_await socket.async_connect(entry.endpoint(), asio::redirect_error(asio::use_awaitable, error));
-    if (!error) break;
+    if (!error || abandon.fired) break;
   }
   abandon.socket = nullptr;
+  if (abandon.fired) co_return AttemptFailure(IoError::deadline_elapsed());
   if (error) co_return AttemptFailure::library(error.message());
   const auto local = socket.local_endpoint(error);
   auto bytes = std::make_unique<tcp::SocketByteStream>(std::move(socket));
-  abandon.bytes = bytes.get();
-  auto connection = co_await handshake_over(std::move(bytes), tls_setup, host, request);
+  auto connection = co_await handshake_over(std::move(bytes), tls_setup, host, request, abandon);
   if (!connection) co_return std::move(connection).error();
   if (error) co_return Opened{OpenWebSocket{std::move(*connection), std::nullopt}, stream::io_error_from(error)};
   co_return Opened{OpenWebSocket{std::move(*connection), local}, std::nullopt};

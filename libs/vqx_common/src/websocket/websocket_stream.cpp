@@ -55,45 +55,48 @@ asio::awaitable<stream::Status> WebSocketStream::send_bytes(std::span<const std:
 
 asio::awaitable<Received> WebSocketStream::next(std::optional<stream::Deadline> deadline) {
   const auto executor = co_await asio::this_coro::executor;
-  {
-    if (!reader_->ready && !reader_->reading) {
-      reader_->reading = true;
-      asio::co_spawn(
-          executor,
-          [reader = reader_]() -> asio::awaitable<void> {
-            auto outcome = co_await reader->connection->read();
-            reader->ready.emplace(std::move(outcome));
-            reader->reading = false;
-            if (reader->waiter != nullptr) reader->waiter->cancel();
-          },
-          asio::detached);
-    }
-    if (!reader_->ready) {
-      asio::steady_timer timer(executor, deadline.value_or(stream::Deadline::max()));
-      reader_->waiter = &timer;
-      boost::system::error_code ignored;
-      co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-      reader_->waiter = nullptr;
-      if (!reader_->ready) co_return IoError::deadline_elapsed();
-    }
-    auto outcome = std::move(*reader_->ready);
-    reader_->ready.reset();
-    if (!outcome) {
-      const std::string& text = outcome.error().text;
-      websocket_log()->error("{}", text);
-      co_return IoError(IoErrorKind::Other, "WebSocket protocol error: " + text);
-    }
-    if (!outcome->has_value()) co_return Received(std::nullopt);
-    Message message = std::move(**outcome);
-    if (message.text && encryption_) {
+  if (!reader_->ready && !reader_->reading) {
+    // The read runs on its own, so that a receive that times out leaves it running for the next.
+    reader_->reading = true;
+    asio::co_spawn(
+        executor,
+        [reader = reader_]() -> asio::awaitable<void> {
+          auto outcome = co_await reader->connection->read();
+          reader->ready.emplace(std::move(outcome));
+          reader->reading = false;
+          if (reader->waiter != nullptr) reader->waiter->cancel();
+        },
+        asio::detached);
+  }
+  if (!reader_->ready) {
+    asio::steady_timer timer(executor, deadline.value_or(stream::Deadline::max()));
+    reader_->waiter = &timer;
+    boost::system::error_code ignored;
+    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    reader_->waiter = nullptr;
+    if (!reader_->ready) co_return IoError::deadline_elapsed();
+  }
+  auto outcome = std::move(*reader_->ready);
+  reader_->ready.reset();
+  if (!outcome) {
+    const std::string& text = outcome.error().text;
+    websocket_log()->error("{}", text);
+    co_return IoError(IoErrorKind::Other, "WebSocket protocol error: " + text);
+  }
+  if (!outcome->has_value()) co_return Received(std::nullopt);
+  Message message = std::move(**outcome);
+  if (message.text) {
+    if (encryption_) {
       co_return IoError(IoErrorKind::InvalidData, "WebSocket text frame received after encryption was enabled");
     }
-    stream::Frame frame = std::move(message.bytes);
-    if (!message.text && encryption_) {
-      if (auto opened = encryption_->decrypt_record(frame); !opened) co_return std::move(opened).error();
-    }
-    co_return Received(std::move(frame));
+    co_return Received(std::move(message.bytes));
   }
+  stream::Frame frame = std::move(message.bytes);
+  // A record that does not open is dropped; the stream reads on at the next call.
+  if (encryption_) {
+    if (auto opened = encryption_->decrypt_record(frame); !opened) co_return std::move(opened).error();
+  }
+  co_return Received(std::move(frame));
 }
 
 stream::Status WebSocketStream::set_key(stream::SecretKey key, bool initiator,
