@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
@@ -194,6 +196,34 @@ TEST_F(WebSocketConnectTest, AnAttemptPastItsDeadlineEndsTheConnectWithoutFallba
     EXPECT_THAT(warnings_and_errors(), IsEmpty()) << scheme;
     EXPECT_EQ(tls::cached_tls_type(url), scheme == "ws" ? std::optional(tls::TlsType::Plain) : std::nullopt);
   }
+}
+
+TEST_F(WebSocketConnectTest, ThroughAProxyTheTargetGetsTheSchemePortAndProxyErrorsPassUnchanged) {
+  // An HTTP proxy that shows the CONNECT line it got and refuses it.
+  std::vector<std::string> requested;
+  tcp::testing::LoopbackServer proxy(io_.get_executor(), [&requested](asio::ip::tcp::socket socket) -> asio::awaitable<void> {
+    std::string head;
+    boost::system::error_code error;
+    co_await asio::async_read_until(socket, asio::dynamic_buffer(head), "\r\n\r\n",
+                                    asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return;
+    requested.push_back(head.substr(0, head.find("\r\n")));
+    const std::string refusal = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n";
+    co_await asio::async_write(socket, asio::buffer(refusal), asio::redirect_error(asio::use_awaitable, error));
+  });
+  Config::set_option("allow-insecure-tls-fallback", "Y");
+  Config::set_socks(config::Socks5Server{"http://127.0.0.1:" + std::to_string(proxy.endpoint().port()), "", ""});
+  EXPECT_EQ(connect("wss://[2001:db8::1]/ws/id"), "The HTTP code is not equal 200: 403");
+  EXPECT_EQ(connect("ws://rs.example.net/ws/relay"), "The HTTP code is not equal 200: 403");
+  EXPECT_EQ(connect("wss://rs.example.net:8443/ws/id"), "The HTTP code is not equal 200: 403");
+  EXPECT_THAT(requested, ElementsAre("CONNECT [2001:db8::1]:443 HTTP/1.1", "CONNECT rs.example.net:80 HTTP/1.1",
+                                     "CONNECT rs.example.net:8443 HTTP/1.1"));
+  // A failure of the proxy stage is no reason for another TLS choice.
+  EXPECT_THAT(warnings_and_errors(), IsEmpty());
+
+  Config::set_socks(config::Socks5Server{"127.0.0.1:" + std::to_string(vqx::testing::free_loopback_port()), "", ""});
+  EXPECT_THAT(connect("wss://rs.example.net/ws/id"), HasSubstr("refused"));
+  EXPECT_THAT(warnings_and_errors(), IsEmpty());
 }
 
 }  // namespace
