@@ -9,7 +9,7 @@
 namespace vqx::websocket {
 
 // host:port split at its one colon, or [IPv6]:port at "]:" (the host keeps its brackets);
-// none without a port above 0, for a bare IPv6 address, or with more pieces.
+// none without a port above 0, for a bare IPv6 address, or with more than one separator.
 std::optional<std::pair<std::string, std::int32_t>> parse_host_port(std::string_view text);
 
 // The URL to dial for a host:port target when the option "allow-websocket" is "Y": an address
