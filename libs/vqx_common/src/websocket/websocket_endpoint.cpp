@@ -113,16 +113,15 @@ std::string websocket_endpoint(std::string_view target) {
   const auto host_port = parse_host_port(target);
   if (!host_port) return std::string(target);
   const auto& [host, port] = *host_port;
-  const std::int32_t rendezvous_port = [] {
+  const std::int64_t rendezvous_port = [] {
     const auto server = parse_host_port(config::get_rendezvous_server());
     return server ? server->second : config::kRendezvousPort;
   }();
-  const std::int64_t websocket_port =
-      static_cast<std::int64_t>(port) + (static_cast<std::int64_t>(port) == static_cast<std::int64_t>(rendezvous_port) - 1 ? 3 : 2);
+  const bool rendezvous = port == rendezvous_port || port == rendezvous_port - 1;
   if (is_ipv4_target(target) || socket_client::is_ipv6_literal(target)) {
+    const std::int64_t websocket_port = std::int64_t{port} + (port == rendezvous_port - 1 ? 3 : 2);
     return "ws://" + host + ":" + std::to_string(websocket_port);
   }
-  const bool rendezvous = port == rendezvous_port || static_cast<std::int64_t>(port) == static_cast<std::int64_t>(rendezvous_port) - 1;
   const std::string path = rendezvous ? "/ws/id" : "/ws/relay";
   const std::string scheme = config::Config::get_option("api-server").starts_with("https") ? "wss" : "ws";
   return scheme + "://" + host + port_suffix(host) + path;
