@@ -38,6 +38,15 @@ bool is_ipv6_literal(std::string_view text) {
   return std::regex_match(text.begin(), text.end(), pattern);
 }
 
+std::string host_with_default_port(std::string_view host, std::int32_t port) {
+  if (is_ipv6_literal(host)) {
+    if (host.starts_with('[')) return std::string(host);
+    return "[" + std::string(host) + "]:" + std::to_string(port);
+  }
+  if (host.find(':') != std::string_view::npos) return std::string(host);
+  return std::string(host) + ":" + std::to_string(port);
+}
+
 std::string offset_port(std::string_view host_port, std::int32_t offset) {
   if (is_ipv6_literal(host_port)) {
     if (host_port.starts_with('[')) return with_offset(host_port, "]:", offset);

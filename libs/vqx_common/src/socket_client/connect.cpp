@@ -94,8 +94,12 @@ asio::awaitable<ConnectResult> connect_direct(std::string_view target, std::opti
   co_return AnyError::message_only("Failed to connect to " + std::string(target));
 }
 
-asio::awaitable<ConnectResult> connect_via_proxy(const config::Socks5Server& setting, std::string_view target,
-                                                 std::optional<Tcp::endpoint> local_address, std::uint64_t timeout_ms) {
+}  // namespace
+
+asio::awaitable<Result<ProxyTunnel, AnyError>> connect_through_proxy(const config::Socks5Server& setting,
+                                                                    std::string_view target,
+                                                                    std::optional<Tcp::endpoint> local_address,
+                                                                    std::uint64_t timeout_ms) {
   auto parsed = proxy::Proxy::parse(setting.proxy, timeout_ms);
   if (!parsed) co_return AnyError(std::move(parsed).error());
   proxy::Proxy proxy = std::move(*parsed);
@@ -128,13 +132,13 @@ asio::awaitable<ConnectResult> connect_via_proxy(const config::Socks5Server& set
     };
     auto tunnel = co_await run_with_timeout(timeout_ms, [raw] { raw->cancel(); }, exchange());
     if (!tunnel) co_return std::move(tunnel).error();
-    co_return framed(std::move(*tunnel), socket_local);
+    co_return ProxyTunnel{std::move(*tunnel), socket_local};
   }
   if (std::holds_alternative<proxy::ProxyScheme::Https>(proxy.scheme.value())) {
     proxy_log()->trace("Connect to remote https proxy server: {}", shown);
     auto tunnel = co_await connect_through_https_proxy(std::move(*socket), local, *proxy_address, proxy, *target_address);
     if (!tunnel) co_return std::move(tunnel).error();
-    co_return framed(std::move(*tunnel), socket_local);
+    co_return ProxyTunnel{std::move(*tunnel), socket_local};
   }
   proxy_log()->trace("Connect to remote socket5 proxy server: {}", shown);
   auto bytes = std::make_unique<tcp::SocketByteStream>(std::move(*socket));
@@ -146,10 +150,9 @@ asio::awaitable<ConnectResult> connect_via_proxy(const config::Socks5Server& set
   };
   auto done = co_await run_with_timeout(timeout_ms, [raw] { raw->cancel(); }, handshake());
   if (!done) co_return std::move(done).error();
-  co_return framed(std::move(bytes), socket_local);
+  co_return ProxyTunnel{std::move(bytes), socket_local};
 }
 
-}  // namespace
 
 asio::awaitable<Result<Tcp::socket, AnyError>> connect_proxy_socket(const proxy::Proxy& proxy, Tcp::endpoint proxy_address,
                                                                     Tcp::endpoint local_address) {
@@ -166,7 +169,9 @@ asio::awaitable<ConnectResult> connect_tcp(std::string_view target, std::optiona
   const std::string target_text(target);  // the caller's text may not outlive the first wait
   const auto setting = config::Config::get_socks();
   if (!setting) co_return co_await connect_direct(target_text, local_address, timeout_ms);
-  co_return co_await connect_via_proxy(*setting, target_text, local_address, timeout_ms);
+  auto tunnel = co_await connect_through_proxy(*setting, target_text, local_address, timeout_ms);
+  if (!tunnel) co_return std::move(tunnel).error();
+  co_return framed(std::move(tunnel->bytes), tunnel->local_address);
 }
 
 }  // namespace vqx::socket_client

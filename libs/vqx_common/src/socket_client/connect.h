@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "base/result.h"
+#include "config/config2.h"
 #include "proxy/any_error.h"
 #include "proxy/proxy_scheme.h"
 #include "stream/asio.h"
 #include "stream/transport_stream.h"
+#include "tcp/byte_stream.h"
 
 namespace vqx::socket_client {
 
@@ -21,6 +24,21 @@ using ConnectResult = Result<stream::TransportStream, proxy::AnyError>;
 // local address the socket binds the unspecified address of the family in use.
 asio::awaitable<ConnectResult> connect_tcp(std::string_view target, std::optional<asio::ip::tcp::endpoint> local_address,
                                            std::uint64_t timeout_ms);
+
+// What the proxy stage leaves: a byte stream that reaches the target, and the local end of the
+// TCP connection to the proxy.
+struct ProxyTunnel {
+  std::unique_ptr<tcp::ByteStream> bytes;
+  asio::ip::tcp::endpoint local_address;
+};
+
+// The proxy stage of a connect to `target`: the setting applied, TCP to the proxy, then its
+// handshake (HTTP CONNECT, TLS and CONNECT to an HTTPS proxy, or SOCKS5), each step within the
+// time-out. Its errors are the ones connect_tcp reports for a proxy.
+asio::awaitable<Result<ProxyTunnel, proxy::AnyError>> connect_through_proxy(const config::Socks5Server& setting,
+                                                                           std::string_view target,
+                                                                           std::optional<asio::ip::tcp::endpoint> local_address,
+                                                                           std::uint64_t timeout_ms);
 
 // A TCP connection to the proxy server, bound to `local_address`, within the proxy's time-out;
 // no-delay is asked for.

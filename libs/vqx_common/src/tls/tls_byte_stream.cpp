@@ -10,8 +10,7 @@ namespace vqx::tls {
 TlsByteStream::TlsByteStream(asio::ip::tcp::socket socket, std::shared_ptr<asio::ssl::context> context)
     : context_(std::move(context)), stream_(std::move(socket), *context_) {}
 
-asio::awaitable<Result<void, TlsByteStream::HandshakeFailure>> TlsByteStream::handshake(const std::string& server_name) {
-  SSL* session = stream_.native_handle();
+void set_server_name(SSL* session, const std::string& server_name) {
   boost::system::error_code error;
   const auto address = asio::ip::make_address(server_name, error);
   X509_VERIFY_PARAM* param = SSL_get0_param(session);
@@ -22,9 +21,16 @@ asio::awaitable<Result<void, TlsByteStream::HandshakeFailure>> TlsByteStream::ha
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     X509_VERIFY_PARAM_set1_host(param, server_name.c_str(), server_name.size());
   }
-  error.clear();
+}
+
+bool certificate_rejected(SSL* session) { return SSL_get_verify_result(session) != X509_V_OK; }
+
+asio::awaitable<Result<void, TlsByteStream::HandshakeFailure>> TlsByteStream::handshake(const std::string& server_name) {
+  SSL* session = stream_.native_handle();
+  set_server_name(session, server_name);
+  boost::system::error_code error;
   co_await stream_.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(asio::use_awaitable, error));
-  if (error) co_return HandshakeFailure{error, SSL_get_verify_result(session) != X509_V_OK};
+  if (error) co_return HandshakeFailure{error, certificate_rejected(session)};
   co_return Result<void, HandshakeFailure>();
 }
 

@@ -14,6 +14,13 @@ namespace vqx::tls {
 
 namespace asio = boost::asio;
 
+// Sends the server name (for a DNS name) and has the certificate checked against it (a name
+// or an IP address) when the session verifies.
+void set_server_name(SSL* session, const std::string& server_name);
+
+// Whether a failed handshake failed because the server's certificate did not verify.
+bool certificate_rejected(SSL* session);
+
 // A TLS client session over a TCP connection as a byte stream. Closing it closes both.
 class TlsByteStream final : public tcp::ByteStream {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vqx::socket_client {
@@ -38,6 +39,30 @@ TEST(IsIpv6Literal, NeedsTwoColons) {
   for (const char* text : {"cafe:8080", "[cafe:1]:80", "10.0.0.1:80", "::1", "[::1]:80", "host:80", ""}) {
     EXPECT_FALSE(is_ipv6_literal(text)) << text;
   }
+}
+
+TEST(IsIpv6Literal, TheCasesOfTheDefaultPortRule) {
+  for (const char* text : {"fe80::1", "[fe80::1]:5", "1:2:3:4:5:6:7:8", "[a::b]:443"}) {
+    EXPECT_TRUE(is_ipv6_literal(text)) << text;
+  }
+  // A leading colon, a dot, other characters, or a bracket form without its port never match.
+  for (const char* text : {":1::2", "::ffff:1.2.3.4", "fe80::1%en0", "[fe80::1]", "[fe80::1]:", "1.2.3.4", "g::1"}) {
+    EXPECT_FALSE(is_ipv6_literal(text)) << text;
+  }
+}
+
+TEST(HostWithDefaultPort, AddsThePortOnlyWhereNoneIsNamed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"fe80::1", "[fe80::1]:21116"},
+      {"[fe80::1]:5", "[fe80::1]:5"},
+      {"myserver", "myserver:21116"},
+      {"myserver:80", "myserver:80"},
+      {"::1", "::1"},                // no match (leading colon), and it has a colon
+      {"1.2.3.4", "1.2.3.4:21116"},
+      {"cafe:8080", "cafe:8080"},    // one colon: a host and its port, not an address
+      {"", ":21116"},
+  };
+  for (const auto& [host, expected] : cases) EXPECT_EQ(host_with_default_port(host, 21116), expected) << host;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // transport_probe [--timeout MS] [--count N] TARGET: with the configuration of the HOME it runs
-// under (the proxy record among it), opens the TCP channel to TARGET N times and asks a NAT
-// test of the server on each. Prints "NatTestResponse port=P local=ADDR" per connect; at the
-// first failure "error: " and the message, exit 1. Proxy log lines go to standard error.
+// under (the proxy record and the options among it), opens a stream to TARGET N times as the
+// daemon would (framed TCP, WebSocket or WebRTC by the form of the target and the option
+// "allow-websocket") and asks a NAT test of the server on each. Prints "NatTestResponse port=P local=ADDR" per connect; at the
+// first failure "error: " and the message, exit 1. Proxy and WebSocket log lines go to standard error.
 #include <boost/asio/io_context.hpp>
 
 #include <charconv>
@@ -11,7 +12,7 @@
 #include <string_view>
 
 #include "protos/rendezvous_envelope.h"
-#include "socket_client/connect.h"
+#include "socket_client/stream_connect/connect_stream.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct Failure {
 
 // One connect and NAT test: the printed line, or the error's message.
 asio::awaitable<Result<std::string, Failure>> probe(const Options& options) {
-  auto stream = co_await socket_client::connect_tcp(options.target, std::nullopt, options.timeout_ms);
+  auto stream = co_await socket_client::connect_stream(options.target, options.timeout_ms);
   if (!stream) co_return Failure{stream.error().message()};
   const auto local = stream->transport().local_address();
   const protos::RendezvousEnvelope request(protos::NatTestRequest{});
