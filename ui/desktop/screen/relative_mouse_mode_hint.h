@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace marovane::ui {
+
+class DesktopTabController;
+class WindowContext;
+
+// The badge in a remote-desktop window's tab bar that tells how to leave relative mouse mode:
+// shown only while the selected tab is a remote page whose peer is in that mode, else it takes
+// no room at all.
+class RelativeMouseModeHint : public QWidget {
+  Q_OBJECT
+ public:
+  RelativeMouseModeHint(DesktopTabController& controller, WindowContext& context, QWidget* parent = nullptr);
+
+  // Whether the selected tab's session is in relative mouse mode.
+  bool shouldShow() const;
+
+ private:
+  void refresh();
+
+  DesktopTabController& controller_;
+  WindowContext& context_;
+  QLabel* text_ = nullptr;
+};
+
+}  // namespace marovane::ui
