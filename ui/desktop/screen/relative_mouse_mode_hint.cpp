@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/window_dialog_services.h"
 #include "common/window_context/window_context.h"
@@ -35,7 +36,8 @@ RelativeMouseModeHint::RelativeMouseModeHint(DesktopTabController& controller, W
   auto* icon = new QLabel(this);
   icon->setPixmap(tabbar_icons::mouse(kWarningText).pixmap(kIconSize, kIconSize));
   row->addWidget(icon);
-  text_ = new QLabel(windowDialogServices(context).translate(QStringLiteral("rel-mouse-exit-{Cmd+G}-tip")), this);
+  text_ = new QLabel(this);
+  retranslate();
   text_->setObjectName(QStringLiteral("relativeMouseModeHintText"));
   QFont small = text_->font();
   small.setPointSizeF(11);
@@ -63,5 +65,15 @@ bool RelativeMouseModeHint::shouldShow() const {
 }
 
 void RelativeMouseModeHint::refresh() { setVisible(shouldShow()); }
+
+void RelativeMouseModeHint::retranslate() {
+  text_->setText(windowDialogServices(context_).translate(QStringLiteral("rel-mouse-exit-{Cmd+G}-tip")));
+}
+
+bool RelativeMouseModeHint::event(QEvent* event) {
+  // A language change rebuilds the window.
+  if (event->type() == RefreshWrapper::rebuildEventType()) retranslate();
+  return QWidget::event(event);
+}
 
 }  // namespace marovane::ui

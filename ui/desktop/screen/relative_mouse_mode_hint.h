@@ -20,8 +20,12 @@ class RelativeMouseModeHint : public QWidget {
   // Whether the selected tab's session is in relative mouse mode.
   bool shouldShow() const;
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   void refresh();
+  void retranslate();
 
   DesktopTabController& controller_;
   WindowContext& context_;

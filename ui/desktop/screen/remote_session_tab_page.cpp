@@ -45,6 +45,13 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
                      }),
       isCamera_(isCamera) {
   setObjectName(isCamera ? QStringLiteral("ViewCameraTabPage") : QStringLiteral("ConnectionTabPage"));
+  if (!isCamera) {
+    // A closed tab's peer leaves the window's relative-mode map at once, not when its session ends.
+    controller().onRemoved = [this, removed = controller().onRemoved](int index, const QString& key) {
+      context_.stateGlobal().removeRelativeMouseMode(key);
+      if (removed) removed(index, key);
+    };
+  }
   // A window reused for later sessions may start without one.
   if (this->windowArguments().value(QStringLiteral("id")).isString()) {
     try {

@@ -83,8 +83,8 @@ void InputModel::resetModifiers() {}
 void InputModel::enterOrLeave(bool enter) {
   auto ffi = parent_.lock();
   if (!ffi) return;
-  if (!enter) resetModifiers();
   pointerInsideImage_ = enter;
+  if (!enter) resetModifiers();
   relativeMouse_->onEnterOrLeaveImage(enter);
   bridge::MarovaneImpl& impl = ffi->bridge();
   const QString source = ffi->context().stateGlobal().getInputSource(impl);
