@@ -40,6 +40,8 @@ void defineSmallFamilies() {
   define<Op::install_install_me>([]() -> Json { throw OperationFailure("INSTALL", "this build cannot install itself"); });
 
   define<Op::get_double_click_time>([]() -> Json { return kDoubleClickMilliseconds; });
+  // The stand-in has no cursor to warp; the journal keeps where it was asked to go.
+  define<Op::main_set_cursor_position>([]() -> Json { return true; });
 
   define<Op::get_local_ui_option>(
       [](const auto& args) -> Json { return OptionFile::instance().get(OptionFile::Scope::LocalUi, {}, args.k); });

@@ -6,6 +6,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
+#include "desktop/screen/relative_mouse_mode_hint.h"
 #include "desktop/screen/session_placeholder_page.h"
 #include "models/session_model/ffi.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -37,9 +38,20 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
                                            SessionTabPageHooks hooks, QWidget* parent)
     : SessionTabPage(context, isCamera ? DesktopTabType::viewCamera : DesktopTabType::remoteScreen,
                      isCamera ? QStringLiteral("[View Camera Page]") : QStringLiteral("[Remote Page]"),
-                     std::move(windowArguments), std::move(hooks), parent),
+                     std::move(windowArguments), std::move(hooks), parent,
+                     [&context, isCamera](DesktopTabController& tabs) -> QWidget* {
+                       // Hidden from the start: it maps only once the bar holds it and a tab needs it.
+                       return isCamera ? nullptr : new RelativeMouseModeHint(tabs, context, nullptr);
+                     }),
       isCamera_(isCamera) {
   setObjectName(isCamera ? QStringLiteral("ViewCameraTabPage") : QStringLiteral("ConnectionTabPage"));
+  if (!isCamera) {
+    // A closed tab's peer leaves the window's relative-mode map at once, not when its session ends.
+    controller().onRemoved = [this, removed = controller().onRemoved](int index, const QString& key) {
+      context_.stateGlobal().removeRelativeMouseMode(key);
+      if (removed) removed(index, key);
+    };
+  }
   // A window reused for later sessions may start without one.
   if (this->windowArguments().value(QStringLiteral("id")).isString()) {
     try {

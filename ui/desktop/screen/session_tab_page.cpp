@@ -38,7 +38,8 @@ QCoro::Task<void> tellMainWindowHidden(MultiWindowPlugin& plugin, int windowId) 
 }  // namespace
 
 SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag,
-                               QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent)
+                               QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent,
+                               const std::function<QWidget*(DesktopTabController&)>& makeTail)
     : QWidget(parent),
       context_(context),
       hooks_(std::move(hooks)),
@@ -50,6 +51,7 @@ SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, Q
   controller_->onRemoved = [this](int, const QString&) { onTabRemoved(); };
   DesktopTabOptions options;
   options.onWindowCloseButton = [this] { return closeButtonAnswer(); };
+  if (makeTail) options.tail = makeTail(*controller_);
   tab_ = new DesktopTab(*controller_, context, std::move(options), this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

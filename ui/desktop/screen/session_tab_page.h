@@ -53,8 +53,10 @@ class SessionTabPage : public QWidget {
   virtual QCoro::Task<bool> onWindowCloseButton();
 
  protected:
+  // `makeTail` gives the tab bar's extra control at its right end, made with the window's tabs.
   SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag, QJsonObject windowArguments,
-                 SessionTabPageHooks hooks, QWidget* parent);
+                 SessionTabPageHooks hooks, QWidget* parent,
+                 const std::function<QWidget*(DesktopTabController&)>& makeTail = {});
 
   // Registers the window method for the life of the page; every call is logged first. Arguments
   // that cannot be read go to `onBadArguments`, else back to the caller as the error.

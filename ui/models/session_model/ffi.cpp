@@ -310,7 +310,7 @@ QCoro::Task<void> FFI::close(bool closeSession) {
   ffiModel_->clear();
   canvasModel_->clear();
   inputModel_->resetModifiers();
-  inputModel_->exitRelativeMouseMode();
+  inputModel_->disposeRelativeMouseMode();
   if (closeSession) {
     co_await awaitOrLog(bridge().sessionClose(sessionId_), "session_close");
     if (weak.expired()) co_return;

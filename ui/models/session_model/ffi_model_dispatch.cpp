@@ -183,7 +183,7 @@ const Row kRows[] = {
      }>},
     {"printer_request", [](Dispatch&) {}},
     {"screenshot", [](Dispatch&) {}},
-    {"exit_relative_mouse_mode", withFFI<[](Dispatch&, FFI& ffi) { ffi.inputModel().exitRelativeMouseMode(); }>},
+    {"exit_relative_mouse_mode", withFFI<[](Dispatch&, FFI& ffi) { ffi.inputModel().exitRelativeMouseModeWithKeyRelease(); }>},
     {"shortcut_triggered", withFFI<[](Dispatch& d, FFI& ffi) {
        auto it = d.event.find("action");
        if (it != d.event.end() && it->is_string()) ffi.shortcutModel().runAction(QString::fromStdString(it->get<std::string>()));

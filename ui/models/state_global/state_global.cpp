@@ -81,6 +81,10 @@ void StateGlobal::setRelativeMouseMode(const QString& peerId, bool on) {
   Q_EMIT changed();
 }
 
+void StateGlobal::removeRelativeMouseMode(const QString& peerId) {
+  if (relativeMouseModes_.remove(peerId) > 0) Q_EMIT changed();
+}
+
 void StateGlobal::resetLastResolutionGroupValues(const QString& peerId) { lastResolutionGroupValues_[peerId] = {}; }
 
 void StateGlobal::setLastResolutionGroupValue(const QString& peerId, int display, std::optional<QString> value) {

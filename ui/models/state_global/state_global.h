@@ -64,6 +64,7 @@ class StateGlobal : public QObject {
 
   const QMap<QString, bool>& relativeMouseModes() const { return relativeMouseModes_; }
   void setRelativeMouseMode(const QString& peerId, bool on);
+  void removeRelativeMouseMode(const QString& peerId);
 
   void resetLastResolutionGroupValues(const QString& peerId);
   void setLastResolutionGroupValue(const QString& peerId, int display, std::optional<QString> value);

@@ -79,6 +79,10 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   // Frames are drawn into textures per shown display from the start.
   ffi()->textureModel().updateCurrentDisplay(currentDisplay());
   ffi()->canvasModel().initializeEdgeScrollFallback(*this);
+  pointerLockCenterDebounce_ = std::make_shared<ClockTimer>(context.clock());
+  ffi()->inputModel().setPointerLockCenterCancel([weak = std::weak_ptr<ClockTimer>(pointerLockCenterDebounce_)] {
+    if (auto timer = weak.lock()) timer->cancel();
+  });
 }
 
 RemotePage::~RemotePage() {
@@ -337,11 +341,18 @@ bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::WindowDeactivate:
         grab_.onWindowBlur();
         break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        updatePointerLockCenterIfNeeded();
+        break;
       case QEvent::WindowStateChange: {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const Qt::WindowStates now = watchedWindow_->windowState();
         if (now.testFlag(Qt::WindowMinimized) && !change->oldState().testFlag(Qt::WindowMinimized)) {
           grab_.onWindowMinimize();
+        } else {
+          // Restored or maximised.
+          updatePointerLockCenterIfNeeded();
         }
         if (now.testFlag(Qt::WindowFullScreen) != change->oldState().testFlag(Qt::WindowFullScreen)) {
           grab_.onWindowFullScreenChanged();
@@ -366,6 +377,15 @@ void RemotePage::scheduleViewStyleUpdate() {
     viewStyleUpdatePending_ = false;
     ffi()->inputModel().updateImageWidgetSize(QSizeF(lastSize_));
     runLogged(ffi()->canvasModel().updateViewStyle(), "updateViewStyle");
+  });
+}
+
+void RemotePage::updatePointerLockCenterIfNeeded() {
+  if (!ffi()->inputModel().relativeMouseMode()) return;
+  pointerLockCenterDebounce_->cancel();
+  QPointer<RemotePage> self(this);
+  pointerLockCenterDebounce_->start(std::chrono::milliseconds(100), [self] {
+    if (self && self->ffi()->inputModel().relativeMouseMode()) self->ffi()->inputModel().updatePointerLockCenter();
   });
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/clock_timer.h"
 #include "base/observable_values.h"
 #include "desktop/pages/remote_page/keyboard_grab.h"
 #include "desktop/pages/session_page/page_session.h"
@@ -100,6 +101,8 @@ class RemotePage : public QWidget,
   void watchTabState();
   // The view-style update once the size or the device pixel ratio changed.
   void scheduleViewStyleUpdate();
+  // In relative mouse mode the lock centre follows the window 100 ms after it moved or resized.
+  void updatePointerLockCenterIfNeeded();
 
   WindowContext& context_;
   PageSession session_;
@@ -116,6 +119,8 @@ class RemotePage : public QWidget,
   QSize lastSize_;
   qreal lastDevicePixelRatio_ = 0;
   bool viewStyleUpdatePending_ = false;
+  // Shared with the input model's cancel, which may run while the page goes.
+  std::shared_ptr<ClockTimer> pointerLockCenterDebounce_;
 };
 
 }  // namespace marovane::ui

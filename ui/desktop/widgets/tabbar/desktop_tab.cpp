@@ -146,6 +146,11 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   restyle();
 }
 
+DesktopTab::~DesktopTab() {
+  // The pages going with the bar close their sessions, which may change the window's state.
+  disconnect(&context_.stateGlobal(), nullptr, this, nullptr);
+}
+
 QString DesktopTab::labelOf(int index) const {
   const QString label = controller_.model()->index(index, 0).data(TabListModel::LabelRole).toString();
   if (options_.labelGetter) return options_.labelGetter(label);

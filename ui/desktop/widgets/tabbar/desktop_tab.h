@@ -52,6 +52,7 @@ class DesktopTab : public QWidget {
  public:
   DesktopTab(DesktopTabController& controller, WindowContext& context, DesktopTabOptions options = {},
              QWidget* parent = nullptr);
+  ~DesktopTab() override;
 
   QWidget* bar() const { return bar_; }
   QStackedWidget* pageView() const { return pages_; }

@@ -25,6 +25,8 @@ const char* const kDropDown =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="%1" d="m5 8.5 7 7 7-7z"/></svg>)";
 const char* const kAdd =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path stroke="%1" stroke-width="2.4" stroke-linecap="round" d="M12 4v16M4 12h16"/></svg>)";
+const char* const kMouse =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="%1" stroke-width="1.8"><rect x="6" y="3" width="12" height="18" rx="6"/><path stroke-linecap="round" d="M12 7v4"/></g></svg>)";
 
 QIcon render(const char* svg, const QColor& color) {
   const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
@@ -52,5 +54,6 @@ QIcon settings(const QColor& color) { return render(kSettings, color); }
 QIcon close(const QColor& color) { return render(kClose, color); }
 QIcon dropDown(const QColor& color) { return render(kDropDown, color); }
 QIcon add(const QColor& color) { return render(kAdd, color); }
+QIcon mouse(const QColor& color) { return render(kMouse, color); }
 
 }  // namespace marovane::ui::tabbar_icons

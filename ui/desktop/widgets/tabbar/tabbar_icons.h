@@ -14,5 +14,6 @@ QIcon settings(const QColor& color);
 QIcon close(const QColor& color);
 QIcon dropDown(const QColor& color);
 QIcon add(const QColor& color);
+QIcon mouse(const QColor& color);
 
 }  // namespace marovane::ui::tabbar_icons

@@ -6,11 +6,15 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
 #include "desktop/pages/remote_page/remote_page.h"
+#include "libmarovane_test_controls.h"
+#include "models/relative_mouse_model/relative_mouse_model.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "session_test_support.h"
+#include "utils/platform_channel/mv_platform_channel.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -138,6 +142,40 @@ TEST_F(RemotePageTest, TheFrameIsCentredAtTheAdaptiveScaleWithThePeersCursorOnIt
   EXPECT_EQ(image.pixelColor(1120, 450), QColor(Qt::white));
   // The 16 x 16 magenta cursor, unzoomed, at (960, 180) of the peer: (866.7, 150) here.
   EXPECT_EQ(image.pixelColor(874, 158), QColor(Qt::magenta));
+}
+
+TEST_F(RemotePageTest, InRelativeModeTheLockCentreFollowsTheWindow100MsAfterItsLastChange) {
+  context->hostMessenger().setMethodCallHandler(kHostChannelName, [](MethodCall) -> QCoro::Task<QVariant> { co_return true; });
+  RefreshWrapper view(*context, new QWidget);
+  view.resize(800, 600);
+  auto page = openPage();
+  page->show();
+  const Json peer{{"name", "peer_info"}, {"version", "1.4.8"}, {"platform", "Windows"}, {"displays", "[]"}};
+  mvtest_post_session_event(page->sessionIdText().toUtf8().constData(), peer.dump().c_str());
+  deliverReplies();
+  InputModel& input = page->ffi()->inputModel();
+  input.updateImageWidgetSize(QSizeF(640, 360));
+  ASSERT_TRUE(input.setRelativeMouseMode(true));
+  ASSERT_TRUE(pumpUntil([&] { return input.relativeMouseMode(); }));
+  EXPECT_EQ(context->stateGlobal().relativeMouseModes().value(u"123"_s), true);
+  // The host's mode needs no lock centre until the window changes.
+  EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
+
+  QResizeEvent resized(QSize(700, 400), QSize(640, 360));
+  QCoreApplication::sendEvent(page.get(), &resized);
+  clock.advance(std::chrono::milliseconds(60));
+  QMoveEvent moved(QPoint(5, 5), QPoint(0, 0));
+  QCoreApplication::sendEvent(page.get(), &moved);
+  clock.advance(std::chrono::milliseconds(60));
+  EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
+  clock.advance(std::chrono::milliseconds(40));
+  EXPECT_EQ(input.relativeMouse().lockCenter(), QPointF(500, 400));
+
+  // Leaving the mode cancels a pending update.
+  QCoreApplication::sendEvent(page.get(), &resized);
+  ASSERT_TRUE(input.setRelativeMouseMode(false));
+  clock.advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
 }
 
 }  // namespace
