@@ -20,6 +20,9 @@ namespace marovane::ui {
 
 class DesktopTabController;
 class FFI;
+class RawKeyFocusScope;
+class RawPointerMouseRegion;
+class RawTouchGestureDetectorRegion;
 class WindowContext;
 
 // True when the page of peer `id` is the selected tab; a page without a tab controller always is.
@@ -49,6 +52,9 @@ class RemotePage : public QWidget,
   int currentDisplay() const override;
 
   RemoteKeyboardGrab& keyboardGrab() { return grab_; }
+  // The input regions over the image: the touch region outside, the pointer region inside it.
+  RawTouchGestureDetectorRegion* touchRegion() const { return touchRegion_; }
+  RawPointerMouseRegion* pointerRegion() const { return pointerRegion_; }
   void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
 
   // The edge-scroll fallback ticks on the page's frames.
@@ -98,12 +104,16 @@ class RemotePage : public QWidget,
   double desktopCursorScale() const;
   void watchPeerStates();
   void watchTabState();
+  void buildInputRegions();
   // The view-style update once the size or the device pixel ratio changed.
   void scheduleViewStyleUpdate();
 
   WindowContext& context_;
   PageSession session_;
   RemoteKeyboardGrab grab_;
+  RawKeyFocusScope* keyScope_ = nullptr;
+  RawTouchGestureDetectorRegion* touchRegion_ = nullptr;
+  RawPointerMouseRegion* pointerRegion_ = nullptr;
   std::optional<std::uintptr_t> toolbarListenerKey_;
   std::function<void(bool)> onEnterOrLeaveImage_;
   QPointer<QWidget> watchedWindow_;
