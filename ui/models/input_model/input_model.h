@@ -113,7 +113,7 @@ class InputModel {
                                                     MouseMapOptions options = {});
   std::optional<nlohmann::ordered_json> processEventToPeer(const MouseEventMap& map, QPointF position,
                                                            MouseMapOptions options = {});
-  // A move with no buttons at the last local position.
+  // A move with no buttons at the last local position; nothing before a pointer gave one.
   void refreshMousePos();
   // A move with no buttons where the pointer left the view, onto the nearest edge.
   void tryMoveEdgeOnExit(QPointF position);
@@ -201,6 +201,7 @@ class InputModel {
   int lastButtons_ = 0;
   int pressedButtonsMask_ = 0;
   QPointF lastLocalPosition_;
+  bool hasLocalPosition_ = false;
   bool movedSinceEnter_ = false;
   bool pointerInsideImage_ = false;
   bool fetchPending_ = false;

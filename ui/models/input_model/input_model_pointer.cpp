@@ -213,6 +213,9 @@ std::optional<nlohmann::ordered_json> InputModel::processEventToPeer(const Mouse
 }
 
 void InputModel::refreshMousePos() {
+  // No pointer has been over the image yet: the origin is no place of it, and a move there would
+  // scroll the canvas away from its centre.
+  if (!hasLocalPosition_) return;
   handleMouse(MouseEventMap{0, QStringLiteral("mousemove")}, lastLocalPosition_,
               MouseMapOptions{.edgeScroll = useEdgeScroll()});
 }
@@ -278,6 +281,7 @@ bool InputModel::checkPeerControlProtected(double x, double y) {
     }
   }
   lastLocalPosition_ = QPointF(x, y);
+  hasLocalPosition_ = true;
   return refused;
 }
 

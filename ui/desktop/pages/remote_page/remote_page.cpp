@@ -102,9 +102,15 @@ void RemotePage::buildInputRegions() {
   // The page itself sees the pointer enter and leave the image; the regions only pass it on.
   PointerRegionHandlers handlers;
   handlers.onPointerDown = [this](const PointerEvent&) { grab_.pointerDown(true); };
+  handlers.originInWindow = [this] { return QPointF(pointerRegion_->mapTo(this, QPoint(0, 0))) + canvasOrigin(); };
   pointerRegion_ = new RawPointerMouseRegion(ffi(), std::move(handlers));
   touchRegion_->setChild(pointerRegion_);
   touchRegion_->setGeometry(rect());
+}
+
+QPointF RemotePage::canvasOrigin() const {
+  const CanvasModel& canvas = ffi()->canvasModel();
+  return {canvas.leftToEdge(), canvas.topToEdge()};
 }
 
 void RemotePage::watchPeerStates() {
@@ -307,7 +313,9 @@ void RemotePage::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   ffi()->canvasModel().disableEdgeScroll();
   // The peer's pointer stops on the edge nearest to where the local one left.
-  if (ffi()->ffiModel().keyboard()) ffi()->inputModel().tryMoveEdgeOnExit(window()->mapFromGlobal(QCursor::pos()).toPointF());
+  if (ffi()->ffiModel().keyboard()) {
+    ffi()->inputModel().tryMoveEdgeOnExit(QPointF(mapFromGlobal(QCursor::pos())) + canvasOrigin());
+  }
   callEnterOrLeaveImage(false);
   grab_.leaveView();
   updateNativeCursor();

@@ -105,6 +105,10 @@ class RemotePage : public QWidget,
   void watchPeerStates();
   void watchTabState();
   void buildInputRegions();
+  // The page is the canvas area: it draws the image at the canvas's offsets from its own corner,
+  // and the model counts a window point from the window's edges, so the page's corner is the
+  // canvas origin in the window.
+  QPointF canvasOrigin() const;
   // The view-style update once the size or the device pixel ratio changed.
   void scheduleViewStyleUpdate();
 

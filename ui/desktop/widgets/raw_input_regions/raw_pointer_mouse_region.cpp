@@ -42,7 +42,9 @@ void RawPointerMouseRegion::applyCursor() {
   }
 }
 
-QPointF RawPointerMouseRegion::windowOrigin() const { return windowOriginOf(*this); }
+QPointF RawPointerMouseRegion::windowOrigin() const {
+  return handlers_.originInWindow ? handlers_.originInWindow() : windowOriginOf(*this);
+}
 
 void RawPointerMouseRegion::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
@@ -125,6 +127,10 @@ bool RawPointerMouseRegion::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+QPointF CameraRawPointerMouseRegion::windowOrigin() const {
+  return handlers_.originInWindow ? handlers_.originInWindow() : windowOriginOf(*this);
+}
+
 CameraRawPointerMouseRegion::CameraRawPointerMouseRegion(std::weak_ptr<FFI> ffi, PointerRegionHandlers handlers,
                                                          QWidget* parent)
     : QWidget(parent), ffi_(std::move(ffi)), handlers_(std::move(handlers)) {
@@ -144,7 +150,9 @@ void CameraRawPointerMouseRegion::leaveEvent(QEvent* event) {
 }
 
 void CameraRawPointerMouseRegion::mousePressEvent(QMouseEvent* event) {
-  if (handlers_.onPointerDown) handlers_.onPointerDown(pointerEventOf(*event, PointerEventKind::down, windowOriginOf(*this)));
+  if (handlers_.onPointerDown) {
+    handlers_.onPointerDown(pointerEventOf(*event, PointerEventKind::down, windowOrigin()));
+  }
   event->accept();
 }
 
@@ -154,7 +162,7 @@ void CameraRawPointerMouseRegion::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() != Qt::NoButton) return;
   auto owner = ffi_.lock();
   if (!owner) return;
-  const QPointF position = event->position() + windowOriginOf(*this);
+  const QPointF position = event->position() + windowOrigin();
   owner->inputModel().handlePointerDevicePos(QStringLiteral("mouse"), true, QString(), position.x(),
                                              std::max(0.0, position.y()));
 }

@@ -19,6 +19,9 @@ struct PointerRegionHandlers {
   std::function<void()> onExit;
   // Called first on a pointer down.
   std::function<void(const PointerEvent&)> onPointerDown;
+  // Where the region's origin lies in the window's coordinates, as the canvas counts them; the
+  // region's place in its top-level widget when not given.
+  std::function<QPointF()> originInWindow;
 };
 
 // Passes the mouse and trackpad events over a remote-desktop image to the session's input model.
@@ -66,6 +69,8 @@ class CameraRawPointerMouseRegion : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  QPointF windowOrigin() const;
+
   std::weak_ptr<FFI> ffi_;
   PointerRegionHandlers handlers_;
 };
