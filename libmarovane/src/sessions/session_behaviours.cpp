@@ -163,7 +163,19 @@ void defineSettings() {
     static const std::set<std::string> supported{"map", "translate", "legacy"};
     return supported.contains(args.mode);
   });
-  define<Op::session_get_trackpad_speed>([]() -> Json { return kTrackpadSpeed; });
+  // The session's own "trackpad-speed" option, else the default speed.
+  define<Op::session_get_trackpad_speed>([](const auto& args) -> Json {
+    const std::string stored = SessionRegistry::instance().withSettings(args.sessionId, [](SessionSettings& settings) {
+      auto it = settings.options.find(std::string(vqx::config::option_keys::kTrackpadSpeed));
+      return it == settings.options.end() ? std::string() : it->second;
+    });
+    if (stored.empty()) return kTrackpadSpeed;
+    try {
+      return std::stoi(stored);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  });
   define<Op::session_get_use_all_my_displays_for_the_remote_session>([]() -> Json { return ""; });
   define<Op::session_get_option>([](const auto& args) -> Json {
     return SessionRegistry::instance().withSettings(

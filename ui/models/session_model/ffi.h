@@ -18,7 +18,7 @@
 #include "models/cursor_model/cursor_model.h"
 #include "models/session_model/ffi_model.h"
 #include "models/session_model/image_model.h"
-#include "models/session_model/input_model.h"
+#include "models/input_model/input_model.h"
 #include "models/session_model/session_state_models.h"
 #include "models/session_model/shortcut_model.h"
 #include "models/session_model/transfer_models.h"

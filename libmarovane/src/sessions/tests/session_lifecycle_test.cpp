@@ -130,6 +130,9 @@ TEST_F(SessionLifecycleTest, SettingsAreKeptPerSession) {
   EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_option(p, a.wire(), wireText("touch-mode")); }), "Y");
 
   EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_trackpad_speed(p, a.wire()); }), 100);
+  async([&](std::int64_t p) { wire_session_peer_option(p, a.wire(), wireText("trackpad-speed"), wireText("250")); });
+  EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_trackpad_speed(p, a.wire()); }), 250);
+  EXPECT_EQ(async([&](std::int64_t p) { wire_session_get_trackpad_speed(p, b.wire()); }), 100);
   EXPECT_EQ(syncAnswer(wire_session_get_use_all_my_displays_for_the_remote_session(a.wire())), "");
   EXPECT_EQ(syncAnswer(wire_main_has_gpu_texture_render()), false);
   EXPECT_EQ(syncAnswer(wire_main_get_use_texture_render()), false);

@@ -1,6 +1,7 @@
 #include "desktop/pages/remote_page/remote_page.h"
 
 #include <QAbstractItemModel>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,9 @@
 #include "desktop/pages/remote_page/cursor_paint.h"
 #include "desktop/pages/remote_page/frame_ticker.h"
 #include "desktop/pages/remote_page/image_painter.h"
+#include "desktop/widgets/raw_input_regions/raw_key_focus_scope.h"
+#include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
+#include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -76,6 +80,7 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
           [this](Qt::ApplicationState state) { grab_.didChangeAppLifecycleState(lifecycleOf(state)); });
   watchTabState();
   watchPeerStates();
+  buildInputRegions();
   // Frames are drawn into textures per shown display from the start.
   ffi()->textureModel().updateCurrentDisplay(currentDisplay());
   ffi()->canvasModel().initializeEdgeScrollFallback(*this);
@@ -93,6 +98,23 @@ RemotePage::~RemotePage() {
     co_await ffi->textureModel().onRemotePageDispose(closeSession);
   };
   runLogged(dispose(ffi(), session_.closesSessionOnDispose()), "texture dispose");
+}
+
+void RemotePage::buildInputRegions() {
+  keyScope_ = new RawKeyFocusScope(this, ffi());
+  touchRegion_ = new RawTouchGestureDetectorRegion(ffi(), false, this);
+  // The page itself sees the pointer enter and leave the image; the regions only pass it on.
+  PointerRegionHandlers handlers;
+  handlers.onPointerDown = [this](const PointerEvent&) { grab_.pointerDown(true); };
+  handlers.originInWindow = [this] { return QPointF(pointerRegion_->mapTo(this, QPoint(0, 0))) + canvasOrigin(); };
+  pointerRegion_ = new RawPointerMouseRegion(ffi(), std::move(handlers));
+  touchRegion_->setChild(pointerRegion_);
+  touchRegion_->setGeometry(rect());
+}
+
+QPointF RemotePage::canvasOrigin() const {
+  const CanvasModel& canvas = ffi()->canvasModel();
+  return {canvas.leftToEdge(), canvas.topToEdge()};
 }
 
 void RemotePage::watchPeerStates() {
@@ -294,6 +316,10 @@ void RemotePage::enterEvent(QEnterEvent* event) {
 void RemotePage::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   ffi()->canvasModel().disableEdgeScroll();
+  // The peer's pointer stops on the edge nearest to where the local one left.
+  if (ffi()->ffiModel().keyboard()) {
+    ffi()->inputModel().tryMoveEdgeOnExit(QPointF(mapFromGlobal(QCursor::pos())) + canvasOrigin());
+  }
   callEnterOrLeaveImage(false);
   grab_.leaveView();
   updateNativeCursor();
@@ -317,6 +343,7 @@ void RemotePage::focusOutEvent(QFocusEvent* event) {
 
 void RemotePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  touchRegion_->setGeometry(rect());
   scheduleViewStyleUpdate();
 }
 

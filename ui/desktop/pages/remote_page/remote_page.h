@@ -21,6 +21,9 @@ namespace marovane::ui {
 
 class DesktopTabController;
 class FFI;
+class RawKeyFocusScope;
+class RawPointerMouseRegion;
+class RawTouchGestureDetectorRegion;
 class WindowContext;
 
 // True when the page of peer `id` is the selected tab; a page without a tab controller always is.
@@ -50,6 +53,9 @@ class RemotePage : public QWidget,
   int currentDisplay() const override;
 
   RemoteKeyboardGrab& keyboardGrab() { return grab_; }
+  // The input regions over the image: the touch region outside, the pointer region inside it.
+  RawTouchGestureDetectorRegion* touchRegion() const { return touchRegion_; }
+  RawPointerMouseRegion* pointerRegion() const { return pointerRegion_; }
   void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
 
   // The edge-scroll fallback ticks on the page's frames.
@@ -99,6 +105,11 @@ class RemotePage : public QWidget,
   double desktopCursorScale() const;
   void watchPeerStates();
   void watchTabState();
+  void buildInputRegions();
+  // The page is the canvas area: it draws the image at the canvas's offsets from its own corner,
+  // and the model counts a window point from the window's edges, so the page's corner is the
+  // canvas origin in the window.
+  QPointF canvasOrigin() const;
   // The view-style update once the size or the device pixel ratio changed.
   void scheduleViewStyleUpdate();
   // In relative mouse mode the lock centre follows the window 100 ms after it moved or resized.
@@ -107,6 +118,9 @@ class RemotePage : public QWidget,
   WindowContext& context_;
   PageSession session_;
   RemoteKeyboardGrab grab_;
+  RawKeyFocusScope* keyScope_ = nullptr;
+  RawTouchGestureDetectorRegion* touchRegion_ = nullptr;
+  RawPointerMouseRegion* pointerRegion_ = nullptr;
   std::optional<std::uintptr_t> toolbarListenerKey_;
   std::function<void(bool)> onEnterOrLeaveImage_;
   QPointer<QWidget> watchedWindow_;

@@ -1,0 +1,68 @@
+// The mouse over the remote page's image reaching the core through the page's pointer region.
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "desktop/pages/remote_page/remote_page.h"
+#include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
+#include "models/session_model/ffi.h"
+#include "session_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace Qt::Literals::StringLiterals;
+
+class RemotePagePointerTest : public SessionTest {
+ protected:
+  std::vector<Json> mouseMessages() {
+    deliverReplies();
+    std::vector<Json> messages;
+    const std::vector<Json> calls = callsOf("session_send_mouse");
+    for (std::size_t i = seen_; i < calls.size(); ++i) messages.push_back(Json::parse(calls[i]["msg"].get<std::string>()));
+    seen_ = calls.size();
+    return messages;
+  }
+  static void press(QWidget& target, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(QEvent::MouseButtonPress, at, target.mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+  }
+  std::size_t seen_ = 0;
+};
+
+TEST_F(RemotePagePointerTest, APressWheelAndSecondButtonOverTheImageReachTheCore) {
+  usePeer(Json::object());
+  auto page = std::make_unique<RemotePage>(*context, QJsonObject{{u"id"_s, u"123"_s}}, QUuid::createUuid());
+  page->resize(640, 360);
+  page->show();
+  ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet() && page->ffi()->ffiModel().rect(); }));
+  deliverReplies();
+  RawPointerMouseRegion* region = page->pointerRegion();
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->size(), page->size()) << "the region fills the page";
+  mouseMessages();
+
+  press(*region, QPointF(100, 50), Qt::LeftButton, Qt::LeftButton);
+  std::vector<Json> sent = mouseMessages();
+  ASSERT_EQ(sent.size(), 2u) << Json(sent).dump();
+  EXPECT_EQ(sent[0]["buttons"], "");
+  EXPECT_EQ(sent[0]["type"], "");
+  EXPECT_TRUE(sent[0].contains("x") && sent[0].contains("y"));
+  EXPECT_EQ(sent[1], Json::parse(R"({"buttons":"left","type":"down","x":"0","y":"0"})"));
+
+  // The right button joining the left one: the bits go from 1 to 3.
+  press(*region, QPointF(100, 50), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+  EXPECT_EQ(mouseMessages(), std::vector<Json>{Json::parse(R"({"buttons":"right","type":"down","x":"0","y":"0"})")});
+
+  QWheelEvent wheel(QPointF(100, 50), region->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(region, &wheel);
+  EXPECT_EQ(mouseMessages(), std::vector<Json>{Json::parse(R"({"type":"wheel","x":"0","y":"-1"})")});
+  EXPECT_TRUE(page->keyboardGrab().cursorOverImage()) << "a press on the image counts as the pointer over it";
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
