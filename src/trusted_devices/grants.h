@@ -10,7 +10,7 @@
 #include "base/result.h"
 
 // The trusted-device grant set: the devices that may connect without repeating two-factor
-// authentication, each with the window in which its grant holds. Grants are issued outside the
+// authentication, each with the window in which its grant holds. Grants are made outside the
 // daemon; here they are read, kept, migrated, pruned and revoked. Plain values without locks:
 // every read-modify-write runs under the storage lock (storage/storage_lock.h).
 namespace marovane::trusted_devices {
@@ -35,7 +35,7 @@ struct DeviceInfo {
 struct Record {
   Bytes32 verifier{};
   DeviceInfo info;
-  bool legacy = false;  // migrated from the older list; not counted against the record limit
+  bool legacy = false;            // migrated from the older list; not counted against the record limit
   std::optional<Bytes32> origin;  // when present, the basis of the record id
 
   bool operator==(const Record&) const = default;
@@ -47,7 +47,7 @@ struct Record {
 };
 
 struct Grants {
-  // The authentication scope the set was issued under; a set without one never matches.
+  // The authentication scope the set was made under; a set without one never matches.
   std::optional<Bytes32> scope;
   Bytes32 generation{};  // random, drawn anew at each reset; not a counter
   std::vector<Record> records;

@@ -265,7 +265,8 @@ vqx::Result<Grants, std::string> Grants::from_json(std::string_view text) {
 }
 
 vqx::Result<std::vector<LegacyDevice>, std::string> legacy_devices_from_json(std::string_view text) {
-  return read_whole<std::vector<LegacyDevice>>(text, [](json::Reader& reader) { return read_array(reader, read_legacy_device); });
+  return read_whole<std::vector<LegacyDevice>>(
+      text, [](json::Reader& reader) { return read_array(reader, read_legacy_device); });
 }
 
 std::optional<Bytes32> legacy_verifier(const LegacyDevice& device) {

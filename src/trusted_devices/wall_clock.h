@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-// The real-time clock that grant times are read from. Grants are dated by their issuer on
+// The real-time clock that grant times are read from. Grants are dated by whoever made them, on
 // another machine, so validity is judged on the wall clock, not a monotonic one.
 namespace marovane::trusted_devices {
 

@@ -11,7 +11,7 @@
 
 // The authentication settings that trusted-device grants are bound to, and their scope: a
 // digest that changes whenever the permanent password, its salt, "2fa" or
-// "enable-trusted-devices" changes, so grants issued under other settings never match.
+// "enable-trusted-devices" changes, so grants made under other settings never match.
 namespace marovane::trusted_devices {
 
 inline constexpr const char* kAuthSettingsOutOfSync =

@@ -59,7 +59,8 @@ TEST_F(AuthSettingsTest, ScopeIsTheDigestOfHashSaltTwoFactorAndEnabled) {
   }
 
   // A plain storage is hashed with the salt; a sealed one opens first only when allowed.
-  const auto plain = build_trusted_device_auth_settings("pass-word", "salt", {{"trusted-device-expiration-days", "7"}}, false);
+  const auto plain =
+      build_trusted_device_auth_settings("pass-word", "salt", {{"trusted-device-expiration-days", "7"}}, false);
   const auto hash = vqx::config::hash_permanent_password("pass-word", "salt");
   ASSERT_EQ(plain.password_hash, hash);
   EXPECT_EQ(plain.expiration_days, 7U);
@@ -68,8 +69,9 @@ TEST_F(AuthSettingsTest, ScopeIsTheDigestOfHashSaltTwoFactorAndEnabled) {
   EXPECT_EQ(plain.scope, sha256(hash_text + R"(],"salt","",true])"));
 
   const std::string word = "pass-word";
-  const auto sealed = vqx::password_security::machine_crypt(
-      std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()), true, vqx::config::device_key_fallback());
+  const auto sealed =
+      vqx::password_security::machine_crypt(std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()),
+                                            true, vqx::config::device_key_fallback());
   const std::string storage = "00" + vqx::encode_base64(*sealed);
   EXPECT_EQ(build_trusted_device_auth_settings(storage, "salt", {}, true).scope,
             build_trusted_device_auth_settings("pass-word", "salt", {}, false).scope);

@@ -192,19 +192,18 @@ TEST_F(GrantStoreTest, ResetDrawsAFreshGenerationOrFailsLeavingTheSet) {
 
 // ---- the older list ----
 
-std::string device_json(const std::string& hwid, std::int64_t time, const std::string& expires_at, const std::string& id) {
-  return R"({"hwid":")" + hwid + R"(","time":)" + std::to_string(time) + R"(,"expires_at":)" + expires_at + R"(,"id":")" +
-         id + R"(","name":"n","platform":"Mac OS"})";
+std::string device_json(const std::string& hwid, std::int64_t time, const std::string& expires_at,
+                        const std::string& id) {
+  return R"({"hwid":")" + hwid + R"(","time":)" + std::to_string(time) + R"(,"expires_at":)" + expires_at +
+         R"(,"id":")" + id + R"(","name":"n","platform":"Mac OS"})";
 }
 
 TEST_F(GrantStoreTest, LegacyDevicesMigrateOnceUnderTheCurrentScope) {
   const std::int64_t day = kMillisPerDay;
-  const std::string list = "[" + device_json("h1", kNow - day, "null", "recent") + "," +
-                           device_json("h2", kNow - 89 * day, "null", "old") + "," +
-                           device_json("h3", kNow - 91 * day, "null", "too old") + "," +
-                           device_json("", kNow - day, "0", "no hwid") + "," +
-                           device_json("h1", kNow - day, "null", "recent") + "," +
-                           device_json("h6", kNow + 1, "0", "future") + "]";
+  const std::string list =
+      "[" + device_json("h1", kNow - day, "null", "recent") + "," + device_json("h2", kNow - 89 * day, "null", "old") +
+      "," + device_json("h3", kNow - 91 * day, "null", "too old") + "," + device_json("", kNow - day, "0", "no hwid") +
+      "," + device_json("h1", kNow - day, "null", "recent") + "," + device_json("h6", kNow + 1, "0", "future") + "]";
   store_fields(std::nullopt, seal(list));
 
   auto loaded = Grants::load();
@@ -240,9 +239,9 @@ TEST_F(GrantStoreTest, MigratedExpiriesAreCappedByThePeriod) {
   auto loaded = Grants::load();
   ASSERT_TRUE(loaded) << loaded.error();
   ASSERT_EQ(loaded->records.size(), 3U);
-  EXPECT_EQ(loaded->records[0].info.expires_at, kNow + day);       // b: its own, before the cap
-  EXPECT_EQ(loaded->records[1].info.expires_at, kNow + 7 * day);   // c: never expiring, now capped
-  EXPECT_EQ(loaded->records[2].info.expires_at, kNow + 7 * day);   // a: time + 90 days, capped
+  EXPECT_EQ(loaded->records[0].info.expires_at, kNow + day);      // b: its own, before the cap
+  EXPECT_EQ(loaded->records[1].info.expires_at, kNow + 7 * day);  // c: never expiring, now capped
+  EXPECT_EQ(loaded->records[2].info.expires_at, kNow + 7 * day);  // a: time + 90 days, capped
 }
 
 TEST_F(GrantStoreTest, GrantsOfAnotherScopeAreKeptAndTheListIsDropped) {
@@ -294,7 +293,8 @@ TEST(NowUnixMillis, ReadsTheInjectedWallClock) {
     std::chrono::nanoseconds since_epoch;
     explicit AtNanos(std::chrono::nanoseconds at) : since_epoch(at) {}
     std::chrono::system_clock::time_point now() const override {
-      return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch));
+      return std::chrono::system_clock::time_point(
+          std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch));
     }
   };
   const std::vector<std::pair<std::chrono::nanoseconds, std::int64_t>> cases = {

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +23,15 @@ Bytes32 filled(std::uint8_t value) {
 
 Bytes32 counting(int start, int step) {
   Bytes32 bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(start + step * static_cast<int>(i));
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<std::uint8_t>(start + step * static_cast<int>(i));
   return bytes;
 }
 
 Bytes32 from_hex(std::string_view hex) {
   Bytes32 bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(2 * i, 2)), nullptr, 16));
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(2 * i, 2)), nullptr, 16));
   return bytes;
 }
 
@@ -38,11 +43,11 @@ Grants sample_set() {
   legacy.verifier = filled(7);
   legacy.info = {-5, std::nullopt, "123 456", "q\"b\\s/\b\t\n\f\r\x01\x1f\x7f", "Mac OS é€"};
   legacy.legacy = true;
-  Record issued;
-  issued.verifier = counting(0, 8);
-  issued.info = {1700000000000, 0, "", "n", "p"};
-  issued.origin = filled(1);
-  grants.records = {legacy, issued};
+  Record ordinary;
+  ordinary.verifier = counting(0, 8);
+  ordinary.info = {1700000000000, 0, "", "n", "p"};
+  ordinary.origin = filled(1);
+  grants.records = {legacy, ordinary};
   return grants;
 }
 
@@ -76,8 +81,10 @@ TEST(GrantsJson, WritesTheExactCompactTextAndReadsItBack) {
 // null accepted where a value may be absent.
 TEST(GrantsJson, ReadsLeniently) {
   const std::string ones = R"([1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1])";
-  const std::string text = R"( {"records":[{"x":{"deep":[1,{"y":null}]},"info":{"platform":"p","name":"n","id":"i","time":3,"extra":1},)"
-                           R"("verifier":)" + ones + R"(,"origin":null}],"unknown":true,"generation":)" + ones + "} \n";
+  const std::string text =
+      R"( {"records":[{"x":{"deep":[1,{"y":null}]},"info":{"platform":"p","name":"n","id":"i","time":3,"extra":1},)"
+      R"("verifier":)" +
+      ones + R"(,"origin":null}],"unknown":true,"generation":)" + ones + "} \n";
   auto read = Grants::from_json(text);
   ASSERT_TRUE(read) << read.error();
   EXPECT_FALSE(read->scope);
@@ -113,9 +120,11 @@ TEST(GrantsJson, RefusesMalformedSets) {
       {R"({"generation":)" + z32 + "}", "missing field `records`"},
       {with_record(R"({"info":)" + info + "}"), "missing field `verifier`"},
       {with_record(R"({"verifier":)" + z32 + "}"), "missing field `info`"},
-      {with_record(R"({"verifier":)" + z32 + R"(,"info":)" + info + R"(,"info":)" + info + "}"), "duplicate field `info`"},
+      {with_record(R"({"verifier":)" + z32 + R"(,"info":)" + info + R"(,"info":)" + info + "}"),
+       "duplicate field `info`"},
       {R"({"scope":null,"scope":null,"generation":)" + z32 + R"(,"records":[]})", "duplicate field `scope`"},
-      {with_record(R"({"verifier":)" + z32 + R"(,"info":{"id":"i","name":"n","platform":"p"}})"), "missing field `time`"},
+      {with_record(R"({"verifier":)" + z32 + R"(,"info":{"id":"i","name":"n","platform":"p"}})"),
+       "missing field `time`"},
       {with_record(R"({"verifier":)" + z32 + R"(,"info":{"time":1,"name":"n","platform":"p"}})"), "missing field `id`"},
       {with_verifier(z31), ""},
       {with_verifier(z33), ""},
@@ -125,8 +134,12 @@ TEST(GrantsJson, RefusesMalformedSets) {
       {R"({"generation":null,"records":[]})", ""},
       {with_record(R"({"verifier":)" + z32 + R"(,"info":{"time":1.0,"id":"i","name":"n","platform":"p"}})"), ""},
       {with_record(R"({"verifier":)" + z32 + R"(,"info":{"time":1e3,"id":"i","name":"n","platform":"p"}})"), ""},
-      {with_record(R"({"verifier":)" + z32 + R"(,"info":{"time":9223372036854775808,"id":"i","name":"n","platform":"p"}})"), ""},
-      {with_record(R"({"verifier":)" + z32 + R"(,"info":{"time":1,"expires_at":"0","id":"i","name":"n","platform":"p"}})"), ""},
+      {with_record(R"({"verifier":)" + z32 +
+                   R"(,"info":{"time":9223372036854775808,"id":"i","name":"n","platform":"p"}})"),
+       ""},
+      {with_record(R"({"verifier":)" + z32 +
+                   R"(,"info":{"time":1,"expires_at":"0","id":"i","name":"n","platform":"p"}})"),
+       ""},
       {R"({"generation":)" + z32 + R"(,"records":[]} x)", ""},
       {R"({"generation":)" + z32 + R"(,"records":[]}{})", ""},
       {"[]", ""},
@@ -158,8 +171,9 @@ TEST(LegacyDevices, ReadTheOlderListStrictly) {
 
   EXPECT_THAT(legacy_devices_from_json(R"([{"time":1,"id":"i","name":"n","platform":"p"}])").error(),
               StartsWith("missing field `hwid`"));
-  EXPECT_THAT(legacy_devices_from_json(R"([{"hwid":"h","hwid":"h","time":1,"id":"i","name":"n","platform":"p"}])").error(),
-              StartsWith("duplicate field `hwid`"));
+  EXPECT_THAT(
+      legacy_devices_from_json(R"([{"hwid":"h","hwid":"h","time":1,"id":"i","name":"n","platform":"p"}])").error(),
+      StartsWith("duplicate field `hwid`"));
   EXPECT_FALSE(legacy_devices_from_json(R"({"hwid":"h"})"));
 }
 
@@ -191,9 +205,11 @@ TEST(RecordRules, RecordIdAndValidity) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {100, 200, 100, true},  {100, 200, 99, false},   {100, 200, 199, true},
-      {100, 200, 200, false}, {100, 0, 100, true},     {100, 0, std::numeric_limits<std::int64_t>::max(), true},
-      {100, 0, 99, false},    {100, std::nullopt, 150, false}, {-10, -5, -6, true},
+      {100, 200, 100, true}, {100, 200, 99, false},
+      {100, 200, 199, true}, {100, 200, 200, false},
+      {100, 0, 100, true},   {100, 0, std::numeric_limits<std::int64_t>::max(), true},
+      {100, 0, 99, false},   {100, std::nullopt, 150, false},
+      {-10, -5, -6, true},
   };
   for (const Case& c : cases) {
     record.info.time = c.time;

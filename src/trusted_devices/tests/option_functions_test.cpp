@@ -44,7 +44,9 @@ class OptionFunctionsTest : public vqx::config::testing::ConfigTestHome {
   FakeMonotonicClock clock_;
 };
 
-std::uint32_t days_of(const std::string& value) { return trusted_device_expiration_days({{kExpirationDaysOption, value}}); }
+std::uint32_t days_of(const std::string& value) {
+  return trusted_device_expiration_days({{kExpirationDaysOption, value}});
+}
 
 TEST_F(OptionFunctionsTest, ExpirationPeriodTakesOnlyTheExactTexts) {
   vqx::config::testing::LogCapture log({"libmarovane::trusted_devices::policy"});
@@ -64,8 +66,9 @@ TEST_F(OptionFunctionsTest, ExpirationPeriodTakesOnlyTheExactTexts) {
   EXPECT_EQ(log.problems().size(), 1U);
   clock_.advance(std::chrono::seconds(1));
   EXPECT_EQ(days_of("60"), 90U);
-  EXPECT_THAT(log.problems(), ElementsAre("Invalid trusted-device expiration period; using the default of 90 days",
-                                          "Invalid trusted-device expiration period; using the default of 90 days (x6)"));
+  EXPECT_THAT(log.problems(),
+              ElementsAre("Invalid trusted-device expiration period; using the default of 90 days",
+                          "Invalid trusted-device expiration period; using the default of 90 days (x6)"));
 }
 
 TEST_F(OptionFunctionsTest, AuthOptionsCompareByPresenceAndExactText) {

@@ -32,9 +32,9 @@ std::vector<std::string> ids(const Grants& grants) {
 TEST(Prune, DropsInvalidRecordsAtTheBoundaries) {
   Grants grants;
   grants.records = {
-      record(kNow + 1, 0, false, 1),        // not yet valid
-      record(kNow, 0, false, 2),            // valid from now
-      record(kNow - 10, kNow, false, 3),    // expires now
+      record(kNow + 1, 0, false, 1),      // not yet valid
+      record(kNow, 0, false, 2),          // valid from now
+      record(kNow - 10, kNow, false, 3),  // expires now
       record(kNow - 10, kNow + 1, false, 4),
       record(kNow - 10, std::nullopt, false, 5),
       record(0, 0, true, 6),
