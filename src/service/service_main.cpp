@@ -9,6 +9,7 @@
 
 #include "base/utf8.h"
 #include "config/paths.h"
+#include "ipc/channel/dispatcher/ipc_services.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
@@ -16,6 +17,7 @@
 #include "platform/thread_name.h"
 #include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
+#include "trusted_devices/ipc_binding.h"
 
 namespace marovane::service {
 namespace {
@@ -54,6 +56,7 @@ std::string current_username() {
 void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
+  trusted_devices::bind_trusted_device_option_functions(ipc::ipc_services());
   start_updater_thread();
   auto served = run_ipc_server_blocking("_service");
   if (!served.ok()) VQX_ERROR(log, "Failed to start ipc_service: {}", served.error().message());

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <mutex>
+
 #include "config/config2_store.h"
 #include "config/config_record.h"
 #include "config/paths.h"
@@ -12,6 +14,7 @@ namespace marovane::ipc {
 
 using vqx::config::Config;
 using vqx::config::Config2;
+using trusted_devices::trusted_device_storage_lock;
 
 namespace {
 
@@ -64,34 +67,6 @@ std::pair<Config, Config2> with_file_fields(Config config, const Config2& held, 
 }
 
 }  // namespace
-
-std::optional<std::string> TrustedDeviceStorageLock::run(const std::function<std::optional<std::string>()>& job) {
-  std::lock_guard lock(mutex_);
-  if (poisoned_) return kStorageLockPoisoned;
-  try {
-    return job();
-  } catch (...) {
-    poisoned_ = true;
-    throw;
-  }
-}
-
-void TrustedDeviceStorageLock::read(const std::function<void()>& job) {
-  std::lock_guard lock(mutex_);
-  job();
-}
-
-bool TrustedDeviceStorageLock::try_read(const std::function<void()>& job) {
-  std::unique_lock lock(mutex_, std::try_to_lock);
-  if (!lock.owns_lock()) return false;
-  job();
-  return true;
-}
-
-TrustedDeviceStorageLock& trusted_device_storage_lock() {
-  static TrustedDeviceStorageLock lock;
-  return lock;
-}
 
 void set_grant_store_check(GrantStoreCheck check) {
   std::lock_guard lock(check_mutex);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,33 +8,12 @@
 #include "base/result.h"
 #include "config/config.h"
 #include "config/config2.h"
+#include "trusted_devices/storage/storage_lock.h"
 
 // Root's side of the configuration sync: the user's records stored as root's under the
-// trusted-device storage lock, and root's own pair read back. Both run on blocking threads,
-// except a read that finds everything held in memory.
+// trusted-device storage lock (trusted_devices/storage/storage_lock.h), and root's own pair
+// read back. Both run on blocking threads, except a read that finds everything held in memory.
 namespace marovane::ipc {
-
-// The process-wide lock that serialises every change of the records together with the
-// trusted-device grants. A holder that failed with an exception leaves it poisoned.
-class TrustedDeviceStorageLock {
- public:
-  // Runs `job` under the lock; the error "Trusted-device storage lock is poisoned" when an
-  // earlier holder failed. An exception from `job` poisons the lock and passes on.
-  std::optional<std::string> run(const std::function<std::optional<std::string>()>& job);
-  // Runs `job` under the lock whether or not it is poisoned: a read changes nothing.
-  void read(const std::function<void()>& job);
-  // read() only when the lock is free at once; whether `job` ran.
-  bool try_read(const std::function<void()>& job);
-
- private:
-  friend struct TrustedDeviceStorageLockTesting;  // clears the poison between tests
-
-  std::mutex mutex_;
-  bool poisoned_ = false;
-};
-TrustedDeviceStorageLock& trusted_device_storage_lock();
-
-inline constexpr const char* kStorageLockPoisoned = "Trusted-device storage lock is poisoned";
 
 // Reads and reconciles the grant store against the configuration now stored; its error text
 // when they cannot be reconciled. The default checks that the grant field can be read.

@@ -29,7 +29,7 @@
 #include "tls/tls_cache.h"
 #include "vqx_common/testing/config_test_home.h"
 
-namespace marovane::ipc {
+namespace marovane::trusted_devices {
 
 struct TrustedDeviceStorageLockTesting {
   static void clear_poison(TrustedDeviceStorageLock& lock) {
@@ -38,7 +38,14 @@ struct TrustedDeviceStorageLockTesting {
   }
 };
 
+}  // namespace marovane::trusted_devices
+
+namespace marovane::ipc {
 namespace {
+
+using trusted_devices::kStorageLockPoisoned;
+using trusted_devices::trusted_device_storage_lock;
+using trusted_devices::TrustedDeviceStorageLockTesting;
 
 using ::testing::HasSubstr;
 
