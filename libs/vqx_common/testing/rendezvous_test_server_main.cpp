@@ -6,12 +6,12 @@
 // --http-status answers every upgrade with that HTTP status instead.
 #include <boost/asio/io_context.hpp>
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string_view>
 
+#include "base/parse_number.h"
 #include "vqx_common/testing/loopback_server.h"
 #include "vqx_common/testing/serve_requests.h"
 #include "vqx_common/testing/websocket_server.h"
@@ -26,12 +26,6 @@ struct Options {
   bool websocket = false;
   websocket::testing::WebSocketServerOptions upgrade;
 };
-
-template <class T>
-bool parse_number(std::string_view text, T& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
 
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;

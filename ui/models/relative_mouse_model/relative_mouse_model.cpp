@@ -7,6 +7,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "models/input_model/pointer_mapping.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/relative_mouse_model/native_relative_mouse.h"
 #include "models/relative_mouse_model/relative_mouse_geometry.h"
@@ -41,20 +42,8 @@ bool commandHeld(Qt::KeyboardModifiers modifiers) { return modifiers.testFlag(Qt
 }  // namespace
 
 QString relativeButtonName(std::int64_t bits) {
-  switch (bits) {
-    case 1:
-      return QStringLiteral("left");
-    case 2:
-      return QStringLiteral("right");
-    case 4:
-      return QStringLiteral("wheel");
-    case 8:
-      return QStringLiteral("back");
-    case 16:
-      return QStringLiteral("forward");
-    default:
-      return {};
-  }
+  if (bits <= 0 || bits > 16) return {};
+  return buttonNameOf(static_cast<int>(bits));
 }
 
 RelativeMouseModel::RelativeMouseModel(WindowContext& context, bridge::SessionId sessionId, Session session,

@@ -5,12 +5,12 @@
 // first failure "error: " and the message, exit 1. Proxy and WebSocket log lines go to standard error.
 #include <boost/asio/io_context.hpp>
 
-#include <charconv>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "base/parse_number.h"
 #include "protos/rendezvous_envelope.h"
 #include "socket_client/stream_connect/connect_stream.h"
 
@@ -24,12 +24,6 @@ struct Options {
   std::uint64_t count = 1;
   std::string target;
 };
-
-template <class T>
-bool parse_number(std::string_view text, T& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
 
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
