@@ -11,9 +11,6 @@
 #include "common/shared_state/state_if_present.h"
 #include "common/url_links/uri_link_handling.h"
 #include "common/widgets/close_connection.h"
-#include "common/widgets/msg_box.h"
-#include "common/widgets/msg_box_env.h"
-#include "common/widgets/toast.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -79,13 +76,11 @@ bool isSessionWindow(WindowContext& context) {
 
 const Row kRows[] = {
     {"msgbox", [](Dispatch& d) { d.model.handleMsgBox(d.event, d.sessionId, d.peerId); }},
-    {"toast", withFFI<[](Dispatch& d, FFI& ffi) {
-       OverlayDialogManager& dialogs = ffi.dialogManager();
-       showToast(dialogs.overlay(), dialogs.services().translate(eventTextOr(d.event, "text")), d.context.clock());
-     }>},
+    {"toast", [](Dispatch& d) { d.model.handleToast(d.event); }},
     {"set_multiple_windows_session", [](Dispatch& d) { d.model.handleMultipleWindowsSessionEvent(d.event); }},
     {"peer_info", nullptr,
      [](FfiModel* model, std::weak_ptr<FFI>, SessionEvent event, bridge::SessionId, QString peerId) {
+       runLogged(model->queryAuditGuid(peerId), "queryAuditGuid");
        return model->handlePeerInfo(std::move(event), std::move(peerId), false);
      }},
     {"sync_peer_info", [](Dispatch& d) { d.model.handleSyncPeerInfo(d.event, d.sessionId, d.peerId); }},
@@ -133,10 +128,7 @@ const Row kRows[] = {
     {"show_elevation", withFFI<[](Dispatch& d, FFI& ffi) {
        ffi.windowModels().server.setShowElevation(eventTextOr(d.event, "show") == QLatin1String("true"));
      }>},
-    {"cancel_msgbox", withFFI<[](Dispatch& d, FFI& ffi) {
-       ffi.dialogManager().dismissByTag(d.sessionId.toString(QUuid::WithoutBraces) + QLatin1Char('-') +
-                                        eventTextOr(d.event, "tag"));
-     }>},
+    {"cancel_msgbox", [](Dispatch& d) { d.model.cancelMsgBox(d.event, d.sessionId); }},
     {"switch_back", nullptr,
      [](FfiModel*, std::weak_ptr<FFI> weak, SessionEvent event, bridge::SessionId sessionId, QString) -> QCoro::Task<void> {
        auto ffi = weak.lock();
@@ -220,26 +212,6 @@ void FfiModel::updateEventListener(const bridge::SessionId& sessionId, const QSt
     co_await model.startEventListener(sessionEventFrom(event), sessionId, peerId);
   };
   runLogged(context_.platformFFI().setEventCallback(std::move(callback)), "setEventCallback");
-}
-
-void FfiModel::handleMsgBox(const SessionEvent& event, const bridge::SessionId& sessionId, const QString&) {
-  auto ffi = parent_.lock();
-  if (!ffi) return;
-  const QString type = eventTextOr(event, "type");
-  const QString title = eventTextOr(event, "title");
-  const QString text = eventTextOr(event, "text");
-  OverlayDialogManager& dialogs = ffi->dialogManager();
-  if (text == kWaitingForImage) {
-    showConnectedWaitingForImage(dialogs, sessionId, type, title, text);
-    return;
-  }
-  MsgBoxRequest request;
-  request.sessionId = sessionId.toString(QUuid::WithoutBraces);
-  request.type = type;
-  request.title = title;
-  request.text = text;
-  request.link = eventTextOr(event, "link");
-  msgBox(request, msgBoxEnvFor(context_, dialogs));
 }
 
 void FfiModel::handleMultipleWindowsSessionEvent(const SessionEvent& event) {
