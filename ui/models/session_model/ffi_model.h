@@ -21,6 +21,7 @@ namespace marovane::ui {
 
 class FFI;
 class OverlayDialogManager;
+class SaveFileChooser;
 class WindowContext;
 
 // The event receiver of one session: it dispatches every session event by its "name" to the
@@ -134,6 +135,13 @@ class FfiModel : public QObject {
   ClockTimer& restartTimer() { return restartTimer_; }
   int reconnectSeconds = 1;
   std::optional<std::int64_t> offlineRetryStart;
+
+  // The toolbar's pending screenshot; the "screenshot" event ends it.
+  ClockTimer& screenshotTimer() { return screenshotTimer_; }
+  void handleScreenshot(const SessionEvent& event, const bridge::SessionId& sessionId);
+  void handlePrinterRequest(const SessionEvent& event, const bridge::SessionId& sessionId);
+  // Where a screenshot is saved to; Qt's file dialog unless replaced.
+  std::shared_ptr<SaveFileChooser> saveFileChooser;
 
   // Resets the session state (the peer info, permissions, connection flags and timers).
   void clear();

@@ -107,8 +107,14 @@ const Row kRows[] = {
      true},
     {"clipboard", [](Dispatch& d) { QGuiApplication::clipboard()->setText(eventTextOr(d.event, "content")); }},
     {"permission", [](Dispatch& d) { d.model.updatePermission(d.event, d.peerId); }},
-    {"chat_client_mode", withFFI<[](Dispatch& d, FFI& ffi) { ffi.chatModel().receive(d.event); }>},
-    {"chat_server_mode", withFFI<[](Dispatch& d, FFI& ffi) { ffi.chatModel().receive(d.event); }>},
+    {"chat_client_mode", withFFI<[](Dispatch& d, FFI& ffi) {
+       runLogged(ffi.chatModel().receive(ChatModel::clientModeID, eventTextOr(d.event, "text")), "chat receive");
+     }>},
+    {"chat_server_mode", withFFI<[](Dispatch& d, FFI& ffi) {
+       bool ok = false;
+       const int id = eventTextOr(d.event, "id").toInt(&ok);
+       if (ok) runLogged(ffi.chatModel().receive(id, eventTextOr(d.event, "text")), "chat receive");
+     }>},
     {"terminal_response", withFFI<[](Dispatch& d, FFI& ffi) { ffi.routeTerminalResponse(d.event); }>},
     {"file_dir", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().receiveFileDir(d.event); }>},
     {"empty_dirs", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().receiveEmptyDirs(d.event); }>},
@@ -141,7 +147,7 @@ const Row kRows[] = {
      },
      true},
     {"portable_service_running", withFFI<[](Dispatch& d, FFI& ffi) {
-       ffi.elevationModel().setRunning(eventTextOr(d.event, "running") == QLatin1String("true"));
+       ffi.elevationModel().setPortableServiceRunning(eventTextOr(d.event, "running") == QLatin1String("true"));
      }>},
     {"on_url_scheme_received", [](Dispatch& d) { d.model.handleUrlSchemeEvent(d.event); }},
     {"on_voice_call_waiting", withFFI<[](Dispatch&, FFI& ffi) { ffi.chatModel().onVoiceCallWaiting(); }>},
@@ -173,8 +179,8 @@ const Row kRows[] = {
     {"record_status", withFFI<[](Dispatch& d, FFI& ffi) {
        if (isSessionWindow(d.context)) ffi.recordingModel().updateStatus(eventTextOr(d.event, "start") == QLatin1String("true"));
      }>},
-    {"printer_request", [](Dispatch&) {}},
-    {"screenshot", [](Dispatch&) {}},
+    {"printer_request", [](Dispatch& d) { d.model.handlePrinterRequest(d.event, d.sessionId); }},
+    {"screenshot", [](Dispatch& d) { d.model.handleScreenshot(d.event, d.sessionId); }},
     {"exit_relative_mouse_mode", withFFI<[](Dispatch&, FFI& ffi) { ffi.inputModel().exitRelativeMouseMode(); }>},
     {"shortcut_triggered", withFFI<[](Dispatch& d, FFI& ffi) {
        auto it = d.event.find("action");
