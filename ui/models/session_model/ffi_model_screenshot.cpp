@@ -98,9 +98,10 @@ void FfiModel::handleScreenshot(const SessionEvent& event, const bridge::Session
   const bool dark = dialogs.services().isDark();
   dialogs.show<bool>(
       [=](auto, auto, QWidget*) -> QWidget* {
-        auto saveLabel = [translate](const QString& text) { return translate(text) + QStringLiteral("..."); };
+        // Buttons keep their translator; the label is translated here already.
+        static const std::function<QString(const QString&)> asIs = [](const QString& text) { return text; };
         std::vector<QWidget*> actions{
-            dialogButton(QStringLiteral("Save as"), saveLabel, {.onPressed = saveAs}),
+            dialogButton(saveAsTitle, asIs, {.onPressed = saveAs}),
             dialogButton(QStringLiteral("Copy to clipboard"), translate, {.onPressed = copy}),
             dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = discard}),
         };
