@@ -49,11 +49,21 @@ ChatModel::ChatModel(std::weak_ptr<FFI> parent)
     : parent_(std::move(parent)), blockableOverlayState_(std::make_shared<BlockableOverlayState>()) {
   me_.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   me_.firstName = QStringLiteral("Me");
-  if (auto ffi = parent_.lock()) me_.firstName = ffi->dialogManager().services().translate(me_.firstName);
+  me_.firstName = translate(me_.firstName);
 }
 
 ChatModel::~ChatModel() {
   if (chatWindowOverlayEntry_) delete chatWindowOverlayEntry_.data();
+}
+
+QString ChatModel::translate(const QString& text) const {
+  auto ffi = parent_.lock();
+  return ffi ? ffi->dialogManager().services().translate(text) : text;
+}
+
+CmClients* ChatModel::cmClients() const {
+  auto ffi = parent_.lock();
+  return ffi ? &ffi->windowModels().server.cm : nullptr;
 }
 
 const MessageBody* ChatModel::conversation(const MessageKey& key) const {

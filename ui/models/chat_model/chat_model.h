@@ -19,6 +19,7 @@
 namespace marovane::ui {
 
 class BlockableOverlayState;
+struct CmClients;
 class FFI;
 
 enum class VoiceCallStatus { notStarted, waitingForResponse, connected, incoming };
@@ -53,6 +54,11 @@ class ChatModel : public QObject {
   bool isShowCMSidePage() const { return isShowCMSidePage_; }
   std::shared_ptr<BlockableOverlayState> blockableOverlayState() const { return blockableOverlayState_; }
   QWidget* chatWindowOverlayEntry() const { return chatWindowOverlayEntry_; }
+
+  // The window's translation of a text key; the key itself once the container is gone.
+  QString translate(const QString& text) const;
+  // The connection manager's clients of this window; none once the container is gone.
+  CmClients* cmClients() const;
 
   VoiceCallStatus voiceCallStatus() const { return voiceCallStatus_; }
   void setVoiceCallStatus(VoiceCallStatus status);

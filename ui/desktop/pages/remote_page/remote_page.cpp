@@ -12,6 +12,7 @@
 #include "desktop/pages/remote_page/cursor_paint.h"
 #include "desktop/pages/remote_page/frame_ticker.h"
 #include "desktop/pages/remote_page/image_painter.h"
+#include "desktop/widgets/session_overlays/session_overlays.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -79,7 +80,10 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   // Frames are drawn into textures per shown display from the start.
   ffi()->textureModel().updateCurrentDisplay(currentDisplay());
   ffi()->canvasModel().initializeEdgeScrollFallback(*this);
+  overlays_ = new SessionOverlays(context_, this, *ffi());
 }
+
+bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
 
 RemotePage::~RemotePage() {
   if (session_.closesSessionOnDispose()) grab_.releaseRemoteInput();

@@ -20,6 +20,7 @@ namespace marovane::ui {
 
 class DesktopTabController;
 class FFI;
+class SessionOverlays;
 class WindowContext;
 
 // True when the page of peer `id` is the selected tab; a page without a tab controller always is.
@@ -49,6 +50,8 @@ class RemotePage : public QWidget,
   int currentDisplay() const override;
 
   RemoteKeyboardGrab& keyboardGrab() { return grab_; }
+  // The dialogs, the chat window and the quality monitor over the remote view.
+  SessionOverlays& overlays() { return *overlays_; }
   void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
 
   // The edge-scroll fallback ticks on the page's frames.
@@ -76,7 +79,7 @@ class RemotePage : public QWidget,
   void setWindowFocused(bool focused) override;
   bool isFullscreen() const override;
   bool isSelectedTab() const override;
-  bool isOverlayMiddleBlocked() const override { return false; }
+  bool isOverlayMiddleBlocked() const override;
   bool hasPrimaryFocus() const override { return hasFocus(); }
   void requestFocus() override { setFocus(Qt::OtherFocusReason); }
   void unfocus() override { clearFocus(); }
@@ -116,6 +119,7 @@ class RemotePage : public QWidget,
   QSize lastSize_;
   qreal lastDevicePixelRatio_ = 0;
   bool viewStyleUpdatePending_ = false;
+  SessionOverlays* overlays_ = nullptr;
 };
 
 }  // namespace marovane::ui
