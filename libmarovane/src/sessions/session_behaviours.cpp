@@ -213,7 +213,10 @@ void defineSettings() {
 
 }  // namespace
 
+void defineSessionActions();
+
 void defineSessions() {
+  defineSessionActions();
   defineLifecycle();
   defineFramesAndDisplays();
   defineSettings();

@@ -26,18 +26,19 @@ TEST_F(RecordingModelTest, StartingRefreshesTheVideoFirstAndStoppingDoesNot) {
   ASSERT_TRUE(pumpUntil([&] { return started->done; }));
   EXPECT_EQ(ops(), (std::vector<std::string>{"session_refresh", "session_record_screen"}));
   EXPECT_EQ(callsOf("session_record_screen")[0]["start"], true);
-  EXPECT_FALSE(model.recording());  // until the core reports it
+  // The core reports it records.
+  ASSERT_TRUE(pumpUntil([&] { return model.recording(); }));
 
   int told = 0;
   QObject::connect(&model, &RecordingModel::changed, [&] { ++told; });
   post({{"name", "record_status"}, {"start", "true"}});
-  post({{"name", "record_status"}, {"start", "true"}});
   EXPECT_TRUE(model.recording());
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(told, 1);  // told also when nothing changed
   auto stopped = settle(model.toggle());
   ASSERT_TRUE(pumpUntil([&] { return stopped->done; }));
   EXPECT_EQ(ops().size(), 3u);
   EXPECT_EQ(callsOf("session_record_screen")[1]["start"], false);
+  ASSERT_TRUE(pumpUntil([&] { return !model.recording(); }));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(AuditQueryTest, EmptyAnswerIsRetriedAfterASecondAndTheGuidGoesToTheCore) 
 
   const auto request = server.requests()[0];
   EXPECT_EQ(request.method, "GET");
-  EXPECT_EQ(request.target, "/api/audit/conn/active?id=12%203%26x&session_id=&conn_type=0");
+  EXPECT_EQ(request.target, "/api/audit/conn/active?id=12%203%26x&session_id=" + sessionText() + "&conn_type=0");
   std::string authorization;
   for (const auto& [name, value] : request.headers) {
     if (QString::fromStdString(name).compare(u"authorization"_s, Qt::CaseInsensitive) == 0) authorization = value;

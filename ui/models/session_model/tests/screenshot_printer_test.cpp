@@ -7,7 +7,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "common/widgets/overlay_dialog_manager.h"
+#include "libmarovane_test_controls.h"
 #include "models/session_model/save_file_chooser.h"
 #include "session_test_support.h"
 
@@ -88,6 +93,31 @@ TEST_F(ScreenshotPrinterTest, SavingToAPathSendsItAndAFailureOpensTheErrorBox) {
   post({{"name", "screenshot"}, {"msg", "No permission"}});
   EXPECT_FALSE(ffi->ffiModel().screenshotTimer().isActive());
   EXPECT_TRUE(ffi->dialogManager().tags()[0].endsWith(u"-Take screenshot-No permission-"_s));
+}
+
+TEST_F(ScreenshotPrinterTest, CoreAnswersASecondLaterAndSavesTheShownDisplayAsPng) {
+  mvtest_use_manual_clock(1);
+  startSession();
+  auto chooser = std::make_shared<FakeSaveFileChooser>();
+  ffi->ffiModel().saveFileChooser = chooser;
+  auto taken = settle(bridge.sessionTakeScreenshot(ffi->sessionId(), 0));
+  ASSERT_TRUE(pumpUntil([&] { return taken->done; }));
+  mvtest_advance_clock(999);
+  deliverReplies();
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());
+  mvtest_advance_clock(1);
+  ASSERT_TRUE(pumpUntil([&] { return onlyDialog() != nullptr; }));
+  button(onlyDialog(), u"Save as..."_s)->click();
+  ASSERT_TRUE(pumpUntil([&] { return chooser->pending != nullptr; }));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"shot.png"_s);
+  chooser->pending(path);
+  ASSERT_TRUE(pumpUntil([&] { return QFile::exists(path); }));
+  ASSERT_TRUE(pumpUntil([&] { return !QImage(path).isNull(); }));
+  const QImage image(path);
+  EXPECT_EQ(image.size(), QSize(1280, 720));
+  EXPECT_EQ(QColor(image.pixel(1270, 10)), QColor(Qt::green));  // the peer's top-right quadrant
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());  // saved: no error box
 }
 
 TEST_F(ScreenshotPrinterTest, PrinterListIsThirtyPixelsPerPrinterBetweenThreeAndEight) {
