@@ -6,8 +6,11 @@
 #include <QLabel>
 
 #include "common/shared_state/peer_states.h"
+#include "common/widgets/blockable_overlay_state.h"
 #include "libmarovane_test_controls.h"
 #include "models/global_models/global_models.h"
+#include "models/state_global/state_global.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "session_test_support.h"
 
 namespace marovane::ui::testing {
@@ -124,6 +127,32 @@ TEST_F(ChatModelTest, MessagesForAnUnselectedTabCountAsUnreadAndWhileTypingToAno
   settle(chat.toggleCMSidePage());
   ASSERT_TRUE(pumpUntil([&] { return chat.isShowCMSidePage(); }));
   EXPECT_EQ(cm.byId(6)->unreadChatMessageCount, 0);
+}
+
+TEST_F(ChatModelTest, ClientMessageForAnUnselectedTabCountsAsUnreadUnlessTheWindowIsMinimised) {
+  startSession();
+  ChatModel& chat = ffi->chatModel();
+  DesktopTabController tabs(DesktopTabType::remoteScreen);
+  for (const QString& key : {u"123"_s, u"456"_s}) {
+    TabInfo tab;
+    tab.key = key;
+    tab.label = key;
+    tabs.add(std::move(tab));
+  }
+  context->services().track(&tabs);
+  ObservableInt& unread = UnreadChatCountState::find(context->registry(), u"123"_s);
+  settle(chat.receive(ChatModel::clientModeID, u"one"_s));
+  ASSERT_TRUE(pumpUntil([&] { return unread.value() == 1; }));
+  EXPECT_EQ(tabs.state().selected, 1);
+  // The peer's message opened the chat overlay's request (no page here to show it in).
+  EXPECT_TRUE(chat.blockableOverlayState()->middleBlocked());
+
+  context->stateGlobal().isMinimized = true;
+  settle(chat.receive(ChatModel::clientModeID, u"two"_s));
+  ASSERT_TRUE(pumpUntil([&] { return tabs.state().selected == 0; }));
+  EXPECT_EQ(unread.value(), 1);
+  EXPECT_EQ(chat.conversation({u"123"_s, ChatModel::clientModeID})->messages.size(), 2);
+  context->services().forget<DesktopTabController>();
 }
 
 TEST_F(ChatModelTest, VoiceCallIncomingOnlyCountsInTheConnectionManager) {
