@@ -111,9 +111,9 @@ void FfiModel::handleRestarting(const bridge::SessionId& sessionId) {
   clearPermissions();
   std::weak_ptr<FFI> weak = parent_;
   restartTimer_.start(kRestartWait, [this, weak, sessionId] {
+    // A session closed meanwhile is not reconnected.
     auto ffi = weak.lock();
-    if (ffi && ffi->closed) return;
-    if (!ffi) return;
+    if (!ffi || ffi->closed) return;
     reconnect(ffi->dialogManager(), sessionId, false);
   });
 }

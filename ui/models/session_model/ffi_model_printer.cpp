@@ -59,7 +59,7 @@ void FfiModel::handlePrinterRequest(const SessionEvent& event, const bridge::Ses
   OverlayDialogManager& dialogs = ffi->dialogManager();
   const auto& translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
-  dialogs.show<bool>([=, this](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
+  dialogs.show<bool>([impl, translate, dark, sessionId, jobId, path](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
     OptionHelpers helpers(*impl);
     const PrinterOptions options = PrinterOptions::load(*impl);
     auto state = std::make_shared<PrintJobChoice>();
