@@ -49,6 +49,7 @@ PeerConfiguration decodePeer(const Json& json) {
   if (const auto it = json.find("gpu_texture_render"); it != json.end() && it->is_boolean()) {
     peer.gpuTextureRender = it->get<bool>();
   }
+  if (const auto it = json.find("audit_server"); it != json.end() && it->is_string()) peer.auditServer = *it;
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const Json& entry : *it) {
       if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;

@@ -34,7 +34,9 @@ namespace marovane::standin {
 //                the UI registered for the display, announced once per start by the Texture item
 //                [2, display, gpu], instead of being posted as Rgba items (absent: Rgba items),
 //     "gpu_texture_render": whether this machine renders GPU textures, the answer of
-//                           main_has_gpu_texture_render (false).
+//                           main_has_gpu_texture_render (false),
+//     "audit_server": the base URL of the session's audit server ("": none); the audit server
+//                     of a kind is the base, "/api/audit/" and the kind.
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -69,6 +71,7 @@ struct PeerConfiguration {
   std::vector<ScriptedEvent> events;
   FrameDelivery frames = FrameDelivery::Rgba;
   bool gpuTextureRender = false;
+  std::string auditServer;
 };
 
 struct TestConfiguration {

@@ -225,7 +225,10 @@ void defineSettings() {
 
 }  // namespace
 
+void defineSessionActions();
+
 void defineSessions() {
+  defineSessionActions();
   defineLifecycle();
   defineFramesAndDisplays();
   defineSettings();

@@ -87,6 +87,12 @@ std::uint64_t SessionStreams::takeFrameNumber(std::int64_t port) {
   return stream == nullptr ? 0 : stream->frames++;
 }
 
+std::uint64_t SessionStreams::framesMade(std::int64_t port) {
+  std::lock_guard lock(mutex_);
+  Stream* stream = find(port);
+  return stream == nullptr ? 0 : stream->frames;
+}
+
 bool SessionStreams::slotFree(std::int64_t port, std::int32_t display) {
   std::lock_guard lock(mutex_);
   const Stream* stream = find(port);

@@ -42,6 +42,8 @@ class SessionStreams {
   bool announceTexture(std::int64_t port, std::int32_t display);
   // The number of the next frame made for the stream (counts from 0).
   std::uint64_t takeFrameNumber(std::int64_t port);
+  // How many frames were made for the stream so far.
+  std::uint64_t framesMade(std::int64_t port);
 
   bool slotFree(std::int64_t port, std::int32_t display);
   Fill fill(std::int64_t port, std::int32_t display, std::vector<std::uint8_t> bytes);

@@ -78,8 +78,14 @@ DraggableKeyPosition::Storage uiOptionStorage(bridge::MarovaneImpl& bridge) {
 }
 
 DraggablePositions::DraggablePositions(DraggableKeyPosition::Storage storage, UiClock clock)
-    : mobileActions(QStringLiteral("draggablePositionMobile"), std::move(storage), std::move(clock)) {}
+    : chat(QStringLiteral("draggablePositionChat"), storage, clock),
+      mobileActions(QStringLiteral("draggablePositionMobile"), storage, clock),
+      ios(QStringLiteral("draggablePositionIOS"), std::move(storage), std::move(clock)) {}
 
-void DraggablePositions::load() { mobileActions.load(); }
+void DraggablePositions::load() {
+  chat.load();
+  mobileActions.load();
+  ios.load();
+}
 
 }  // namespace marovane::ui

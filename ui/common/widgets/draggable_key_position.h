@@ -17,8 +17,7 @@ class MarovaneImpl;
 
 namespace marovane::ui {
 
-// The stored position of one draggable overlay of a session window (the mobile-actions bar
-// under "draggablePositionMobile"), kept as "x,y" in a UI-only local option. An offset that
+// The stored position of one draggable overlay of a session window, kept as "x,y" in a UI-only local option. An offset that
 // was never stored or does not read is the invalid marker (-999999, -999999).
 class DraggableKeyPosition {
  public:
@@ -69,13 +68,16 @@ class DraggableKeyPosition {
 // Positions kept in the window's UI-only local options through the core.
 DraggableKeyPosition::Storage uiOptionStorage(bridge::MarovaneImpl& bridge);
 
-// The window's stored overlay positions. Only the mobile-actions bar is kept so far.
+// The window's stored overlay positions: the floating chat window, the mobile-actions bar, and
+// the iOS one, which is loaded with the others but not read on this platform.
 struct DraggablePositions {
   DraggablePositions(DraggableKeyPosition::Storage storage, UiClock clock);
   // Reads every stored position; a session window does this before it is built.
   void load();
 
+  DraggableKeyPosition chat;
   DraggableKeyPosition mobileActions;
+  DraggableKeyPosition ios;
 };
 
 }  // namespace marovane::ui

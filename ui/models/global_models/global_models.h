@@ -7,6 +7,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include "models/global_models/cm_clients.h"
+
 namespace marovane::ui {
 
 class PlatformFFI;
@@ -33,6 +35,7 @@ class ServerModel : public QObject {
   void updateVoiceCallState(const nlohmann::ordered_json&) {}
   void setShowElevation(bool show) { showElevation_ = show; }
   bool showElevation() const { return showElevation_; }
+  CmClients cm;
  Q_SIGNALS:
   void changed();
 

@@ -54,6 +54,9 @@ void FFI::build() {
     windowModels_ = ownWindowModels_.get();
   }
   chatModel_ = std::make_unique<ChatModel>(self);
+  qualityMonitorModel_ = std::make_unique<QualityMonitorModel>(self);
+  recordingModel_ = std::make_unique<RecordingModel>(self);
+  elevationModel_ = std::make_unique<ElevationModel>();
   fileModel_ = std::make_unique<FileModel>(self);
   inputModel_ = std::make_unique<InputModel>(self);
   textureModel_ = std::make_unique<TextureModel>(self);

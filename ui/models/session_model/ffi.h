@@ -13,13 +13,15 @@
 #include "generated_bridge/session_stream_items.h"
 #include "generated_bridge/stream_subscription.h"
 #include "models/canvas_model/canvas_model.h"
-#include "models/session_model/chat_model.h"
+#include "models/chat_model/chat_model.h"
+#include "models/elevation_model/elevation_model.h"
+#include "models/quality_monitor_model/quality_monitor_model.h"
+#include "models/recording_model/recording_model.h"
 #include "models/session_model/conn_type.h"
 #include "models/cursor_model/cursor_model.h"
 #include "models/session_model/ffi_model.h"
 #include "models/session_model/image_model.h"
 #include "models/input_model/input_model.h"
-#include "models/session_model/session_state_models.h"
 #include "models/session_model/shortcut_model.h"
 #include "models/session_model/transfer_models.h"
 #include "models/texture_model/texture_model.h"
@@ -99,10 +101,10 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   ChatModel& chatModel() { return *chatModel_; }
   FileModel& fileModel() { return *fileModel_; }
   GlobalModels& windowModels() { return *windowModels_; }
-  QualityMonitorModel& qualityMonitorModel() { return qualityMonitorModel_; }
-  RecordingModel& recordingModel() { return recordingModel_; }
+  QualityMonitorModel& qualityMonitorModel() { return *qualityMonitorModel_; }
+  RecordingModel& recordingModel() { return *recordingModel_; }
   InputModel& inputModel() { return *inputModel_; }
-  ElevationModel& elevationModel() { return elevationModel_; }
+  ElevationModel& elevationModel() { return *elevationModel_; }
   CmFileModel& cmFileModel() { return cmFileModel_; }
   TextureModel& textureModel() { return *textureModel_; }
   ShortcutModel& shortcutModel() { return *shortcutModel_; }
@@ -152,10 +154,10 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   GlobalModels* windowModels_;
   std::unique_ptr<ChatModel> chatModel_;
   std::unique_ptr<FileModel> fileModel_;
-  QualityMonitorModel qualityMonitorModel_;
-  RecordingModel recordingModel_;
+  std::unique_ptr<QualityMonitorModel> qualityMonitorModel_;
+  std::unique_ptr<RecordingModel> recordingModel_;
   std::unique_ptr<InputModel> inputModel_;
-  ElevationModel elevationModel_;
+  std::unique_ptr<ElevationModel> elevationModel_;
   CmFileModel cmFileModel_;
   std::unique_ptr<TextureModel> textureModel_;
   std::unique_ptr<ShortcutModel> shortcutModel_;

@@ -17,6 +17,7 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
+#include "models/session_model/save_file_chooser.h"
 #include "models/state_global/state_global.h"
 
 namespace marovane::ui {
@@ -44,6 +45,7 @@ FfiModel::FfiModel(WindowContext& context, std::weak_ptr<FFI> parent, bridge::Se
       screenshotTimer_(context.clock()) {
   clear();
   sessionId_ = sessionId;
+  saveFileChooser = qtSaveFileChooser();
   // The cached data always carries the live permissions.
   cachedPeerData_.permissions = permissions_;
 }

@@ -21,6 +21,7 @@ namespace marovane::ui {
 
 class FFI;
 class OverlayDialogManager;
+class SaveFileChooser;
 class WindowContext;
 
 // The event receiver of one session: it dispatches every session event by its "name" to the
@@ -74,8 +75,22 @@ class FfiModel : public QObject {
 
   // Makes this model's dispatcher the window's receiver of global events that no handler takes.
   void updateEventListener(const bridge::SessionId& sessionId, const QString& peerId);
-  // A "msgbox" event of the session: its dialog, or the waiting-for-image dialog.
+  // A "msgbox" event of the session: the dialog its type, text or title asks for.
   void handleMsgBox(const SessionEvent& event, const bridge::SessionId& sessionId, const QString& peerId);
+  // The session's message box; with retry it counts down and reconnects by itself, each retry
+  // waiting twice as long as the one before, up to a minute.
+  QCoro::Task<void> showMsgBox(bridge::SessionId sessionId, QString type, QString title, QString text, QString link,
+                               bool retry, OverlayDialogManager* dialogs);
+  // An offline peer that was reached in this session is retried for 30 s from the first retry.
+  bool shouldAutoRetryOnOffline(const QString& type, const QString& title, const QString& text);
+  void reconnect(OverlayDialogManager& dialogs, const bridge::SessionId& sessionId, bool forceRelay);
+  QCoro::Task<void> showRelayHintDialog(bridge::SessionId sessionId, QString type, QString title, QString text);
+  void handleToast(const SessionEvent& event);
+  void cancelMsgBox(const SessionEvent& event, const bridge::SessionId& sessionId);
+  void resetRestartReconnectState();
+  // Asks the session's audit server, once per connection, for the GUID under which it records
+  // this connection, and hands it to the core.
+  QCoro::Task<void> queryAuditGuid(QString peerId);
   // The dispatch rows of the events that belong to this model.
   void handleMultipleWindowsSessionEvent(const SessionEvent& event);
   void handleUrlSchemeEvent(const SessionEvent& event);
@@ -121,6 +136,13 @@ class FfiModel : public QObject {
   int reconnectSeconds = 1;
   std::optional<std::int64_t> offlineRetryStart;
 
+  // The toolbar's pending screenshot; the "screenshot" event ends it.
+  ClockTimer& screenshotTimer() { return screenshotTimer_; }
+  void handleScreenshot(const SessionEvent& event, const bridge::SessionId& sessionId);
+  void handlePrinterRequest(const SessionEvent& event, const bridge::SessionId& sessionId);
+  // Where a screenshot is saved to; Qt's file dialog unless replaced.
+  std::shared_ptr<SaveFileChooser> saveFileChooser;
+
   // Resets the session state (the peer info, permissions, connection flags and timers).
   void clear();
 
@@ -129,6 +151,7 @@ class FfiModel : public QObject {
 
  private:
   void sendSessionSize(const bridge::SessionId& sessionId);
+  void handleRestarting(const bridge::SessionId& sessionId);
   void decidePendingMonitorRestore(int reportedDisplay, bool fromCache);
   bool isDisplayValid(int display) const;
 

@@ -11,9 +11,6 @@
 #include "common/shared_state/state_if_present.h"
 #include "common/url_links/uri_link_handling.h"
 #include "common/widgets/close_connection.h"
-#include "common/widgets/msg_box.h"
-#include "common/widgets/msg_box_env.h"
-#include "common/widgets/toast.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -79,13 +76,11 @@ bool isSessionWindow(WindowContext& context) {
 
 const Row kRows[] = {
     {"msgbox", [](Dispatch& d) { d.model.handleMsgBox(d.event, d.sessionId, d.peerId); }},
-    {"toast", withFFI<[](Dispatch& d, FFI& ffi) {
-       OverlayDialogManager& dialogs = ffi.dialogManager();
-       showToast(dialogs.overlay(), dialogs.services().translate(eventTextOr(d.event, "text")), d.context.clock());
-     }>},
+    {"toast", [](Dispatch& d) { d.model.handleToast(d.event); }},
     {"set_multiple_windows_session", [](Dispatch& d) { d.model.handleMultipleWindowsSessionEvent(d.event); }},
     {"peer_info", nullptr,
      [](FfiModel* model, std::weak_ptr<FFI>, SessionEvent event, bridge::SessionId, QString peerId) {
+       runLogged(model->queryAuditGuid(peerId), "queryAuditGuid");
        return model->handlePeerInfo(std::move(event), std::move(peerId), false);
      }},
     {"sync_peer_info", [](Dispatch& d) { d.model.handleSyncPeerInfo(d.event, d.sessionId, d.peerId); }},
@@ -112,8 +107,14 @@ const Row kRows[] = {
      true},
     {"clipboard", [](Dispatch& d) { QGuiApplication::clipboard()->setText(eventTextOr(d.event, "content")); }},
     {"permission", [](Dispatch& d) { d.model.updatePermission(d.event, d.peerId); }},
-    {"chat_client_mode", withFFI<[](Dispatch& d, FFI& ffi) { ffi.chatModel().receive(d.event); }>},
-    {"chat_server_mode", withFFI<[](Dispatch& d, FFI& ffi) { ffi.chatModel().receive(d.event); }>},
+    {"chat_client_mode", withFFI<[](Dispatch& d, FFI& ffi) {
+       runLogged(ffi.chatModel().receive(ChatModel::clientModeID, eventTextOr(d.event, "text")), "chat receive");
+     }>},
+    {"chat_server_mode", withFFI<[](Dispatch& d, FFI& ffi) {
+       bool ok = false;
+       const int id = eventTextOr(d.event, "id").toInt(&ok);
+       if (ok) runLogged(ffi.chatModel().receive(id, eventTextOr(d.event, "text")), "chat receive");
+     }>},
     {"terminal_response", withFFI<[](Dispatch& d, FFI& ffi) { ffi.routeTerminalResponse(d.event); }>},
     {"file_dir", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().receiveFileDir(d.event); }>},
     {"empty_dirs", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().receiveEmptyDirs(d.event); }>},
@@ -133,10 +134,7 @@ const Row kRows[] = {
     {"show_elevation", withFFI<[](Dispatch& d, FFI& ffi) {
        ffi.windowModels().server.setShowElevation(eventTextOr(d.event, "show") == QLatin1String("true"));
      }>},
-    {"cancel_msgbox", withFFI<[](Dispatch& d, FFI& ffi) {
-       ffi.dialogManager().dismissByTag(d.sessionId.toString(QUuid::WithoutBraces) + QLatin1Char('-') +
-                                        eventTextOr(d.event, "tag"));
-     }>},
+    {"cancel_msgbox", [](Dispatch& d) { d.model.cancelMsgBox(d.event, d.sessionId); }},
     {"switch_back", nullptr,
      [](FfiModel*, std::weak_ptr<FFI> weak, SessionEvent event, bridge::SessionId sessionId, QString) -> QCoro::Task<void> {
        auto ffi = weak.lock();
@@ -149,7 +147,7 @@ const Row kRows[] = {
      },
      true},
     {"portable_service_running", withFFI<[](Dispatch& d, FFI& ffi) {
-       ffi.elevationModel().setRunning(eventTextOr(d.event, "running") == QLatin1String("true"));
+       ffi.elevationModel().setPortableServiceRunning(eventTextOr(d.event, "running") == QLatin1String("true"));
      }>},
     {"on_url_scheme_received", [](Dispatch& d) { d.model.handleUrlSchemeEvent(d.event); }},
     {"on_voice_call_waiting", withFFI<[](Dispatch&, FFI& ffi) { ffi.chatModel().onVoiceCallWaiting(); }>},
@@ -181,8 +179,8 @@ const Row kRows[] = {
     {"record_status", withFFI<[](Dispatch& d, FFI& ffi) {
        if (isSessionWindow(d.context)) ffi.recordingModel().updateStatus(eventTextOr(d.event, "start") == QLatin1String("true"));
      }>},
-    {"printer_request", [](Dispatch&) {}},
-    {"screenshot", [](Dispatch&) {}},
+    {"printer_request", [](Dispatch& d) { d.model.handlePrinterRequest(d.event, d.sessionId); }},
+    {"screenshot", [](Dispatch& d) { d.model.handleScreenshot(d.event, d.sessionId); }},
     {"exit_relative_mouse_mode", withFFI<[](Dispatch&, FFI& ffi) { ffi.inputModel().exitRelativeMouseModeWithKeyRelease(); }>},
     {"shortcut_triggered", withFFI<[](Dispatch& d, FFI& ffi) {
        auto it = d.event.find("action");
@@ -220,26 +218,6 @@ void FfiModel::updateEventListener(const bridge::SessionId& sessionId, const QSt
     co_await model.startEventListener(sessionEventFrom(event), sessionId, peerId);
   };
   runLogged(context_.platformFFI().setEventCallback(std::move(callback)), "setEventCallback");
-}
-
-void FfiModel::handleMsgBox(const SessionEvent& event, const bridge::SessionId& sessionId, const QString&) {
-  auto ffi = parent_.lock();
-  if (!ffi) return;
-  const QString type = eventTextOr(event, "type");
-  const QString title = eventTextOr(event, "title");
-  const QString text = eventTextOr(event, "text");
-  OverlayDialogManager& dialogs = ffi->dialogManager();
-  if (text == kWaitingForImage) {
-    showConnectedWaitingForImage(dialogs, sessionId, type, title, text);
-    return;
-  }
-  MsgBoxRequest request;
-  request.sessionId = sessionId.toString(QUuid::WithoutBraces);
-  request.type = type;
-  request.title = title;
-  request.text = text;
-  request.link = eventTextOr(event, "link");
-  msgBox(request, msgBoxEnvFor(context_, dialogs));
 }
 
 void FfiModel::handleMultipleWindowsSessionEvent(const SessionEvent& event) {

@@ -120,7 +120,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
     if (!fromCache) {
       if (auto resolutions = parseResolutions(eventTextOr(event, "resolutions"))) pi.resolutions = std::move(*resolutions);
     }
-    ffi->elevationModel().setPeerInfo(pi);
+    ffi->elevationModel().onPeerInfo(pi);
     if (connType == ConnType::defaultConn) {
       setViewOnly(peerId, valueOrLog(impl.sessionGetToggleOptionSync(sessionId, QStringLiteral("view-only")), false));
       setShowMyCursor(valueOrLog(impl.sessionGetToggleOptionSync(sessionId, QStringLiteral("show-my-cursor")), false));

@@ -16,6 +16,7 @@
 #include "desktop/widgets/raw_input_regions/raw_key_focus_scope.h"
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
+#include "desktop/widgets/session_overlays/session_overlays.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -88,7 +89,10 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   ffi()->inputModel().setPointerLockCenterCancel([weak = std::weak_ptr<ClockTimer>(pointerLockCenterDebounce_)] {
     if (auto timer = weak.lock()) timer->cancel();
   });
+  overlays_ = new SessionOverlays(context_, this, *ffi());
 }
+
+bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
 
 RemotePage::~RemotePage() {
   if (session_.closesSessionOnDispose()) grab_.releaseRemoteInput();

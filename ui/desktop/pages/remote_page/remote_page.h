@@ -24,6 +24,7 @@ class FFI;
 class RawKeyFocusScope;
 class RawPointerMouseRegion;
 class RawTouchGestureDetectorRegion;
+class SessionOverlays;
 class WindowContext;
 
 // True when the page of peer `id` is the selected tab; a page without a tab controller always is.
@@ -56,6 +57,8 @@ class RemotePage : public QWidget,
   // The input regions over the image: the touch region outside, the pointer region inside it.
   RawTouchGestureDetectorRegion* touchRegion() const { return touchRegion_; }
   RawPointerMouseRegion* pointerRegion() const { return pointerRegion_; }
+  // The dialogs, the chat window and the quality monitor over the remote view.
+  SessionOverlays& overlays() { return *overlays_; }
   void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
 
   // The edge-scroll fallback ticks on the page's frames.
@@ -83,7 +86,7 @@ class RemotePage : public QWidget,
   void setWindowFocused(bool focused) override;
   bool isFullscreen() const override;
   bool isSelectedTab() const override;
-  bool isOverlayMiddleBlocked() const override { return false; }
+  bool isOverlayMiddleBlocked() const override;
   bool hasPrimaryFocus() const override { return hasFocus(); }
   void requestFocus() override { setFocus(Qt::OtherFocusReason); }
   void unfocus() override { clearFocus(); }
@@ -135,6 +138,7 @@ class RemotePage : public QWidget,
   bool viewStyleUpdatePending_ = false;
   // Shared with the input model's cancel, which may run while the page goes.
   std::shared_ptr<ClockTimer> pointerLockCenterDebounce_;
+  SessionOverlays* overlays_ = nullptr;
 };
 
 }  // namespace marovane::ui

@@ -137,9 +137,9 @@ TEST_F(SessionDispatchTest, SmallRowsDoWhatTheirEventSays) {
   post({{"name", "update_block_input_state"}, {"input_state", "on"}});
   EXPECT_TRUE(BlockInputState::find(context->registry(), u"123"_s).value());
   post({{"name", "portable_service_running"}, {"running", "true"}});
-  EXPECT_TRUE(ffi->elevationModel().running());
+  EXPECT_TRUE(ffi->elevationModel().portableServiceRunning());
   post({{"name", "record_status"}, {"start", "true"}});
-  EXPECT_TRUE(ffi->recordingModel().start());
+  EXPECT_TRUE(ffi->recordingModel().recording());
   post({{"name", "shortcut_triggered"}, {"action", "send_ctrl_alt_del"}});
   post({{"name", "shortcut_triggered"}, {"action", 5}});
   EXPECT_EQ(shortcutRuns, 1);
@@ -152,7 +152,7 @@ TEST_F(SessionDispatchTest, SmallRowsDoWhatTheirEventSays) {
   // Recording is told only in remote-desktop and camera windows.
   context->setCurrentDesktopType(DesktopType::main);
   post({{"name", "record_status"}, {"start", "false"}});
-  EXPECT_TRUE(ffi->recordingModel().start());
+  EXPECT_TRUE(ffi->recordingModel().recording());
 }
 
 TEST_F(SessionDispatchTest, ViewOnlyFromThePeerNeedsAPeerOfAtLeast120) {
