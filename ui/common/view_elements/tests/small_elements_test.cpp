@@ -161,3 +161,21 @@ TEST_F(PrinterNamesTest, ReadsTheCoreAndDropsTheOwnPrinter) {
 
 }  // namespace
 }  // namespace marovane::ui
+
+#include "common/view_elements/fit_text_label.h"
+
+namespace marovane::ui {
+namespace {
+
+TEST(FitTextLabel, ALongTextShrinksItsFontToFitAndAShortOneKeepsIt) {
+  QFont font;
+  font.setPixelSize(12);
+  const QString longText = QStringLiteral("H264 hardware encoder, 4:4:4, 60 fps, target 12000 kb");
+  const QFont fitted = fontToFit(font, longText, 80);
+  EXPECT_LT(fitted.pixelSize(), 12);
+  EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(longText), 80);
+  EXPECT_EQ(fontToFit(font, QStringLiteral("0ms"), 80).pixelSize(), 12);
+}
+
+}  // namespace
+}  // namespace marovane::ui

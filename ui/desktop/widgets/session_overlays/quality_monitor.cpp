@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "common/view_elements/fit_text_label.h"
+
 namespace marovane::ui {
 
 namespace {
@@ -55,9 +57,10 @@ void QualityMonitor::rebuild() {
   if (!model_.show()) return;
   int row = 0;
   for (const auto& [label, value] : qualityMonitorRows(model_.data())) {
-    auto* name = new QLabel(label);
+    // Each text stays on one line and shrinks its font to fit its half.
+    auto* name = new FitTextLabel(label);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* shown = new QLabel(value);
+    auto* shown = new FitTextLabel(value);
     shown->setObjectName(label);
     shown->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (label == QLatin1String("Delay")) shown->setStyleSheet(QStringLiteral("color:#4ade80;"));
