@@ -13,6 +13,11 @@ using vqx::config::Config2;
 
 std::optional<std::string> store_synced_config(Config config, Config2 config2) {
   return trusted_device_storage_lock().run([&]() -> std::optional<std::string> {
+    // Refused before anything is stored: putting records back rewrites their files (the ID is
+    // sealed afresh), and a field that can never be stored is known from the start.
+    if (config2.trusted_devices_v2 && !config2.trusted_devices_v2->is<std::string>()) {
+      return std::string("Invalid trusted-device grants field");
+    }
     // Kept so that a failure part-way leaves root's records as they were, never the user's
     // settings beside root's older grants under an error reply.
     const Config previous = Config::get();

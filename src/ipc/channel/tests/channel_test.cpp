@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config.h"
+#include "config/config_record.h"
 #include "config/paths.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
@@ -182,6 +183,21 @@ TEST_F(ConfigSyncTest, FailurePartWayLeavesRootsRecordsAsTheyWere) {
   EXPECT_EQ(vqx::config::testing::read_file(config2_file), stored2);
   restart_process();
   EXPECT_EQ(vqx::config::Config::get().salt, "before");
+}
+
+TEST_F(ConfigSyncTest, SettingsUnreadableAfterTheStorePutRootsRecordsBack) {
+  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},{"rendezvous_server":"old.example"}]})");
+  // A Config file that cannot be opened: the store cannot write it, nor the settings be read.
+  const auto config_file = vqx::config::config_file_path("");
+  std::filesystem::remove(config_file);
+  std::filesystem::create_directory(config_file);
+
+  EXPECT_THAT(dispatch(kPush),
+              HasSubstr(R"({"t":"SecurityConfigError","c":"Open trusted-device authentication settings: )"));
+
+  EXPECT_EQ(vqx::config::Config::get().salt, "before");
+  EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
+            "old.example");
 }
 
 TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {
