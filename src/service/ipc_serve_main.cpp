@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "config/paths.h"
+#include "ipc/channel/dispatcher/ipc_services.h"
 #include "ipc/channel/postfix.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
 #include "platform/root_dir.h"
 #include "service/ipc_server.h"
+#include "trusted_devices/ipc_binding.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   marovane::platform::install_root_from_environment();
   marovane::brand::load_custom_client_config();
   auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "ipc_serve");
+  marovane::trusted_devices::bind_trusted_device_services(marovane::ipc::ipc_services());
   const std::string socket = vqx::config::ipc_path(postfix);
   auto served = marovane::service::run_ipc_server_blocking(postfix, [&socket] {
     std::cout << "listening " << socket << std::endl;

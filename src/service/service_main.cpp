@@ -56,7 +56,7 @@ std::string current_username() {
 void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
-  trusted_devices::bind_trusted_device_option_functions(ipc::ipc_services());
+  trusted_devices::bind_trusted_device_services(ipc::ipc_services());
   start_updater_thread();
   auto served = run_ipc_server_blocking("_service");
   if (!served.ok()) VQX_ERROR(log, "Failed to start ipc_service: {}", served.error().message());

@@ -6,7 +6,8 @@ struct IpcServices;
 
 namespace marovane::trusted_devices {
 
-// Puts the trusted-device option functions into the dispatcher's table of services.
-void bind_trusted_device_option_functions(ipc::IpcServices& services);
+// Puts the trusted-device option functions and jobs (password, salt, option policy,
+// management) into the dispatcher's table of services.
+void bind_trusted_device_services(ipc::IpcServices& services);
 
 }  // namespace marovane::trusted_devices

@@ -2,9 +2,7 @@
 
 #include <time.h>
 
-#include <mutex>
 
-#include "config/config2_store.h"
 #include "config/config_record.h"
 #include "config/paths.h"
 #include "config/trusted_device_grants.h"
@@ -17,24 +15,6 @@ using vqx::config::Config2;
 using trusted_devices::trusted_device_storage_lock;
 
 namespace {
-
-std::mutex check_mutex;
-GrantStoreCheck grant_store_check;
-
-std::optional<std::string> default_grant_store_check() {
-  const auto fields = vqx::config::load_trusted_device_grants();
-  if (!fields) return fields.error();
-  return std::nullopt;
-}
-
-std::optional<std::string> run_grant_store_check() {
-  GrantStoreCheck check;
-  {
-    std::lock_guard lock(check_mutex);
-    check = grant_store_check;
-  }
-  return check ? check() : default_grant_store_check();
-}
 
 // The trusted-device fields of the Config2 file as last read, with the file's identity taken
 // before that read: a file replaced meanwhile shows another identity and is read again.
@@ -67,30 +47,6 @@ std::pair<Config, Config2> with_file_fields(Config config, const Config2& held, 
 }
 
 }  // namespace
-
-void set_grant_store_check(GrantStoreCheck check) {
-  std::lock_guard lock(check_mutex);
-  grant_store_check = std::move(check);
-}
-
-std::optional<std::string> apply_synced_config(Config config, Config2 config2) {
-  return trusted_device_storage_lock().run([&]() -> std::optional<std::string> {
-    // Kept so that a failure part-way leaves root's records as they were, never half the
-    // user's pair under an error reply.
-    const Config previous = Config::get();
-    const Config2 previous2 = vqx::config::config2_record().read([](const Config2& record) { return record; });
-
-    Config::set(config);
-    vqx::config::store_config2_with_grants(config2);
-    std::optional<std::string> error = run_grant_store_check();
-    if (!error) error = vqx::config::store_trusted_device_grants(config2);
-    if (error) {
-      Config::set(previous);
-      vqx::config::store_config2_with_grants(previous2);
-    }
-    return error;
-  });
-}
 
 vqx::Result<std::pair<Config, Config2>, std::string> read_synced_pair() {
   using Result = vqx::Result<std::pair<Config, Config2>, std::string>;

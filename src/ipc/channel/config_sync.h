@@ -10,19 +10,10 @@
 #include "config/config2.h"
 #include "trusted_devices/storage/storage_lock.h"
 
-// Root's side of the configuration sync: the user's records stored as root's under the
-// trusted-device storage lock (trusted_devices/storage/storage_lock.h), and root's own pair
-// read back. Both run on blocking threads, except a read that finds everything held in memory.
+// Root's side of the configuration sync that answers a request without records: root's own
+// pair read back (the user's records are stored by trusted_devices/config_sync.h). Runs on a
+// blocking thread, except a read that finds everything held in memory.
 namespace marovane::ipc {
-
-// Reads and reconciles the grant store against the configuration now stored; its error text
-// when they cannot be reconciled. The default checks that the grant field can be read.
-using GrantStoreCheck = std::function<std::optional<std::string>()>;
-void set_grant_store_check(GrantStoreCheck check);  // nullptr restores the default
-
-// Stores the pair as root's records, with the grants the user's Config2 carries. All or
-// nothing: when a step fails, both records are put back as they were and the error returned.
-std::optional<std::string> apply_synced_config(vqx::config::Config config, vqx::config::Config2 config2);
 
 // Root's Config and Config2 as held in memory, taken under the storage lock so that both come
 // from one push; Config2 carries the two trusted-device fields as its file holds them.

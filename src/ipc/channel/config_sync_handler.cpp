@@ -7,16 +7,15 @@
 #include "ipc/channel/option_change_guard.h"
 #include "ipc/channel/reply.h"
 #include "ipc/data.h"
+#include "trusted_devices/config_sync.h"
 
 namespace marovane::ipc {
-
-
 namespace {
 
 asio::awaitable<void> store_pair(SyncConfigPair pair, Connection& connection) {
   auto guard = OptionChangeGuard::capture();
   std::function<std::optional<std::string>()> job = [pair = std::move(pair)]() mutable {
-    return apply_synced_config(std::move(pair.first), std::move(pair.second));
+    return trusted_devices::store_synced_config(std::move(pair.first), std::move(pair.second));
   };
   std::string what = "configuration sync";
   auto stored = co_await run_blocking(std::move(job), std::move(what));

@@ -30,6 +30,7 @@
 #include "config/home_dir.h"
 #include "ipc/auth/peer_auth.h"
 #include "ipc/channel/config_sync.h"
+#include "trusted_devices/config_sync.h"
 #include "ipc/channel/connection.h"
 #include "ipc/channel/service_task.h"
 
@@ -153,7 +154,7 @@ class Servers {
     vqx::config::Config2 config2;
     config2.rendezvous_server = "rs.example.net";
     config2.options = {{"custom-rendezvous-server", "rs.example.net"}, {"allow-websocket", "Y"}};
-    if (marovane::ipc::apply_synced_config(config, config2)) std::abort();
+    if (marovane::trusted_devices::store_synced_config(config, config2)) std::abort();
     // A file changed within the last second is read on every get; the steady state is after.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 

@@ -116,6 +116,45 @@ TEST_F(IpcServeTest, ServesTheUsersMainChannelUntilClose) {
   EXPECT_THAT(log(), HasSubstr("Receive close message"));
 }
 
+// The field of the Config2 file that holds the sealed grants, or "" when it has none.
+std::string grants_line(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("trusted_devices_v2")) return line;
+  }
+  return "";
+}
+
+TEST_F(IpcServeTest, ManagesTrustedDevicesAndRevokesThemOnATwoFactorChange) {
+  const auto preferences = root_ / "var/root/Library/Preferences/com.tolbryn.Marovane";
+  const auto config2 = preferences / "Marovane2.toml";
+  auto server = start();
+
+  EXPECT_EQ(send(R"({"t":"TrustedDeviceManagement","c":"List"})"),
+            R"({"t":"TrustedDeviceResponse","c":{"Ok":{"Devices":"{\"devices\":[]}"}}})");
+  EXPECT_EQ(send(R"({"t":"TrustedDeviceManagement","c":{"Renew":[]}})"),
+            R"({"t":"TrustedDeviceResponse","c":{"Err":"Select at least one trusted device"}})");
+  EXPECT_EQ(send(R"({"t":"TrustedDeviceManagement","c":"Clear"})"), R"({"t":"TrustedDeviceResponse","c":{"Ok":"Done"}})");
+  EXPECT_EQ(grants_line(config2), "");
+
+  // Grants that cannot be opened are revoked on the way to the list.
+  std::filesystem::create_directories(preferences);
+  std::ofstream(config2) << "trusted_devices_v2 = \"00\"\n";
+  EXPECT_EQ(send(R"({"t":"TrustedDeviceManagement","c":"List"})"),
+            R"({"t":"TrustedDeviceResponse","c":{"Ok":{"Devices":"{\"devices\":[]}"}}})");
+  EXPECT_THAT(log(), HasSubstr("Revoking unreadable trusted-device grants"));
+  const std::string bound = grants_line(config2);
+  EXPECT_THAT(bound, StartsWith("trusted_devices_v2 = '00"));
+  EXPECT_NE(bound, "trusted_devices_v2 = '00'");
+
+  EXPECT_EQ(send(R"({"t":"Options","c":{"2fa":"otp"}})"), R"({"t":"Options","c":null})");
+  EXPECT_EQ(send(R"({"t":"Options","c":null})"), R"({"t":"Options","c":{"2fa":"otp"}})");
+  const std::string rebound = grants_line(config2);
+  EXPECT_THAT(rebound, StartsWith("trusted_devices_v2 = '00"));
+  EXPECT_NE(rebound, bound);
+}
+
 TEST_F(IpcServeTest, ServesOtherPostfixesButNotTheDaemonsOwn) {
   {
     auto server = start({"--postfix", "_cm"});

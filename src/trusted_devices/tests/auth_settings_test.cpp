@@ -15,16 +15,10 @@
 #include "trusted_devices/digest.h"
 #include "trusted_devices/storage/auth_settings.h"
 #include "trusted_devices/storage/storage_lock.h"
+#include "trusted_devices/tests/store_fakes.h"
 #include "vqx_common/testing/config_test_home.h"
 
 namespace marovane::trusted_devices {
-
-struct TrustedDeviceStorageLockTesting {
-  static void clear_poison(TrustedDeviceStorageLock& lock) {
-    std::lock_guard hold(lock.mutex_);
-    lock.poisoned_ = false;
-  }
-};
 
 namespace {
 

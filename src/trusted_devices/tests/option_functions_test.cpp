@@ -106,7 +106,7 @@ TEST_F(OptionFunctionsTest, SnapshotLayersDefaultsGivenMapAndOverrides) {
 
 TEST_F(OptionFunctionsTest, BindingFillsTheDispatchersSlots) {
   ipc::IpcServices services;
-  bind_trusted_device_option_functions(services);
+  bind_trusted_device_services(services);
   ASSERT_TRUE(services.effective_options_snapshot);
   ASSERT_TRUE(services.trusted_device_auth_options_changed);
   vqx::config::override_settings().set("enable-trusted-devices", "N");

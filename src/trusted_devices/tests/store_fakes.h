@@ -2,11 +2,24 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <span>
 
 #include "config/log_throttle.h"
 #include "trusted_devices/random_source.h"
+#include "trusted_devices/storage/storage_lock.h"
 #include "trusted_devices/wall_clock.h"
+
+namespace marovane::trusted_devices {
+
+struct TrustedDeviceStorageLockTesting {
+  static void clear_poison(TrustedDeviceStorageLock& lock) {
+    std::lock_guard hold(lock.mutex_);
+    lock.poisoned_ = false;
+  }
+};
+
+}  // namespace marovane::trusted_devices
 
 namespace marovane::trusted_devices::testing {
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config.h"
+#include "config/config_record.h"
 #include "config/paths.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
@@ -27,6 +28,7 @@
 #include "ipc/channel/service_task.h"
 #include "ipc/data_codec.h"
 #include "tls/tls_cache.h"
+#include "trusted_devices/config_sync.h"
 #include "vqx_common/testing/config_test_home.h"
 
 namespace marovane::trusted_devices {
@@ -143,7 +145,6 @@ TEST(Connection, AFrameAnnouncedAboveTheCapClosesTheConnection) {
 class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void TearDown() override {
-    set_grant_store_check(nullptr);
     set_synced_pair_wall_clock(nullptr);
     TrustedDeviceStorageLockTesting::clear_poison(trusted_device_storage_lock());
     ConfigTestHome::TearDown();
@@ -173,9 +174,10 @@ TEST_F(ConfigSyncTest, FailurePartWayLeavesRootsRecordsAsTheyWere) {
   dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},{"rendezvous_server":"old.example"}]})");
   const auto config2_file = vqx::config::config_file_path("2");
   const std::string stored2 = vqx::config::testing::read_file(config2_file);
-  set_grant_store_check([] { return std::optional<std::string>("grants cannot be reconciled"); });
 
-  EXPECT_EQ(dispatch(kPush), R"({"t":"SecurityConfigError","c":"grants cannot be reconciled"})");
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+                     R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":7}]})"),
+            R"({"t":"SecurityConfigError","c":"Invalid trusted-device grants field"})");
 
   EXPECT_EQ(vqx::config::Config::get().salt, "before");
   EXPECT_EQ(vqx::config::testing::read_file(config2_file), stored2);
@@ -183,11 +185,28 @@ TEST_F(ConfigSyncTest, FailurePartWayLeavesRootsRecordsAsTheyWere) {
   EXPECT_EQ(vqx::config::Config::get().salt, "before");
 }
 
+TEST_F(ConfigSyncTest, SettingsUnreadableAfterTheStorePutRootsRecordsBack) {
+  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},{"rendezvous_server":"old.example"}]})");
+  // A Config file that cannot be opened: the store cannot write it, nor the settings be read.
+  const auto config_file = vqx::config::config_file_path("");
+  std::filesystem::remove(config_file);
+  std::filesystem::create_directory(config_file);
+
+  EXPECT_THAT(dispatch(kPush),
+              HasSubstr(R"({"t":"SecurityConfigError","c":"Open trusted-device authentication settings: )"));
+
+  EXPECT_EQ(vqx::config::Config::get().salt, "before");
+  EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
+            "old.example");
+}
+
 TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {
-  set_grant_store_check([]() -> std::optional<std::string> { throw std::runtime_error("grant store failed"); });
-  EXPECT_THAT(dispatch(kPush), HasSubstr("SecurityConfigError"));
-  set_grant_store_check(nullptr);
+  EXPECT_THROW(trusted_device_storage_lock().run([]() -> std::optional<std::string> {
+    throw std::runtime_error("grant store failed");
+  }),
+               std::runtime_error);
   EXPECT_EQ(dispatch(kPush), std::string(R"({"t":"SecurityConfigError","c":")") + kStorageLockPoisoned + "\"}");
+  EXPECT_NE(vqx::config::Config::get().salt, "pinch");
 }
 
 // Each push puts one marker in both records; every read must find the same marker in both.
@@ -200,7 +219,7 @@ TEST_F(ConfigSyncTest, EveryReadSeesBothRecordsOfOnePush) {
     config.salt = marker;
     vqx::config::Config2 config2;
     config2.rendezvous_server = marker;
-    return apply_synced_config(std::move(config), std::move(config2));
+    return trusted_devices::store_synced_config(std::move(config), std::move(config2));
   };
   ASSERT_EQ(push("start"), std::nullopt);
 
