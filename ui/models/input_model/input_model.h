@@ -202,7 +202,10 @@ class InputModel {
   std::optional<QString> matchLocalShortcut(std::uint32_t physicalKey, bool altHeld, bool commandHeld,
                                             bool controlHeld, bool shiftHeld) const;
   bool tryDispatchLocalShortcut(const KeyEvent& event);
-  bool tryDispatchRawLocalShortcut(const RawKeyEvent& event);
+  bool tryDispatchRawLocalShortcut(const RawKeyEvent& event, bool releaseModifiers = true);
+  // Lifts the modifiers held on the peer before a shortcut, behind a held Control on Windows
+  // peers so that a lone Alt or Windows key-up opens no menu there.
+  QCoro::Task<void> releaseLocalShortcutModifiers();
   void syncModifiersAfterViewOnly(std::uint32_t physicalKey, bool raw);
   void trackKeyDownModifiers(const KeyEvent& event);
   void trackKeyUpModifiers(const KeyEvent& event);

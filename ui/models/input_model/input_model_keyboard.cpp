@@ -111,11 +111,55 @@ bool InputModel::tryDispatchLocalShortcut(const KeyEvent& event) {
   });
 }
 
-bool InputModel::tryDispatchRawLocalShortcut(const RawKeyEvent& event) {
-  return localShortcuts().tryDispatchRaw(event, isViewOnly(), [this, event] {
-    return matchLocalShortcut(event.physicalKey, event.altPressed, event.metaPressed, event.controlPressed,
-                              event.shiftPressed);
-  });
+bool InputModel::tryDispatchRawLocalShortcut(const RawKeyEvent& event, bool releaseModifiers) {
+  LocalShortcutDispatcher::Release release;
+  if (releaseModifiers) release = [this] { return releaseLocalShortcutModifiers(); };
+  return localShortcuts().tryDispatchRaw(
+      event, isViewOnly(),
+      [this, event] {
+        return matchLocalShortcut(event.physicalKey, event.altPressed, event.metaPressed, event.controlPressed,
+                                  event.shiftPressed);
+      },
+      release);
+}
+
+QCoro::Task<void> InputModel::releaseLocalShortcutModifiers() {
+  auto owner = ffi();
+  if (!owner) co_return;
+  std::set<ModifierSlot> held;
+  for (const auto& [key, logical] : KeyboardWindowState::of(owner->context().registry()).held.rawKeys())
+    if (auto slot = modifierSlotOf(logical)) held.insert(*slot);
+  using S = ModifierSlot;
+  auto holds = [&](S a, S b) { return held.contains(a) || held.contains(b); };
+  const bool windows = owner->ffiModel().pi().platform == QLatin1String("Windows");
+  bridge::MarovaneImpl& impl = owner->bridge();
+  const bridge::SessionId id = owner->sessionId();
+  const bool swap =
+      windows && bridge::valueOrLog(impl.sessionGetToggleOptionSync(id, QStringLiteral("allow_swap_key")), false);
+  const bool metaHeld = holds(S::leftMeta, S::rightMeta);
+  const bool controlHeld = holds(S::leftControl, S::rightControl);
+  const bool menuKey = holds(S::leftAlt, S::rightAlt) || (swap ? controlHeld : metaHeld);
+  const bool blocking = (swap ? metaHeld : controlHeld) || holds(S::leftShift, S::rightShift);
+  const bool guard = windows && menuKey && !blocking;
+  const QString guardName = swap ? QStringLiteral("Meta") : QStringLiteral("VK_CONTROL");
+  owner.reset();
+  if (guard)
+    co_await awaitOrLog(impl.sessionInputKey(id, guardName, true, false, holds(S::leftAlt, S::rightAlt), controlHeld,
+                                             false, metaHeld),
+                        "session_input_key");
+  static const std::array<std::pair<ModifierSlot, const char*>, 8> kReleaseOrder = {{
+      {S::leftControl, "VK_CONTROL"}, {S::rightControl, "RControl"}, {S::leftAlt, "VK_MENU"}, {S::rightAlt, "RAlt"},
+      {S::leftShift, "VK_SHIFT"}, {S::rightShift, "RShift"}, {S::leftMeta, "Meta"}, {S::rightMeta, "RWin"}}};
+  std::vector<QCoro::Task<bool>> sends;
+  for (const auto& [slot, name] : kReleaseOrder)
+    if (held.contains(slot))
+      sends.push_back(awaitOrLog(
+          impl.sessionInputKey(id, QString::fromLatin1(name), false, false, false, false, false, false),
+          "session_input_key"));
+  for (auto& send : sends) co_await std::move(send);
+  if (guard)
+    co_await awaitOrLog(impl.sessionInputKey(id, guardName, false, false, false, false, false, false),
+                        "session_input_key");
 }
 
 void InputModel::syncModifiersAfterViewOnly(std::uint32_t physicalKey, bool raw) {
@@ -175,7 +219,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
   window.held.trackRaw(event);
   if (localShortcuts().tryDispatchRaw(event)) return true;
   if (owner->ffiModel().viewOnly()) {
-    tryDispatchRawLocalShortcut(event);
+    tryDispatchRawLocalShortcut(event, false);
     return true;
   }
   if (owner->connType == ConnType::viewCamera || !forwardsKeys(*owner)) return true;

@@ -11,11 +11,19 @@
 
 #include "common/widgets/keyboard_shortcuts/shortcut_utils.h"
 
+namespace marovane::bridge {
+class MarovaneImpl;
+}
+
 namespace marovane::ui {
 
 class DesktopTabController;
 class FFI;
+class PeerInfo;
 class WindowContext;
+
+// Whether the displays may be switched while privacy mode runs with the implementation.
+bool allowDisplaySwitchInPrivacyMode(bridge::MarovaneImpl& bridge, const PeerInfo& pi, const QString& implKey);
 
 // The option "keyboard-shortcuts" as read: only the JSON value true turns a flag on.
 struct ShortcutConfig {
