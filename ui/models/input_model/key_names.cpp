@@ -35,8 +35,8 @@ std::map<std::uint32_t, QString> buildPhysical() {
   return t;
 }
 
-// Logical keys by Qt key and side; keypad keys carry the keypad side so they differ from the
-// main keys of the same Qt key.
+// Logical keys by Qt key and side. The keypad rows complete the table, but a logical key here
+// carries no keypad mark, so keypad keys resolve through the physical table.
 enum class Where { any, left, right, sideless, keypad };
 struct LogicalRow {
   int key;
@@ -106,8 +106,6 @@ const std::map<std::uint32_t, QString>& physicalKeyVkNames() {
 std::size_t logicalKeyVkNameCount() { return logicalRows().size(); }
 
 std::optional<QString> logicalKeyVkName(const LogicalKey& key) {
-  // A keypad key is told by its label being a keypad one only through the toolkit's side
-  // field: the adapter gives keypad keys no side, so they read as the main keys here.
   for (const LogicalRow& row : logicalRows()) {
     if (row.key != key.id) continue;
     const bool fits = row.where == Where::any || (row.where == Where::left && key.side == KeySide::left) ||

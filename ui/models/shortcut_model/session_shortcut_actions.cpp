@@ -12,6 +12,7 @@
 #include "models/peer_info/peer_info.h"
 #include "models/recording_model/recording_model.h"
 #include "models/session_model/ffi.h"
+#include "models/shortcut_model/privacy_shortcut_actions.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/state_global/state_global.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -187,6 +188,9 @@ void ShortcutModel::registerSessionShortcutActions(const std::shared_ptr<FFI>& f
     model.registerAsyncAction(QStringLiteral("keyboard_mode_") + name,
                               [weak, name]() -> QCoro::Task<void> { co_await setKeyboardMode(weak, name); });
   }
+  // The toolbar offers the virtual-display menu; until it registers its own reading, the menu
+  // counts as not offered.
+  registerPrivacyShortcutActions(ffi, {});
   model.registerAsyncAction(QStringLiteral("toggle_view_only"),
                             [weak]() -> QCoro::Task<void> { co_await toggleViewOnly(weak); });
   model.registerAsyncAction(QStringLiteral("toggle_reverse_mouse_wheel"), [weak]() -> QCoro::Task<void> {
