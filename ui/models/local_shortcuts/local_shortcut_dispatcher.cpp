@@ -34,14 +34,16 @@ bool isKeyUpShortcutAction(const QString& action) {
   return std::ranges::any_of(kKeyUpShortcutActions, [&](auto a) { return action == a; });
 }
 
-LocalShortcutWindowState& LocalShortcutWindowState::of(WindowRegistry& registry) {
-  if (auto state = registry.find<LocalShortcutWindowState>()) return *state;
-  return registry.put(std::make_shared<LocalShortcutWindowState>());
+std::shared_ptr<LocalShortcutWindowState> LocalShortcutWindowState::of(WindowRegistry& registry) {
+  if (auto state = registry.find<LocalShortcutWindowState>()) return state;
+  auto state = std::make_shared<LocalShortcutWindowState>();
+  registry.put(state);
+  return state;
 }
 
-LocalShortcutDispatcher::LocalShortcutDispatcher(LocalShortcutWindowState& window,
+LocalShortcutDispatcher::LocalShortcutDispatcher(std::shared_ptr<LocalShortcutWindowState> window,
                                                  std::function<void(const QString&)> onAction)
-    : window_(window), core_(std::make_shared<Core>()) {
+    : windowState_(std::move(window)), window_(*windowState_), core_(std::make_shared<Core>()) {
   core_->onAction = std::move(onAction);
 }
 

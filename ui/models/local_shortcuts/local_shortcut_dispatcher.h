@@ -28,7 +28,9 @@ struct LocalShortcutWindowState {
   };
   std::map<std::uint32_t, Deferred> keyUpActions;
 
-  static LocalShortcutWindowState& of(WindowRegistry& registry);
+  // The window's state, made on first use; dispatchers share it, so it outlives the registry's
+  // teardown order.
+  static std::shared_ptr<LocalShortcutWindowState> of(WindowRegistry& registry);
 };
 
 // The actions that run at the key-up of their key rather than at its key-down.
@@ -41,7 +43,7 @@ class LocalShortcutDispatcher {
   using Matcher = std::function<std::optional<QString>()>;
   using Release = std::function<QCoro::Task<void>()>;
 
-  LocalShortcutDispatcher(LocalShortcutWindowState& window, std::function<void(const QString&)> onAction);
+  LocalShortcutDispatcher(std::shared_ptr<LocalShortcutWindowState> window, std::function<void(const QString&)> onAction);
   ~LocalShortcutDispatcher();
   LocalShortcutDispatcher(const LocalShortcutDispatcher&) = delete;
   LocalShortcutDispatcher& operator=(const LocalShortcutDispatcher&) = delete;
@@ -79,6 +81,7 @@ class LocalShortcutDispatcher {
   std::vector<std::uint32_t> takeModifiers(std::uint32_t physicalKey, bool isKeyDown,
                                            const std::set<std::uint32_t>& held);
 
+  std::shared_ptr<LocalShortcutWindowState> windowState_;
   LocalShortcutWindowState& window_;
   std::shared_ptr<Core> core_;
   std::vector<std::uint32_t> modifiersToRestore_;

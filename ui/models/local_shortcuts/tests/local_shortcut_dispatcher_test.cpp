@@ -14,7 +14,7 @@ KeyEvent keyOf(KeyEventKind kind, std::uint32_t usage) { return KeyEvent{kind, u
 
 class DispatcherTest : public ::testing::Test {
  protected:
-  LocalShortcutWindowState window;
+  std::shared_ptr<LocalShortcutWindowState> window = std::make_shared<LocalShortcutWindowState>();
   std::vector<QString> firstRan;
   std::vector<QString> secondRan;
   LocalShortcutDispatcher first{window, [this](const QString& a) { firstRan.push_back(a); }};
