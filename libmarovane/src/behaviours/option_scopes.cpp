@@ -99,6 +99,28 @@ void defineOptionScopes() {
     return nullptr;
   });
 
+  // Keys: the UI forwards every key ("Input source 2") unless a test picked the other source;
+  // the choice lives in the local option "input-source".
+  define<Op::main_supported_input_source>([]() -> Json {
+    return R"([["Input source 1","Input source 1"],["Input source 2","Input source 2"]])";
+  });
+  define<Op::main_get_input_source>([]() -> Json {
+    const std::string source = LocalConfig::get_option("input-source");
+    return source.empty() ? std::string("Input source 2") : source;
+  });
+  define<Op::main_set_input_source>([](const auto& args) -> Json {
+    LocalConfig::set_option("input-source", args.value);
+    return nullptr;
+  });
+  define<Op::main_get_default_keyboard_shortcuts>([]() -> Json {
+    return R"([{"action":"send_ctrl_alt_del","key":"delete","mods":["ctrl","alt"]},)"
+           R"({"action":"reset_canvas","key":"r","mods":["primary","alt"]},)"
+           R"({"action":"switch_display_next","key":"arrow_right","mods":["primary","alt"]},)"
+           R"({"action":"toggle_fullscreen","key":"f","mods":["primary","ctrl"]}])";
+  });
+  // The stand-in matches no bindings itself; the journal shows the reload.
+  define<Op::main_reload_keyboard_shortcuts>([]() -> Json { return nullptr; });
+
   define<Op::main_get_peer_option>(
       [](const auto& args) -> Json { return OptionFile::instance().get(Scope::Peer, args.id, args.key); });
   define<Op::main_get_peer_option_sync>(

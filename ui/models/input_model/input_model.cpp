@@ -10,6 +10,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/canvas_model/canvas_model.h"
+#include "models/local_shortcuts/local_shortcut_dispatcher.h"
 #include "models/relative_mouse_model/relative_mouse_model.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
@@ -44,8 +45,7 @@ InputModel::InputModel(std::weak_ptr<FFI> parent) : parent_(std::move(parent)) {
     auto ffi = weak.lock();
     return ffi ? OptionHelpers(ffi->bridge()).versionCmp(a, b) : -1;
   };
-  // The held modifier keys join the message once the keyboard side tracks them.
-  session.modify = [](nlohmann::ordered_json&) {};
+  session.modify = [this](nlohmann::ordered_json& message) { modify(message); };
   session.pointerInsideImage = [this] { return pointerInsideImage_; };
   session.setPointerInsideImage = [this](bool inside) { pointerInsideImage_ = inside; };
   session.toast = [weak](const QString& key, bool centred) {
@@ -64,6 +64,7 @@ InputModel::InputModel(std::weak_ptr<FFI> parent) : parent_(std::move(parent)) {
 }
 
 InputModel::~InputModel() { QObject::disconnect(relativeModeWatch_); }
+
 
 std::optional<QString> InputModel::peerPlatform() const {
   auto owner = ffi();
@@ -119,15 +120,6 @@ void InputModel::sendPointerMessage(FFI& ffi, const nlohmann::ordered_json& mess
             "session_send_pointer");
 }
 
-bool InputModel::handleKeyEvent(const QKeyEvent& /*event*/) { return true; }
-
-void InputModel::newKeyboardMode(const QString& character, int usbHid, bool down) {
-  auto owner = ffi();
-  if (!owner) return;
-  runLogged(owner->bridge().sessionHandleUiKeyEvent(owner->sessionId(), character, usbHid, lockModes_, down),
-            "session_handle_ui_key_event");
-}
-
 QCoro::Task<void> InputModel::tapHidKey(int usbHid) {
   std::weak_ptr<FFI> weak = parent_;
   newKeyboardMode(QStringLiteral("ui_key"), usbHid, true);
@@ -156,29 +148,6 @@ void InputModel::updateTrackpadSpeed() {
     self->trackpadSpeedFactor_ = value / 100.0;
   };
   runLogged(read(weak, this), "updateTrackpadSpeed");
-}
-
-QCoro::Task<void> InputModel::updateKeyboardMode() { co_return; }
-
-void InputModel::resetModifiers() {
-  shift = false;
-  ctrl = false;
-  alt = false;
-  command = false;
-}
-
-void InputModel::enterOrLeave(bool enter) {
-  auto owner = ffi();
-  if (!owner) return;
-  movedSinceEnter_ = false;
-  pointerInsideImage_ = enter;
-  if (!enter) resetModifiers();
-  onRelativeEnterOrLeaveImage(enter);
-  if (flingTimer_) flingTimer_->cancel();
-  bridge::MarovaneImpl& impl = owner->bridge();
-  const QString source = owner->context().stateGlobal().getInputSource(impl);
-  if (source != QLatin1String("Input source 2")) logIfFailed(impl.sessionEnterOrLeave(owner->sessionId(), enter));
-  if (enter) runLogged(impl.setCurSessionId(owner->sessionId()), "set_cur_session_id");
 }
 
 void InputModel::updateImageWidgetSize(QSizeF size) {

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "base/observable_values.h"
+#include "models/input_model/key_event.h"
 #include "models/input_model/mouse_buttons.h"
 #include "models/input_model/pointer_event.h"
 #include "models/remote_window_coords/remote_window_coords.h"
@@ -25,6 +27,7 @@ namespace marovane::ui {
 
 class ClockTimer;
 class FFI;
+class LocalShortcutDispatcher;
 class RelativeMouseModel;
 class WindowContext;
 struct PointerEventToCore;
@@ -66,15 +69,23 @@ class InputModel {
   bool alt = false;
   bool command = false;
 
-  // Key events of the remote view; always handled so no other control sees them.
+  // Key events of the remote view; always handled so no other control sees them. A key whose
+  // session went is handled and sends nothing.
   bool handleKeyEvent(const QKeyEvent& event);
+  bool handleKeyEvent(const KeyEvent& event);
+  bool handleRawKeyEvent(const RawKeyEvent& event);
   // One key to the core as a HID usage; checks neither permission nor view-only state.
   void newKeyboardMode(const QString& character, int usbHid, bool down);
   // A key down, 100 ms later its up.
   QCoro::Task<void> tapHidKey(int usbHid);
-  // The Caps, Num and Scroll Lock bits sent with every key.
-  int lockModes() const { return lockModes_; }
-  void setLockModes(int modes) { lockModes_ = modes; }
+  // A key by name, with the held modifiers; only with the keyboard permission, never in a camera view.
+  void inputKey(const QString& name, bool down = false, bool press = true);
+  void inputRawKey(const QString& name, int platformCode, int positionCode, bool down);
+  // The Caps, Num and Scroll Lock bits sent with every key, from the window's lock modes.
+  int lockModes() const;
+  QString keyboardMode() const { return keyboardMode_; }
+  // The soft keyboard of touch pages types only while this is true.
+  bool softKeyboardEnabled = true;
 
   // Reads the session's trackpad speed from the core (not awaited by the session's start).
   void updateTrackpadSpeed();
@@ -187,6 +198,18 @@ class InputModel {
 
  private:
   std::shared_ptr<FFI> ffi() const { return parent_.lock(); }
+  LocalShortcutDispatcher& localShortcuts();
+  std::optional<QString> matchLocalShortcut(std::uint32_t physicalKey, bool altHeld, bool commandHeld,
+                                            bool controlHeld, bool shiftHeld) const;
+  bool tryDispatchLocalShortcut(const KeyEvent& event);
+  bool tryDispatchRawLocalShortcut(const RawKeyEvent& event, bool releaseModifiers = true);
+  // Lifts the modifiers held on the peer before a shortcut, behind a held Control on Windows
+  // peers so that a lone Alt or Windows key-up opens no menu there.
+  QCoro::Task<void> releaseLocalShortcutModifiers();
+  void syncModifiersAfterViewOnly(std::uint32_t physicalKey, bool raw);
+  void trackKeyDownModifiers(const KeyEvent& event);
+  void trackKeyUpModifiers(const KeyEvent& event);
+  void releaseHeldKeys();
   static void sendMouseMessage(FFI& ffi, const nlohmann::ordered_json& message);
   static void sendPointerMessage(FFI& ffi, const nlohmann::ordered_json& message);
   bool checkPeerControlProtected(double x, double y);
@@ -207,7 +230,11 @@ class InputModel {
   std::unique_ptr<RelativeMouseModel> relativeMouse_;
   std::function<void()> cancelPointerLockCenter_;
   QMetaObject::Connection relativeModeWatch_;
-  int lockModes_ = 0;
+  QString keyboardMode_;
+  std::unique_ptr<LocalShortcutDispatcher> localShortcuts_;
+  // Synthesised key-ups of the held modifiers, and the raw key-downs, by release slot.
+  std::array<std::optional<KeyEvent>, kModifierSlotCount> toReleaseKeys_;
+  std::array<std::optional<RawKeyEvent>, kModifierSlotCount> toReleaseRawKeys_;
 
   // Pointer state.
   int lastButtons_ = 0;

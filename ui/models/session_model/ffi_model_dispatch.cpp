@@ -184,7 +184,7 @@ const Row kRows[] = {
     {"exit_relative_mouse_mode", withFFI<[](Dispatch&, FFI& ffi) { ffi.inputModel().exitRelativeMouseModeWithKeyRelease(); }>},
     {"shortcut_triggered", withFFI<[](Dispatch& d, FFI& ffi) {
        auto it = d.event.find("action");
-       if (it != d.event.end() && it->is_string()) ffi.shortcutModel().runAction(QString::fromStdString(it->get<std::string>()));
+       if (it != d.event.end() && it->is_string()) ffi.shortcutModel().onTriggered(QString::fromStdString(it->get<std::string>()));
      }>},
 };
 

@@ -24,6 +24,7 @@
 #include "log/log.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
+#include "models/shortcut_model/shortcut_model.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 
 namespace marovane::ui {
@@ -90,6 +91,7 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     if (auto timer = weak.lock()) timer->cancel();
   });
   overlays_ = new SessionOverlays(context_, this, *ffi());
+  ShortcutModel::registerSessionShortcutActions(ffi(), context_.services().find<DesktopTabController>());
 }
 
 bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }

@@ -9,6 +9,9 @@
 #include "common/refresh_wrapper/refresh_wrapper.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "libmarovane_test_controls.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/platform_model/platform_ffi.h"
 #include "models/relative_mouse_model/relative_mouse_model.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
@@ -41,6 +44,10 @@ class RemotePageTest : public SessionTest {
 };
 
 TEST_F(RemotePageTest, TheSessionTakesTheKeyboardOnlyWhileThePointerIsOverTheImage) {
+  // The core takes the keyboard only with its own input source.
+  bridge::MarovaneImpl& impl = context->platformFFI().ffiBind();
+  bridge::runLogged(context->stateGlobal().setInputSource(impl, {}, u"Input source 1"_s), "main_set_input_source");
+  ASSERT_TRUE(pumpUntil([&] { return context->stateGlobal().getInputSource(impl) == u"Input source 1"_s; }));
   auto page = openPage();
   page->show();
   page->activateWindow();

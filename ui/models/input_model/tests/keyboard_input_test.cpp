@@ -1,0 +1,166 @@
+// The keyboard side of the input model over the stand-in core: what each key form sends, the
+// held modifiers released on leave, the other input source, and the viewer's own shortcuts.
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "keyboard_test_support.h"
+#include "models/input_model/key_names.h"
+#include "models/input_model/qt_key_event.h"
+#include "models/shortcut_model/shortcut_model.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using K = KeyEventKind;
+
+TEST_F(KeyboardTest, KeysGoToTheCoreWithTheLockBitsAndWithoutTheirUsagePage) {
+  startKeyboardSession();
+  input().handleKeyEvent(key(K::down, 0x70004, Qt::Key_A, u"a"_s));
+  input().handleKeyEvent(key(K::repeat, 0x70004, Qt::Key_A, u"a"_s));
+  input().handleKeyEvent(key(K::up, 0x70004, Qt::Key_A, u"a"_s));
+  input().handleKeyEvent(key(K::down, 0xC00CD, Qt::Key_MediaTogglePlayPause));
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{
+                            {"a", 4, 10, true}, {"a", 4, 10, true}, {"a", 4, 10, false}, {"", 0xCD, 10, true}}));
+}
+
+TEST_F(KeyboardTest, LeavingTheImageReleasesHeldModifiersInSlotOrder) {
+  startKeyboardSession();
+  press(0x700E6, Qt::Key_Alt, {}, KeySide::right);
+  keySends();
+  ASSERT_TRUE(input().alt);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE6, 10, false}}));
+  EXPECT_FALSE(input().alt);
+
+  input().enterOrLeave(true);
+  press(0x700E5, Qt::Key_Shift, {}, KeySide::right);
+  press(0x700E1, Qt::Key_Shift, {}, KeySide::left);
+  keySends();
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE1, 10, false}, {"", 0xE5, 10, false}}));
+  // Nothing is left to release.
+  input().enterOrLeave(false);
+  EXPECT_TRUE(keySends().empty());
+}
+
+TEST_F(KeyboardTest, WithTheCoresOwnInputSourceNoKeyGoesOutAndTheImageIsReported) {
+  startKeyboardSession();
+  useInputSource(u"Input source 1"_s);
+  const std::size_t before = callsOf("session_enter_or_leave").size();
+  press(0x70004, Qt::Key_A, u"a"_s);
+  release(0x70004, Qt::Key_A, u"a"_s);
+  input().enterOrLeave(true);
+  input().enterOrLeave(false);
+  EXPECT_TRUE(keySends().empty());
+  const auto calls = callsOf("session_enter_or_leave");
+  ASSERT_EQ(calls.size(), before + 2);
+  EXPECT_EQ(calls[before]["enter"], true);
+  EXPECT_EQ(calls[before + 1]["enter"], false);
+}
+
+class LocalShortcutTest : public KeyboardTest {
+ protected:
+  void bind(const std::string& action, const std::string& keyName, const std::vector<std::string>& mods) {
+    Json bindings = Json::array({{{"action", action}, {"key", keyName}, {"mods", mods}}});
+    setLocalOption(u"keyboard-shortcuts"_s,
+                   QString::fromStdString(Json{{"enabled", true}, {"bindings", bindings}}.dump()));
+    ffi->shortcutModel().registerAction(QString::fromStdString(action), [this] { ++runs; });
+  }
+  int runs = 0;
+};
+
+TEST_F(LocalShortcutTest, AViewOnlyShortcutFiresOnceAndHeldModifiersReachThePeerBeforeTheNextKey) {
+  startKeyboardSession();
+  bind("toggle_view_only", "v", {"ctrl", "alt"});
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  press(0x700E2, Qt::Key_Alt, {}, KeySide::left);
+  press(0x70019, Qt::Key_V, u"v"_s);
+  input().handleKeyEvent(key(K::repeat, 0x70019, Qt::Key_V, u"v"_s));
+  release(0x70019, Qt::Key_V, u"v"_s);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(keySends().empty());
+
+  ffi->ffiModel().setViewOnly(ffi->id, false);
+  press(0x70005, Qt::Key_B, u"b"_s);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE0, 10, true}, {"", 0xE2, 10, true}, {"b", 5, 10, true}}));
+  EXPECT_TRUE(input().ctrl && input().alt);
+}
+
+TEST_F(LocalShortcutTest, ATabSwitchRunsAtTheKeyUp) {
+  startKeyboardSession();
+  bind("switch_tab_next", "n", {"ctrl"});
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  press(0x700E4, Qt::Key_Control, {}, KeySide::right);
+  press(0x70011, Qt::Key_N, u"n"_s);
+  EXPECT_EQ(runs, 0);
+  release(0x70011, Qt::Key_N, u"n"_s);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAControlGuard) {
+  startKeyboardSession("Windows");
+  bind("refresh", "r", {"primary", "alt"});
+  // Keys go by name outside map mode.
+  bool legacy = false;
+  auto useLegacy = [&]() -> QCoro::Task<void> {
+    co_await impl().sessionSetKeyboardMode(ffi->sessionId(), u"legacy"_s);
+    co_await input().updateKeyboardMode();
+    legacy = true;
+  };
+  bridge::runLogged(useLegacy(), "legacy mode");
+  ASSERT_TRUE(pumpUntil([&] { return legacy; }));
+  ASSERT_EQ(input().keyboardMode(), u"legacy"_s);
+  auto raw = [](std::uint32_t usage, int qtKey, KeySide side, bool alt, bool meta) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::windows;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, side, {}};
+    e.altPressed = alt;
+    e.metaPressed = meta;
+    return e;
+  };
+  input().handleRawKeyEvent(raw(0x700E2, Qt::Key_Alt, KeySide::left, true, false));
+  input().handleRawKeyEvent(raw(0x700E3, Qt::Key_Meta, KeySide::left, true, true));
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_MENU down alt", "Meta down alt command"}));
+  input().handleRawKeyEvent(raw(0x70015, Qt::Key_R, KeySide::none, true, true));
+  ASSERT_TRUE(pumpUntil([&] { return callsOf("session_input_key").size() >= namedSeen_ + 4; }));
+  EXPECT_EQ(namedKeys(),
+            (std::vector<std::string>{"VK_CONTROL down alt command", "VK_MENU up", "Meta up", "VK_CONTROL up"}));
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(KeyEventAdapter, X11KeyCodesSidesAndRepeats) {
+  EXPECT_EQ(hidUsageForX11KeyCode(38), 0x70004u);   // A
+  EXPECT_EQ(hidUsageForX11KeyCode(108), 0x700E6u);  // right Alt
+  EXPECT_EQ(hidUsageForX11KeyCode(150), 0x10082u);  // Sleep
+  EXPECT_EQ(hidUsageForX11KeyCode(191), 0x70068u);  // F13
+  EXPECT_EQ(hidUsageForX11KeyCode(0), 0u);
+
+  QKeyEvent repeatA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, QStringLiteral("a"), true);
+  const KeyEvent a = keyEventFromQt(repeatA);
+  EXPECT_EQ(a.kind, KeyEventKind::repeat);
+  EXPECT_EQ(a.physicalKey, 0x70004u);
+  EXPECT_EQ(a.character, QStringLiteral("a"));
+
+  QKeyEvent altGr(QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier, 108, 0xfe03, 0);
+  const KeyEvent up = keyEventFromQt(altGr);
+  EXPECT_EQ(up.kind, KeyEventKind::up);
+  EXPECT_EQ(modifierSlotOf(up.logical), ModifierSlot::rightAlt);
+  EXPECT_FALSE(up.character.has_value());
+}
+
+TEST(KeyNames, TablesAndTheirOrderOfResolution) {
+  EXPECT_EQ(physicalKeyVkNames().size(), 106u);
+  EXPECT_EQ(logicalKeyVkNameCount(), 114u);
+  EXPECT_EQ(vkKeyName(0x700E6, {}), QStringLiteral("RAlt"));
+  EXPECT_EQ(vkKeyName(0x70031, LogicalKey{Qt::Key_Backslash, KeySide::none, {}}), QStringLiteral("VK_BACKSLASH"));
+  EXPECT_EQ(vkKeyName(0, LogicalKey{Qt::Key_Control, KeySide::right, {}}), QStringLiteral("RControl"));
+  EXPECT_EQ(vkKeyName(0, LogicalKey{Qt::Key_Eacute, KeySide::none, QStringLiteral("é")}), QStringLiteral("é"));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

@@ -1,0 +1,170 @@
+// The stored bindings over the stand-in core (reading, switching on with the core's defaults)
+// and the session actions that the remote page registers.
+
+#include <gtest/gtest.h>
+
+#include <QLoggingCategory>
+
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/shortcut_model/shortcut_model.h"
+#include "models/state_global/state_global.h"
+#include "models/tab_controller/desktop_tab_controller.h"
+#include "session_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace Qt::Literals::StringLiterals;
+
+class ShortcutModelTest : public SessionTest {
+ protected:
+  bridge::MarovaneImpl& impl() { return context->platformFFI().ffiBind(); }
+
+  void run(QCoro::Task<void> task) {
+    bool done = false;
+    auto wrap = [&](QCoro::Task<void> inner) -> QCoro::Task<void> {
+      co_await std::move(inner);
+      done = true;
+    };
+    bridge::runLogged(wrap(std::move(task)), "test step");
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+  }
+  void store(const std::string& text) { run(impl().mainSetLocalOption(u"keyboard-shortcuts"_s, QString::fromStdString(text))); }
+  nlohmann::json stored() {
+    return nlohmann::json::parse(impl().mainGetLocalOption(u"keyboard-shortcuts"_s).value().toStdString());
+  }
+  static std::vector<std::string> actionsOf(const nlohmann::json& bindings) {
+    std::vector<std::string> ids;
+    for (const auto& b : bindings) ids.push_back(b["action"].get<std::string>());
+    return ids;
+  }
+};
+
+TEST_F(ShortcutModelTest, ReadingCountsOnlyTrueAndDropsMalformedBindings) {
+  startSession();
+  struct Case {
+    const char* text;
+    bool enabled;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {"", false, {}},
+      {R"({"enabled":"true"})", false, {}},
+      {"[1,2]", false, {}},
+      {R"({"enabled":true,"bindings":[{"action":"a","key":"k","mods":["meta"]},)"
+       R"({"action":"b","key":"k","mods":[]},{"action":"c","key":"k","mods":"ctrl"}]})",
+       true,
+       {"b"}},
+  };
+  for (const Case& c : cases) {
+    store(c.text);
+    const ShortcutConfig config = ShortcutModel::config(*context);
+    EXPECT_EQ(config.enabled, c.enabled) << c.text;
+    EXPECT_FALSE(config.passThrough) << c.text;
+    EXPECT_EQ(actionsOf(config.bindings), c.actions) << c.text;
+  }
+}
+
+TEST_F(ShortcutModelTest, EnablingSeedsTheCoresDefaultsOnceThenReloads) {
+  startSession();
+  run(ShortcutModel::setEnabled(*context, true));
+  EXPECT_EQ(stored()["enabled"], true);
+  EXPECT_EQ(actionsOf(stored()["bindings"]), (std::vector<std::string>{"switch_display_next", "toggle_fullscreen"}));
+  EXPECT_EQ(callsOf("main_reload_keyboard_shortcuts").size(), 1u);
+
+  // A user who deleted every binding gets no defaults again.
+  store(R"({"enabled":false,"bindings":[],"other":1})");
+  run(ShortcutModel::setEnabled(*context, true));
+  EXPECT_EQ(stored(), nlohmann::json::parse(R"({"enabled":true,"bindings":[],"other":1})"));
+  EXPECT_EQ(callsOf("main_reload_keyboard_shortcuts").size(), 2u);
+
+  run(ShortcutModel::setPassThrough(*context, true));
+  EXPECT_TRUE(ShortcutModel::isPassThrough(*context));
+}
+
+TEST_F(ShortcutModelTest, AResetCanvasBindingStaysStoredButIsNotActive) {
+  startSession();
+  store(R"({"enabled":true,"bindings":[{"action":"reset_canvas","key":"r","mods":["ctrl"]},)"
+        R"({"action":"my_own","key":"m","mods":["ctrl"]}]})");
+  EXPECT_EQ(actionsOf(ShortcutModel::config(*context).bindings), (std::vector<std::string>{"reset_canvas", "my_own"}));
+  EXPECT_EQ(actionsOf(ShortcutModel::config(*context, true).bindings), std::vector<std::string>{"my_own"});
+}
+
+QStringList* capturedLog = nullptr;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedLog) capturedLog->push_back(message);
+}
+
+TEST_F(ShortcutModelTest, AnActionWithoutHandlerIsLoggedAndANumberIsIgnored) {
+  startSession();
+  QStringList log;
+  capturedLog = &log;
+  QLoggingCategory::setFilterRules(u"marovane.ui.shortcuts.info=true"_s);
+  QtMessageHandler previous = qInstallMessageHandler(captureLog);
+  post({{"name", "shortcut_triggered"}, {"action", "my_own"}});
+  post({{"name", "shortcut_triggered"}, {"action", 7}});
+  qInstallMessageHandler(previous);
+  capturedLog = nullptr;
+  EXPECT_EQ(log.filter(u"shortcut_triggered: no handler for "_s), QStringList{u"shortcut_triggered: no handler for my_own"_s});
+}
+
+class SessionActionsTest : public ShortcutModelTest {
+ protected:
+  void startWithDisplays(int count, int current) {
+    startSession();
+    Json displays = Json::array();
+    for (int i = 0; i < count; ++i) displays.push_back({{"x", 1920 * i}, {"y", 0}, {"width", 1920}, {"height", 1080}});
+    post({{"name", "peer_info"},
+          {"version", "1.4.8"},
+          {"platform", "Windows"},
+          {"current_display", std::to_string(current)},
+          {"displays", displays.dump()}});
+    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().pi().isSet(); }));
+    deliverReplies();
+  }
+};
+
+TEST_F(SessionActionsTest, SwitchingDisplaysFromAllDisplaysGoesToTheEnds) {
+  startWithDisplays(3, 0);
+  ShortcutModel::registerSessionShortcutActions(ffi, nullptr);
+  ffi->ffiModel().pi().currentDisplay = -1;
+  const std::size_t before = callsOf("session_switch_display").size();
+  ffi->shortcutModel().onTriggered(u"switch_display_prev"_s);
+  deliverReplies();
+  const auto calls = callsOf("session_switch_display");
+  ASSERT_EQ(calls.size(), before + 1);
+  EXPECT_EQ(calls.back()["value"], Json::array({2}));
+}
+
+TEST_F(SessionActionsTest, SwitchingTabsWrapsAround) {
+  startWithDisplays(1, 0);
+  DesktopTabController tabs{DesktopTabType::remoteScreen, false, clock.clock()};
+  for (const char* key : {"123", "456", "789"}) {
+    TabInfo tab;
+    tab.key = QString::fromLatin1(key);
+    tabs.add(std::move(tab));
+  }
+  tabs.jumpTo(0);
+  ShortcutModel::registerSessionShortcutActions(ffi, &tabs);
+  ffi->shortcutModel().onTriggered(u"switch_tab_prev"_s);
+  EXPECT_EQ(tabs.state().selected, 2);
+}
+
+TEST_F(SessionActionsTest, WithTheUisInputSourceOnlyMapModeIsAccepted) {
+  startWithDisplays(1, 0);
+  ShortcutModel::registerSessionShortcutActions(ffi, nullptr);
+  ASSERT_EQ(context->stateGlobal().getInputSource(impl()), u"Input source 2"_s);
+  const std::size_t before = callsOf("session_set_keyboard_mode").size();
+  ffi->shortcutModel().onTriggered(u"keyboard_mode_translate"_s);
+  deliverReplies();
+  EXPECT_EQ(callsOf("session_set_keyboard_mode").size(), before);
+  ffi->shortcutModel().onTriggered(u"keyboard_mode_map"_s);
+  ASSERT_TRUE(pumpUntil([&] { return callsOf("session_set_keyboard_mode").size() == before + 1; }));
+  EXPECT_EQ(callsOf("session_set_keyboard_mode").back()["value"], "map");
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
