@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace marovane::ui {
+
+class FFI;
+
+// The "next display" logic of the monitor switch buttons, made afresh for every drawing.
+class MonitorCycle {
+ public:
+  MonitorCycle(QString peerId, std::shared_ptr<FFI> ffi);
+
+  int total() const { return total_; }
+  QString label() const;
+  // "Switch display (label/total)", translated by `translate`.
+  QString tooltip(const QString& translatedSwitchDisplay) const;
+  // Shows the display after the current one (the first after all displays or the last one).
+  void next();
+
+ private:
+  bool inRange() const { return current_ >= 0 && current_ < total_; }
+
+  QString peerId_;
+  std::shared_ptr<FFI> ffi_;
+  int total_ = 0;
+  int current_ = 0;
+};
+
+// Whether the session shows each display in a window of its own when one is chosen.
+bool showsDisplaysAsIndividualWindows(FFI& ffi);
+// Shows display `index` (-1: all) as the monitor menu and switch buttons do.
+void switchToDisplay(FFI& ffi, const QString& peerId, int index, bool updateCursorPos);
+
+}  // namespace marovane::ui
