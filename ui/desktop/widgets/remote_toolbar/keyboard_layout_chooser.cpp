@@ -77,8 +77,7 @@ void showKBLayoutTypeChooser(const QString& localPlatform, OverlayDialogManager&
     auto* title = new QLabel(translate(QStringLiteral("Select local keyboard type")) + QStringLiteral(" (") +
                              localPlatform + QStringLiteral(")"));
     auto* chooser = new KBLayoutTypeChooser([bridgePtr](QString t) { return changeKbLayoutType(*bridgePtr, t); });
-    auto* closeButton = dialogButton(QStringLiteral("Close"), translate);
-    QObject::connect(closeButton, &QPushButton::clicked, closeButton, [close] { close(std::nullopt); });
+    auto* closeButton = dialogButton(QStringLiteral("Close"), translate, {.onPressed = [close] { close(std::nullopt); }});
     return new CustomAlertDialog({.title = title,
                                   .content = chooser,
                                   .actions = std::vector<QWidget*>{closeButton},

@@ -46,4 +46,11 @@ void switchToDisplay(FFI& ffi, const QString& peerId, int index, bool updateCurs
   openMonitorInTheSameTab(ffi.bridge(), index, ffi, peer, true, updateCursorPos);
 }
 
+void onMonitorPressed(FFI& ffi, const QString& peerId, int index, bool isInToolbar) {
+  if (!isInToolbar) ffi.inputModel().refreshMousePos();
+  auto* current = findIfPresent<CurrentDisplayState>(ffi.context().registry(), peerId);
+  if (index == (current ? current->value() : ffi.ffiModel().pi().currentDisplay)) return;
+  switchToDisplay(ffi, peerId, index, !isInToolbar);
+}
+
 }  // namespace marovane::ui

@@ -32,5 +32,8 @@ class MonitorCycle {
 bool showsDisplaysAsIndividualWindows(FFI& ffi);
 // Shows display `index` (-1: all) as the monitor menu and switch buttons do.
 void switchToDisplay(FFI& ffi, const QString& peerId, int index, bool updateCursorPos);
+// A monitor button pressed in the toolbar row or in the monitor submenu; from the submenu the
+// pointer position is re-sent first, as every menu entry does.
+void onMonitorPressed(FFI& ffi, const QString& peerId, int index, bool isInToolbar);
 
 }  // namespace marovane::ui

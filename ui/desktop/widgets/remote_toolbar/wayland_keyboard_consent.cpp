@@ -101,16 +101,14 @@ void showWaylandKeyboardInputWarningDialog(const QString& sessionId, const std::
           if (!state->closed && on) state->remember = true;
         });
         layout->addWidget(remember);
-        auto* cancel = dialogButton(QStringLiteral("Cancel"), translate, {.isOutline = true});
-        auto* ok = dialogButton(QStringLiteral("OK"), translate);
         const auto doCancel = [state] {
           if (state->busy || state->closed) return;
           state->closed = true;
           state->close();
         };
         const auto doOk = [=] { enableAndContinue(state, session, sessionId, peerId, continuation); };
-        QObject::connect(cancel, &QPushButton::clicked, cancel, doCancel);
-        QObject::connect(ok, &QPushButton::clicked, ok, doOk);
+        auto* cancel = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = doCancel, .isOutline = true});
+        auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = doOk});
         QPointer<QPushButton> okGuard(ok), cancelGuard(cancel), whyGuard(why);
         QPointer<QCheckBox> rememberGuard(remember);
         state->setBusy = [=](bool busy) {
