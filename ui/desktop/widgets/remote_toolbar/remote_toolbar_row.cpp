@@ -323,12 +323,15 @@ void RemoteToolbarRow::refresh() {
                       if (auto s = weak.lock()) bridge::runLogged(s->recordingModel().toggle(), "recording toggle");
                     }});
   record_->setVisible(!hideRecord);
+  // The Control entries are drawn with the row, so their shortcuts follow each redraw.
+  if (shortcutsRegistered_) toolbarControls(page_, peerId_, f);
   adjustSize();
 }
 
 void RemoteToolbarRow::registerShortcuts() {
   auto f = ffi_.lock();
   if (!f) return;
+  shortcutsRegistered_ = true;
   registerToolbarShortcuts(page_, peerId_, f);
   toolbarControls(page_, peerId_, f);
 }

@@ -55,6 +55,7 @@ class RemoteToolbarRow : public QWidget {
   IconMenuButton* record_ = nullptr;
   IconMenuButton* close_ = nullptr;
   QString watchedPeer_;
+  bool shortcutsRegistered_ = false;
 };
 
 }  // namespace marovane::ui
