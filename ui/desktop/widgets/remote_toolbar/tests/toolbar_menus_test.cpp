@@ -13,11 +13,16 @@
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
+#include "desktop/widgets/remote_toolbar/toolbar_items.h"
+#include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
 #include "desktop/widgets/remote_toolbar/toolbar_keyboard_toggles.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
+#include "generated_bridge/marovane_impl.h"
 #include "libmarovane_test_controls.h"
 #include "session_test_support.h"
 
@@ -256,6 +261,80 @@ TEST_F(ToolbarMenusTest, KeyboardMenuOffersModesAndViewOnlyDisablesInputButNotVi
     EXPECT_FALSE(find(entries, QString::fromUtf8(label))->enabled) << label;
   EXPECT_TRUE(find(entries, QStringLiteral("View Mode"))->enabled);
   EXPECT_TRUE(find(entries, QStringLiteral("Show my cursor"))->enabled);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(ToolbarMenusTest, ShortcutEventsTakeOneScreenshotAndRefreshTheShownDisplay) {
+  startPeer(QStringLiteral("Windows"));
+  registerToolbarShortcuts(page.get(), QStringLiteral("123"), ffi);
+  toolbarControls(page.get(), QStringLiteral("123"), ffi);
+  post({{"name", "shortcut_triggered"}, {"action", "screenshot"}});
+  post({{"name", "shortcut_triggered"}, {"action", "screenshot"}});
+  post({{"name", "shortcut_triggered"}, {"action", "refresh"}});
+  ASSERT_TRUE(pumpUntil([&] { return callsOf("session_refresh").size() == 1; }));
+  EXPECT_EQ(callsOf("session_take_screenshot").size(), 1u);
+  EXPECT_EQ(callsOf("session_refresh")[0]["display"], 0);
+}
+
+TEST_F(ToolbarMenusTest, ShortcutsOfAGonePageAreCleared) {
+  startPeer(QStringLiteral("Windows"));
+  auto view = std::make_unique<QWidget>();
+  registerToolbarShortcuts(view.get(), QStringLiteral("123"), ffi);
+  toolbarControls(view.get(), QStringLiteral("123"), ffi);
+  view.reset();
+  EXPECT_TRUE(ffi->shortcutModel().runAction(QStringLiteral("refresh")));  // runs, then its refresher clears
+  EXPECT_FALSE(ffi->shortcutModel().runAction(QStringLiteral("screenshot")));
+}
+
+TEST_F(ToolbarMenusTest, EntriesWithoutAHandlerAreDisabled) {
+  startPeer(QStringLiteral("Windows"));
+  for (const auto& entry : {toolbarMenuButton(ffi, QStringLiteral("a"), {}), ckbMenuButton(ffi, QStringLiteral("b"), true, {}),
+                            rdoMenuButton(ffi, QStringLiteral("c"), false, {})}) {
+    EXPECT_FALSE(entry->isEnabled());
+  }
+  EXPECT_TRUE(toolbarMenuButton(ffi, QStringLiteral("d"), [] {})->isEnabled());
+}
+
+TEST_F(ToolbarMenusTest, RowShowsTheMonitorMenuForTwoDisplaysAndARedClose) {
+  startPeer(QStringLiteral("Windows"));
+  RemoteToolbarRow row(*context, QStringLiteral("123"), ffi, page.get());
+  row.refresh();
+  EXPECT_FALSE(row.monitorMenu()->isHidden());
+  EXPECT_GT(row.monitorMenu()->spec().width, 0);
+  EXPECT_EQ(row.controlMenu()->spec().color, QColor::fromRgba(0xFF007459));
+  EXPECT_EQ(row.closeButton()->spec().color, QColor::fromRgba(0xFFFF5252));
+  EXPECT_EQ(row.closeButton()->spec().hoverColor, QColor::fromRgba(0xFFF44336));
+
+  ffi->ffiModel().pi().setDisplays({Display{}});
+  ffi->ffiModel().setPermissions({{QStringLiteral("keyboard"), false}});
+  row.refresh();
+  EXPECT_TRUE(row.monitorMenu()->isHidden());
+  EXPECT_TRUE(row.keyboardMenu()->isHidden());
+}
+
+TEST_F(ToolbarMenusTest, LayoutChooserKeepsWhatTheCoreKept) {
+  startPeer(QStringLiteral("Mac OS"));
+  EXPECT_EQ(getLocalPlatformForKBLayoutType(QStringLiteral("Mac OS")), QString());
+  EXPECT_EQ(kbLayoutPicturePath(QStringLiteral("ISO")), QStringLiteral("assets/kb_layout_iso.svg"));
+  EXPECT_EQ(kbLayoutPicturePath(QString()), QStringLiteral("assets/.svg"));
+  std::optional<bool> kept;
+  queueAnswer("get_local_kb_layout_type", "Not ISO");
+  [](bridge::MarovaneImpl& b, std::optional<bool>& out) -> QCoro::Task<void> {
+    out = co_await changeKbLayoutType(b, QStringLiteral("ISO"));
+  }(ffi->bridge(), kept);
+  ASSERT_TRUE(pumpUntil([&] { return kept.has_value(); }));
+  EXPECT_FALSE(*kept);
+  EXPECT_EQ(kbLayoutType().value(), QStringLiteral("Not ISO"));
+  showKBLayoutTypeChooserIfNeeded(QString(), ffi->dialogManager(), ffi->bridge());
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());
+  queueAnswer("get_local_kb_layout_type", "");
+  showKBLayoutTypeChooserIfNeeded(QStringLiteral("Linux"), ffi->dialogManager(), ffi->bridge());
+  EXPECT_EQ(ffi->dialogManager().tags().size(), 1);
 }
 
 }  // namespace
