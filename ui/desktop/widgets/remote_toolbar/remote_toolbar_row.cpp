@@ -1,9 +1,12 @@
 #include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
 
+#include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
+#include "common/audio_input/audio_input.h"
 #include "common/options/option_helpers.h"
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
@@ -206,9 +209,28 @@ RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shar
   voiceCall_ = new IconSubmenuButton(
       weak,
       [weak, translate]() -> QCoro::Task<MenuEntries> {
+        // The button may go while the devices are read: keep copies in the frame.
+        const std::weak_ptr<FFI> session = weak;
+        const Translator tr = translate;
         MenuEntries entries;
-        entries.push_back(toolbarMenuButton(weak, translate(QStringLiteral("End call")), [weak] {
-          if (auto f = weak.lock())
+        auto f = session.lock();
+        if (!f) co_return entries;
+        // The controlling side's voice-call device, one radio per device.
+        auto input = std::make_shared<AudioInput>(f->bridge(), tr, false, true);
+        AudioInput::DevicesInfo info;
+        try {
+          info = co_await input->getDevicesInfo();
+        } catch (const std::exception& error) {
+          qDebug().noquote() << QStringLiteral("Failed to read sound inputs: ") + QString::fromUtf8(error.what());
+        }
+        const QFontMetrics metrics{QFont()};
+        for (const QString& device : info.devices) {
+          entries.push_back(rdoMenuButton(session, metrics.elidedText(device, Qt::ElideRight, 250), device == info.current,
+                                          [input, device] { bridge::runLogged(input->setDevice(device), "set_voice_call_input_device"); }));
+        }
+        if (!info.devices.isEmpty()) entries.push_back(std::make_shared<MenuEntryDivider>());
+        entries.push_back(toolbarMenuButton(session, tr(QStringLiteral("End call")), [session] {
+          if (auto f = session.lock())
             bridge::runLogged(f->bridge().sessionCloseVoiceCall(f->sessionId()), "session_close_voice_call");
         }));
         co_return entries;
