@@ -1,11 +1,13 @@
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
 
+#include "common/options/option_helpers.h"
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/url_links/monitor_session.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "desktop/widgets/remote_toolbar/toolbar_controls.h"
 #include "models/session_model/ffi.h"
 
 namespace marovane::ui {
@@ -44,6 +46,16 @@ void switchToDisplay(FFI& ffi, const QString& peerId, int index, bool updateCurs
     return;
   }
   openMonitorInTheSameTab(ffi.bridge(), index, ffi, peer, true, updateCursorPos);
+}
+
+bool minimizedMonitorSwitchVisible(FFI& ffi, const QString& peerId) {
+  OptionHelpers options(ffi.bridge());
+  if (!options.mainGetLocalBoolOptionSync(QStringLiteral("allow-monitor-switch-main-toolbar")) ||
+      !options.mainGetLocalBoolOptionSync(QStringLiteral("allow-monitor-switch-min-toolbar")))
+    return false;
+  if (ffi.ffiModel().pi().displays().size() < 2) return false;
+  auto* privacy = findIfPresent<PrivacyModeState>(ffi.context().registry(), peerId);
+  return !privacy || privacy->value().isEmpty() || allowDisplaySwitchInPrivacyMode(ffi, privacy->value());
 }
 
 void onMonitorPressed(FFI& ffi, const QString& peerId, int index, bool isInToolbar) {

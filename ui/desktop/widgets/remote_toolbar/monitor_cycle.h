@@ -32,6 +32,9 @@ class MonitorCycle {
 bool showsDisplaysAsIndividualWindows(FFI& ffi);
 // Shows display `index` (-1: all) as the monitor menu and switch buttons do.
 void switchToDisplay(FFI& ffi, const QString& peerId, int index, bool updateCursorPos);
+// Whether the handle of a collapsed toolbar shows its display switch: both local switch options
+// on, two displays or more, and no privacy mode that forbids switching.
+bool minimizedMonitorSwitchVisible(FFI& ffi, const QString& peerId);
 // A monitor button pressed in the toolbar row or in the monitor submenu; from the submenu the
 // pointer position is re-sent first, as every menu entry does.
 void onMonitorPressed(FFI& ffi, const QString& peerId, int index, bool isInToolbar);

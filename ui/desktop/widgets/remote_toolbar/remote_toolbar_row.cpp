@@ -123,7 +123,7 @@ RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shar
   pin_ = new IconMenuButton({}, this);
   const auto drawPin = [this, translate] {
     const bool pinned = toolbarState_->pin();
-    pin_->setSpec({.svg = pinned ? QStringLiteral("assets/pinned.svg") : QStringLiteral("assets/unpinned.svg"),
+    pin_->setLook({.svg = pinned ? QStringLiteral("assets/pinned.svg") : QStringLiteral("assets/unpinned.svg"),
                    .tooltip = translate(pinned ? QStringLiteral("Unpin Toolbar") : QStringLiteral("Pin Toolbar")),
                    .color = pinned ? toolbar_theme::accent() : toolbar_theme::inactiveColor(),
                    .hoverColor = pinned ? toolbar_theme::accent() : toolbar_theme::hoverInactiveColor(),
@@ -309,13 +309,13 @@ void RemoteToolbarRow::refresh() {
   mainSwitch_->setVisible(switchable && cycle.total() >= 2 &&
                           options.mainGetLocalBoolOptionSync(QStringLiteral("allow-monitor-switch-main-toolbar")));
   const int pictureWidth = monitorsPicture_->refresh(currentDisplay());
-  IconMenuButtonSpec monitorSpec = monitorMenu_->spec();
-  monitorSpec.width = pictureWidth;
-  monitorMenu_->setSpec(monitorSpec);
+  IconMenuLook monitorLook = monitorMenu_->look();
+  monitorLook.width = pictureWidth;
+  monitorMenu_->setLook(monitorLook);
   monitorMenu_->setVisible(switchable);
 
   const bool mobileShown = f->dialogManager().mobileActionsOverlayVisible();
-  mobileActions_->setSpec({.svg = QStringLiteral("assets/actions_mobile.svg"),
+  mobileActions_->setLook({.svg = QStringLiteral("assets/actions_mobile.svg"),
                            .tooltip = translate(QStringLiteral("Mobile Actions")),
                            .color = mobileShown ? toolbar_theme::accent() : toolbar_theme::inactiveColor(),
                            .hoverColor = mobileShown ? toolbar_theme::accent() : toolbar_theme::hoverInactiveColor(),
@@ -336,7 +336,7 @@ void RemoteToolbarRow::refresh() {
       bridge::valueOrLog(f->bridge().mainGetLocalOption(QStringLiteral("hide-recording-button")), QString()) ==
           QStringLiteral("Y") ||
       (!recording && !model.permission(QStringLiteral("recording")));
-  record_->setSpec({.svg = QStringLiteral("assets/rec.svg"),
+  record_->setLook({.svg = QStringLiteral("assets/rec.svg"),
                     .tooltip = translate(recording ? QStringLiteral("Stop session recording")
                                                    : QStringLiteral("Start session recording")),
                     .color = recording ? toolbar_theme::redAccent() : toolbar_theme::accent(),

@@ -16,41 +16,41 @@ void menuDismissCallback(const std::weak_ptr<FFI>& ffi) {
   if (auto f = ffi.lock()) f->inputModel().refreshMousePos();
 }
 
-IconMenuButton::IconMenuButton(IconMenuButtonSpec spec, QWidget* parent) : QAbstractButton(parent) {
+IconMenuButton::IconMenuButton(IconMenuLook look, QWidget* parent) : QAbstractButton(parent) {
   setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
   connect(this, &QAbstractButton::clicked, this, [this] {
-    if (spec_.onPressed) spec_.onPressed();
+    if (look_.onPressed) look_.onPressed();
   });
-  setSpec(std::move(spec));
+  setLook(std::move(look));
 }
 
-void IconMenuButton::setSpec(IconMenuButtonSpec spec) {
-  if (spec_.icon && spec_.icon != spec.icon) spec_.icon->deleteLater();
-  spec_ = std::move(spec);
-  setToolTip(spec_.tooltip);
-  setAccessibleName(spec_.tooltip);
-  if (spec_.icon) {
-    spec_.icon->setParent(this);
-    spec_.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    spec_.icon->show();
+void IconMenuButton::setLook(IconMenuLook look) {
+  if (look_.icon && look_.icon != look.icon) look_.icon->deleteLater();
+  look_ = std::move(look);
+  setToolTip(look_.tooltip);
+  setAccessibleName(look_.tooltip);
+  if (look_.icon) {
+    look_.icon->setParent(this);
+    look_.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    look_.icon->show();
   }
   updateGeometry();
   placeIcon();
   update();
 }
 
-QSize IconMenuButton::sizeHint() const { return {spec_.width + 2 * spec_.hMargin, 32 + 2 * spec_.vMargin}; }
+QSize IconMenuButton::sizeHint() const { return {look_.width + 2 * look_.hMargin, 32 + 2 * look_.vMargin}; }
 
 void IconMenuButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box(spec_.hMargin, spec_.vMargin, spec_.width, 32);
+  const QRectF box(look_.hMargin, look_.vMargin, look_.width, 32);
   QPainterPath path;
   path.addRoundedRect(box, 8, 8);
   painter.fillPath(path, currentColor());
-  if (!spec_.icon && !spec_.svg.isEmpty()) {
-    const QPixmap picture = toolbarIcon(spec_.svg, Qt::white, 24, devicePixelRatioF());
+  if (!look_.icon && !look_.svg.isEmpty()) {
+    const QPixmap picture = toolbarIcon(look_.svg, Qt::white, 24, devicePixelRatioF());
     painter.drawPixmap(QPointF(box.center().x() - 12, box.center().y() - 12), picture);
   }
 }
@@ -71,7 +71,7 @@ void IconMenuButton::resizeEvent(QResizeEvent* event) {
 }
 
 void IconMenuButton::placeIcon() {
-  if (spec_.icon) spec_.icon->setGeometry(spec_.hMargin, spec_.vMargin, spec_.width, 32);
+  if (look_.icon) look_.icon->setGeometry(look_.hMargin, look_.vMargin, look_.width, 32);
 }
 
 IconSubmenuButton::IconSubmenuButton(std::weak_ptr<FFI> ffi, Entries entries, const QString& tooltip,
@@ -96,7 +96,7 @@ QCoro::Task<void> IconSubmenuButton::open() {
   if (!self) co_return;
   QWidget* top = window();
   auto* items = new std::vector<QWidget*>(buildMenuItems(entries, {}));
-  const QPoint anchor = mapTo(top, QPoint(spec().hMargin, height()));
+  const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
   const QMarginsF position(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());
   MenuFuture closed = showMenu(top, std::move(*items), position, 8.0);
   delete items;

@@ -17,7 +17,7 @@ class FFI;
 // The dismiss step of every toolbar menu entry: the remote pointer goes where the local one is.
 void menuDismissCallback(const std::weak_ptr<FFI>& ffi);
 
-struct IconMenuButtonSpec {
+struct IconMenuLook {
   QString svg{};               // picture path, tinted white
   QWidget* icon = nullptr;     // drawn instead of the picture when given
   QString tooltip{};           // translated
@@ -34,11 +34,11 @@ struct IconMenuButtonSpec {
 class IconMenuButton : public QAbstractButton {
   Q_OBJECT
  public:
-  explicit IconMenuButton(IconMenuButtonSpec spec, QWidget* parent = nullptr);
-  void setSpec(IconMenuButtonSpec spec);
-  const IconMenuButtonSpec& spec() const { return spec_; }
+  explicit IconMenuButton(IconMenuLook look, QWidget* parent = nullptr);
+  void setLook(IconMenuLook look);
+  const IconMenuLook& look() const { return look_; }
   QSize sizeHint() const override;
-  QColor currentColor() const { return underMouse() ? spec_.hoverColor : spec_.color; }
+  QColor currentColor() const { return underMouse() ? look_.hoverColor : look_.color; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,7 +48,7 @@ class IconMenuButton : public QAbstractButton {
 
  private:
   void placeIcon();
-  IconMenuButtonSpec spec_;
+  IconMenuLook look_;
 };
 
 // A toolbar icon in the accent colour that opens a menu; its entries are built each time it

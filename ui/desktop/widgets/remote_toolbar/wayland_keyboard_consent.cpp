@@ -21,7 +21,7 @@ namespace marovane::ui {
 
 namespace {
 
-constexpr char kIssueUrl[] = "https://marovane.com/docs/wayland-keyboard-input";
+constexpr char kExplainerUrl[] = "https://marovane.com/docs/wayland-keyboard-input";
 
 struct ConsentState {
   bool busy = false;
@@ -70,7 +70,7 @@ QCoro::Task<void> enableAndContinue(std::shared_ptr<ConsentState> state, std::we
 
 }  // namespace
 
-bool openWaylandKeyboardIssueUrl() { return QDesktopServices::openUrl(QUrl(QString::fromLatin1(kIssueUrl))); }
+bool openWaylandKeyboardIssueUrl() { return QDesktopServices::openUrl(QUrl(QString::fromLatin1(kExplainerUrl))); }
 
 void showWaylandKeyboardInputWarningDialog(const QString& sessionId, const std::shared_ptr<FFI>& ffi,
                                            const QString& peerId, std::function<QCoro::Task<void>()> continuation) {

@@ -7,12 +7,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <algorithm>
 #include <set>
 
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "desktop/widgets/remote_toolbar/edge_thickness_control.h"
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
@@ -305,10 +307,10 @@ TEST_F(ToolbarMenusTest, RowShowsTheMonitorMenuForTwoDisplaysAndARedClose) {
   RemoteToolbarRow row(*context, QStringLiteral("123"), ffi, page.get());
   row.refresh();
   EXPECT_FALSE(row.monitorMenu()->isHidden());
-  EXPECT_GT(row.monitorMenu()->spec().width, 0);
-  EXPECT_EQ(row.controlMenu()->spec().color, QColor::fromRgba(0xFF007459));
-  EXPECT_EQ(row.closeButton()->spec().color, QColor::fromRgba(0xFFFF5252));
-  EXPECT_EQ(row.closeButton()->spec().hoverColor, QColor::fromRgba(0xFFF44336));
+  EXPECT_GT(row.monitorMenu()->look().width, 0);
+  EXPECT_EQ(row.controlMenu()->look().color, QColor::fromRgba(0xFF007459));
+  EXPECT_EQ(row.closeButton()->look().color, QColor::fromRgba(0xFFFF5252));
+  EXPECT_EQ(row.closeButton()->look().hoverColor, QColor::fromRgba(0xFFF44336));
 
   ffi->ffiModel().pi().setDisplays({Display{}});
   ffi->ffiModel().setPermissions({{QStringLiteral("keyboard"), false}});
@@ -335,6 +337,39 @@ TEST_F(ToolbarMenusTest, LayoutChooserKeepsWhatTheCoreKept) {
   queueAnswer("get_local_kb_layout_type", "");
   showKBLayoutTypeChooserIfNeeded(QStringLiteral("Linux"), ffi->dialogManager(), ffi->bridge());
   EXPECT_EQ(ffi->dialogManager().tags().size(), 1);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(ToolbarMenusTest, MinimizedSwitchNeedsBothOptionsAndThePrivacyRule) {
+  startPeer(QStringLiteral("Windows"), QStringLiteral("1.4.7"));
+  const auto setLocal = [&](const char* key, const char* value) {
+    [](bridge::MarovaneImpl& b, QString k, QString v) -> QCoro::Task<void> { co_await b.mainSetLocalOption(k, v); }(
+        ffi->bridge(), QString::fromLatin1(key), QString::fromLatin1(value));
+    deliverReplies();
+  };
+  setLocal("allow-monitor-switch-min-toolbar", "Y");
+  EXPECT_FALSE(minimizedMonitorSwitchVisible(*ffi, QStringLiteral("123")));
+  setLocal("allow-monitor-switch-main-toolbar", "Y");
+  ASSERT_TRUE(pumpUntil([&] { return minimizedMonitorSwitchVisible(*ffi, QStringLiteral("123")); }));
+  setIfPresent<PrivacyModeState>(context->registry(), QStringLiteral("123"), QStringLiteral("privacy_mode_impl_mag"));
+  EXPECT_FALSE(minimizedMonitorSwitchVisible(*ffi, QStringLiteral("123")));  // Windows before 1.4.8
+  ffi->ffiModel().pi().version = QStringLiteral("1.4.8");
+  EXPECT_TRUE(minimizedMonitorSwitchVisible(*ffi, QStringLiteral("123")));
+}
+
+TEST_F(ToolbarMenusTest, EdgeThicknessMovesInWholePixelsWithinItsRange) {
+  std::vector<double> changes;
+  EdgeThicknessControl control(300, [&](double v) { changes.push_back(v); });
+  EXPECT_EQ(control.value(), 150);
+  control.slider()->setValue(10);
+  EXPECT_EQ(control.value(), 20);
+  EXPECT_EQ(control.valueText(), QStringLiteral("20px"));
+  EXPECT_EQ(changes, (std::vector<double>{20}));
 }
 
 }  // namespace
