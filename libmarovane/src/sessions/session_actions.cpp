@@ -65,6 +65,11 @@ std::string writeCurrentFrame(const std::string& sessionId, const std::string& p
 }  // namespace
 
 void defineSessionActions() {
+  // The session's named values: screenshots are always possible here.
+  define<Op::session_get_common_sync>([](const auto& args) -> Json {
+    if (args.key == "is_screenshot_supported") return "true";
+    return nullptr;
+  });
   define<Op::session_record_screen>([](const auto& args) -> Json {
     postToSession(args.sessionId, 0, Json{{"name", "record_status"}, {"start", args.start ? "true" : "false"}});
     return nullptr;

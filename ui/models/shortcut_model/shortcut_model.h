@@ -57,6 +57,7 @@ class ShortcutModel {
   void registerAction(const QString& action, std::function<void()> handler);
   void registerAsyncAction(const QString& action, Handler handler);
   void unregister(const QString& action) { handlers_.erase(action); }
+  bool hasAction(const QString& action) const { return handlers_.contains(action); }
   void registerRefresher(const std::vector<QString>& actions, Handler refresher);
   void clear();
   // Runs the action's refresher, then its handler; returns at once.

@@ -17,6 +17,7 @@
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -92,6 +93,15 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   });
   overlays_ = new SessionOverlays(context_, this, *ffi());
   ShortcutModel::registerSessionShortcutActions(ffi(), context_.services().find<DesktopTabController>());
+  toolbar_ = new RemoteToolbarRow(context_, session_.peerId(), ffi(), this);
+  placeToolbar();
+}
+
+void RemotePage::placeToolbar() {
+  if (!toolbar_) return;
+  toolbar_->adjustSize();
+  toolbar_->move((width() - toolbar_->width()) / 2, 0);
+  toolbar_->raise();
 }
 
 bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
@@ -350,6 +360,7 @@ void RemotePage::focusOutEvent(QFocusEvent* event) {
 void RemotePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   touchRegion_->setGeometry(rect());
+  placeToolbar();
   scheduleViewStyleUpdate();
 }
 
@@ -362,6 +373,11 @@ void RemotePage::showEvent(QShowEvent* event) {
     watchedWindow_ = top;
     top->installEventFilter(this);
   }
+  if (!toolbarShortcutsRegistered_) {
+    toolbarShortcutsRegistered_ = true;
+    toolbar_->registerShortcuts();
+  }
+  placeToolbar();
   scheduleViewStyleUpdate();
 }
 

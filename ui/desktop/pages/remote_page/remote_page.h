@@ -24,6 +24,7 @@ class FFI;
 class RawKeyFocusScope;
 class RawPointerMouseRegion;
 class RawTouchGestureDetectorRegion;
+class RemoteToolbarRow;
 class SessionOverlays;
 class WindowContext;
 
@@ -109,6 +110,7 @@ class RemotePage : public QWidget,
   void watchPeerStates();
   void watchTabState();
   void buildInputRegions();
+  void placeToolbar();
   // The page is the canvas area: it draws the image at the canvas's offsets from its own corner,
   // and the model counts a window point from the window's edges, so the page's corner is the
   // canvas origin in the window.
@@ -124,6 +126,9 @@ class RemotePage : public QWidget,
   RawKeyFocusScope* keyScope_ = nullptr;
   RawTouchGestureDetectorRegion* touchRegion_ = nullptr;
   RawPointerMouseRegion* pointerRegion_ = nullptr;
+  // Stands at the top centre until the docking toolbar frame holds these buttons.
+  RemoteToolbarRow* toolbar_ = nullptr;
+  bool toolbarShortcutsRegistered_ = false;
   std::optional<std::uintptr_t> toolbarListenerKey_;
   std::function<void(bool)> onEnterOrLeaveImage_;
   QPointer<QWidget> watchedWindow_;

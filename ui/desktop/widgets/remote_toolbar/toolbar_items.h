@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "desktop/widgets/menu/menu_entry_base.h"
+
+namespace marovane::ui {
+
+class FFI;
+
+// The dismiss step of every toolbar menu entry: the remote pointer goes where the local one is.
+void menuDismissCallback(const std::weak_ptr<FFI>& ffi);
+
+struct IconMenuLook {
+  QString svg{};               // picture path, tinted white
+  QWidget* icon = nullptr;     // drawn instead of the picture when given
+  QString tooltip{};           // translated
+  QColor color{};
+  QColor hoverColor{};
+  std::function<void()> onPressed{};
+  int hMargin = 2;
+  int vMargin = 6;
+  int width = 32;
+};
+
+// A toolbar icon button: a 32-high rounded box in its colour (the hover colour under the
+// pointer) with a white picture.
+class IconMenuButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit IconMenuButton(IconMenuLook look, QWidget* parent = nullptr);
+  void setLook(IconMenuLook look);
+  const IconMenuLook& look() const { return look_; }
+  QSize sizeHint() const override;
+  QColor currentColor() const { return underMouse() ? look_.hoverColor : look_.color; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void placeIcon();
+  IconMenuLook look_;
+};
+
+// A toolbar icon in the accent colour that opens a menu; its entries are built each time it
+// opens (the getter may wait for the session).
+class IconSubmenuButton : public IconMenuButton {
+  Q_OBJECT
+ public:
+  using Entries = std::function<QCoro::Task<MenuEntries>()>;
+  IconSubmenuButton(std::weak_ptr<FFI> ffi, Entries entries, const QString& tooltip, const QString& svg,
+                    QWidget* icon = nullptr, int width = 32, QWidget* parent = nullptr);
+
+  // Builds the entries and opens the menu under the button.
+  QCoro::Task<void> open();
+  bool menuOpen() const { return menuOpen_; }
+
+ private:
+  std::weak_ptr<FFI> ffi_;
+  Entries entries_;
+  bool menuOpen_ = false;
+};
+
+// The toolbar's menu entries. Each runs the dismiss step before its handler (a radio only when
+// it closes the menu); without a handler the entry is disabled.
+std::shared_ptr<MenuEntryBase> toolbarMenuButton(std::weak_ptr<FFI> ffi, const QString& label,
+                                                 std::function<void()> onPressed, const QString& trailing = {});
+std::shared_ptr<MenuEntryBase> ckbMenuButton(std::weak_ptr<FFI> ffi, const QString& label, bool value,
+                                             std::function<void(bool)> onChanged);
+std::shared_ptr<MenuEntryBase> rdoMenuButton(std::weak_ptr<FFI> ffi, const QString& label, bool selected,
+                                             std::function<void()> onChosen, bool closeOnActivation = true);
+
+}  // namespace marovane::ui
