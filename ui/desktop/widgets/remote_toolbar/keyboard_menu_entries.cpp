@@ -1,6 +1,5 @@
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 
-#include <QDebug>
 #include <nlohmann/json.hpp>
 
 #include "common/options/option_helpers.h"
@@ -14,6 +13,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
+#include "log/log.h"
 
 namespace marovane::ui {
 
@@ -144,7 +144,7 @@ QCoro::Task<std::vector<KeyboardMenuEntry>> keyboardMenuEntries(std::shared_ptr<
         sources.emplace_back(QString::fromStdString(item.at(0).get<std::string>()),
                              QString::fromStdString(item.at(1).get<std::string>()));
     } catch (const std::exception& error) {
-      qDebug().noquote() << QStringLiteral("Failed to decode ") + sourcesText + QStringLiteral(", ") + QString::fromUtf8(error.what());
+      vqx::log::get("App::remote_toolbar")->debug("Failed to decode {}, {}", sourcesText.toStdString(), error.what());
       sources.clear();
     }
     if (sources.size() >= 2) {

@@ -1,7 +1,6 @@
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
 
 #include <QClipboard>
-#include <QDebug>
 #include <QGuiApplication>
 #include <chrono>
 
@@ -22,6 +21,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
+#include "log/log.h"
 
 namespace marovane::ui {
 
@@ -138,7 +138,7 @@ QCoro::Task<void> resetWaylandKeyboardChoice(std::weak_ptr<FFI> session, QString
                                              options.bool2option(QStringLiteral("allow-wayland-keyboard"), false));
   } catch (const std::exception& error) {
     ok = false;
-    qDebug().noquote() << QStringLiteral("Failed to clear persisted Wayland keyboard permission: ") + QString::fromUtf8(error.what());
+    vqx::log::get("App::remote_toolbar")->debug("Failed to clear persisted Wayland keyboard permission: {}", error.what());
   }
   ffi = session.lock();
   if (!ffi) co_return;

@@ -1,11 +1,12 @@
 #include "desktop/widgets/remote_toolbar/toolbar_dialogs.h"
 
-#include <QDebug>
 #include <map>
 
-#include "common/window_context/window_context.h"
-#include "models/session_model/ffi.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "common/widgets/toast.h"
+#include "common/window_context/window_context.h"
+#include "log/log.h"
+#include "models/session_model/ffi.h"
 #include "models/session_model/session_dialog_seam.h"
 
 namespace marovane::ui {
@@ -28,7 +29,7 @@ void openToolbarDialog(FFI& ffi, const QString& type, SessionEvent args, std::fu
   const auto& byType = sessionDialogSeam().byType;
   auto it = byType.find(type);
   if (it == byType.end() || !it->second) {
-    qDebug().noquote() << "No dialog installed for" << type;
+    vqx::log::get("App::remote_toolbar")->debug("No dialog installed for {}", type.toStdString());
     if (onClosed) onClosed();
     return;
   }
@@ -49,8 +50,6 @@ void toolbarDialogClosed(FFI& ffi, const QString& type) {
 }
 
 }  // namespace marovane::ui
-
-#include "common/widgets/toast.h"
 
 namespace marovane::ui {
 

@@ -1,10 +1,10 @@
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 
-#include <QDebug>
 #include <nlohmann/json.hpp>
 
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
 
 namespace marovane::ui {
 
@@ -19,7 +19,7 @@ ToolbarState::ToolbarState(bridge::MarovaneImpl& bridge, QObject* parent) : QObj
     const auto state = nlohmann::json::parse(text.toStdString());
     if (state.is_object() && state.contains("pin") && state["pin"].is_boolean()) pin_ = state["pin"].get<bool>();
   } catch (const std::exception& error) {
-    qDebug().noquote() << QStringLiteral("Failed to decode toolbar state ") + QString::fromUtf8(error.what());
+    vqx::log::get("App::remote_toolbar")->debug("Failed to decode toolbar state {}", error.what());
   }
 }
 

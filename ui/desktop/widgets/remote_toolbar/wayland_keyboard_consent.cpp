@@ -1,7 +1,6 @@
 #include "desktop/widgets/remote_toolbar/wayland_keyboard_consent.h"
 
 #include <QCheckBox>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
@@ -16,6 +15,7 @@
 #include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/session_model/ffi.h"
+#include "log/log.h"
 
 namespace marovane::ui {
 
@@ -39,7 +39,7 @@ QCoro::Task<void> enableAndContinue(std::shared_ptr<ConsentState> state, std::we
   try {
     co_await continuation();
   } catch (const std::exception& error) {
-    qDebug().noquote() << QStringLiteral("Failed to enable Wayland keyboard input consent: ") + QString::fromUtf8(error.what());
+    vqx::log::get("App::remote_toolbar")->debug("Failed to enable Wayland keyboard input consent: {}", error.what());
     state->busy = false;
     if (!state->closed) state->setBusy(false);
     co_return;
@@ -55,7 +55,7 @@ QCoro::Task<void> enableAndContinue(std::shared_ptr<ConsentState> state, std::we
                                                options.bool2option(QStringLiteral("allow-wayland-keyboard"), true));
     } catch (const std::exception& error) {
       persisted = false;
-      qDebug().noquote() << QStringLiteral("Failed to persist Wayland keyboard input consent: ") + QString::fromUtf8(error.what());
+      vqx::log::get("App::remote_toolbar")->debug("Failed to persist Wayland keyboard input consent: {}", error.what());
     }
     ffi = session.lock();
     if (!ffi) co_return;
@@ -92,7 +92,7 @@ void showWaylandKeyboardInputWarningDialog(const QString& sessionId, const std::
         why->setFlat(true);
         why->setObjectName(QStringLiteral("waylandWhy"));
         QObject::connect(why, &QPushButton::clicked, why, [] {
-          if (!openWaylandKeyboardIssueUrl()) qDebug() << "Failed to open Wayland keyboard issue URL";
+          if (!openWaylandKeyboardIssueUrl()) vqx::log::get("App::remote_toolbar")->debug("Failed to open Wayland keyboard issue URL");
         });
         layout->addWidget(why);
         auto* remember = new QCheckBox(translate(QStringLiteral("remember-wayland-keyboard-choice-tip")));
@@ -128,7 +128,7 @@ void showWaylandKeyboardInputWarningDialog(const QString& sessionId, const std::
     try {
       co_await done;
     } catch (...) {
-      qDebug() << "Wayland keyboard consent dialog could not be shown";
+      vqx::log::get("App::remote_toolbar")->debug("Wayland keyboard consent dialog could not be shown");
     }
     consent->closed = true;
   }(future, state);
