@@ -1,6 +1,5 @@
 #include "models/local_shortcuts/local_shortcut_dispatcher.h"
 
-#include <QLoggingCategory>
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -9,8 +8,11 @@
 
 #include "common/window_context/window_registry.h"
 #include "generated_bridge/bridge_result.h"
+#include "log/log.h"
 
-Q_LOGGING_CATEGORY(lcLocalShortcuts, "marovane.ui.localshortcuts")
+namespace {
+auto logger() { return vqx::log::get("App::shortcut"); }
+}  // namespace
 
 namespace marovane::ui {
 
@@ -41,6 +43,25 @@ std::shared_ptr<LocalShortcutWindowState> LocalShortcutWindowState::of(WindowReg
   return state;
 }
 
+std::shared_ptr<PendingRelease> PendingRelease::start(std::function<QCoro::Task<void>()> release) {
+  auto pending = std::make_shared<PendingRelease>();
+  auto run = [](std::function<QCoro::Task<void>()> release, std::shared_ptr<PendingRelease> pending) -> QCoro::Task<void> {
+    try {
+      co_await release();
+    } catch (const std::exception& error) {
+      logger()->warn("Releasing the shortcut's modifiers failed: {}", error.what());
+    }
+    pending->finish();
+  };
+  bridge::runLogged(run(std::move(release), pending), "shortcut modifier release");
+  return pending;
+}
+
+void PendingRelease::finish() {
+  done_ = true;
+  for (std::coroutine_handle<> waiter : std::exchange(waiting_, {})) waiter.resume();
+}
+
 LocalShortcutDispatcher::LocalShortcutDispatcher(std::shared_ptr<LocalShortcutWindowState> window,
                                                  std::function<void(const QString&)> onAction)
     : windowState_(std::move(window)), window_(*windowState_), core_(std::make_shared<Core>()) {
@@ -51,6 +72,7 @@ LocalShortcutDispatcher::~LocalShortcutDispatcher() {
   clear();
   // A dispatcher that goes leaves no entry naming it.
   std::erase_if(window_.keyUpActions, [this](const auto& entry) { return entry.second.dispatcher == this; });
+  std::erase_if(window_.clipboardModifierReleases, [this](const auto& entry) { return entry.second.dispatcher == this; });
 }
 
 bool LocalShortcutDispatcher::tryDispatch(const KeyEvent& event, bool viewOnly, const Matcher& match) {
@@ -68,7 +90,13 @@ bool LocalShortcutDispatcher::dispatch(std::uint32_t physicalKey, bool isKeyDown
   if (isKeyUp) {
     if (window_.firedKeys.erase(physicalKey) == 0) return false;
     auto node = window_.keyUpActions.extract(physicalKey);
-    if (!node.empty() && node.mapped().dispatcher) node.mapped().dispatcher->trigger(node.mapped().action, {});
+    auto clipboard = window_.clipboardModifierReleases.extract(physicalKey);
+    Release release;
+    if (!clipboard.empty()) {
+      // The key-up waits for the very release its key-down started.
+      release = [pending = clipboard.mapped().release]() -> QCoro::Task<void> { co_await wait(pending); };
+    }
+    if (!node.empty() && node.mapped().dispatcher) node.mapped().dispatcher->trigger(node.mapped().action, release);
     return true;
   }
   if (window_.firedKeys.contains(physicalKey)) return true;
@@ -80,8 +108,15 @@ bool LocalShortcutDispatcher::dispatch(std::uint32_t physicalKey, bool isKeyDown
   const bool clipboard = *action == QLatin1String("send_clipboard_keystrokes");
   if (isKeyUpShortcutAction(*action) || clipboard) {
     window_.keyUpActions[physicalKey] = {this, *action};
-    // The modifiers go up at the key-down, so the peer sees them released before the key-up.
-    trigger(std::nullopt, release);
+    if (clipboard && release) {
+      // The modifiers go up at the key-down, so the peer sees them released before the key-up,
+      // which waits for this same release before the keystrokes are typed.
+      std::shared_ptr<PendingRelease> pending = PendingRelease::start(release);
+      window_.clipboardModifierReleases[physicalKey] = {this, pending};
+      trigger(std::nullopt, [pending]() -> QCoro::Task<void> { co_await wait(pending); });
+    } else {
+      trigger(std::nullopt, release);
+    }
   } else {
     window_.keyUpActions.erase(physicalKey);
     trigger(*action, release);
@@ -108,8 +143,7 @@ QCoro::Task<void> LocalShortcutDispatcher::runTrigger(std::shared_ptr<Core> core
     }
     if (action && core->generation == generation && core->onAction) core->onAction(*action);
   } catch (const std::exception& error) {
-    qCWarning(lcLocalShortcuts).noquote()
-        << QStringLiteral("Local shortcut failed for %1: %2\n").arg(name, QString::fromUtf8(error.what()));
+    logger()->warn("Local shortcut failed for {}: {}", name.toStdString(), error.what());
   }
 }
 
@@ -153,6 +187,7 @@ void LocalShortcutDispatcher::clear() {
   for (auto& [key, deferred] : window_.keyUpActions)
     if (deferred.dispatcher == this) deferred.dispatcher = nullptr;
   std::erase_if(window_.keyUpActions, [](const auto& entry) { return entry.second.dispatcher == nullptr; });
+  std::erase_if(window_.clipboardModifierReleases, [this](const auto& entry) { return entry.second.dispatcher == this; });
   modifiersToRestore_.clear();
   core_->forwardedKeyReleases.clear();
   core_->pausedAfterViewOnly = false;

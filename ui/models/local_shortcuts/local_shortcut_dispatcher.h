@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <coroutine>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,28 @@ namespace marovane::ui {
 class LocalShortcutDispatcher;
 class WindowRegistry;
 
+// A modifier release that started once and that several steps wait for: the key-down and the
+// key-up of a "send_clipboard_keystrokes" shortcut both wait for the same release.
+class PendingRelease {
+ public:
+  // Starts the release now.
+  static std::shared_ptr<PendingRelease> start(std::function<QCoro::Task<void>()> release);
+  bool done() const { return done_; }
+
+  struct Awaiter {
+    std::shared_ptr<PendingRelease> pending;
+    bool await_ready() const noexcept { return pending->done_; }
+    void await_suspend(std::coroutine_handle<> waiter) { pending->waiting_.push_back(waiter); }
+    void await_resume() const noexcept {}
+  };
+  friend Awaiter wait(std::shared_ptr<PendingRelease> pending) { return Awaiter{std::move(pending)}; }
+
+ private:
+  void finish();
+  bool done_ = false;
+  std::vector<std::coroutine_handle<>> waiting_;
+};
+
 // Shortcut keys of one window: a key whose key-down fired keeps its repeats and key-up away from
 // the peer even when the key-up reaches another session of the window.
 struct LocalShortcutWindowState {
@@ -27,6 +50,12 @@ struct LocalShortcutWindowState {
     QString action;
   };
   std::map<std::uint32_t, Deferred> keyUpActions;
+  struct ClipboardRelease {
+    LocalShortcutDispatcher* dispatcher = nullptr;
+    std::shared_ptr<PendingRelease> release;
+  };
+  // The modifier release started at the key-down of a "send_clipboard_keystrokes" shortcut.
+  std::map<std::uint32_t, ClipboardRelease> clipboardModifierReleases;
 
   // The window's state, made on first use; dispatchers share it, so it outlives the registry's
   // teardown order.

@@ -1,17 +1,20 @@
 #include <QLatin1String>
+#include <QPointer>
 
-#include "common/window_context/window_context.h"
-#include "generated_bridge/bridge_result.h"
-#include "generated_bridge/marovane_impl.h"
 #include "common/options/option_helpers.h"
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/url_links/monitor_session.h"
+#include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
 #include "models/chat_model/chat_model.h"
 #include "models/input_model/input_model.h"
 #include "models/peer_info/peer_info.h"
 #include "models/recording_model/recording_model.h"
 #include "models/session_model/ffi.h"
+#include "models/session_model/session_dialog_seam.h"
 #include "models/shortcut_model/privacy_shortcut_actions.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/state_global/state_global.h"
@@ -132,6 +135,20 @@ QCoro::Task<void> toggleShowMyCursor(std::weak_ptr<FFI> weak) {
   if (auto again = weak.lock()) again->ffiModel().setViewOnly(again->id, viewOnly.value_or(false));
 }
 
+// The end-of-connection note of the session whose tab is to close: true when the user chose to
+// stay. Without the note dialog, or when no note may be asked, the tab simply closes.
+QCoro::Task<bool> tabAuditDialogCloseCancelled(std::shared_ptr<FFI> ffi) {
+  const SessionDialogSeam& seam = sessionDialogSeam();
+  if (!seam.allowAskForNoteAtEndOfConnection || !seam.connEndAuditDialog) co_return false;
+  try {
+    if (!seam.allowAskForNoteAtEndOfConnection(*ffi, true)) co_return false;
+    co_return co_await seam.connEndAuditDialog(*ffi, QString(), QString(), QString());
+  } catch (...) {
+    vqx::log::get("App::shortcut")->error("Failed to show audit dialog: {}", bridge::errorText(std::current_exception()));
+  }
+  co_return false;
+}
+
 }  // namespace
 
 bool allowDisplaySwitchInPrivacyMode(bridge::MarovaneImpl& bridge, const PeerInfo& pi, const QString& implKey) {
@@ -142,9 +159,22 @@ bool allowDisplaySwitchInPrivacyMode(bridge::MarovaneImpl& bridge, const PeerInf
   return mode1 && OptionHelpers(bridge).versionCmp(pi.version, QStringLiteral("1.4.8")) >= 0;
 }
 
-void ShortcutModel::registerSessionShortcutActions(const std::shared_ptr<FFI>& ffi, DesktopTabController* tabController) {
+void ShortcutModel::registerSessionShortcutActions(const std::shared_ptr<FFI>& ffi, DesktopTabController* tabController,
+                                                   ToolbarActions toolbar) {
   std::weak_ptr<FFI> weak = ffi;
   ShortcutModel& model = ffi->shortcutModel();
+  if (tabController) {
+    QPointer<DesktopTabController> tabs(tabController);
+    model.registerAsyncAction(QStringLiteral("close_tab"), [weak, tabs]() -> QCoro::Task<void> {
+      auto f = weak.lock();
+      if (!f || !tabs) co_return;
+      const QString peerId = f->id;
+      const bool cancelled = co_await tabAuditDialogCloseCancelled(f);
+      if (!cancelled && tabs) tabs->closeBy(peerId);
+    });
+  }
+  if (toolbar.switchHide) model.registerAsyncAction(QStringLiteral("toggle_toolbar"), toolbar.switchHide);
+  if (toolbar.switchPin) model.registerAsyncAction(QStringLiteral("pin_toolbar"), toolbar.switchPin);
   model.registerAction(QStringLiteral("toggle_fullscreen"), [weak] {
     if (auto f = weak.lock()) f->context().stateGlobal().setFullscreen(!f->context().stateGlobal().isFullscreen());
   });

@@ -1,6 +1,5 @@
 #include "models/shortcut_model/shortcut_model.h"
 
-#include <QLoggingCategory>
 #include <exception>
 
 #include "common/widgets/keyboard_shortcuts/keyboard_shortcut_actions.h"
@@ -9,8 +8,11 @@
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
+#include "log/log.h"
 
-Q_LOGGING_CATEGORY(lcShortcuts, "marovane.ui.shortcuts")
+namespace {
+auto logger() { return vqx::log::get("App::shortcut"); }
+}  // namespace
 
 namespace marovane::ui {
 
@@ -98,7 +100,7 @@ QCoro::Task<void> ShortcutModel::setEnabled(WindowContext& context, bool value) 
     const nlohmann::json list = nlohmann::json::parse(defaults.toStdString(), nullptr, false);
     // Defaults that are not a list store nothing.
     if (!list.is_array()) {
-      qCWarning(lcShortcuts) << "main_get_default_keyboard_shortcuts: not a list";
+      logger()->warn("main_get_default_keyboard_shortcuts: not a list");
       co_return;
     }
     object["bindings"] = filterDefaultBindingsForPlatform(list, currentPlatformCapabilities());
@@ -162,14 +164,13 @@ QCoro::Task<void> ShortcutModel::run(std::weak_ptr<FFI> weak, ShortcutModel* sel
     if (!open()) co_return;
     auto handler = self->handlers_.find(action);
     if (handler == self->handlers_.end()) {
-      qCInfo(lcShortcuts).noquote() << QStringLiteral("shortcut_triggered: no handler for %1").arg(action);
+      logger()->info("shortcut_triggered: no handler for {}", action.toStdString());
       co_return;
     }
     Handler run = handler->second;
     co_await run();
   } catch (const std::exception& error) {
-    qCWarning(lcShortcuts).noquote()
-        << QStringLiteral("shortcut_triggered: handler failed for %1: %2\n").arg(action, QString::fromUtf8(error.what()));
+    logger()->warn("shortcut_triggered: handler failed for {}: {}", action.toStdString(), error.what());
   }
 }
 

@@ -63,8 +63,15 @@ class ShortcutModel {
   // Runs the action's refresher, then its handler; returns at once.
   void onTriggered(const QString& action);
 
+  // What the session's toolbar offers the actions "toggle_toolbar" and "pin_toolbar"; a page
+  // without a toolbar gives none.
+  struct ToolbarActions {
+    std::function<QCoro::Task<void>()> switchHide;
+    std::function<QCoro::Task<void>()> switchPin;
+  };
   // The session-level actions; the remote page registers them when it starts.
-  static void registerSessionShortcutActions(const std::shared_ptr<FFI>& ffi, DesktopTabController* tabController);
+  static void registerSessionShortcutActions(const std::shared_ptr<FFI>& ffi, DesktopTabController* tabController,
+                                             ToolbarActions toolbar = {});
 
  private:
   bool sessionOpen() const;

@@ -18,6 +18,7 @@
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
+#include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -92,9 +93,22 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     if (auto timer = weak.lock()) timer->cancel();
   });
   overlays_ = new SessionOverlays(context_, this, *ffi());
-  ShortcutModel::registerSessionShortcutActions(ffi(), context_.services().find<DesktopTabController>());
   toolbar_ = new RemoteToolbarRow(context_, session_.peerId(), ffi(), this);
   placeToolbar();
+  ToolbarState* toolbarState = &toolbar_->toolbarState();
+  QPointer<RemoteToolbarRow> toolbar(toolbar_);
+  connect(toolbarState, &ToolbarState::hideChanged, toolbar_, [toolbar](bool hide) {
+    if (toolbar) toolbar->setVisible(!hide);
+  });
+  ShortcutModel::ToolbarActions toolbarActions;
+  toolbarActions.switchHide = [toolbar, session = ffi()->sessionId()]() -> QCoro::Task<void> {
+    if (toolbar) co_await toolbar->toolbarState().switchHide(session);
+  };
+  toolbarActions.switchPin = [toolbar]() -> QCoro::Task<void> {
+    if (toolbar) co_await toolbar->toolbarState().switchPin();
+  };
+  ShortcutModel::registerSessionShortcutActions(ffi(), context_.services().find<DesktopTabController>(),
+                                                std::move(toolbarActions));
 }
 
 void RemotePage::placeToolbar() {

@@ -20,6 +20,7 @@ class RemoteToolbarRow : public QWidget {
   Q_OBJECT
  public:
   RemoteToolbarRow(WindowContext& context, QString peerId, std::shared_ptr<FFI> ffi, QWidget* page);
+  ToolbarState& toolbarState() { return *toolbarState_; }
 
   // Re-reads every condition of the row; the page calls it once the peer is known.
   void refresh();

@@ -29,6 +29,13 @@ QCoro::Task<void> ToolbarState::switchPin() {
   co_await savePin();
 }
 
+QCoro::Task<void> ToolbarState::switchHide(bridge::SessionId sessionId) {
+  co_await bridge::awaitOrLog(bridge_.sessionToggleOption(sessionId, QStringLiteral("hide-toolbar")),
+                              "session_toggle_option");
+  hide_ = !hide_;
+  Q_EMIT hideChanged(hide_);
+}
+
 QCoro::Task<void> ToolbarState::savePin() {
   const std::string text = nlohmann::json{{"pin", pin_}}.dump();
   co_await bridge::awaitOrLog(bridge_.setLocalUiOption(kStateOption, QString::fromStdString(text)),

@@ -63,3 +63,49 @@ TEST_F(DispatcherTest, ModifiersToRestoreComeWithTheNextOrdinaryKeyWhileStillHel
 
 }  // namespace
 }  // namespace marovane::ui
+
+namespace marovane::ui {
+namespace {
+
+// A release that ends only when the test opens it.
+struct HeldRelease {
+  int started = 0;
+  bool open = false;
+  std::vector<std::coroutine_handle<>> waiting;
+  struct Awaiter {
+    HeldRelease* held;
+    bool await_ready() const noexcept { return held->open; }
+    void await_suspend(std::coroutine_handle<> h) { held->waiting.push_back(h); }
+    void await_resume() const noexcept {}
+  };
+  LocalShortcutDispatcher::Release function() {
+    return [this]() -> QCoro::Task<void> {
+      ++started;
+      co_await Awaiter{this};
+    };
+  }
+  void finish() {
+    open = true;
+    for (auto h : std::exchange(waiting, {})) h.resume();
+  }
+};
+
+TEST_F(DispatcherTest, TheClipboardShortcutsKeyUpWaitsForTheReleaseItsKeyDownStarted) {
+  HeldRelease held;
+  RawKeyEvent down{};
+  down.physicalKey = 0x70019;
+  down.down = true;
+  RawKeyEvent up = down;
+  up.down = false;
+  EXPECT_TRUE(first.tryDispatchRaw(down, false, matches("send_clipboard_keystrokes"), held.function()));
+  EXPECT_TRUE(first.tryDispatchRaw(up, false, {}, held.function()));
+  // One release for both, and the keystrokes wait for it.
+  EXPECT_EQ(held.started, 1);
+  EXPECT_TRUE(firstRan.empty());
+  held.finish();
+  EXPECT_EQ(firstRan, std::vector<QString>{u"send_clipboard_keystrokes"_s});
+  EXPECT_EQ(held.started, 1);
+}
+
+}  // namespace
+}  // namespace marovane::ui

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QLoggingCategory>
 
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
+#include "models/session_model/session_dialog_seam.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/state_global/state_global.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "session_test_support.h"
+#include "vqx_common/testing/log_capture.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -93,22 +95,15 @@ TEST_F(ShortcutModelTest, AResetCanvasBindingStaysStoredButIsNotActive) {
   EXPECT_EQ(actionsOf(ShortcutModel::config(*context, true).bindings), std::vector<std::string>{"my_own"});
 }
 
-QStringList* capturedLog = nullptr;
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
-  if (capturedLog) capturedLog->push_back(message);
-}
-
 TEST_F(ShortcutModelTest, AnActionWithoutHandlerIsLoggedAndANumberIsIgnored) {
   startSession();
-  QStringList log;
-  capturedLog = &log;
-  QLoggingCategory::setFilterRules(u"marovane.ui.shortcuts.info=true"_s);
-  QtMessageHandler previous = qInstallMessageHandler(captureLog);
+  vqx::config::testing::LogCapture logs({"App::shortcut"});
   post({{"name", "shortcut_triggered"}, {"action", "my_own"}});
   post({{"name", "shortcut_triggered"}, {"action", 7}});
-  qInstallMessageHandler(previous);
-  capturedLog = nullptr;
-  EXPECT_EQ(log.filter(u"shortcut_triggered: no handler for "_s), QStringList{u"shortcut_triggered: no handler for my_own"_s});
+  std::vector<std::string> unhandled;
+  for (const std::string& line : logs.texts())
+    if (line.starts_with("shortcut_triggered: no handler for ")) unhandled.push_back(line);
+  EXPECT_EQ(unhandled, std::vector<std::string>{"shortcut_triggered: no handler for my_own"});
 }
 
 class SessionActionsTest : public ShortcutModelTest {
@@ -164,6 +159,44 @@ TEST_F(SessionActionsTest, WithTheUisInputSourceOnlyMapModeIsAccepted) {
   ffi->shortcutModel().onTriggered(u"keyboard_mode_map"_s);
   ASSERT_TRUE(pumpUntil([&] { return callsOf("session_set_keyboard_mode").size() == before + 1; }));
   EXPECT_EQ(callsOf("session_set_keyboard_mode").back()["value"], "map");
+}
+
+TEST_F(SessionActionsTest, CloseTabAsksForTheNoteAndTheToolbarActionsReachTheToolbar) {
+  startWithDisplays(1, 0);
+  DesktopTabController tabs{DesktopTabType::remoteScreen, false, clock.clock()};
+  TabInfo tab;
+  tab.key = u"123"_s;
+  tabs.add(std::move(tab));
+  int hides = 0;
+  int pins = 0;
+  ShortcutModel::ToolbarActions toolbar;
+  toolbar.switchHide = [&hides]() -> QCoro::Task<void> {
+    ++hides;
+    co_return;
+  };
+  toolbar.switchPin = [&pins]() -> QCoro::Task<void> {
+    ++pins;
+    co_return;
+  };
+  ShortcutModel::registerSessionShortcutActions(ffi, &tabs, toolbar);
+  ffi->shortcutModel().onTriggered(u"toggle_toolbar"_s);
+  ffi->shortcutModel().onTriggered(u"pin_toolbar"_s);
+  deliverReplies();
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(pins, 1);
+
+  // The user chose to stay in the note dialog: the tab stays.
+  SessionDialogSeam& seam = sessionDialogSeam();
+  const SessionDialogSeam saved = seam;
+  seam.allowAskForNoteAtEndOfConnection = [](FFI&, bool) { return true; };
+  seam.connEndAuditDialog = [](FFI&, QString, QString, QString) -> QCoro::Task<bool> { co_return true; };
+  ffi->shortcutModel().onTriggered(u"close_tab"_s);
+  deliverReplies();
+  EXPECT_EQ(tabs.length(), 1);
+  // Without a note the tab closes.
+  seam = saved;
+  ffi->shortcutModel().onTriggered(u"close_tab"_s);
+  ASSERT_TRUE(pumpUntil([&] { return tabs.length() == 0; }));
 }
 
 }  // namespace
