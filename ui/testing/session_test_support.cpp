@@ -5,6 +5,8 @@
 
 #include "common/shared_state/shared_state_groups.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "models/canvas_model/canvas_model.h"
+#include "models/canvas_model/canvas_window.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 
@@ -57,6 +59,28 @@ std::shared_ptr<FFI> SessionTest::startSession(const QString& peerId) {
   FfiStartArgs args;
   args.id = peerId;
   return startSession(std::move(args));
+}
+
+void SessionTest::showUnscaledDisplay(QSizeF canvasSize, const std::string& platform, const std::string& version) {
+  post({{"name", "peer_info"},
+        {"version", version},
+        {"platform", platform},
+        {"current_display", "0"},
+        {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
+  CanvasModel& canvas = ffi->canvasModel();
+  // The view style must not come after the placing below.
+  ASSERT_TRUE(pumpUntil([&] {
+    return ffi->ffiModel().rect().has_value() && ffi->ffiModel().pi().isSet() && !canvas.viewStyle().style.isEmpty();
+  }));
+  deliverReplies();
+  canvas.setWindowSource([&canvas, canvasSize] {
+    return CanvasWindow{QSizeF(canvasSize.width() + canvas.leftToEdge() + canvas.rightToEdge(),
+                               canvasSize.height() + canvas.topToEdge() + canvas.bottomToEdge()),
+                        1.0};
+  });
+  canvas.updateSize();
+  canvas.update(0, 0, 1);
+  deliverReplies();
 }
 
 std::string SessionTest::sessionText() const { return ffi->sessionId().toString(QUuid::WithoutBraces).toStdString(); }

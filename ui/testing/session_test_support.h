@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,12 @@ class SessionTest : public StandinTest {
   // Creates, registers and starts the session; the stream is open when this returns.
   std::shared_ptr<FFI> startSession(FfiStartArgs args);
   std::shared_ptr<FFI> startSession(const QString& peerId = QStringLiteral("123"));
+
+  // The peer reports one 1920 x 1080 display at (0, 0), and it is shown unscaled at the corner
+  // of a canvas area of `canvasSize` (the window around it sized to match). Returns once the peer
+  // info's handling, which ends with the canvas's view style, is over.
+  void showUnscaledDisplay(QSizeF canvasSize, const std::string& platform = "Windows",
+                           const std::string& version = "1.4.8");
 
   // Posts a session event to the session's stream as the core would and lets it be handled.
   void post(const nlohmann::ordered_json& event);

@@ -17,29 +17,7 @@ class CursorPositionTest : public CursorTest {
     startCursorSession();
     showDisplay();
   }
-  void showDisplay() {
-    post({{"name", "peer_info"},
-          {"version", "1.4.8"},
-          {"platform", "Windows"},
-          {"current_display", "0"},
-          {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
-    // The peer info's handling ends with the canvas's view style, which must not come after the
-    // placing below.
-    CanvasModel& canvas = ffi->canvasModel();
-    ASSERT_TRUE(pumpUntil([&] {
-      return ffi->ffiModel().rect().has_value() && ffi->ffiModel().pi().isSet() && !canvas.viewStyle().style.isEmpty();
-    }));
-    deliverReplies();
-    // Shown unscaled at the canvas's corner.
-    // A window whose canvas area, inside its tab bar and borders, is 800 x 600.
-    canvas.setWindowSource([&canvas] {
-      return CanvasWindow{QSizeF(800 + canvas.leftToEdge() + canvas.rightToEdge(),
-                                 600 + canvas.topToEdge() + canvas.bottomToEdge()),
-                          1.0};
-    });
-    canvas.updateSize();
-    canvas.update(0, 0, 1);
-  }
+  void showDisplay() { showUnscaledDisplay(QSizeF(800, 600)); }
   // The moves sent to the core since the last call, as {x, y} texts.
   std::vector<Json> moves() {
     deliverReplies();

@@ -20,23 +20,7 @@ class InputTest : public SessionTest {
 
   void startWithPeer(const std::string& platform, const std::string& version = "1.4.8") {
     startSession();
-    post({{"name", "peer_info"},
-          {"version", version},
-          {"platform", platform},
-          {"current_display", "0"},
-          {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
-    CanvasModel& canvas = ffi->canvasModel();
-    ASSERT_TRUE(pumpUntil([&] {
-      return ffi->ffiModel().rect().has_value() && ffi->ffiModel().pi().isSet() && !canvas.viewStyle().style.isEmpty();
-    }));
-    deliverReplies();
-    canvas.setWindowSource([&canvas] {
-      return CanvasWindow{QSizeF(1920 + canvas.leftToEdge() + canvas.rightToEdge(),
-                                 1080 + canvas.topToEdge() + canvas.bottomToEdge()),
-                          1.0};
-    });
-    canvas.updateSize();
-    canvas.update(0, 0, 1);
+    showUnscaledDisplay(QSizeF(1920, 1080), platform, version);
     sent("session_send_mouse");
     sent("session_send_pointer");
   }

@@ -34,22 +34,7 @@ class RawInputRegionsTest : public SessionTest {
  protected:
   void startWithPeer(const std::string& platform) {
     startSession();
-    post({{"name", "peer_info"},
-          {"version", "1.4.8"},
-          {"platform", platform},
-          {"current_display", "0"},
-          {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}}}).dump()}});
-    CanvasModel& canvas = ffi->canvasModel();
-    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().rect().has_value() && !canvas.viewStyle().style.isEmpty(); }));
-    deliverReplies();
-    canvas.setWindowSource([&canvas] {
-      return CanvasWindow{QSizeF(800 + canvas.leftToEdge() + canvas.rightToEdge(),
-                                 600 + canvas.topToEdge() + canvas.bottomToEdge()),
-                          1.0};
-    });
-    canvas.updateSize();
-    canvas.update(0, 0, 1);
-    deliverReplies();
+    showUnscaledDisplay(QSizeF(800, 600), platform);
     seen_ = callsOf("session_send_mouse").size();
   }
   std::vector<Json> mouseMessages() {
