@@ -18,6 +18,7 @@
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
+#include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
@@ -319,7 +320,7 @@ TEST_F(ToolbarMenusTest, RowShowsTheMonitorMenuForTwoDisplaysAndARedClose) {
   RemoteToolbarRow row(*context, QStringLiteral("123"), ffi, page.get());
   row.refresh();
   EXPECT_FALSE(row.monitorMenu()->isHidden());
-  EXPECT_GT(row.monitorMenu()->look().width, 0);
+  EXPECT_GT(row.monitorMenu()->submenuButton()->look().width, 0);
   EXPECT_EQ(row.controlMenu()->look().color, QColor::fromRgba(0xFF007459));
   EXPECT_EQ(row.closeButton()->look().color, QColor::fromRgba(0xFFFF5252));
   EXPECT_EQ(row.closeButton()->look().hoverColor, QColor::fromRgba(0xFFF44336));
