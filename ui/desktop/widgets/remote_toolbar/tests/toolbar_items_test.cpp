@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHoverEvent>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
@@ -84,6 +85,20 @@ TEST_F(ToolbarItemsTest, CheckAndRadioEntriesShowTheirValueInRealBoxes) {
     EXPECT_EQ(box->isEnabled(), c.enabled);
     EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));  // the row takes the press
   }
+}
+
+TEST_F(ToolbarItemsTest, TheEditIconInsideItsEntryRunsItsActionThenTheEntrys) {
+  std::vector<QString> ran;
+  auto entry = toolbarMenuButton(ffi, QStringLiteral("OS Password"), [&] { ran.push_back(QStringLiteral("entry")); }, {},
+                                 TrailingIconButton{QStringLiteral("edit"), [&] { ran.push_back(QStringLiteral("icon")); }, 0.8});
+  auto items = entry->build({});
+  ASSERT_EQ(items.size(), 1u);
+  std::unique_ptr<QWidget> item(items[0]);
+  auto* icon = item->findChild<QToolButton*>(QStringLiteral("TrailingIcon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->iconSize(), QSize(19, 19));
+  icon->click();
+  EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("icon"), QStringLiteral("entry")}));
 }
 
 TEST_F(ToolbarItemsTest, MonitorMenuIsARowOfButtonsWhenTheUserDefaultAsksForIt) {
