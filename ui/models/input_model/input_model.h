@@ -130,6 +130,13 @@ class InputModel {
                                                            MouseMapOptions options = {});
   // A move with no buttons at the last local position; nothing before a pointer gave one.
   void refreshMousePos();
+  // The pointer's last window position, recorded from outside the image too (a toolbar menu
+  // entry under it), so that the next `refreshMousePos` sends that place.
+  void setLastLocalPosition(QPointF position) {
+    lastLocalPosition_ = position;
+    hasLocalPosition_ = true;
+  }
+  QPointF lastLocalPosition() const { return lastLocalPosition_; }
   // A move with no buttons where the pointer left the view, onto the nearest edge.
   void tryMoveEdgeOnExit(QPointF position);
   // A window point (kind "mouse" or "touch") on the peer's displays, or none.

@@ -3,13 +3,13 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
-class QSlider;
+#include "desktop/widgets/remote_toolbar/percent_thumb_slider.h"
+
 
 namespace marovane::ui {
 
 // The edge-scroll thickness slider of the display menu: 20 to 150 px in whole pixels; every
-// change goes to the callback.
+// change goes to the callback. The thumb shows the value in pixels.
 class EdgeThicknessControl : public QWidget {
   Q_OBJECT
  public:
@@ -17,12 +17,11 @@ class EdgeThicknessControl : public QWidget {
   static constexpr int kMax = 150;
   EdgeThicknessControl(double value, std::function<void(double)> onChanged, QWidget* parent = nullptr);
   double value() const;
-  QSlider* slider() const { return slider_; }
+  PercentThumbSlider* slider() const { return slider_; }
   QString valueText() const;
 
  private:
-  QSlider* slider_ = nullptr;
-  QLabel* label_ = nullptr;
+  PercentThumbSlider* slider_ = nullptr;
   std::function<void(double)> onChanged_;
 };
 

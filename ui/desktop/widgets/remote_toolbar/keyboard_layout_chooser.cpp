@@ -1,8 +1,9 @@
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -36,23 +37,43 @@ QCoro::Task<bool> changeKbLayoutType(bridge::MarovaneImpl& bridge, QString type)
   co_return type == kbLayoutType().value();
 }
 
+KBImage::KBImage(QString type, QWidget* parent) : QAbstractButton(parent), type_(std::move(type)) {
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(type_);
+  QObject::connect(&kbLayoutType(), &ObservableText::changed, this, [this] { update(); });
+}
+
+bool KBImage::highlighted() const { return kbLayoutType().value() == type_; }
+
+void KBImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+  painter.setPen(QPen(highlighted() ? palette().color(QPalette::Highlight) : QColor(Qt::transparent), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(frame, 8, 8);
+  const QPixmap picture = QIcon(kbLayoutPicturePath(type_)).pixmap(QSize(140, 100), devicePixelRatioF());
+  if (!picture.isNull()) {
+    const QSizeF shown = picture.deviceIndependentSize().scaled(QSizeF(140, 100), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
+                       picture, QRectF(picture.rect()));
+  }
+}
+
 KBLayoutTypeChooser::KBLayoutTypeChooser(Change change, QWidget* parent) : QWidget(parent), change_(std::move(change)) {
   setFixedSize(360, 200);
   auto* row = new QHBoxLayout(this);
   row->setSpacing(8);
   for (const QString& type : {kIso, kNotIso}) {
     auto* column = new QVBoxLayout;
-    auto* picture = new QPushButton(this);
-    picture->setFlat(true);
+    auto* picture = new KBImage(type, this);
     picture->setObjectName(QStringLiteral("picture ") + type);
-    picture->setIcon(QIcon(kbLayoutPicturePath(type)));
-    picture->setIconSize({140, 100});
     auto* radio = new QRadioButton(type, this);
     radio->setAutoExclusive(false);
     radio->setChecked(kbLayoutType().value() == type);
     QObject::connect(&kbLayoutType(), &ObservableText::changed, radio,
                      [radio, type] { radio->setChecked(kbLayoutType().value() == type); });
-    QObject::connect(picture, &QPushButton::clicked, this, [this, type] { choose(type); });
+    QObject::connect(picture, &KBImage::clicked, this, [this, type] { choose(type); });
     QObject::connect(radio, &QRadioButton::clicked, this, [this, type, radio] {
       radio->setChecked(kbLayoutType().value() == type);
       choose(type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -23,6 +24,22 @@ QString kbLayoutPicturePath(const QString& type);
 
 // Stores the type in the core and reads it back; true when the core kept it.
 QCoro::Task<bool> changeKbLayoutType(bridge::MarovaneImpl& bridge, QString type);
+
+// The picture of one layout type, 140 wide in a rounded frame whose border is highlighted while
+// that type is the chosen one; pressing it chooses the type.
+class KBImage : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit KBImage(QString type, QWidget* parent = nullptr);
+  bool highlighted() const;
+  QSize sizeHint() const override { return {148, 108}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString type_;
+};
 
 // Two choices side by side, each a picture and a radio with the type's name; any of them chooses.
 class KBLayoutTypeChooser : public QWidget {

@@ -14,7 +14,7 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/keyboard_shortcuts/display.h"
 #include "common/window_context/window_context.h"
-#include "desktop/widgets/remote_toolbar/global_monitors_picture.h"
+#include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
@@ -71,11 +71,7 @@ MenuEntries controlEntries(QPointer<QWidget> page, const QString& peerId, const 
     }
     QString hint;
     if (record.actionId) hint = ShortcutDisplay::formatFor(ffi->context(), *record.actionId).value_or(QString());
-    entries.push_back(toolbarMenuButton(weak, record.child, record.onPressed, hint));
-    if (record.trailingIcon && record.trailingIcon->onPressed) {
-      // The edit icon as its own entry right after the one it belongs to.
-      entries.push_back(toolbarMenuButton(weak, QStringLiteral("\u270E ") + record.child, record.trailingIcon->onPressed));
-    }
+    entries.push_back(toolbarMenuButton(weak, record.child, record.onPressed, hint, record.trailingIcon));
   }
   return entries;
 }
@@ -147,38 +143,7 @@ RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shar
   mobileActions_ = new IconMenuButton({}, this);
   row->addWidget(mobileActions_);
 
-  monitorsPicture_ = new GlobalMonitorsPicture(weak, QColor::fromRgba(0x61000000));
-  monitorMenu_ = new IconSubmenuButton(
-      weak,
-      [this, weak, translate]() -> QCoro::Task<MenuEntries> {
-        MenuEntries entries;
-        auto f = weak.lock();
-        if (!f) co_return entries;
-        const QString id = peerId();
-        const int current = currentDisplay();
-        const int count = static_cast<int>(f->ffiModel().pi().displays().size());
-        const bool multi = f->ffiModel().pi().isSupportMultiUiSession;
-        for (int i = 0; i < count; ++i) {
-          entries.push_back(rdoMenuButton(weak, QStringLiteral("#{%1} monitor").arg(i + 1), i == current, [f = weak, id, i] {
-            if (auto s = f.lock()) onMonitorPressed(*s, id, i, true);
-          }));
-        }
-        if (multi && count > 1) {
-          entries.push_back(rdoMenuButton(weak, translate(QStringLiteral("All monitors")), current == -1, [f = weak, id] {
-            if (auto s = f.lock()) onMonitorPressed(*s, id, -1, true);
-          }));
-          entries.push_back(std::make_shared<MenuEntryDivider>());
-          entries.push_back(ckbMenuButton(weak, translate(QStringLiteral("Show displays as individual windows")),
-                                          showsDisplaysAsIndividualWindows(*f), [weak](bool on) {
-                                            if (auto s = weak.lock())
-                                              bridge::runLogged(s->bridge().sessionSetDisplaysAsIndividualWindows(
-                                                                    s->sessionId(), on ? QStringLiteral("Y") : QStringLiteral("N")),
-                                                                "session_set_displays_as_individual_windows");
-                                          }));
-        }
-        co_return entries;
-      },
-      translate(QStringLiteral("Select Monitor")), QString(), monitorsPicture_, 32, this);
+  monitorMenu_ = new MonitorMenu(weak, peerId_, translate, ToolbarEdge::top, this);
   row->addWidget(monitorMenu_);
 
   controlMenu_ = new IconSubmenuButton(
@@ -308,10 +273,7 @@ void RemoteToolbarRow::refresh() {
   mainSwitch_->setToolTip(cycle.tooltip(translate(QStringLiteral("Switch display"))));
   mainSwitch_->setVisible(switchable && cycle.total() >= 2 &&
                           options.mainGetLocalBoolOptionSync(QStringLiteral("allow-monitor-switch-main-toolbar")));
-  const int pictureWidth = monitorsPicture_->refresh(currentDisplay());
-  IconMenuLook monitorLook = monitorMenu_->look();
-  monitorLook.width = pictureWidth;
-  monitorMenu_->setLook(monitorLook);
+  monitorMenu_->refresh(currentDisplay());
   monitorMenu_->setVisible(switchable);
 
   const bool mobileShown = f->dialogManager().mobileActionsOverlayVisible();

@@ -7,9 +7,9 @@
 namespace marovane::ui {
 
 class FFI;
-class GlobalMonitorsPicture;
 class IconMenuButton;
 class IconSubmenuButton;
+class MonitorMenu;
 class ToolbarState;
 class WindowContext;
 
@@ -28,7 +28,7 @@ class RemoteToolbarRow : public QWidget {
   void registerShortcuts();
 
   IconMenuButton* pinButton() const { return pin_; }
-  IconSubmenuButton* monitorMenu() const { return monitorMenu_; }
+  MonitorMenu* monitorMenu() const { return monitorMenu_; }
   IconSubmenuButton* controlMenu() const { return controlMenu_; }
   IconSubmenuButton* keyboardMenu() const { return keyboardMenu_; }
   IconMenuButton* closeButton() const { return close_; }
@@ -47,8 +47,7 @@ class RemoteToolbarRow : public QWidget {
   IconMenuButton* mainSwitch_ = nullptr;
   QWidget* mainSwitchLabel_ = nullptr;
   IconMenuButton* mobileActions_ = nullptr;
-  IconSubmenuButton* monitorMenu_ = nullptr;
-  GlobalMonitorsPicture* monitorsPicture_ = nullptr;
+  MonitorMenu* monitorMenu_ = nullptr;
   IconSubmenuButton* controlMenu_ = nullptr;
   IconSubmenuButton* keyboardMenu_ = nullptr;
   IconMenuButton* callWaiting_ = nullptr;

@@ -1,10 +1,17 @@
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
 
+#include <QCheckBox>
 #include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "desktop/widgets/menu/menu_entries.h"
+#include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/remote_toolbar/toolbar_icons.h"
 #include "desktop/widgets/remote_toolbar/toolbar_theme.h"
@@ -14,6 +21,35 @@ namespace marovane::ui {
 
 void menuDismissCallback(const std::weak_ptr<FFI>& ffi) {
   if (auto f = ffi.lock()) f->inputModel().refreshMousePos();
+}
+
+namespace {
+
+class PointerTrack : public QObject {
+ public:
+  PointerTrack(QWidget* item, std::weak_ptr<FFI> ffi) : QObject(item), item_(item), ffi_(std::move(ffi)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == item_ && (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter)) {
+      if (auto f = ffi_.lock()) {
+        const QPointF local = static_cast<QHoverEvent*>(event)->position();
+        f->inputModel().setLastLocalPosition(item_->mapTo(item_->window(), local.toPoint()));
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* item_;
+  std::weak_ptr<FFI> ffi_;
+};
+
+}  // namespace
+
+void trackPointer(QWidget* item, std::weak_ptr<FFI> ffi) {
+  item->setAttribute(Qt::WA_Hover);
+  item->installEventFilter(new PointerTrack(item, std::move(ffi)));
 }
 
 IconMenuButton::IconMenuButton(IconMenuLook look, QWidget* parent) : QAbstractButton(parent) {
@@ -96,6 +132,7 @@ QCoro::Task<void> IconSubmenuButton::open() {
   if (!self) co_return;
   QWidget* top = window();
   auto* items = new std::vector<QWidget*>(buildMenuItems(entries, {}));
+  for (QWidget* item : *items) trackPointer(item, ffi_);
   const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
   const QMarginsF position(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());
   MenuFuture closed = showMenu(top, std::move(*items), position, 8.0);
@@ -107,8 +144,64 @@ QCoro::Task<void> IconSubmenuButton::open() {
 
 namespace {
 
-std::shared_ptr<MenuEntryButton> entryButton(const QString& label, std::function<void()> chosen, bool enabled) {
-  auto entry = std::make_shared<MenuEntryButton>(label, std::move(chosen));
+// A check box or radio button shown before the label. The box only shows the value: the press
+// belongs to the row, which runs the dismiss step before the change.
+MenuEntryButton::BuildLabel markedLabel(const QString& label, bool marked, bool radio) {
+  return [label, marked, radio](const MenuTextStyle& style) -> QWidget* {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    QAbstractButton* box = radio ? static_cast<QAbstractButton*>(new QRadioButton) : new QCheckBox;
+    box->setChecked(marked);
+    box->setEnabled(style != MenuEntryBase::disabledStyle());
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* text = new QLabel(label);
+    applyTextStyle(text, style);
+    row->addWidget(box);
+    row->addWidget(text);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return content;
+  };
+}
+
+// The label and, after it, the icon as a button of its own. The icon lies inside the entry, so
+// its press goes on to the entry (whose action knows to skip that press) and closes the menu.
+QWidget* labelWithIcon(const QString& text, const TrailingIconButton& icon, const MenuTextStyle& style) {
+  auto* content = new QWidget;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  auto* label = new QLabel(text);
+  applyTextStyle(label, style);
+  auto* button = new QToolButton;
+  button->setObjectName(QStringLiteral("TrailingIcon"));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  const int side = static_cast<int>(24 * icon.scale);
+  const QString path = icon.svg.startsWith(QStringLiteral("assets/")) ? icon.svg
+                                                                       : QStringLiteral("assets/%1.svg").arg(icon.svg);
+  button->setIcon(QIcon(toolbarIcon(path, style.color.value_or(content->palette().color(QPalette::WindowText)), side,
+                                    content->devicePixelRatioF())));
+  button->setIconSize(QSize(side, side));
+  QObject::connect(button, &QToolButton::clicked, button, [button, action = icon.onPressed] {
+    action();
+    for (QWidget* w = button->parentWidget(); w; w = w->parentWidget()) {
+      if (auto* item = qobject_cast<PopupMenuItem*>(w)) {
+        item->handleTap();
+        return;
+      }
+    }
+  });
+  row->addWidget(label);
+  row->addWidget(button);
+  return content;
+}
+
+std::shared_ptr<MenuEntryButton> entryButton(MenuEntryButton::BuildLabel label, std::function<void()> chosen,
+                                             bool enabled) {
+  auto entry = std::make_shared<MenuEntryButton>(std::move(label), std::move(chosen));
   entry->dismissOnClicked = true;
   if (!enabled) entry->enabled = std::make_shared<ObservableBool>(false);
   return entry;
@@ -117,10 +210,23 @@ std::shared_ptr<MenuEntryButton> entryButton(const QString& label, std::function
 }  // namespace
 
 std::shared_ptr<MenuEntryBase> toolbarMenuButton(std::weak_ptr<FFI> ffi, const QString& label,
-                                                 std::function<void()> onPressed, const QString& trailing) {
+                                                 std::function<void()> onPressed, const QString& trailing,
+                                                 std::optional<TrailingIconButton> trailingIcon) {
   const bool enabled = static_cast<bool>(onPressed);
   const QString text = trailing.isEmpty() ? label : label + QStringLiteral("    ") + trailing;
-  return entryButton(text, [ffi, onPressed] {
+  MenuEntryButton::BuildLabel content;
+  if (trailingIcon && trailingIcon->onPressed) {
+    content = [text, icon = *trailingIcon](const MenuTextStyle& style) -> QWidget* {
+      return labelWithIcon(text, icon, style);
+    };
+  } else {
+    content = [text](const MenuTextStyle& style) -> QWidget* {
+      auto* label = new QLabel(text);
+      applyTextStyle(label, style);
+      return label;
+    };
+  }
+  return entryButton(std::move(content), [ffi, onPressed] {
     if (!onPressed) return;
     menuDismissCallback(ffi);
     onPressed();
@@ -130,7 +236,7 @@ std::shared_ptr<MenuEntryBase> toolbarMenuButton(std::weak_ptr<FFI> ffi, const Q
 std::shared_ptr<MenuEntryBase> ckbMenuButton(std::weak_ptr<FFI> ffi, const QString& label, bool value,
                                              std::function<void(bool)> onChanged) {
   const bool enabled = static_cast<bool>(onChanged);
-  return entryButton((value ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) + label, [ffi, value, onChanged] {
+  return entryButton(markedLabel(label, value, false), [ffi, value, onChanged] {
     if (!onChanged) return;
     menuDismissCallback(ffi);
     onChanged(!value);
@@ -140,7 +246,7 @@ std::shared_ptr<MenuEntryBase> ckbMenuButton(std::weak_ptr<FFI> ffi, const QStri
 std::shared_ptr<MenuEntryBase> rdoMenuButton(std::weak_ptr<FFI> ffi, const QString& label, bool selected,
                                              std::function<void()> onChosen, bool closeOnActivation) {
   const bool enabled = static_cast<bool>(onChosen);
-  auto entry = entryButton((selected ? QStringLiteral("\u25C9 ") : QStringLiteral("\u25CB ")) + label,
+  auto entry = entryButton(markedLabel(label, selected, true),
                            [ffi, onChosen, closeOnActivation] {
                              if (!onChosen) return;
                              if (closeOnActivation) menuDismissCallback(ffi);

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "desktop/widgets/menu/menu_entry_base.h"
+#include "desktop/widgets/remote_toolbar/toolbar_menu_records.h"
 
 namespace marovane::ui {
 
@@ -16,6 +17,9 @@ class FFI;
 
 // The dismiss step of every toolbar menu entry: the remote pointer goes where the local one is.
 void menuDismissCallback(const std::weak_ptr<FFI>& ffi);
+// Records every hover position over a menu item as the input model's last local position (in
+// window coordinates), so that the dismiss step moves the remote pointer where the user clicked.
+void trackPointer(QWidget* item, std::weak_ptr<FFI> ffi);
 
 struct IconMenuLook {
   QString svg{};               // picture path, tinted white
@@ -72,8 +76,10 @@ class IconSubmenuButton : public IconMenuButton {
 
 // The toolbar's menu entries. Each runs the dismiss step before its handler (a radio only when
 // it closes the menu); without a handler the entry is disabled.
+// A trailing icon lies inside the entry: its press runs the icon's action and then the entry's own.
 std::shared_ptr<MenuEntryBase> toolbarMenuButton(std::weak_ptr<FFI> ffi, const QString& label,
-                                                 std::function<void()> onPressed, const QString& trailing = {});
+                                                 std::function<void()> onPressed, const QString& trailing = {},
+                                                 std::optional<TrailingIconButton> trailingIcon = std::nullopt);
 std::shared_ptr<MenuEntryBase> ckbMenuButton(std::weak_ptr<FFI> ffi, const QString& label, bool value,
                                              std::function<void(bool)> onChanged);
 std::shared_ptr<MenuEntryBase> rdoMenuButton(std::weak_ptr<FFI> ffi, const QString& label, bool selected,

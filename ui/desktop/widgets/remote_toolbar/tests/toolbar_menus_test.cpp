@@ -18,6 +18,7 @@
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
+#include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
@@ -319,7 +320,7 @@ TEST_F(ToolbarMenusTest, RowShowsTheMonitorMenuForTwoDisplaysAndARedClose) {
   RemoteToolbarRow row(*context, QStringLiteral("123"), ffi, page.get());
   row.refresh();
   EXPECT_FALSE(row.monitorMenu()->isHidden());
-  EXPECT_GT(row.monitorMenu()->look().width, 0);
+  EXPECT_GT(row.monitorMenu()->submenuButton()->look().width, 0);
   EXPECT_EQ(row.controlMenu()->look().color, QColor::fromRgba(0xFF007459));
   EXPECT_EQ(row.closeButton()->look().color, QColor::fromRgba(0xFFFF5252));
   EXPECT_EQ(row.closeButton()->look().hoverColor, QColor::fromRgba(0xFFF44336));
@@ -344,6 +345,17 @@ TEST_F(ToolbarMenusTest, LayoutChooserKeepsWhatTheCoreKept) {
   ASSERT_TRUE(pumpUntil([&] { return kept.has_value(); }));
   EXPECT_FALSE(*kept);
   EXPECT_EQ(kbLayoutType().value(), QStringLiteral("Not ISO"));
+  {
+    KBLayoutTypeChooser chooser([](QString) -> QCoro::Task<bool> { co_return true; });
+    auto* iso = chooser.findChild<KBImage*>(QStringLiteral("picture ISO"));
+    auto* notIso = chooser.findChild<KBImage*>(QStringLiteral("picture Not ISO"));
+    ASSERT_TRUE(iso && notIso);
+    EXPECT_TRUE(notIso->highlighted());
+    EXPECT_FALSE(iso->highlighted());
+    iso->click();
+    ASSERT_TRUE(pumpUntil([&] { return iso->highlighted(); }));  // the frame follows the chosen type
+    EXPECT_FALSE(notIso->highlighted());
+  }
   showKBLayoutTypeChooserIfNeeded(QString(), ffi->dialogManager(), ffi->bridge());
   EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());
   queueAnswer("get_local_kb_layout_type", "");
@@ -381,7 +393,10 @@ TEST_F(ToolbarMenusTest, EdgeThicknessMovesInWholePixelsWithinItsRange) {
   control.slider()->setValue(10);
   EXPECT_EQ(control.value(), 20);
   EXPECT_EQ(control.valueText(), QStringLiteral("20px"));
-  EXPECT_EQ(changes, (std::vector<double>{20}));
+  EXPECT_EQ(control.slider()->thumbText(), QStringLiteral("20px"));  // drawn on the thumb
+  control.slider()->setValue(85);
+  EXPECT_EQ(control.slider()->thumbText(), QStringLiteral("85px"));
+  EXPECT_EQ(changes, (std::vector<double>{20, 85}));
 }
 
 }  // namespace
