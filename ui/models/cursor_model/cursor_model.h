@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "models/cursor_model/cursor_data.h"
+#include "models/remote_window_coords/remote_window_coords.h"
 #include "models/session_model/session_event.h"
 
 namespace marovane::ui {
@@ -115,6 +116,14 @@ class CursorModel : public QObject {
   bool shouldBlock(double x, double y) const;
   QCoro::Task<bool> move(double x, double y);
   QCoro::Task<void> updatePan(QPointF delta, QPointF localPosition, bool touchMode);
+  // A one-finger pan starts: on the next turn the other remote windows of the peer and this
+  // window's frame are read, so a pan that leaves this window moves the cursor of the window it
+  // enters. The pan's end forgets them.
+  void trySetRemoteWindowCoords();
+  void clearRemoteWindowCoords();
+  const std::vector<RemoteWindowCoords>& remoteWindowCoords() const { return remoteWindowCoords_; }
+  const std::optional<QRectF>& currentWindowFrame() const { return currentWindowFrame_; }
+  void setRemoteWindowCoords(std::vector<RemoteWindowCoords> coords, std::optional<QRectF> frame);
   void moveLocal();
   // The shown display starts at (x, y); with `updateCursorPos` the cursor goes just inside it.
   void updateDisplayOrigin(double x, double y, bool updateCursorPos = true);
@@ -173,6 +182,8 @@ class CursorModel : public QObject {
   std::int64_t lastPeerMouse_ = 0;
   QString peerId_;
   std::optional<QRectF> toolsRect_;
+  std::vector<RemoteWindowCoords> remoteWindowCoords_;
+  std::optional<QRectF> currentWindowFrame_;
   bool moveBlocked_ = false;
   bool toolsRectShown_ = false;
   std::vector<QRectF> blockedRects_;

@@ -3,10 +3,15 @@
 
 #include <algorithm>
 
+#include <QTimer>
+
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "models/cursor_model/cursor_model.h"
+#include "models/input_model/input_model.h"
+#include "models/input_model/pointer_mapping.h"
 #include "models/session_model/ffi.h"
 
 namespace marovane::ui {
@@ -96,9 +101,24 @@ QCoro::Task<bool> CursorModel::move(double x, double y) {
   co_return true;
 }
 
-QCoro::Task<void> CursorModel::updatePan(QPointF delta, QPointF, bool) {
+QCoro::Task<void> CursorModel::updatePan(QPointF delta, QPointF localPosition, bool) {
   auto ffi = parent_.lock();
   if (!ffi) co_return;
+  if (!remoteWindowCoords_.empty() && currentWindowFrame_) {
+    // A pan that left this window moves the cursor of the remote window it is over now.
+    const double dpr = canvasOf(ffi).devicePixelRatio > 0 ? canvasOf(ffi).devicePixelRatio : 1.0;
+    const QPointF p = localPosition;
+    const bool inside = p.x() >= 0 && p.x() <= currentWindowFrame_->width() / dpr && p.y() >= 0 &&
+                        p.y() <= currentWindowFrame_->height() / dpr;
+    if (!inside) {
+      if (const RemoteWindowCoords* other = findRemoteCoords(remoteWindowCoords_, p.x(), p.y())) {
+        sendMove((p.x() - other->relativeOffset.x() / dpr) / other->canvas.scale + other->cursor.offsetX,
+                 (p.y() - other->relativeOffset.y() / dpr) / other->canvas.scale + other->cursor.offsetY);
+        notify();
+        co_return;
+      }
+    }
+  }
   const std::optional<QRectF> display = ffi->ffiModel().rect();
   if (!display) co_return;
   const double s = canvasOf(ffi).scale;
@@ -110,6 +130,33 @@ QCoro::Task<void> CursorModel::updatePan(QPointF delta, QPointF, bool) {
   y_ = visible->y();
   sendMove(x_, y_);
   notify();
+}
+
+void CursorModel::trySetRemoteWindowCoords() {
+  std::weak_ptr<FFI> weak = parent_;
+  QTimer::singleShot(0, this, [this, weak] {
+    auto fill = [](CursorModel* self, std::weak_ptr<FFI> weak) -> QCoro::Task<void> {
+      auto ffi = weak.lock();
+      if (!ffi) co_return;
+      WindowContext& context = ffi->context();
+      ffi.reset();
+      std::vector<RemoteWindowCoords> coords;
+      std::optional<QRectF> frame = co_await InputModel::fillRemoteCoordsAndGetCurFrame(context, coords);
+      if (weak.expired()) co_return;
+      self->setRemoteWindowCoords(std::move(coords), frame);
+    };
+    bridge::runLogged(fill(this, weak), "remote window coordinates");
+  });
+}
+
+void CursorModel::setRemoteWindowCoords(std::vector<RemoteWindowCoords> coords, std::optional<QRectF> frame) {
+  remoteWindowCoords_ = std::move(coords);
+  currentWindowFrame_ = frame;
+}
+
+void CursorModel::clearRemoteWindowCoords() {
+  currentWindowFrame_.reset();
+  remoteWindowCoords_.clear();
 }
 
 void CursorModel::moveLocal() {

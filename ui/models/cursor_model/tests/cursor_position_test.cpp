@@ -95,6 +95,27 @@ TEST_F(CursorPositionTest, APanSlidesAlongTheDisplayEdgeAndStopsWhenItLeavesOnBo
   EXPECT_TRUE(moves().empty());
 }
 
+TEST_F(CursorPositionTest, APanThatLeavesTheWindowMovesTheCursorOfTheWindowItEnters) {
+  startWithDisplay();
+  model().updateDisplayOrigin(0, 0, false);
+  [&]() -> QCoro::Task<void> { co_await model().move(100, 100); }();
+  moves();
+  RemoteWindowCoords other;
+  other.windowRect = QRectF(0, 0, 800, 600);
+  other.canvas.scale = 0.5;
+  other.cursor = CursorCoords{10, 20};
+  other.relativeOffset = QPointF(800, 0);
+  model().setRemoteWindowCoords({other}, QRectF(0, 0, 800, 600));
+  [&]() -> QCoro::Task<void> { co_await model().updatePan({5, 5}, QPointF(900, 100), true); }();
+  EXPECT_EQ(moves(), std::vector<Json>{Json::parse(R"({"x":"210","y":"220"})")});
+  EXPECT_EQ(model().offset(), QPointF(100, 100)) << "this window's cursor stays";
+  // Inside this window the pan moves this window's cursor.
+  [&]() -> QCoro::Task<void> { co_await model().updatePan({10, 0}, QPointF(400, 100), true); }();
+  EXPECT_EQ(model().offset(), QPointF(110, 100));
+  model().clearRemoteWindowCoords();
+  EXPECT_TRUE(model().remoteWindowCoords().empty());
+}
+
 TEST_F(CursorPositionTest, ThePeerMovingItsMouseHoldsBackLocalInputAfterTheFirstTwoSeconds) {
   startCursorSession();
   auto position = [&](const char* x, const char* y) { post({{"name", "cursor_position"}, {"x", x}, {"y", y}}); };
