@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/relative_mouse_mode_hint.h"
 #include "desktop/screen/remote_session_tab_page.h"
@@ -26,8 +27,11 @@ class RelativeMouseModeHintTest : public TabPageTest {
     return *qobject_cast<RemotePage*>(page.controller().widget(peerId))->ffi();
   }
 
-  // The peer's session enters relative mouse mode with a host that detaches the mouse.
+  // The peer's session enters relative mouse mode with a host that detaches the mouse. The window's view
+  // lets the lock centre be found, as it is in a real window: the peer-info step that re-centres may
+  // finish after the mode is on.
   void enterRelativeMode(ConnectionTabPage& page, const QString& peerId) {
+    if (!view) view = std::make_unique<RefreshWrapper>(*context, new QWidget);
     context->hostMessenger().setMethodCallHandler(kHostChannelName,
                                                   [](MethodCall) -> QCoro::Task<QVariant> { co_return true; });
     FFI& ffi = sessionOf(page, peerId);
@@ -53,6 +57,13 @@ class RelativeMouseModeHintTest : public TabPageTest {
     }
     return count;
   }
+
+  void TearDown() override {
+    view.reset();
+    TabPageTest::TearDown();
+  }
+
+  std::unique_ptr<RefreshWrapper> view;
 };
 
 TEST_F(RelativeMouseModeHintTest, ShowsOnlyWhileTheSelectedTabIsInRelativeMode) {
