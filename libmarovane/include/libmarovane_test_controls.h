@@ -84,6 +84,13 @@ MVTEST_EXPORT int64_t mvtest_free_count(void);
 // Wire records (argument records and synchronous results) the core has made and not yet freed.
 MVTEST_EXPORT int64_t mvtest_live_records(void);
 
+// Holds back the replies of an asynchronous operation: calls are journaled and answered as
+// usual, but their replies are not posted until mvtest_release(operation), which posts them in
+// call order. Lets a test stop a coroutine at a chosen wait without sleeping. mvtest_reset
+// releases every hold.
+MVTEST_EXPORT void mvtest_hold(const char* operation);
+MVTEST_EXPORT void mvtest_release(const char* operation);
+
 #ifdef __cplusplus
 }
 #endif

@@ -12,6 +12,7 @@
 #include "standin/control_operation.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
+#include "standin/held_replies.h"
 #include "standin/post_worker.h"
 #include "standin/records.h"
 
@@ -20,6 +21,7 @@ using namespace marovane::standin;
 extern "C" void mvtest_reset(void) {
   PeerScheduler::instance().clear();
   PeerScheduler::instance().useManualClock(false);
+  HeldReplies::instance().releaseAll();
   PostWorker::instance().waitIdle();
   SessionStreams::instance().clear();
   CursorShapes::instance().clear();

@@ -25,7 +25,6 @@ namespace {
 
 // The first version of the peer that runs several UI sessions, each with its own displays.
 constexpr const char* kMultiUiSessionVersion = "1.2.4";
-constexpr std::int32_t kTrackpadSpeed = 100;
 
 bool toggleValue(const std::string& sessionId, const std::string& name) {
   const auto flipped = SessionRegistry::instance().withSettings(
@@ -164,33 +163,7 @@ void defineSettings() {
     return supported.contains(args.mode);
   });
   // The session's own "trackpad-speed" option, else the default speed.
-  define<Op::session_get_trackpad_speed>([](const auto& args) -> Json {
-    const std::string stored = SessionRegistry::instance().withSettings(args.sessionId, [](SessionSettings& settings) {
-      auto it = settings.options.find(std::string(vqx::config::option_keys::kTrackpadSpeed));
-      return it == settings.options.end() ? std::string() : it->second;
-    });
-    if (stored.empty()) return kTrackpadSpeed;
-    try {
-      return std::stoi(stored);
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  });
   define<Op::session_get_use_all_my_displays_for_the_remote_session>([]() -> Json { return ""; });
-  define<Op::session_get_option>([](const auto& args) -> Json {
-    return SessionRegistry::instance().withSettings(
-        args.sessionId, [&](SessionSettings& settings) { return optionalText(settings.options, args.arg); });
-  });
-  define<Op::session_peer_option>([](const auto& args) -> Json {
-    SessionRegistry::instance().withSettings(args.sessionId, [&](SessionSettings& settings) {
-      if (args.value.empty()) {
-        settings.options.erase(args.name);
-      } else {
-        settings.options[args.name] = args.value;
-      }
-    });
-    return nullptr;
-  });
   define<Op::session_get_view_style>([](const auto& args) -> Json { return viewStyleOf(args.sessionId); });
   define<Op::session_set_view_style>([](const auto& args) -> Json {
     SessionRegistry::instance().withSettings(args.sessionId, [&](SessionSettings& s) { s.viewStyle = args.value; });
@@ -226,12 +199,14 @@ void defineSettings() {
 }  // namespace
 
 void defineSessionActions();
+void defineSessionPeerOptions();
 
 void defineSessions() {
   defineSessionActions();
   defineLifecycle();
   defineFramesAndDisplays();
   defineSettings();
+  defineSessionPeerOptions();
 }
 
 }  // namespace marovane::standin

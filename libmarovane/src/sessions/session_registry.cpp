@@ -38,6 +38,12 @@ std::size_t SessionRegistry::count(const std::string& peerId, std::int32_t kind)
   return found;
 }
 
+std::optional<std::string> SessionRegistry::peerIdOf(const std::string& sessionId) {
+  std::lock_guard lock(mutex_);
+  auto it = sessions_.find(sessionId);
+  return it == sessions_.end() ? std::nullopt : it->second.peerId;
+}
+
 void SessionRegistry::forget(const std::string& sessionId) {
   std::lock_guard lock(mutex_);
   sessions_.erase(sessionId);

@@ -50,6 +50,8 @@ class SessionRegistry {
   void add(const std::string& sessionId, std::string peerId, SessionKind kind);
   bool isRegistered(const std::string& sessionId, const std::string& peerId);
   std::size_t count(const std::string& peerId, std::int32_t kind);
+  // The peer the session was registered for; none for a session that was never added.
+  std::optional<std::string> peerIdOf(const std::string& sessionId);
 
   // Runs f on the session's settings under the lock; f must not call back into the registry.
   template <typename F>

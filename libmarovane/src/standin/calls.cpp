@@ -6,6 +6,7 @@
 #include "log/log.h"
 #include "standin/core_state.h"
 #include "standin/messages.h"
+#include "standin/held_replies.h"
 #include "standin/post_worker.h"
 #include "standin/records.h"
 
@@ -108,9 +109,10 @@ void callAsync(const OperationSpec& op, std::int64_t port, const ArgFill& fill) 
     nlohmann::ordered_json args = readArguments(fill);
     CoreState::instance().record(op.name, args);
     auto failure = CoreState::instance().takeFailure(op.id);
-    PostWorker::instance().submit([&op, port, args = std::move(args), failure] {
+    std::function<void()> post = [&op, port, args = std::move(args), failure] {
       postMessage(port, asyncReply(op, args, failure));
-    });
+    };
+    if (!HeldReplies::instance().keep(op.name, post)) PostWorker::instance().submit(std::move(post));
   } catch (const std::exception& error) {
     logFailure(op, error.what());
   } catch (...) {

@@ -17,7 +17,8 @@
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
-#include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/window_cursors.h"
@@ -93,34 +94,34 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     if (auto timer = weak.lock()) timer->cancel();
   });
   overlays_ = new SessionOverlays(context_, this, *ffi());
-  toolbar_ = new RemoteToolbarRow(context_, session_.peerId(), ffi(), this);
-  placeToolbar();
-  ToolbarState* toolbarState = &toolbar_->toolbarState();
-  QPointer<RemoteToolbarRow> toolbar(toolbar_);
-  connect(toolbarState, &ToolbarState::hideChanged, toolbar_, [toolbar](bool hide) {
-    if (toolbar) toolbar->setVisible(!hide);
-  });
+  toolbarState_ = new ToolbarState(ffi()->bridge(), this);
+  RemoteToolbarInputs toolbarInputs;
+  toolbarInputs.peerId = session_.peerId();
+  toolbarInputs.ffi = ffi();
+  toolbarInputs.toolbarState = toolbarState_;
+  toolbarInputs.setOnEnterOrLeaveImage = [this](std::uintptr_t key, std::function<void(bool)> listener) {
+    setEnterOrLeaveImageCallback(key, std::move(listener));
+  };
+  toolbarInputs.removeOnEnterOrLeaveImage = [this](std::uintptr_t key) { clearEnterOrLeaveImageCallback(key); };
+  toolbar_ = new RemoteToolbar(context_, std::move(toolbarInputs), this);
+  QPointer<ToolbarState> toolbar(toolbarState_);
   ShortcutModel::ToolbarActions toolbarActions;
   toolbarActions.switchHide = [toolbar, session = ffi()->sessionId()]() -> QCoro::Task<void> {
-    if (toolbar) co_await toolbar->toolbarState().switchHide(session);
+    if (toolbar) co_await toolbar->switchHide(session);
   };
   toolbarActions.switchPin = [toolbar]() -> QCoro::Task<void> {
-    if (toolbar) co_await toolbar->toolbarState().switchPin();
+    if (toolbar) co_await toolbar->switchPin();
   };
   ShortcutModel::registerSessionShortcutActions(ffi(), context_.services().find<DesktopTabController>(),
                                                 std::move(toolbarActions));
 }
 
-void RemotePage::placeToolbar() {
-  if (!toolbar_) return;
-  toolbar_->adjustSize();
-  toolbar_->move((width() - toolbar_->width()) / 2, 0);
-  toolbar_->raise();
-}
-
 bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
 
 RemotePage::~RemotePage() {
+  // The toolbar goes while the page's listener slot it clears is still there.
+  delete toolbar_;
+  toolbar_ = nullptr;
   if (session_.closesSessionOnDispose()) grab_.releaseRemoteInput();
   if (watchedWindow_) watchedWindow_->removeEventFilter(this);
   // The textures go after the page, with the container kept alive until they are withdrawn.
@@ -374,7 +375,6 @@ void RemotePage::focusOutEvent(QFocusEvent* event) {
 void RemotePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   touchRegion_->setGeometry(rect());
-  placeToolbar();
   scheduleViewStyleUpdate();
 }
 
@@ -389,9 +389,8 @@ void RemotePage::showEvent(QShowEvent* event) {
   }
   if (!toolbarShortcutsRegistered_) {
     toolbarShortcutsRegistered_ = true;
-    toolbar_->registerShortcuts();
+    toolbar_->bar()->registerShortcuts();
   }
-  placeToolbar();
   scheduleViewStyleUpdate();
 }
 

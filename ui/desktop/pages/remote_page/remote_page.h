@@ -24,7 +24,8 @@ class FFI;
 class RawKeyFocusScope;
 class RawPointerMouseRegion;
 class RawTouchGestureDetectorRegion;
-class RemoteToolbarRow;
+class RemoteToolbar;
+class ToolbarState;
 class SessionOverlays;
 class WindowContext;
 
@@ -64,6 +65,10 @@ class RemotePage : public QWidget,
 
   // The edge-scroll fallback ticks on the page's frames.
   std::unique_ptr<FrameTicker> createTicker(std::function<void(std::chrono::milliseconds elapsed)> onTick) override;
+
+  // The session's floating toolbar and its pin and hide state.
+  RemoteToolbar* toolbar() const { return toolbar_; }
+  ToolbarState& toolbarState() const { return *toolbarState_; }
 
   // The one enter/leave callback slot that the remote toolbar fills: a new key replaces the
   // callback; clearing with another key than the stored one leaves it.
@@ -110,7 +115,6 @@ class RemotePage : public QWidget,
   void watchPeerStates();
   void watchTabState();
   void buildInputRegions();
-  void placeToolbar();
   // The page is the canvas area: it draws the image at the canvas's offsets from its own corner,
   // and the model counts a window point from the window's edges, so the page's corner is the
   // canvas origin in the window.
@@ -126,8 +130,8 @@ class RemotePage : public QWidget,
   RawKeyFocusScope* keyScope_ = nullptr;
   RawTouchGestureDetectorRegion* touchRegion_ = nullptr;
   RawPointerMouseRegion* pointerRegion_ = nullptr;
-  // Stands at the top centre until the docking toolbar frame holds these buttons.
-  RemoteToolbarRow* toolbar_ = nullptr;
+  ToolbarState* toolbarState_ = nullptr;
+  RemoteToolbar* toolbar_ = nullptr;
   bool toolbarShortcutsRegistered_ = false;
   std::optional<std::uintptr_t> toolbarListenerKey_;
   std::function<void(bool)> onEnterOrLeaveImage_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/translate/translate.h"
+#include "desktop/widgets/remote_toolbar/toolbar_edge.h"
 
 class QBoxLayout;
 
@@ -14,9 +15,6 @@ class FFI;
 class IconMenuButton;
 class IconSubmenuButton;
 class GlobalMonitorsPicture;
-
-// The edge the toolbar is docked to; the monitor menu runs along it.
-enum class ToolbarEdge { top, right, bottom, left };
 
 // The peer's monitor buttons in a row: one per display, then "all displays" when the peer takes
 // separate UI sessions. In the toolbar the buttons have no tooltip and send no pointer position.

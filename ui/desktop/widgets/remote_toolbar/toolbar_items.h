@@ -67,6 +67,8 @@ class IconSubmenuButton : public IconMenuButton {
   // Builds the entries and opens the menu under the button.
   QCoro::Task<void> open();
   bool menuOpen() const { return menuOpen_; }
+  // The entries built each time the menu opens.
+  void setEntries(Entries entries) { entries_ = std::move(entries); }
 
  private:
   std::weak_ptr<FFI> ffi_;

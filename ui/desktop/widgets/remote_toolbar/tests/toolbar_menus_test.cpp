@@ -19,7 +19,7 @@
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
 #include "desktop/widgets/remote_toolbar/monitor_menu.h"
-#include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
 #include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
@@ -317,7 +317,7 @@ TEST_F(ToolbarMenusTest, EntriesWithoutAHandlerAreDisabled) {
 
 TEST_F(ToolbarMenusTest, RowShowsTheMonitorMenuForTwoDisplaysAndARedClose) {
   startPeer(QStringLiteral("Windows"));
-  RemoteToolbarRow row(*context, QStringLiteral("123"), ffi, page.get());
+  ToolbarBar row(*context, QStringLiteral("123"), ffi, page.get());
   row.refresh();
   EXPECT_FALSE(row.monitorMenu()->isHidden());
   EXPECT_GT(row.monitorMenu()->submenuButton()->look().width, 0);

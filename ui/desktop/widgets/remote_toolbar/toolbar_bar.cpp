@@ -1,7 +1,7 @@
-#include "desktop/widgets/remote_toolbar/remote_toolbar_row.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -14,6 +14,7 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/keyboard_shortcuts/display.h"
 #include "common/window_context/window_context.h"
+#include "desktop/widgets/remote_toolbar/chat_menu.h"
 #include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
@@ -106,11 +107,12 @@ QCoro::Task<MenuEntries> keyboardEntries(std::weak_ptr<FFI> weak, QString peerId
 
 }  // namespace
 
-RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shared_ptr<FFI> ffi, QWidget* page)
+ToolbarBar::ToolbarBar(WindowContext& context, QString id, std::shared_ptr<FFI> ffi, QWidget* page)
     : QWidget(page), context_(context), peerId_(std::move(id)), ffi_(ffi), page_(page) {
-  setObjectName(QStringLiteral("RemoteToolbarRow"));
+  setObjectName(QStringLiteral("ToolbarBar"));
   const Translator translate(coreTranslate(ffi->bridge()), ffi->platformFFI().localeName());
-  auto* row = new QHBoxLayout(this);
+  auto* row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+  row_ = row;
   row->setContentsMargins(4, 0, 4, 0);
   row->setSpacing(0);
   const std::weak_ptr<FFI> weak = ffi;
@@ -155,10 +157,16 @@ RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shar
       translate(QStringLiteral("Control Actions")), QStringLiteral("assets/actions.svg"), nullptr, 32, this);
   row->addWidget(controlMenu_);
 
+  // The display settings button comes from its own maker; the bar keeps its place.
+  displaySlot_ = row->count();
+
   keyboardMenu_ = new IconSubmenuButton(
       weak, [this, weak]() { return keyboardEntries(weak, peerId()); }, translate(QStringLiteral("Keyboard Settings")),
       QStringLiteral("assets/keyboard_mouse.svg"), nullptr, 32, this);
   row->addWidget(keyboardMenu_);
+
+  chatMenu_ = makeChatMenu(weak, translate, this);
+  row->addWidget(chatMenu_);
 
   callWaiting_ = new IconMenuButton({.svg = QStringLiteral("assets/call_wait.svg"),
                                      .tooltip = translate(QStringLiteral("Waiting")),
@@ -226,34 +234,50 @@ RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shar
                               this);
   row->addWidget(close_);
 
-  connect(&ffi->ffiModel(), &FfiModel::changed, this, &RemoteToolbarRow::refresh);
-  connect(&ffi->chatModel(), &ChatModel::voiceCallStatusChanged, this, &RemoteToolbarRow::refresh);
-  connect(&ffi->recordingModel(), &RecordingModel::changed, this, &RemoteToolbarRow::refresh);
+  connect(&ffi->ffiModel(), &FfiModel::changed, this, &ToolbarBar::refresh);
+  connect(&ffi->chatModel(), &ChatModel::voiceCallStatusChanged, this, &ToolbarBar::refresh);
+  connect(&ffi->recordingModel(), &RecordingModel::changed, this, &ToolbarBar::refresh);
   connect(&ffi->dialogManager(), &OverlayDialogManager::mobileActionsOverlayVisibleChanged, this,
-          &RemoteToolbarRow::refresh);
+          &ToolbarBar::refresh);
   refresh();
 }
 
-int RemoteToolbarRow::currentDisplay() const {
+void ToolbarBar::setDisplayMenu(QWidget* menu) {
+  if (displayMenu_ || menu == nullptr) return;
+  displayMenu_ = menu;
+  menu->setParent(this);
+  row_->insertWidget(displaySlot_, menu);
+  adjustSize();
+}
+
+void ToolbarBar::setEdge(ToolbarEdge edge) {
+  const bool horizontal = isHorizontalEdge(edge);
+  row_->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  row_->setContentsMargins(horizontal ? 4 : 0, horizontal ? 0 : 4, horizontal ? 4 : 0, horizontal ? 0 : 4);
+  monitorMenu_->setEdge(edge);
+  adjustSize();
+}
+
+int ToolbarBar::currentDisplay() const {
   auto f = ffi_.lock();
   if (!f) return 0;
   if (auto* state = findIfPresent<CurrentDisplayState>(context_.registry(), peerId_)) return state->value();
   return f->ffiModel().pi().currentDisplay;
 }
 
-void RemoteToolbarRow::watchPeerStates() {
+void ToolbarBar::watchPeerStates() {
   auto f = ffi_.lock();
   if (!f || !watchedPeer_.isEmpty()) return;
   auto* current = findIfPresent<CurrentDisplayState>(context_.registry(), peerId_);
   if (!current) return;
   watchedPeer_ = peerId_;
   if (auto* state = current)
-    connect(state, &ObservableInt::changed, this, &RemoteToolbarRow::refresh);
+    connect(state, &ObservableInt::changed, this, &ToolbarBar::refresh);
   if (auto* state = findIfPresent<PrivacyModeState>(context_.registry(), peerId_))
-    connect(state, &ObservableText::changed, this, &RemoteToolbarRow::refresh);
+    connect(state, &ObservableText::changed, this, &ToolbarBar::refresh);
 }
 
-void RemoteToolbarRow::refresh() {
+void ToolbarBar::refresh() {
   auto f = ffi_.lock();
   if (!f) return;
   watchPeerStates();
@@ -312,7 +336,7 @@ void RemoteToolbarRow::refresh() {
   adjustSize();
 }
 
-void RemoteToolbarRow::registerShortcuts() {
+void ToolbarBar::registerShortcuts() {
   auto f = ffi_.lock();
   if (!f) return;
   shortcutsRegistered_ = true;

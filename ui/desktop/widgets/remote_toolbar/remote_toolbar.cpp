@@ -1,0 +1,251 @@
+#include "desktop/widgets/remote_toolbar/remote_toolbar.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <chrono>
+
+#include "base/clock_timer.h"
+#include "common/translate/translate.h"
+#include "common/window_context/window_context.h"
+#include "desktop/widgets/remote_toolbar/draggable_show_hide.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
+#include "desktop/widgets/remote_toolbar/toolbar_docking.h"
+#include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
+#include "desktop/widgets/remote_toolbar/toolbar_state.h"
+#include "desktop/widgets/remote_toolbar/toolbar_theme.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/peer_info/peer_info.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/session_model/ffi.h"
+#include "models/state_global/state_global.h"
+
+namespace marovane::ui {
+
+namespace {
+
+constexpr auto kAutoHideDelay = std::chrono::seconds(5);
+
+// The bar's surface: the menu-bar colour inside a 1 px border with radius-4 corners.
+class BarFrame : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  }
+};
+
+// Where the toolbar will land while a drag runs: the primary colour at 10% with a 1.5 px border at
+// 55%, radius 6. Takes no pointer input.
+class DragPreview : public QWidget {
+ public:
+  explicit DragPreview(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ToolbarDragPreview"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = toolbar_theme::accent();
+    fill.setAlphaF(0.10);
+    QColor edge = toolbar_theme::accent();
+    edge.setAlphaF(0.55);
+    painter.setPen(QPen(edge, 1.5));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+  }
+};
+
+QPoint alignedCorner(ToolbarEdge edge, double fraction, QSize page, QSize box) {
+  const QPointF a = alignmentForEdge(edge, fraction);
+  return QPoint(qRound((page.width() - box.width()) * (a.x() + 1) / 2),
+                qRound((page.height() - box.height()) * (a.y() + 1) / 2));
+}
+
+}  // namespace
+
+RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs, QWidget* page)
+    : QWidget(page), context_(context), inputs_(std::move(inputs)), page_(page) {
+  setObjectName(QStringLiteral("RemoteToolbar"));
+  // The page paints black behind the image; the toolbar takes the application's colours.
+  setPalette(QGuiApplication::palette());
+  auto ffi = inputs_.ffi;
+  docking_ = new ToolbarDocking(context, ffi, this);
+  collapse_ = new ToolbarCollapseState(ffi->bridge(), this);
+  preview_ = new DragPreview(page);
+  preview_->hide();
+
+  auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  barFrame_ = new BarFrame(this);
+  auto* barLayout = new QBoxLayout(QBoxLayout::LeftToRight, barFrame_);
+  barLayout->setContentsMargins(1, 1, 1, 1);
+  bar_ = new ToolbarBar(context, inputs_.peerId, ffi, barFrame_);
+  barLayout->addWidget(bar_);
+  if (inputs_.displayMenuFactory) {
+    const QPointer<RemoteToolbar> self(this);
+    bar_->setDisplayMenu(inputs_.displayMenuFactory([self](bool on) {
+      if (self) self->setFullscreen(on);
+    }));
+  }
+  const Translator translate(coreTranslate(ffi->bridge()), ffi->platformFFI().localeName());
+  strip_ = new DraggableShowHide(*docking_, *collapse_, context.stateGlobal(), ffi, translate, docking_->multiEdge(),
+                                 [this](bool on) { setFullscreen(on); }, page, this);
+
+  connect(docking_, &ToolbarDocking::changed, this, &RemoteToolbar::rebuild);
+  connect(docking_, &ToolbarDocking::previewChanged, this, &RemoteToolbar::placePreview);
+  connect(collapse_, &ToolbarCollapseState::changed, this, &RemoteToolbar::rebuild);
+  if (inputs_.toolbarState) connect(inputs_.toolbarState, &ToolbarState::hideChanged, this, &RemoteToolbar::rebuild);
+  connect(&ffi->ffiModel().pi(), &PeerInfo::isSetChanged, this, [this] {
+    if (!docking_->loaded()) bridge::runLogged(docking_->syncDockingOptions(false), "toolbar docking sync");
+  });
+  page->installEventFilter(this);
+
+  autoHide_ = std::make_unique<ClockTimer>(context.clock());
+  const bool force = docking_->applyCachedAtStart();
+  docking_->afterNextFrame([self = QPointer<RemoteToolbar>(this), force, session = ffi->sessionId()] {
+    if (!self) return;
+    [](QPointer<RemoteToolbar> toolbar, bool forced, bridge::SessionId id) -> QCoro::Task<void> {
+      co_await toolbar->docking_->syncDockingOptions(forced);
+      if (toolbar) co_await toolbar->collapse_->init(id);
+    }(self, force, session);
+  });
+  if (inputs_.setOnEnterOrLeaveImage) {
+    inputs_.setOnEnterOrLeaveImage(reinterpret_cast<std::uintptr_t>(this),
+                                   [self = QPointer<RemoteToolbar>(this)](bool entered) {
+                                     if (!self) return;
+                                     if (entered) self->triggerAutoHide();
+                                     self->cursorOverImage_ = entered;
+                                   });
+  }
+  rebuild();
+}
+
+RemoteToolbar::~RemoteToolbar() {
+  *alive_ = false;
+  docking_->dispose();
+  if (inputs_.removeOnEnterOrLeaveImage) inputs_.removeOnEnterOrLeaveImage(reinterpret_cast<std::uintptr_t>(this));
+  if (page_) page_->removeEventFilter(this);
+  delete preview_;
+}
+
+bool RemoteToolbar::shown() const {
+  const bool hidden = inputs_.toolbarState && inputs_.toolbarState->hide();
+  return collapse_->initialized() && docking_->loaded() && !hidden;
+}
+
+void RemoteToolbar::updateInputs() {
+  docking_->afterNextFrame([self = QPointer<RemoteToolbar>(this)] {
+    if (self) bridge::runLogged(self->docking_->syncDockingOptions(false), "toolbar docking sync");
+  });
+}
+
+void RemoteToolbar::setFullscreen(bool on) { context_.stateGlobal().setFullscreen(on); }
+
+void RemoteToolbar::triggerAutoHide() {
+  autoHide_->start(kAutoHideDelay, [self = QPointer<RemoteToolbar>(this)] {
+    if (self) self->autoHideProc();
+  });
+}
+
+void RemoteToolbar::autoHideProc() {
+  if (inputs_.toolbarState && inputs_.toolbarState->pin()) return;
+  if (!collapse_->collapse() && cursorOverImage_ && !docking_->dragging()) collapse_->setCollapse(true);
+}
+
+void RemoteToolbar::rebuild() {
+  if (!shown()) {
+    hide();
+    preview_->hide();
+    return;
+  }
+  const ToolbarEdge edge = docking_->edge();
+  const bool collapsed = collapse_->collapse();
+  // The strip remembers the multi-edge setting it was built under: a changed setting needs a new one.
+  if (strip_->property("multiEdge").isValid() && strip_->property("multiEdge").toBool() != docking_->multiEdge()) {
+    delete strip_;
+    auto ffi = inputs_.ffi;
+    const Translator translate(coreTranslate(ffi->bridge()), ffi->platformFFI().localeName());
+    strip_ = new DraggableShowHide(*docking_, *collapse_, context_.stateGlobal(), ffi, translate,
+                                   docking_->multiEdge(), [this](bool on) { setFullscreen(on); }, page_, this);
+  }
+  strip_->setProperty("multiEdge", docking_->multiEdge());
+  auto* layout = static_cast<QBoxLayout*>(this->layout());
+  layout->removeWidget(barFrame_);
+  layout->removeWidget(strip_);
+  const bool horizontal = isHorizontalEdge(edge);
+  layout->setDirection(horizontal ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // The handle faces the middle of the page.
+  const bool barFirst = edge == ToolbarEdge::top || edge == ToolbarEdge::left;
+  const Qt::Alignment across = horizontal ? Qt::AlignHCenter : Qt::AlignVCenter;
+  if (barFirst) {
+    layout->addWidget(barFrame_, 0, across);
+    layout->addWidget(strip_, 0, across);
+  } else {
+    layout->addWidget(strip_, 0, across);
+    layout->addWidget(barFrame_, 0, across);
+  }
+  bar_->setEdge(edge);
+  strip_->setEdge(edge);
+  barFrame_->setVisible(!collapsed);
+  strip_->setVisible(!docking_->dragging());
+  show();
+  place();
+  if (!collapsed && !docking_->dragging()) triggerAutoHide();
+  measureAfterFrame();
+}
+
+void RemoteToolbar::place() {
+  if (!page_) return;
+  layout()->activate();
+  QSize box = sizeHint().boundedTo(page_->size());
+  resize(box);
+  move(alignedCorner(docking_->edge(), docking_->fraction(), page_->size(), box));
+  raise();
+  placePreview();
+}
+
+void RemoteToolbar::placePreview() {
+  const auto edge = docking_->previewEdge();
+  const auto fraction = docking_->previewFraction();
+  if (!page_ || !docking_->dragging() || !edge || !fraction) {
+    preview_->hide();
+    if (strip_) strip_->setVisible(isVisible() && !docking_->dragging());
+    return;
+  }
+  strip_->setVisible(false);
+  const QSize box = toolbarSizeForEdge(*edge, docking_->toolbarSize()).toSize();
+  preview_->setGeometry(QRect(alignedCorner(*edge, *fraction, page_->size(), box), box));
+  preview_->show();
+  preview_->raise();
+  if (auto* image = strip_->dragImage()) image->raise();
+}
+
+void RemoteToolbar::measureAfterFrame() {
+  docking_->afterNextFrame([self = QPointer<RemoteToolbar>(this)] {
+    if (!self || self->docking_->dragging() || !self->isVisible()) return;
+    self->docking_->setToolbarSize(QSizeF(self->size()));
+  });
+}
+
+bool RemoteToolbar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == page_ && event->type() == QEvent::Resize && isVisible()) place();
+  return QWidget::eventFilter(watched, event);
+}
+
+void RemoteToolbar::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }
+
+}  // namespace marovane::ui

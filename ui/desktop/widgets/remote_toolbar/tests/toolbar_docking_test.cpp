@@ -1,0 +1,472 @@
+// The docking toolbar: its placement arithmetic, the docking sync against the core's stored
+// placement (also when a drag or disposal overlaps it), the drag of the handle and the
+// auto-collapse on the window clock.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <cmath>
+#include <limits>
+
+#include "desktop/widgets/remote_toolbar/draggable_show_hide.h"
+#include "desktop/widgets/remote_toolbar/edge_thickness_control.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
+#include "desktop/widgets/remote_toolbar/toolbar_docking.h"
+#include "desktop/widgets/remote_toolbar/toolbar_drag.h"
+#include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
+#include "desktop/widgets/remote_toolbar/toolbar_state.h"
+#include "generated_bridge/marovane_impl.h"
+#include "libmarovane_test_controls.h"
+#include "models/peer_info/peer_info.h"
+#include "session_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(ToolbarGeometry, FractionsAlignAndTurnWithTheEdge) {
+  EXPECT_EQ(alignmentForEdge(ToolbarEdge::top, 0.5), QPointF(0, -1));
+  EXPECT_EQ(alignmentForEdge(ToolbarEdge::right, 0.0), QPointF(1, -1));
+  EXPECT_EQ(alignmentForEdge(ToolbarEdge::bottom, 1.0), QPointF(1, 1));
+  EXPECT_EQ(alignmentForEdge(ToolbarEdge::left, 0.25), QPointF(-1, -0.5));
+  EXPECT_EQ(toolbarSizeForEdge(ToolbarEdge::right, QSizeF(300, 40)), QSizeF(40, 300));
+  EXPECT_EQ(toolbarSizeForEdge(ToolbarEdge::top, QSizeF(40, 300)), QSizeF(300, 40));
+  EXPECT_EQ(toolbarSizeForEdge(ToolbarEdge::left, std::nullopt), QSizeF(40, 360));
+  EXPECT_EQ(toolbarOffsetForEdge(ToolbarEdge::bottom, QSizeF(1000, 800), QSizeF(300, 40), 0.5), QPointF(350, 760));
+  EXPECT_EQ(toolbarOffsetForEdge(ToolbarEdge::right, QSizeF(1000, 800), QSizeF(40, 300), 1.0), QPointF(960, 500));
+}
+
+TEST(ToolbarGeometry, StoredTextsReadAsTheirValueOrAsMissing) {
+  struct Case {
+    const char* text;
+    ToolbarEdge edge;
+  };
+  for (const Case& c : {Case{"top", ToolbarEdge::top}, Case{"right", ToolbarEdge::right},
+                        Case{"bottom", ToolbarEdge::bottom}, Case{"left", ToolbarEdge::left},
+                        Case{"Left", ToolbarEdge::top}, Case{"", ToolbarEdge::top}, Case{"middle", ToolbarEdge::top}})
+    EXPECT_EQ(toolbarEdgeFromName(QString::fromUtf8(c.text)), c.edge) << c.text;
+  for (ToolbarEdge edge : {ToolbarEdge::top, ToolbarEdge::right, ToolbarEdge::bottom, ToolbarEdge::left})
+    EXPECT_EQ(toolbarEdgeFromName(toolbarEdgeName(edge)), edge);
+
+  EXPECT_EQ(fractionText(0.5), QStringLiteral("0.5"));
+  EXPECT_EQ(fractionText(1.0), QStringLiteral("1.0"));
+  EXPECT_EQ(fractionText(0.0), QStringLiteral("0.0"));
+  EXPECT_EQ(fractionText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+  EXPECT_EQ(parseFraction(fractionText(0.1 + 0.2)), 0.1 + 0.2);
+  for (const char* unusable : {"", "abc", "nan", "NaN", "inf", "-inf", "1e999"})
+    EXPECT_EQ(parseFraction(QString::fromUtf8(unusable)), std::nullopt) << unusable;
+  EXPECT_EQ(parseFraction(std::nullopt), std::nullopt);
+  EXPECT_EQ(parseFraction(QStringLiteral("0.25")), 0.25);
+
+  using Bounds = std::pair<double, double>;
+  EXPECT_EQ(usableDragBounds(0.2, 0.8), Bounds(0.2, 0.8));
+  EXPECT_EQ(usableDragBounds(std::nullopt, 0.8), Bounds(0.0, 0.8));
+  EXPECT_EQ(usableDragBounds(0.8, 0.2), Bounds(0.0, 1.0));
+}
+
+TEST(ToolbarGeometry, RawFractionFollowsTheMultiEdgeSetting) {
+  const auto x = std::optional<QString>(QStringLiteral("0.3"));
+  const auto f = std::optional<QString>(QStringLiteral("0.7"));
+  const std::optional<QString> none;
+  EXPECT_EQ(toolbarRawFraction(ToolbarEdge::top, x, true, f), QStringLiteral("0.7"));
+  EXPECT_EQ(toolbarRawFraction(ToolbarEdge::top, x, true, none), QStringLiteral("0.3"));
+  EXPECT_EQ(toolbarRawFraction(ToolbarEdge::right, x, true, none), QStringLiteral("0.5"));
+  EXPECT_EQ(toolbarRawFraction(ToolbarEdge::top, none, true, QString()), QStringLiteral("0.5"));
+  EXPECT_EQ(toolbarRawFraction(ToolbarEdge::top, x, false, f), QStringLiteral("0.3"));
+  EXPECT_EQ(toolbarRawFraction(ToolbarEdge::top, QString(), false, f), QStringLiteral("0.5"));
+}
+
+TEST(ToolbarGeometry, AlignedDragFractionStaysWithinItsBounds) {
+  struct Case {
+    double pointer, grab, low, extent, high, toolbar, expected;
+  };
+  // Grabbed 100 px in, window 1000, toolbar 300.
+  for (const Case& c : {Case{100, 100, 0, 1000, 1, 300, 0}, Case{900, 100, 0, 1000, 1, 300, 1},
+                        Case{450, 100, 0, 1000, 1, 300, 0.5}, Case{100, 100, 0.2, 1000, 0.8, 300, 0.2},
+                        Case{900, 100, 0.2, 1000, 0.8, 300, 0.8},
+                        // The toolbar does not fit: the middle, raised or lowered to a bound.
+                        Case{10, 0, 0, 200, 1, 300, 0.5}, Case{10, 0, 0.6, 200, 1, 300, 0.6},
+                        Case{10, 0, 0, 200, 0.4, 300, 0.4}, Case{10, 0, 0, 300, 1, 300, 0.5},
+                        // Crossed bounds: the high one wins.
+                        Case{100, 100, 0.8, 1000, 0.2, 300, 0.2}})
+    EXPECT_DOUBLE_EQ(fractionForAlignedDrag(c.pointer, c.grab, c.low, c.extent, c.high, c.toolbar), c.expected)
+        << c.pointer << " " << c.low << "/" << c.high << " extent " << c.extent;
+}
+
+TEST(ToolbarGeometry, ANewEdgeWinsOnlyWhenMoreThanFiftyPixelsNearer) {
+  const QSizeF view(1000, 800);
+  struct Case {
+    QPointF pointer;
+    ToolbarEdge current, expected;
+  };
+  for (const Case& c : {Case{{960, 100}, ToolbarEdge::top, ToolbarEdge::right},   // 40 against 100
+                        Case{{950, 100}, ToolbarEdge::top, ToolbarEdge::top},     // exactly 50 nearer
+                        Case{{920, 120}, ToolbarEdge::top, ToolbarEdge::top},
+                        Case{{920, 120}, ToolbarEdge::right, ToolbarEdge::right},
+                        Case{{500, 780}, ToolbarEdge::top, ToolbarEdge::bottom},
+                        Case{{10, 10}, ToolbarEdge::top, ToolbarEdge::top},       // a tie keeps the earlier
+                        Case{{10, 400}, ToolbarEdge::bottom, ToolbarEdge::left}})
+    EXPECT_EQ(nearestToolbarEdge(c.pointer, view, c.current), c.expected)
+        << c.pointer.x() << "," << c.pointer.y() << " from " << toolbarEdgeName(c.current).toStdString();
+}
+
+TEST(ToolbarGeometry, EdgeThicknessThumbShowsRoundedPixels) {
+  EdgeThicknessControl control(100, {});
+  struct Case {
+    double pos;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.5, "85px"}, Case{0.0, "20px"}, Case{(84.5 - 20) / 130, "85px"}, Case{1.0, "150px"}}) {
+    control.slider()->setExactPosition(c.pos);
+    EXPECT_EQ(control.slider()->thumbText(), QString::fromUtf8(c.text)) << c.pos;
+  }
+}
+
+class ToolbarDockingTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    startSession();
+    ffi->ffiModel().pi().setIsSet(true);
+  }
+
+  void setLocal(const char* key, const QString& value) {
+    EXPECT_TRUE(pumpTask(bridge.mainSetLocalOption(QString::fromLatin1(key), value)));
+  }
+  void setPeer(const char* key, const QString& value) {
+    EXPECT_TRUE(pumpTask(ffi->bridge().sessionPeerOption(ffi->sessionId(), QString::fromLatin1(key), value)));
+  }
+  static bool pumpTask(QCoro::Task<void> task) {
+    bool done = false;
+    [](QCoro::Task<void> t, bool& flag) -> QCoro::Task<void> {
+      co_await std::move(t);
+      flag = true;
+    }(std::move(task), done);
+    return pumpUntil([&] { return done; });
+  }
+  // Starts the calls counted below afresh (a reset would also forget the registered session).
+  void mark() {
+    deliverReplies();
+    mark_ = journal().size();
+  }
+  std::vector<Json> since(const std::string& operation) const {
+    std::vector<Json> found;
+    const Json all = journal();
+    for (std::size_t i = mark_; i < all.size(); ++i)
+      if (all[i]["op"] == operation) found.push_back(all[i]["args"]);
+    return found;
+  }
+  // The placement writes since the mark, as "key=value".
+  std::vector<std::string> placementWrites() const {
+    std::vector<std::string> writes;
+    for (const auto& args : since("session_peer_option"))
+      writes.push_back(args["name"].get<std::string>() + "=" + args["value"].get<std::string>());
+    return writes;
+  }
+  std::size_t mark_ = 0;
+  void sync(ToolbarDocking& docking, bool force) { EXPECT_TRUE(pumpTask(docking.syncDockingOptions(force))); }
+};
+
+TEST_F(ToolbarDockingTest, SyncPlacesTheToolbarFromTheStoredOptions) {
+  struct Case {
+    const char* multiEdge;
+    const char* edge;
+    const char* frac;
+    const char* dragX;
+    const char* left;
+    const char* right;
+    ToolbarEdge expectedEdge;
+    double expectedFraction;
+    bool written;
+  };
+  const Case cases[] = {
+      {"", "", "", "", "", "", ToolbarEdge::top, 0.5, true},
+      {"N", "left", "0.1", "0.3", "0.4", "0.8", ToolbarEdge::top, 0.4, true},
+      {"Y", "bottom", "1.7", "", "0.2", "0.8", ToolbarEdge::bottom, 0.8, false},
+      {"Y", "left", "1.7", "", "0.2", "0.8", ToolbarEdge::left, 1.0, false},
+      {"Y", "Left", "", "0.3", "", "", ToolbarEdge::top, 0.3, false},
+      {"Y", "", "0.25", "", "", "", ToolbarEdge::top, 0.25, false},
+      {"Y", "right", "", "0.3", "", "", ToolbarEdge::right, 0.5, false},
+      // A fraction that reads as NaN counts as missing.
+      {"Y", "left", "nan", "", "", "", ToolbarEdge::left, 0.5, false},
+      // Crossed bounds count as 0 and 1.
+      {"N", "", "", "0.9", "0.8", "0.2", ToolbarEdge::top, 0.9, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << n);
+    mark();
+    setLocal(toolbar_keys::kMultiEdge, QString::fromUtf8(c.multiEdge));
+    setLocal(toolbar_keys::kDragLeft, QString::fromUtf8(c.left));
+    setLocal(toolbar_keys::kDragRight, QString::fromUtf8(c.right));
+    setPeer(toolbar_keys::kEdge, QString::fromUtf8(c.edge));
+    setPeer(toolbar_keys::kFrac, QString::fromUtf8(c.frac));
+    setPeer(toolbar_keys::kDragX, QString::fromUtf8(c.dragX));
+    mark();
+    // Each case is a window of its own: the cache lives as long as the window.
+    context->services().forget<ToolbarDockingCache>();
+    ToolbarDocking docking(*context, ffi);
+    EXPECT_TRUE(docking.applyCachedAtStart());
+    sync(docking, true);
+    EXPECT_TRUE(docking.loaded());
+    EXPECT_EQ(docking.edge(), c.expectedEdge);
+    EXPECT_DOUBLE_EQ(docking.fraction(), c.expectedFraction);
+    const std::vector<std::string> expected =
+        c.written ? std::vector<std::string>{std::string("remote-menubar-edge=") + toolbarEdgeName(c.expectedEdge).toStdString(),
+                                             "remote-menubar-frac=" + fractionText(c.expectedFraction).toStdString()}
+                  : std::vector<std::string>{};
+    EXPECT_EQ(placementWrites(), expected);
+    const auto cached = toolbarDockingOptionsBySession(*context).cached(ffi->sessionId().toString());
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->edge, c.expectedEdge);
+    ++n;
+  }
+  // The stored bounds stay as they were.
+  EXPECT_EQ(bridge.mainGetLocalOption(QString::fromLatin1(toolbar_keys::kDragLeft)).value_or(QString()),
+            QStringLiteral("0.8"));
+}
+
+TEST_F(ToolbarDockingTest, MultiEdgeSwitchedOnOverACachedPlacementAppliesAndStoresIt) {
+  const QString session = ffi->sessionId().toString();
+  toolbarDockingOptionsBySession(*context).cache(ToolbarEdge::top, false, session, 0.3);
+  setLocal(toolbar_keys::kMultiEdge, QStringLiteral("Y"));
+  setPeer(toolbar_keys::kEdge, QStringLiteral("left"));
+  mark();
+  ToolbarDocking docking(*context, ffi);
+  EXPECT_FALSE(docking.applyCachedAtStart());
+  EXPECT_TRUE(docking.loaded()) << "shown at once";
+  sync(docking, false);
+  EXPECT_EQ(docking.edge(), ToolbarEdge::top);
+  EXPECT_DOUBLE_EQ(docking.fraction(), 0.3);
+  EXPECT_EQ(placementWrites(), (std::vector<std::string>{"remote-menubar-edge=top", "remote-menubar-frac=0.3"}));
+  // In line with the setting now: a later sync without force reads nothing.
+  mark();
+  sync(docking, false);
+  EXPECT_TRUE(since("session_get_option").empty());
+
+  // Switched off again over a placement made with it on: a new toolbar loads at once.
+  toolbarDockingOptionsBySession(*context).cache(ToolbarEdge::left, true, session, 0.3);
+  setLocal(toolbar_keys::kMultiEdge, QStringLiteral("N"));
+  ToolbarDocking again(*context, ffi);
+  EXPECT_TRUE(again.applyCachedAtStart());
+  EXPECT_FALSE(again.loaded());
+  sync(again, true);
+  EXPECT_EQ(again.edge(), ToolbarEdge::top);
+}
+
+TEST_F(ToolbarDockingTest, NoPlacementBeforeThePeerInformation) {
+  ffi->ffiModel().pi().setIsSet(false);
+  ToolbarDocking docking(*context, ffi);
+  sync(docking, true);
+  EXPECT_FALSE(docking.loaded());
+  EXPECT_TRUE(since("session_get_option").empty());
+  ffi->ffiModel().pi().setIsSet(true);
+  sync(docking, true);
+  EXPECT_TRUE(docking.loaded());
+}
+
+TEST_F(ToolbarDockingTest, ADragDuringASyncDropsItsResultAndOneSyncFollowsTheDrop) {
+  ToolbarDocking docking(*context, ffi);
+  docking.setToolbarSize(QSizeF(300, 40));
+  ToolbarDragTracker drag(docking, false);
+  mark();
+  mvtest_hold("session_get_option");
+  bool done = false;
+  [](ToolbarDocking& d, bool& flag) -> QCoro::Task<void> {
+    co_await d.syncDockingOptions(true);
+    flag = true;
+  }(docking, done);
+  deliverReplies();
+  ASSERT_EQ(since("session_get_option").size(), 1u) << "waits on the fraction";
+  const QSizeF view(1000, 800);
+  drag.start(view);
+  drag.update(QPointF(100, 20), view);
+  mvtest_release("session_get_option");
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+  EXPECT_FALSE(docking.loaded()) << "the sync's result is dropped";
+  EXPECT_TRUE(docking.pendingSync());
+  EXPECT_TRUE(placementWrites().empty());
+
+  drag.commit();
+  EXPECT_TRUE(docking.loaded() || docking.edge() == ToolbarEdge::top);
+  const double dropped = docking.fraction();
+  EXPECT_LT(dropped, 0.5);
+  EXPECT_EQ(placementWrites(), (std::vector<std::string>{"remote-menubar-edge=top",
+                                                         "remote-menubar-frac=" + fractionText(dropped).toStdString(),
+                                                         "remote-menubar-drag-x=" + fractionText(dropped).toStdString()}));
+  const std::size_t reads = since("session_get_option").size();
+  clock.advance(std::chrono::milliseconds(0));
+  ASSERT_TRUE(pumpUntil([&] { return !docking.pendingSync(); }));
+  // The sync after the drop finds the cache in line with the setting and keeps the drop.
+  EXPECT_EQ(since("session_get_option").size(), reads);
+  EXPECT_DOUBLE_EQ(docking.fraction(), dropped);
+  clock.advance(std::chrono::milliseconds(0));
+  EXPECT_EQ(clock.pending(), 0u) << "only one sync follows";
+}
+
+TEST_F(ToolbarDockingTest, DisposalDuringASyncAppliesAndWritesNothing) {
+  auto docking = std::make_unique<ToolbarDocking>(*context, ffi);
+  mark();
+  mvtest_hold("session_get_option");
+  bool done = false;
+  [](ToolbarDocking& d, bool& flag) -> QCoro::Task<void> {
+    co_await d.syncDockingOptions(true);
+    flag = true;
+  }(*docking, done);
+  deliverReplies();
+  docking->dispose();
+  mvtest_release("session_get_option");
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+  EXPECT_FALSE(docking->loaded());
+  EXPECT_TRUE(placementWrites().empty());
+  EXPECT_FALSE(toolbarDockingOptionsBySession(*context).cached(ffi->sessionId().toString()));
+}
+
+TEST_F(ToolbarDockingTest, DragFollowsTheGrabPointWithinTheBounds) {
+  struct Case {
+    const char* left;
+    const char* right;
+    double x;
+    double expected;
+  };
+  for (const Case& c : {Case{"", "", 100, 0}, Case{"", "", 900, 1}, Case{"0.2", "0.8", 100, 0.2},
+                        Case{"0.2", "0.8", 900, 0.8}, Case{"0.8", "0.2", 900, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.left << "/" << c.right << " x=" << c.x);
+    setLocal(toolbar_keys::kDragLeft, QString::fromUtf8(c.left));
+    setLocal(toolbar_keys::kDragRight, QString::fromUtf8(c.right));
+    ToolbarDocking docking(*context, ffi);
+    docking.setToolbarSize(QSizeF(300, 40));
+    ToolbarDragTracker drag(docking, false);
+    drag.readBounds();
+    const QSizeF view(1000, 800);
+    // The toolbar lies at 350..650; grabbed 100 px from its left end.
+    drag.pointerDown(QPointF(450, 10));
+    drag.start(view);
+    EXPECT_EQ(drag.grabOffset(), QPointF(100, 10));
+    drag.update(QPointF(c.x, 300), view);
+    EXPECT_EQ(docking.previewEdge(), ToolbarEdge::top) << "stays on top without multi-edge docking";
+    EXPECT_DOUBLE_EQ(docking.previewFraction().value_or(-1), c.expected);
+  }
+}
+
+TEST_F(ToolbarDockingTest, MissingBoundsAreWrittenOnceAsDefaults) {
+  mark();
+  ToolbarDocking docking(*context, ffi);
+  ToolbarDragTracker drag(docking, true);
+  drag.readBounds();
+  std::vector<std::string> writes;
+  for (const auto& args : since("main_set_local_option"))
+    writes.push_back(args["key"].get<std::string>() + "=" + args["value"].get<std::string>());
+  EXPECT_EQ(writes, (std::vector<std::string>{"remote-menubar-drag-left=0.0", "remote-menubar-drag-right=1.0"}));
+  deliverReplies();
+  mark();
+  ToolbarDragTracker second(docking, true);
+  second.readBounds();
+  EXPECT_TRUE(since("main_set_local_option").empty());
+}
+
+TEST_F(ToolbarDockingTest, MultiEdgeDragTurnsTheToolbarOntoTheNearerEdgeAndStoresIt) {
+  ToolbarDocking docking(*context, ffi);
+  docking.setToolbarSize(QSizeF(300, 40));
+  ToolbarDragTracker drag(docking, true);
+  const QSizeF view(1000, 800);
+  drag.pointerDown(QPointF(500, 20));
+  drag.start(view);
+  drag.update(QPointF(940, 100), view);
+  EXPECT_EQ(docking.previewEdge(), ToolbarEdge::top) << "60 px nearer the right edge is not enough from 100";
+  drag.update(QPointF(960, 400), view);
+  EXPECT_EQ(docking.previewEdge(), ToolbarEdge::right);
+  // Turned on the side the toolbar is 40 x 300; the grab along it is its 150 px, held within.
+  EXPECT_DOUBLE_EQ(docking.previewFraction().value_or(-1), (400.0 - 150) / 500);
+  mark();
+  drag.commit();
+  EXPECT_FALSE(docking.dragging());
+  EXPECT_FALSE(docking.previewEdge());
+  EXPECT_EQ(docking.edge(), ToolbarEdge::right);
+  EXPECT_EQ(placementWrites(), (std::vector<std::string>{"remote-menubar-edge=right", "remote-menubar-frac=0.5"}));
+  const auto cached = toolbarDockingOptionsBySession(*context).cached(ffi->sessionId().toString());
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(*cached, (ToolbarDockingOptions{ToolbarEdge::right, 0.5, true}));
+}
+
+class RemoteToolbarTest : public ToolbarDockingTest {
+ protected:
+  void SetUp() override {
+    ToolbarDockingTest::SetUp();
+    page->resize(1000, 800);
+    state = new ToolbarState(ffi->bridge(), page.get());
+    RemoteToolbarInputs inputs;
+    inputs.peerId = QStringLiteral("123");
+    inputs.ffi = ffi;
+    inputs.toolbarState = state;
+    inputs.setOnEnterOrLeaveImage = [this](std::uintptr_t, std::function<void(bool)> l) { listener = std::move(l); };
+    inputs.removeOnEnterOrLeaveImage = [this](std::uintptr_t) { listener = nullptr; };
+    toolbar = new RemoteToolbar(*context, std::move(inputs), page.get());
+    page->show();
+    clock.advance(std::chrono::milliseconds(0));
+    ASSERT_TRUE(pumpUntil([&] { return toolbar->shown(); }));
+  }
+  ToolbarState* state = nullptr;
+  RemoteToolbar* toolbar = nullptr;
+  std::function<void(bool)> listener;
+};
+
+TEST_F(RemoteToolbarTest, ShowsExpandedAtTheTopCentreAndCollapsesFiveSecondsAfterThePointerEntered) {
+  EXPECT_EQ(toolbar->docking().edge(), ToolbarEdge::top);
+  EXPECT_EQ(toolbar->y(), 0);
+  EXPECT_NEAR(toolbar->x() + toolbar->width() / 2.0, 500, 1);
+  EXPECT_FALSE(toolbar->bar()->parentWidget()->isHidden());
+  ASSERT_TRUE(listener);
+  listener(true);
+  clock.advance(std::chrono::milliseconds(4999));
+  EXPECT_FALSE(toolbar->collapseState().collapse());
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(toolbar->collapseState().collapse());
+  EXPECT_TRUE(toolbar->bar()->parentWidget()->isHidden()) << "only the handle is left";
+  deliverReplies();
+  for (const auto& args : since("session_toggle_option"))
+    EXPECT_NE(args["value"], "collapse_toolbar") << "the auto-collapse is not stored";
+
+  // Expanded again by the handle; the pointer left the image: no collapse.
+  toolbar->strip()->showHideButton()->click();
+  EXPECT_FALSE(toolbar->collapseState().collapse());
+  listener(false);
+  clock.advance(std::chrono::seconds(6));
+  EXPECT_FALSE(toolbar->collapseState().collapse());
+}
+
+TEST_F(RemoteToolbarTest, APinnedToolbarNeverCollapsesByItself) {
+  if (!state->pin()) pumpTask(state->switchPin());
+  listener(true);
+  clock.advance(std::chrono::seconds(6));
+  EXPECT_FALSE(toolbar->collapseState().collapse());
+}
+
+TEST_F(RemoteToolbarTest, TheMeasuredSizeIsStoredOnlyWhenItChanged) {
+  clock.advance(std::chrono::milliseconds(0));
+  ASSERT_TRUE(toolbar->docking().toolbarSize());
+  EXPECT_EQ(*toolbar->docking().toolbarSize(), QSizeF(toolbar->size()));
+  EXPECT_FALSE(toolbar->docking().setToolbarSize(QSizeF(toolbar->size())));
+}
+
+TEST_F(RemoteToolbarTest, DraggingTheGripMovesAPictureAndPlacesTheToolbarOnRelease) {
+  auto* strip = toolbar->strip();
+  const QPointF grip = QPointF(strip->grip()->mapTo(page.get(), QPoint(5, 5)));
+  strip->gripPressed(grip);
+  strip->gripMoved(grip + QPointF(-300, 200));
+  ASSERT_TRUE(strip->dragImage());
+  EXPECT_EQ(strip->dragImage()->y(), strip->mapTo(page.get(), QPoint(0, 0)).y()) << "moves only horizontally";
+  EXPECT_FALSE(toolbar->preview()->isHidden());
+  EXPECT_TRUE(strip->isHidden());
+  strip->gripReleased();
+  EXPECT_TRUE(toolbar->preview()->isHidden());
+  EXPECT_LT(toolbar->docking().fraction(), 0.5);
+  EXPECT_EQ(toolbar->docking().edge(), ToolbarEdge::top);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
