@@ -1,6 +1,9 @@
 // Renders the main window to <dir>/main.png, presses the settings button and renders it again to
 // <dir>/settings.png, then ends. Given launch arguments after <dir> (such as a link), starts with
 // them instead and renders the screen and every shown window once start-up has settled.
+// `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first remote window once
+// its toolbar shows, `<dir> --tab-menu ARGS...` its first tab's menu; both save launch_menu.png and
+// print the entries.
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "host_channel.h"
+#include "launch_menus.h"
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
 #include "marovane_app.h"
@@ -23,8 +27,20 @@ int main(int argc, char** argv) {
   marovane::app::FullscreenWorkAreas workAreas;
   marovane::app::QtHostPlatform platform(workAreas);
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
-  const QStringList launchArgs = QCoreApplication::arguments().mid(2);
+  QStringList launchArgs = QCoreApplication::arguments().mid(2);
+  LaunchMenuRequest menu{dir, {}, false};
+  if (!launchArgs.isEmpty() && launchArgs.front() == QStringLiteral("--tab-menu")) {
+    menu.tabMenu = true;
+    launchArgs.removeFirst();
+  } else if (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--menu")) {
+    menu.toolbarTooltip = launchArgs.at(1);
+    launchArgs.remove(0, 2);
+  }
   marovane::ui::UiWindow* window = marovane.start(launchArgs);
+  if (menu.tabMenu || !menu.toolbarTooltip.isEmpty()) {
+    openLaunchMenu(&marovane, menu, [](int code) { QCoreApplication::exit(code); });
+    return app.exec();
+  }
   if (!launchArgs.isEmpty()) {
     QTimer::singleShot(2000, [&] {
       QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));

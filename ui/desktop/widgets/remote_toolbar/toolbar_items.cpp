@@ -124,6 +124,10 @@ IconSubmenuButton::IconSubmenuButton(std::weak_ptr<FFI> ffi, Entries entries, co
   connect(this, &QAbstractButton::clicked, this, [this] { open(); });
 }
 
+namespace {
+constexpr int kMenuPaddingX = 6;
+}  // namespace
+
 QCoro::Task<void> IconSubmenuButton::open() {
   if (menuOpen_ || !entries_) co_return;
   menuOpen_ = true;
@@ -131,6 +135,11 @@ QCoro::Task<void> IconSubmenuButton::open() {
   MenuEntries entries = co_await entries_();
   if (!self) co_return;
   QWidget* top = window();
+  // The toolbar's menu style: 6 px inside the card's left and right edges.
+  for (const auto& entry : entries) {
+    if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding)
+      button->padding = QMargins(kMenuPaddingX, 0, kMenuPaddingX, 0);
+  }
   auto* items = new std::vector<QWidget*>(buildMenuItems(entries, {}));
   for (QWidget* item : *items) trackPointer(item, ffi_);
   const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
