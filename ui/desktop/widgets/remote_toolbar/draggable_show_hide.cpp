@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "desktop/widgets/remote_toolbar/monitor_cycle.h"
 #include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
 #include "desktop/widgets/remote_toolbar/toolbar_docking.h"
 #include "desktop/widgets/remote_toolbar/toolbar_icons.h"
@@ -31,9 +32,9 @@ class StripButton : public QAbstractButton {
   }
   void setPicture(const QString& svg) {
     svg_ = svg;
+    setProperty("picture", svg);
     update();
   }
-  QString picture() const { return svg_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -126,6 +127,14 @@ DraggableShowHide::DraggableShowHide(ToolbarDocking& docking, ToolbarCollapseSta
   layout_->setSpacing(4);
   grip_ = new DragGrip(this, this);
   layout_->addWidget(grip_);
+  // The display switch of the collapsed toolbar.
+  auto* monitor = new StripButton(this);
+  monitorSwitch_ = monitor;
+  monitor->setPicture(QStringLiteral("assets/display_switcher.svg"));
+  connect(monitor, &QAbstractButton::clicked, this, [this] {
+    if (auto f = ffi_.lock()) MonitorCycle(f->peerId(), f).next();
+  });
+  layout_->addWidget(monitor);
   auto* fullscreen = new StripButton(this);
   fullscreen_ = fullscreen;
   connect(fullscreen, &QAbstractButton::clicked, this, [this] {
@@ -168,6 +177,14 @@ void DraggableShowHide::setEdge(ToolbarEdge edge) {
 }
 
 void DraggableShowHide::refresh() {
+  if (auto f = ffi_.lock()) {
+    const bool showSwitch = collapse_.collapse() && minimizedMonitorSwitchVisible(*f, f->peerId());
+    if (showSwitch) {
+      const MonitorCycle cycle(f->peerId(), f);
+      monitorSwitch_->setToolTip(cycle.tooltip(translate_(QStringLiteral("Switch display"))));
+    }
+    monitorSwitch_->setVisible(showSwitch);
+  }
   const bool full = state_.isFullscreen();
   auto* fullscreen = static_cast<StripButton*>(fullscreen_);
   fullscreen->setPicture(full ? QStringLiteral("assets/fullscreen_exit.svg") : QStringLiteral("assets/fullscreen.svg"));

@@ -21,8 +21,9 @@ class StateGlobal;
 class ToolbarCollapseState;
 class ToolbarDocking;
 
-// The toolbar's handle: a 20 px strip along the edge with the drag grip, the full-screen button
-// and the button that collapses and expands the toolbar. Dragging the grip moves a picture of the
+// The toolbar's handle: a 20 px strip along the edge with the drag grip, the display switch of
+// the collapsed toolbar, the full-screen button and the button that collapses and expands the
+// toolbar. Dragging the grip moves a picture of the
 // strip over the page, shows where the toolbar will land and places it on release.
 class DraggableShowHide : public QWidget {
   Q_OBJECT
@@ -39,6 +40,7 @@ class DraggableShowHide : public QWidget {
   void refresh();
 
   QWidget* grip() const { return grip_; }
+  QAbstractButton* monitorSwitchButton() const { return monitorSwitch_; }
   QAbstractButton* fullscreenButton() const { return fullscreen_; }
   QAbstractButton* showHideButton() const { return showHide_; }
   ToolbarDragTracker& tracker() { return tracker_; }
@@ -68,6 +70,7 @@ class DraggableShowHide : public QWidget {
   ToolbarEdge edge_ = ToolbarEdge::top;
   QBoxLayout* layout_ = nullptr;
   QWidget* grip_ = nullptr;
+  QAbstractButton* monitorSwitch_ = nullptr;
   QAbstractButton* fullscreen_ = nullptr;
   QAbstractButton* showHide_ = nullptr;
   QPointer<QLabel> dragImage_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "desktop/widgets/remote_toolbar/chat_menu.h"
 #include "desktop/widgets/remote_toolbar/draggable_show_hide.h"
 #include "desktop/widgets/remote_toolbar/edge_thickness_control.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
@@ -19,6 +20,7 @@
 #include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "generated_bridge/marovane_impl.h"
+#include "models/state_global/state_global.h"
 #include "libmarovane_test_controls.h"
 #include "models/peer_info/peer_info.h"
 #include "session_test_support.h"
@@ -393,6 +395,25 @@ TEST_F(ToolbarDockingTest, MultiEdgeDragTurnsTheToolbarOntoTheNearerEdgeAndStore
   EXPECT_EQ(*cached, (ToolbarDockingOptions{ToolbarEdge::right, 0.5, true}));
 }
 
+TEST_F(ToolbarDockingTest, ChatOffersTextAndVoiceAndOpensBelowTheButton) {
+  const Translator translate(coreTranslate(ffi->bridge()), QStringLiteral("en"));
+  std::vector<QString> labels;
+  std::vector<std::unique_ptr<QWidget>> items;
+  for (QWidget* item : buildMenuItems(chatMenuEntries(ffi, translate, nullptr), {})) {
+    items.emplace_back(item);
+    if (auto* label = item->findChild<QLabel*>()) labels.push_back(label->text());
+  }
+  EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("Text chat"), QStringLiteral("Voice call")}));
+
+  QWidget window;
+  window.resize(400, 300);
+  auto* button = new QWidget(&window);
+  button->setGeometry(100, 50, 32, 32);
+  EXPECT_EQ(chatStartPosition(button), std::nullopt) << "not laid out on screen yet";
+  window.show();
+  EXPECT_EQ(chatStartPosition(button), QPointF(100, 62));
+}
+
 class RemoteToolbarTest : public ToolbarDockingTest {
  protected:
   void SetUp() override {
@@ -466,6 +487,52 @@ TEST_F(RemoteToolbarTest, DraggingTheGripMovesAPictureAndPlacesTheToolbarOnRelea
   EXPECT_TRUE(toolbar->preview()->isHidden());
   EXPECT_LT(toolbar->docking().fraction(), 0.5);
   EXPECT_EQ(toolbar->docking().edge(), ToolbarEdge::top);
+}
+
+TEST_F(RemoteToolbarTest, TheHandleArrowPointsToTheEdgeWhenAPressWouldCollapse) {
+  struct Case {
+    ToolbarEdge edge;
+    bool collapsed;
+    const char* picture;
+    const char* tooltip;
+  };
+  for (const Case& c : {Case{ToolbarEdge::top, false, "assets/chevron_up.svg", "Hide Toolbar"},
+                        Case{ToolbarEdge::top, true, "assets/chevron_down.svg", "Show Toolbar"},
+                        Case{ToolbarEdge::right, false, "assets/chevron_right.svg", "Hide Toolbar"},
+                        Case{ToolbarEdge::right, true, "assets/chevron_left.svg", "Show Toolbar"},
+                        Case{ToolbarEdge::bottom, false, "assets/chevron_down.svg", "Hide Toolbar"},
+                        Case{ToolbarEdge::bottom, true, "assets/chevron_up.svg", "Show Toolbar"},
+                        Case{ToolbarEdge::left, false, "assets/chevron_left.svg", "Hide Toolbar"},
+                        Case{ToolbarEdge::left, true, "assets/chevron_right.svg", "Show Toolbar"}}) {
+    SCOPED_TRACE(::testing::Message() << toolbarEdgeName(c.edge).toStdString() << (c.collapsed ? " collapsed" : ""));
+    toolbar->docking().setPlacement(c.edge, 0.5);
+    toolbar->collapseState().setCollapse(c.collapsed);
+    auto* button = toolbar->strip()->showHideButton();
+    EXPECT_EQ(button->property("picture").toString(), QString::fromUtf8(c.picture));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tooltip));
+    const QSize strip = toolbar->strip()->size();
+    EXPECT_EQ(isHorizontalEdge(c.edge) ? strip.height() : strip.width(), 20);
+    // The handle faces the middle of the page: after the bar on top and left, before it otherwise.
+    if (!c.collapsed) {
+      const QPoint bar = toolbar->bar()->parentWidget()->pos();
+      const QPoint handle = toolbar->strip()->pos();
+      const bool barFirst = c.edge == ToolbarEdge::top || c.edge == ToolbarEdge::left;
+      const int barAt = isHorizontalEdge(c.edge) ? bar.y() : bar.x();
+      const int handleAt = isHorizontalEdge(c.edge) ? handle.y() : handle.x();
+      EXPECT_EQ(barAt < handleAt, barFirst);
+    }
+  }
+}
+
+TEST_F(RemoteToolbarTest, TheFullScreenButtonFollowsTheWindow) {
+  auto* button = toolbar->strip()->fullscreenButton();
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Fullscreen"));
+  button->click();
+  EXPECT_TRUE(context->stateGlobal().isFullscreen());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Exit Fullscreen"));
+  EXPECT_EQ(button->property("picture").toString(), QStringLiteral("assets/fullscreen_exit.svg"));
+  button->click();
+  EXPECT_FALSE(context->stateGlobal().isFullscreen());
 }
 
 }  // namespace
