@@ -12,7 +12,7 @@ constexpr int kThumbWidth = 52;
 constexpr int kThumbHeight = 24;
 constexpr int kThumbRadius = 4;
 constexpr int kTextWidth = 48;
-constexpr int kFontPoints = 12;
+constexpr int kFontPixels = 12;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void PercentThumbSlider::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(thumb, kThumbRadius, kThumbRadius);
 
   QFont font = painter.font();
-  font.setPointSize(kFontPoints);
+  font.setPixelSize(kFontPixels);
   font.setWeight(QFont::DemiBold);
   painter.setFont(font);
   painter.setPen(Qt::white);

@@ -7,7 +7,7 @@
 namespace marovane::ui {
 
 // A horizontal slider whose thumb is a rounded box showing the value it stands for (52 x 24,
-// white 12 pt text), with no separate value indicator.
+// white 12 px text), with no separate value indicator.
 class PercentThumbSlider : public QSlider {
   Q_OBJECT
  public:

@@ -132,23 +132,37 @@ QCoro::Task<void> IconSubmenuButton::open() {
   if (menuOpen_ || !entries_) co_return;
   menuOpen_ = true;
   QPointer<IconSubmenuButton> self(this);
-  MenuEntries entries = co_await entries_();
-  if (!self) co_return;
-  QWidget* top = window();
-  // The toolbar's menu style: 6 px inside the card's left and right edges.
-  for (const auto& entry : entries) {
-    if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding)
-      button->padding = QMargins(kMenuPaddingX, 0, kMenuPaddingX, 0);
-  }
-  auto* items = new std::vector<QWidget*>(buildMenuItems(entries, {}));
-  for (QWidget* item : *items) trackPointer(item, ffi_);
-  const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
-  const QMarginsF position(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());
-  MenuFuture closed = showMenu(top, std::move(*items), position, 8.0);
-  delete items;
-  // The entries live until the menu has closed: the items call back into them.
-  co_await closed;
-  if (self) menuOpen_ = false;
+  do {
+    rebuildWanted_ = false;
+    MenuEntries entries = co_await entries_();
+    if (!self) co_return;
+    QWidget* top = window();
+    // The toolbar's menu style: 6 px inside the card's left and right edges.
+    for (const auto& entry : entries) {
+      if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding)
+        button->padding = QMargins(kMenuPaddingX, 0, kMenuPaddingX, 0);
+    }
+    std::vector<QWidget*> items = buildMenuItems(entries, {});
+    for (QWidget* item : items) trackPointer(item, ffi_);
+    const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
+    const QMarginsF position(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());
+    auto* route = new PopupMenuRoute(top, std::move(items), position, 8.0);
+    shownMenu_ = route;
+    MenuFuture closed = route->completion();
+    // The entries live until the menu has closed: the items call back into them.
+    co_await closed;
+    if (!self) co_return;
+  } while (rebuildWanted_);
+  menuOpen_ = false;
+}
+
+QWidget* IconSubmenuButton::shownMenu() const { return shownMenu_.data(); }
+
+void IconSubmenuButton::rebuild(const std::function<void()>& update) {
+  if (update) update();
+  if (!menuOpen_ || !shownMenu_ || !shownMenu_->canPop()) return;
+  rebuildWanted_ = true;
+  shownMenu_->pop();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 namespace marovane::ui {
 
 class FFI;
+class PopupMenuRoute;
 
 // The dismiss step of every toolbar menu entry: the remote pointer goes where the local one is.
 void menuDismissCallback(const std::weak_ptr<FFI>& ffi);
@@ -69,11 +70,18 @@ class IconSubmenuButton : public IconMenuButton {
   bool menuOpen() const { return menuOpen_; }
   // The entries built each time the menu opens.
   void setEntries(Entries entries) { entries_ = std::move(entries); }
+  // Runs the update, then builds the open menu's entries afresh at the same place, so an entry can
+  // show the state it just changed; nothing more while no menu is open.
+  void rebuild(const std::function<void()>& update = {});
+  // The open menu; null while none is.
+  QWidget* shownMenu() const;
 
  private:
   std::weak_ptr<FFI> ffi_;
   Entries entries_;
   bool menuOpen_ = false;
+  bool rebuildWanted_ = false;
+  QPointer<PopupMenuRoute> shownMenu_;
 };
 
 // The toolbar's menu entries. Each runs the dismiss step before its handler (a radio only when

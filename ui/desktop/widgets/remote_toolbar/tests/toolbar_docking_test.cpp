@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <cmath>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "desktop/widgets/remote_toolbar/toolbar_docking.h"
 #include "desktop/widgets/remote_toolbar/toolbar_drag.h"
 #include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
+#include "desktop/widgets/remote_toolbar/toolbar_items.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/state_global/state_global.h"
@@ -412,6 +414,40 @@ TEST_F(ToolbarDockingTest, ChatOffersTextAndVoiceAndOpensBelowTheButton) {
   EXPECT_EQ(chatStartPosition(button), std::nullopt) << "not laid out on screen yet";
   window.show();
   EXPECT_EQ(chatStartPosition(button), QPointF(100, 62));
+}
+
+TEST_F(ToolbarDockingTest, AnOpenSubmenuRebuildsItsEntriesInPlace) {
+  QWidget window;
+  window.resize(600, 400);
+  int state = 0;
+  int builds = 0;
+  auto* button = new IconSubmenuButton(
+      ffi,
+      [&]() -> QCoro::Task<MenuEntries> {
+        ++builds;
+        co_return MenuEntries{toolbarMenuButton(ffi, QStringLiteral("state %1").arg(state), [] {})};
+      },
+      QStringLiteral("Menu"), QStringLiteral("assets/actions.svg"), nullptr, 32, &window);
+  button->move(100, 10);
+  window.show();
+  button->rebuild([&] { ++state; });
+  EXPECT_EQ(state, 1) << "the update runs even with no menu open";
+  EXPECT_EQ(builds, 0);
+
+  button->open();
+  ASSERT_TRUE(pumpUntil([&] { return button->shownMenu() != nullptr; }));
+  QPointer<QWidget> first = button->shownMenu();
+  EXPECT_EQ(first->findChild<QLabel*>()->text(), QStringLiteral("state 1"));
+  const QPoint where = first->findChild<QLabel*>()->mapTo(&window, QPoint(0, 0));
+  button->rebuild([&] { ++state; });
+  // The closed card goes with the deferred deletions of the loop's turn.
+  ASSERT_TRUE(pumpUntil([&] { return button->shownMenu() != nullptr && first.isNull(); }, std::chrono::seconds(10),
+                        [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }));
+  EXPECT_TRUE(button->menuOpen());
+  EXPECT_EQ(builds, 2);
+  auto* label = button->shownMenu()->findChild<QLabel*>();
+  EXPECT_EQ(label->text(), QStringLiteral("state 2"));
+  EXPECT_EQ(label->mapTo(&window, QPoint(0, 0)), where) << "at the same place";
 }
 
 class RemoteToolbarTest : public ToolbarDockingTest {
