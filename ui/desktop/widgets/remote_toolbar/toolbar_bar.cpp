@@ -255,6 +255,7 @@ void ToolbarBar::setEdge(ToolbarEdge edge) {
   row_->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   row_->setContentsMargins(horizontal ? 4 : 0, horizontal ? 0 : 4, horizontal ? 4 : 0, horizontal ? 0 : 4);
   monitorMenu_->setEdge(edge);
+  for (auto* button : findChildren<IconMenuButton*>(Qt::FindDirectChildrenOnly)) button->setAlongColumn(!horizontal);
   adjustSize();
 }
 

@@ -76,18 +76,36 @@ void IconMenuButton::setLook(IconMenuLook look) {
   update();
 }
 
-QSize IconMenuButton::sizeHint() const { return {look_.width + 2 * look_.hMargin, 32 + 2 * look_.vMargin}; }
+void IconMenuButton::setAlongColumn(bool column) {
+  if (column_ == column) return;
+  column_ = column;
+  updateGeometry();
+  placeIcon();
+  update();
+}
+
+QRectF IconMenuButton::box() const {
+  // In a column the margins turn with the bar, so neighbours keep the row's spacing.
+  const int across = column_ ? look_.vMargin : look_.hMargin;
+  const int along = column_ ? look_.hMargin : look_.vMargin;
+  return QRectF(across, along, look_.width, 32);
+}
+
+QSize IconMenuButton::sizeHint() const {
+  const QRectF b = box();
+  return {look_.width + 2 * int(b.x()), 32 + 2 * int(b.y())};
+}
 
 void IconMenuButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box(look_.hMargin, look_.vMargin, look_.width, 32);
+  const QRectF square = box();
   QPainterPath path;
-  path.addRoundedRect(box, 8, 8);
+  path.addRoundedRect(square, 8, 8);
   painter.fillPath(path, currentColor());
   if (!look_.icon && !look_.svg.isEmpty()) {
     const QPixmap picture = toolbarIcon(look_.svg, Qt::white, 24, devicePixelRatioF());
-    painter.drawPixmap(QPointF(box.center().x() - 12, box.center().y() - 12), picture);
+    painter.drawPixmap(QPointF(square.center().x() - 12, square.center().y() - 12), picture);
   }
 }
 
@@ -107,7 +125,7 @@ void IconMenuButton::resizeEvent(QResizeEvent* event) {
 }
 
 void IconMenuButton::placeIcon() {
-  if (look_.icon) look_.icon->setGeometry(look_.hMargin, look_.vMargin, look_.width, 32);
+  if (look_.icon) look_.icon->setGeometry(box().toRect());
 }
 
 IconSubmenuButton::IconSubmenuButton(std::weak_ptr<FFI> ffi, Entries entries, const QString& tooltip,

@@ -43,6 +43,8 @@ class IconMenuButton : public QAbstractButton {
   void setLook(IconMenuLook look);
   const IconMenuLook& look() const { return look_; }
   QSize sizeHint() const override;
+  // Standing in a column (a side edge), the horizontal and vertical margins trade places.
+  void setAlongColumn(bool column);
   QColor currentColor() const { return underMouse() ? look_.hoverColor : look_.color; }
 
  protected:
@@ -53,7 +55,9 @@ class IconMenuButton : public QAbstractButton {
 
  private:
   void placeIcon();
+  QRectF box() const;
   IconMenuLook look_;
+  bool column_ = false;
 };
 
 // A toolbar icon in the accent colour that opens a menu; its entries are built each time it
