@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <chrono>
 
 #include "base/clock_timer.h"
@@ -42,6 +43,29 @@ class BarFrame : public QWidget {
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.setBrush(palette().color(QPalette::Window));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  }
+};
+
+// The bar scrolls along its edge when the page is too small for it; otherwise it is just its size.
+class BarScroll : public QScrollArea {
+ public:
+  explicit BarScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("ToolbarBarScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    viewport()->setAutoFillBackground(false);
+    setAlongRow(true);
+  }
+  void setAlongRow(bool row) {
+    setHorizontalScrollBarPolicy(row ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(row ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
+  QSize minimumSizeHint() const override {
+    // Across the edge the bar keeps its thickness; along it, it may shrink and scroll.
+    const QSize full = sizeHint();
+    return horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded ? QSize(32, full.height()) : QSize(full.width(), 32);
   }
 };
 
@@ -93,8 +117,11 @@ RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs,
   barFrame_ = new BarFrame(this);
   auto* barLayout = new QBoxLayout(QBoxLayout::LeftToRight, barFrame_);
   barLayout->setContentsMargins(1, 1, 1, 1);
-  bar_ = new ToolbarBar(context, inputs_.peerId, ffi, barFrame_);
-  barLayout->addWidget(bar_);
+  auto* scroll = new BarScroll(barFrame_);
+  barScroll_ = scroll;
+  bar_ = new ToolbarBar(context, inputs_.peerId, ffi, scroll);
+  scroll->setWidget(bar_);
+  barLayout->addWidget(scroll);
   if (inputs_.displayMenuFactory) {
     const QPointer<RemoteToolbar> self(this);
     bar_->setDisplayMenu(inputs_.displayMenuFactory([self](bool on) {
@@ -113,6 +140,8 @@ RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs,
     if (!docking_->loaded()) bridge::runLogged(docking_->syncDockingOptions(false), "toolbar docking sync");
   });
   page->installEventFilter(this);
+  // Buttons come and go with the session's state: the bar's new size places the toolbar anew.
+  bar_->installEventFilter(this);
 
   autoHide_ = std::make_unique<ClockTimer>(context.clock());
   const bool force = docking_->applyCachedAtStart();
@@ -176,7 +205,10 @@ void RemoteToolbar::rebuild() {
   const bool collapsed = collapse_->collapse();
   // The strip remembers the multi-edge setting it was built under: a changed setting needs a new one.
   if (strip_->property("multiEdge").isValid() && strip_->property("multiEdge").toBool() != docking_->multiEdge()) {
-    delete strip_;
+    // Not deleted at once: the rebuild may come from one of the old strip's own buttons.
+    layout()->removeWidget(strip_);
+    strip_->hide();
+    strip_->deleteLater();
     auto ffi = inputs_.ffi;
     const Translator translate(coreTranslate(ffi->bridge()), ffi->platformFFI().localeName());
     strip_ = new DraggableShowHide(*docking_, *collapse_, context_.stateGlobal(), ffi, translate,
@@ -199,6 +231,7 @@ void RemoteToolbar::rebuild() {
     layout->addWidget(barFrame_, 0, across);
   }
   bar_->setEdge(edge);
+  static_cast<BarScroll*>(barScroll_)->setAlongRow(horizontal);
   strip_->setEdge(edge);
   barFrame_->setVisible(!collapsed);
   strip_->setVisible(!docking_->dragging());
@@ -243,6 +276,11 @@ void RemoteToolbar::measureAfterFrame() {
 
 bool RemoteToolbar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == page_ && event->type() == QEvent::Resize && isVisible()) place();
+  if (watched == bar_ && event->type() == QEvent::Resize && isVisible() && !docking_->dragging()) {
+    barScroll_->updateGeometry();
+    place();
+    measureAfterFrame();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -50,6 +50,8 @@ class RemoteToolbar : public QWidget {
   ToolbarDocking& docking() { return *docking_; }
   ToolbarCollapseState& collapseState() { return *collapse_; }
   ToolbarBar* bar() const { return bar_; }
+  // The bar's surface, hidden while the toolbar is collapsed.
+  QWidget* barFrame() const { return barFrame_; }
   DraggableShowHide* strip() const { return strip_; }
   QWidget* preview() const { return preview_; }
   // Whether the toolbar shows at all (initialized, placed, not hidden).
@@ -73,6 +75,7 @@ class RemoteToolbar : public QWidget {
   ToolbarDocking* docking_ = nullptr;
   ToolbarCollapseState* collapse_ = nullptr;
   QWidget* barFrame_ = nullptr;
+  QWidget* barScroll_ = nullptr;
   ToolbarBar* bar_ = nullptr;
   DraggableShowHide* strip_ = nullptr;
   QPointer<QWidget> preview_;

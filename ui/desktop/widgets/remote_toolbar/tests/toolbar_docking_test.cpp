@@ -7,12 +7,15 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 #include <limits>
 
 #include "desktop/widgets/remote_toolbar/chat_menu.h"
 #include "desktop/widgets/remote_toolbar/draggable_show_hide.h"
 #include "desktop/widgets/remote_toolbar/edge_thickness_control.h"
+#include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_bar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
@@ -476,14 +479,14 @@ TEST_F(RemoteToolbarTest, ShowsExpandedAtTheTopCentreAndCollapsesFiveSecondsAfte
   EXPECT_EQ(toolbar->docking().edge(), ToolbarEdge::top);
   EXPECT_EQ(toolbar->y(), 0);
   EXPECT_NEAR(toolbar->x() + toolbar->width() / 2.0, 500, 1);
-  EXPECT_FALSE(toolbar->bar()->parentWidget()->isHidden());
+  EXPECT_FALSE(toolbar->barFrame()->isHidden());
   ASSERT_TRUE(listener);
   listener(true);
   clock.advance(std::chrono::milliseconds(4999));
   EXPECT_FALSE(toolbar->collapseState().collapse());
   clock.advance(std::chrono::milliseconds(1));
   EXPECT_TRUE(toolbar->collapseState().collapse());
-  EXPECT_TRUE(toolbar->bar()->parentWidget()->isHidden()) << "only the handle is left";
+  EXPECT_TRUE(toolbar->barFrame()->isHidden()) << "only the handle is left";
   deliverReplies();
   for (const auto& args : since("session_toggle_option"))
     EXPECT_NE(args["value"], "collapse_toolbar") << "the auto-collapse is not stored";
@@ -494,6 +497,26 @@ TEST_F(RemoteToolbarTest, ShowsExpandedAtTheTopCentreAndCollapsesFiveSecondsAfte
   listener(false);
   clock.advance(std::chrono::seconds(6));
   EXPECT_FALSE(toolbar->collapseState().collapse());
+}
+
+TEST_F(RemoteToolbarTest, ABarLongerThanThePageScrollsAlongItsEdge) {
+  page->resize(150, 800);
+  EXPECT_LE(toolbar->width(), 150);
+  auto* scroll = toolbar->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll);
+  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(toolbar->bar()->width(), toolbar->bar()->sizeHint().width()) << "the buttons keep their size";
+}
+
+TEST_F(RemoteToolbarTest, AButtonThatAppearsPlacesTheToolbarAnew) {
+  const int before = toolbar->width();
+  ffi->ffiModel().pi().setDisplays({Display{}, Display{.x = 1920}});
+  toolbar->bar()->refresh();
+  EXPECT_FALSE(toolbar->bar()->monitorMenu()->isHidden());
+  EXPECT_GT(toolbar->width(), before);
+  EXPECT_NEAR(toolbar->x() + toolbar->width() / 2.0, 500, 1) << "still centred";
+  clock.advance(std::chrono::milliseconds(0));
+  EXPECT_EQ(toolbar->docking().toolbarSize(), QSizeF(toolbar->size()));
 }
 
 TEST_F(RemoteToolbarTest, APinnedToolbarNeverCollapsesByItself) {
@@ -550,7 +573,7 @@ TEST_F(RemoteToolbarTest, TheHandleArrowPointsToTheEdgeWhenAPressWouldCollapse) 
     EXPECT_EQ(isHorizontalEdge(c.edge) ? strip.height() : strip.width(), 20);
     // The handle faces the middle of the page: after the bar on top and left, before it otherwise.
     if (!c.collapsed) {
-      const QPoint bar = toolbar->bar()->parentWidget()->pos();
+      const QPoint bar = toolbar->barFrame()->pos();
       const QPoint handle = toolbar->strip()->pos();
       const bool barFirst = c.edge == ToolbarEdge::top || c.edge == ToolbarEdge::left;
       const int barAt = isHorizontalEdge(c.edge) ? bar.y() : bar.x();
