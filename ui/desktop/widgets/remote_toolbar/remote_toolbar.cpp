@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <chrono>
+#include <exception>
 
 #include "base/clock_timer.h"
 #include "common/translate/translate.h"
@@ -147,10 +148,20 @@ RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs,
   const bool force = docking_->applyCachedAtStart();
   docking_->afterNextFrame([self = QPointer<RemoteToolbar>(this), force, session = ffi->sessionId()] {
     if (!self) return;
-    [](QPointer<RemoteToolbar> toolbar, bool forced, bridge::SessionId id) -> QCoro::Task<void> {
-      co_await toolbar->docking_->syncDockingOptions(forced);
-      if (toolbar) co_await toolbar->collapse_->init(id);
-    }(self, force, session);
+    bridge::runLogged(
+        [](QPointer<RemoteToolbar> toolbar, bool forced, bridge::SessionId id) -> QCoro::Task<void> {
+          // A failed first read still leaves the session a toolbar to reach its menus with.
+          std::exception_ptr failure;
+          try {
+            co_await toolbar->docking_->syncDockingOptions(forced);
+          } catch (...) {
+            failure = std::current_exception();
+          }
+          if (failure && toolbar) toolbar->docking_->showFallbackPlacement();
+          if (toolbar) co_await toolbar->collapse_->init(id);
+          if (failure) std::rethrow_exception(failure);
+        }(self, force, session),
+        "toolbar first placement");
   });
   if (inputs_.setOnEnterOrLeaveImage) {
     inputs_.setOnEnterOrLeaveImage(reinterpret_cast<std::uintptr_t>(this),
@@ -164,7 +175,6 @@ RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs,
 }
 
 RemoteToolbar::~RemoteToolbar() {
-  *alive_ = false;
   docking_->dispose();
   if (inputs_.removeOnEnterOrLeaveImage) inputs_.removeOnEnterOrLeaveImage(reinterpret_cast<std::uintptr_t>(this));
   if (page_) page_->removeEventFilter(this);
@@ -283,7 +293,5 @@ bool RemoteToolbar::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
-
-void RemoteToolbar::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }
 
 }  // namespace marovane::ui

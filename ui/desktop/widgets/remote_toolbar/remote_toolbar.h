@@ -59,7 +59,6 @@ class RemoteToolbar : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void rebuild();
@@ -81,8 +80,6 @@ class RemoteToolbar : public QWidget {
   QPointer<QWidget> preview_;
   std::unique_ptr<ClockTimer> autoHide_;
   bool cursorOverImage_ = false;
-  bool shortcutsRegistered_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace marovane::ui

@@ -55,6 +55,14 @@ void ToolbarDocking::dispose() {
   ++generation_;
 }
 
+void ToolbarDocking::showFallbackPlacement() {
+  if (loaded_ || disposed_) return;
+  edge_ = ToolbarEdge::top;
+  fraction_ = 0.5;
+  loaded_ = true;
+  Q_EMIT changed();
+}
+
 bool ToolbarDocking::applyCachedAtStart() {
   auto f = ffi_.lock();
   if (!f) return false;

@@ -65,6 +65,9 @@ class ToolbarDocking : public QObject {
   void deferDockingOptionsSync();
   void syncDockingOptionsAfterDragIfNeeded();
   void markToolbarDragEpoch() { ++dragEpoch_; }
+  // After the first sync failed with nothing shown: the top middle, neither cached nor stored,
+  // so the session still has its toolbar.
+  void showFallbackPlacement();
   // No sync result is applied after this.
   void dispose();
 

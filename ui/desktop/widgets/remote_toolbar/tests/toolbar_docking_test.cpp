@@ -453,6 +453,25 @@ TEST_F(ToolbarDockingTest, AnOpenSubmenuRebuildsItsEntriesInPlace) {
   EXPECT_EQ(label->mapTo(&window, QPoint(0, 0)), where) << "at the same place";
 }
 
+TEST_F(ToolbarDockingTest, AFailedFirstReadStillShowsTheToolbarAtTheTopMiddle) {
+  page->resize(1000, 800);
+  ToolbarState state(ffi->bridge());
+  RemoteToolbarInputs inputs;
+  inputs.peerId = QStringLiteral("123");
+  inputs.ffi = ffi;
+  inputs.toolbarState = &state;
+  mark();
+  mvtest_fail_next("session_get_option", "1", "broken");
+  RemoteToolbar toolbar(*context, std::move(inputs), page.get());
+  clock.advance(std::chrono::milliseconds(0));
+  ASSERT_TRUE(pumpUntil([&] { return toolbar.shown(); }));
+  EXPECT_EQ(toolbar.docking().edge(), ToolbarEdge::top);
+  EXPECT_DOUBLE_EQ(toolbar.docking().fraction(), 0.5);
+  deliverReplies();
+  EXPECT_TRUE(placementWrites().empty()) << "nothing read, nothing stored";
+  EXPECT_FALSE(toolbarDockingOptionsBySession(*context).cached(ffi->sessionId().toString()));
+}
+
 class RemoteToolbarTest : public ToolbarDockingTest {
  protected:
   void SetUp() override {
