@@ -20,7 +20,8 @@ void ToolbarDragTracker::readBounds() {
   auto read = [&](const char* key, double fallback) -> std::optional<double> {
     auto stored = bridge.mainGetLocalOption(QString::fromLatin1(key));
     auto value = parseFraction(stored ? std::optional<QString>(*stored) : std::nullopt);
-    if (!value || (stored && stored->isEmpty()))
+    // Missing, unreadable, NaN or infinite: the default is written back; crossed bounds stay.
+    if (!value)
       bridge::runLogged(bridge.mainSetLocalOption(QString::fromLatin1(key), fractionText(fallback)),
                         "main_set_local_option");
     return value;

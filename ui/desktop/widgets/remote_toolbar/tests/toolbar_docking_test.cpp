@@ -360,20 +360,38 @@ TEST_F(ToolbarDockingTest, DragFollowsTheGrabPointWithinTheBounds) {
   }
 }
 
-TEST_F(ToolbarDockingTest, MissingBoundsAreWrittenOnceAsDefaults) {
-  mark();
-  ToolbarDocking docking(*context, ffi);
-  ToolbarDragTracker drag(docking, true);
-  drag.readBounds();
-  std::vector<std::string> writes;
-  for (const auto& args : since("main_set_local_option"))
-    writes.push_back(args["key"].get<std::string>() + "=" + args["value"].get<std::string>());
-  EXPECT_EQ(writes, (std::vector<std::string>{"remote-menubar-drag-left=0.0", "remote-menubar-drag-right=1.0"}));
-  deliverReplies();
-  mark();
-  ToolbarDragTracker second(docking, true);
-  second.readBounds();
-  EXPECT_TRUE(since("main_set_local_option").empty());
+TEST_F(ToolbarDockingTest, UnusableBoundsAreWrittenAsDefaultsAndCrossedOnesKept) {
+  struct Case {
+    const char* left;
+    const char* right;
+    std::vector<std::string> writes;
+    double low, high;
+  };
+  const Case cases[] = {
+      {"", "", {"remote-menubar-drag-left=0.0", "remote-menubar-drag-right=1.0"}, 0, 1},
+      {"nan", "0.7", {"remote-menubar-drag-left=0.0"}, 0, 0.7},
+      {"0.2", "inf", {"remote-menubar-drag-right=1.0"}, 0.2, 1},
+      {"0.8", "0.2", {}, 0, 1},
+      {"0.0", "1.0", {}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.left << "/" << c.right);
+    setLocal(toolbar_keys::kDragLeft, QString::fromUtf8(c.left));
+    setLocal(toolbar_keys::kDragRight, QString::fromUtf8(c.right));
+    mark();
+    ToolbarDocking docking(*context, ffi);
+    ToolbarDragTracker drag(docking, true);
+    drag.readBounds();
+    std::vector<std::string> writes;
+    for (const auto& args : since("main_set_local_option"))
+      writes.push_back(args["key"].get<std::string>() + "=" + args["value"].get<std::string>());
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_DOUBLE_EQ(drag.leftBound(), c.low);
+    EXPECT_DOUBLE_EQ(drag.rightBound(), c.high);
+    deliverReplies();
+  }
+  EXPECT_EQ(bridge.mainGetLocalOption(QString::fromLatin1(toolbar_keys::kDragLeft)).value_or(QString()),
+            QStringLiteral("0.0"));
 }
 
 TEST_F(ToolbarDockingTest, MultiEdgeDragTurnsTheToolbarOntoTheNearerEdgeAndStoresIt) {
