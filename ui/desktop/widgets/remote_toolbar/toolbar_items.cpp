@@ -142,10 +142,6 @@ IconSubmenuButton::IconSubmenuButton(std::weak_ptr<FFI> ffi, Entries entries, co
   connect(this, &QAbstractButton::clicked, this, [this] { open(); });
 }
 
-namespace {
-constexpr int kMenuPaddingX = 6;
-}  // namespace
-
 QCoro::Task<void> IconSubmenuButton::open() {
   if (menuOpen_ || !entries_) co_return;
   menuOpen_ = true;
@@ -158,7 +154,7 @@ QCoro::Task<void> IconSubmenuButton::open() {
     // The toolbar's menu style: 6 px inside the card's left and right edges.
     for (const auto& entry : entries) {
       if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding)
-        button->padding = QMargins(kMenuPaddingX, 0, kMenuPaddingX, 0);
+        button->padding = QMargins(toolbar_theme::menuPaddingX, 0, toolbar_theme::menuPaddingX, 0);
     }
     std::vector<QWidget*> items = buildMenuItems(entries, {});
     for (QWidget* item : items) trackPointer(item, ffi_);
