@@ -14,7 +14,9 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/keyboard_shortcuts/display.h"
 #include "common/window_context/window_context.h"
+#include "desktop/widgets/remote_toolbar/display_menu.h"
 #include "desktop/widgets/remote_toolbar/monitor_menu.h"
+#include "models/state_global/state_global.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
 #include "desktop/widgets/remote_toolbar/toolbar_controls.h"
@@ -159,6 +161,7 @@ RemoteToolbarRow::RemoteToolbarRow(WindowContext& context, QString id, std::shar
       weak, [this, weak]() { return keyboardEntries(weak, peerId()); }, translate(QStringLiteral("Keyboard Settings")),
       QStringLiteral("assets/keyboard_mouse.svg"), nullptr, 32, this);
   row->addWidget(keyboardMenu_);
+  row->addWidget(displayMenuItem(page_, peerId_, ffi, [&context](bool on) { context.stateGlobal().setFullscreen(on); }, this));
 
   callWaiting_ = new IconMenuButton({.svg = QStringLiteral("assets/call_wait.svg"),
                                      .tooltip = translate(QStringLiteral("Waiting")),
