@@ -176,7 +176,6 @@ void defineSettings() {
       return nullptr;
     }
   });
-  define<Op::session_get_use_all_my_displays_for_the_remote_session>([]() -> Json { return ""; });
   define<Op::session_get_option>([](const auto& args) -> Json {
     return SessionRegistry::instance().withSettings(
         args.sessionId, [&](SessionSettings& settings) { return optionalText(settings.options, args.arg); });
@@ -226,12 +225,14 @@ void defineSettings() {
 }  // namespace
 
 void defineSessionActions();
+void defineDisplaySettings();
 
 void defineSessions() {
   defineSessionActions();
   defineLifecycle();
   defineFramesAndDisplays();
   defineSettings();
+  defineDisplaySettings();
 }
 
 }  // namespace marovane::standin
