@@ -110,35 +110,50 @@ DisplayMenuButton::~DisplayMenuButton() {
 
 QCoro::Task<void> DisplayMenuButton::open() {
   if (route_ || opening_) co_return;
-  co_await show(false);
+  QPointer<DisplayMenuButton> self(this);
+  opening_ = true;
+  if (resolutions_) delete resolutions_;
+  const bool shown = co_await present();
+  if (!self) co_return;
+  opening_ = false;
+  // A rebuild replaces the route; the menu is closed once the route in force closes.
+  while (shown && route_) {
+    QPointer<PopupMenuRoute> current = route_;
+    MenuFuture closed = current->completion();
+    co_await closed;
+    if (!self) co_return;
+    if (!route_ || route_ == current) break;
+  }
+  route_ = nullptr;
+  liveEntries_.clear();
+  if (resolutions_) resolutions_->deleteLater();
+  resolutions_ = nullptr;
+}
+
+ResolutionsMenu* DisplayMenuButton::resolutions() {
+  if (resolutions_) return resolutions_;
+  resolutions_ = new ResolutionsMenu(peerId_, ffi_, adjustor_, this);
+  connect(resolutions_, &ResolutionsMenu::rebuildRequested, this, [this] { rebuild(); });
+  bridge::runLogged(resolutions_->loadLocalResolution(), "local resolution");
+  return resolutions_;
 }
 
 QCoro::Task<void> DisplayMenuButton::rebuild() {
   if (!route_) co_return;
-  co_await show(true);
+  co_await present();
 }
 
-QCoro::Task<void> DisplayMenuButton::show(bool inPlace) {
+QCoro::Task<bool> DisplayMenuButton::present() {
   std::weak_ptr<const bool> alive = alive_;
   QPointer<DisplayMenuButton> self(this);
   const int generation = ++generation_;
-  opening_ = true;
-  if (!inPlace) {
-    // The resolution submenu's state lives while the menu is open.
-    for (auto* old : findChildren<ResolutionsMenu*>(Qt::FindDirectChildrenOnly)) delete old;
-    auto* resolutions = new ResolutionsMenu(peerId_, ffi_, adjustor_, this);
-    connect(resolutions, &ResolutionsMenu::rebuildRequested, this, [this] { rebuild(); });
-    bridge::runLogged(resolutions->loadLocalResolution(), "local resolution");
-  }
   MenuEntries entries = co_await menuChildren();
-  if (!self || alive.expired() || generation != generation_) co_return;
-  opening_ = false;
+  if (!self || alive.expired() || generation != generation_) co_return false;
   fadeCustomScale_ = false;
   QWidget* top = window();
-  std::vector<QWidget*> items = buildMenuItems(entries, {.clock = [&]() -> UiClock {
-                                                           auto f = ffi_.lock();
-                                                           return f ? f->context().clock() : UiClock::system();
-                                                         }()});
+  auto f = ffi_.lock();
+  std::vector<QWidget*> items = buildMenuItems(entries, {.clock = f ? f->context().clock() : UiClock::system()});
+  f.reset();
   for (QWidget* item : items) trackPointer(item, ffi_);
   QPointer<PopupMenuRoute> previous = route_;
   QMarginsF position;
@@ -148,15 +163,10 @@ QCoro::Task<void> DisplayMenuButton::show(bool inPlace) {
     const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
     position = QMarginsF(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());
   }
-  auto* route = new PopupMenuRoute(top, std::move(items), position, 8.0);
-  route_ = route;
+  liveEntries_.push_back(std::move(entries));
+  route_ = new PopupMenuRoute(top, std::move(items), position, 8.0);
   if (previous && previous->canPop()) previous->pop();
-  MenuFuture closed = route->completion();
-  // The entries live until the menu has closed: the items call back into them.
-  co_await closed;
-  if (!self || generation != generation_) co_return;
-  route_ = nullptr;
-  for (auto* old : findChildren<ResolutionsMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+  co_return true;
 }
 
 QCoro::Task<MenuEntries> DisplayMenuButton::menuChildren() {
@@ -188,8 +198,7 @@ QCoro::Task<MenuEntries> DisplayMenuButton::menuChildren() {
   append(children, co_await codecSection(ffi));
   if (!(ffi = still())) co_return MenuEntries{};
   if (desktop) {
-    if (auto* resolutions = findChild<ResolutionsMenu*>(QString(), Qt::FindDirectChildrenOnly))
-      append(children, resolutions->build());
+    append(children, resolutions()->build());
     if (showVirtualDisplayMenu(*ffi)) {
       children.push_back(std::make_shared<MenuEntrySubMenu>(translate(QStringLiteral("Virtual display")),
                                                             getVirtualDisplayMenuChildren(ffi, peerId_)));

@@ -16,6 +16,7 @@ class QWidget;
 namespace marovane::ui {
 
 class FFI;
+class ResolutionsMenu;
 class ScreenAdjustor;
 
 // The toolbar's "Display Settings" button: its menu holds everything about how the peer's screen
@@ -45,7 +46,9 @@ class DisplayMenuButton : public IconMenuButton {
   std::shared_ptr<ScreenAdjustor> screenAdjustor() const { return adjustor_; }
 
  private:
-  QCoro::Task<void> show(bool fadeCustomScale);
+  // Builds the entries and shows them, in place of the open menu when there is one; false when
+  // a later build or the button's end overtook it.
+  QCoro::Task<bool> present();
   QCoro::Task<MenuEntries> viewStyleSection(std::shared_ptr<FFI> ffi);
   QCoro::Task<MenuEntries> scrollStyleSection(std::shared_ptr<FFI> ffi);
   QCoro::Task<MenuEntries> imageQualitySection(std::shared_ptr<FFI> ffi);
@@ -59,7 +62,12 @@ class DisplayMenuButton : public IconMenuButton {
   std::function<void(bool)> setFullscreen_;
   std::shared_ptr<ScreenAdjustor> adjustor_;
   QPointer<PopupMenuRoute> route_;
+  // The resolution submenu's state: made for the first build after opening, gone at closing.
+  ResolutionsMenu* resolutions();
+  QPointer<ResolutionsMenu> resolutions_;
   int generation_ = 0;
+  // The entries of every menu shown since opening: the items call back into them.
+  std::vector<MenuEntries> liveEntries_;
   bool opening_ = false;
   bool fadeCustomScale_ = false;
   // Gone with the button: steps that resume later check it.
