@@ -139,7 +139,8 @@ ResolutionsMenu* DisplayMenuButton::resolutions() {
 }
 
 QCoro::Task<void> DisplayMenuButton::rebuild() {
-  if (!route_) co_return;
+  // A menu that a choice has just closed stays closed.
+  if (!route_ || !route_->canPop()) co_return;
   co_await present();
 }
 
@@ -149,6 +150,7 @@ QCoro::Task<bool> DisplayMenuButton::present() {
   const int generation = ++generation_;
   MenuEntries entries = co_await menuChildren();
   if (!self || alive.expired() || generation != generation_) co_return false;
+  if (route_ && !route_->canPop()) co_return false;
   fadeCustomScale_ = false;
   QWidget* top = window();
   auto f = ffi_.lock();
