@@ -97,10 +97,7 @@ DisplayMenuButton::DisplayMenuButton(QPointer<QWidget> page, QString peerId, std
       ffi_(ffi),
       setFullscreen_(std::move(setFullscreen)) {
   setObjectName(QStringLiteral("DisplayMenuButton"));
-  if (!screenSource) screenSource = widgetScreenSource(QPointer<QWidget>(this));
-  const std::function<void(bool)> fullscreen = setFullscreen_;
-  adjustor_ = std::make_shared<ScreenAdjustor>(
-      ffi_, [fullscreen] { if (fullscreen) fullscreen(false); }, page_, std::move(screenSource));
+  screenSource_ = screenSource ? std::move(screenSource) : widgetScreenSource(QPointer<QWidget>(this));
   connect(this, &QAbstractButton::clicked, this, [this] { open(); });
 }
 
@@ -130,9 +127,17 @@ QCoro::Task<void> DisplayMenuButton::open() {
   resolutions_ = nullptr;
 }
 
+std::shared_ptr<ScreenAdjustor> DisplayMenuButton::screenAdjustor() {
+  if (adjustor_) return adjustor_;
+  const std::function<void(bool)> fullscreen = setFullscreen_;
+  adjustor_ = std::make_shared<ScreenAdjustor>(
+      ffi_, [fullscreen] { if (fullscreen) fullscreen(false); }, page_, screenSource_);
+  return adjustor_;
+}
+
 ResolutionsMenu* DisplayMenuButton::resolutions() {
   if (resolutions_) return resolutions_;
-  resolutions_ = new ResolutionsMenu(peerId_, ffi_, adjustor_, this);
+  resolutions_ = new ResolutionsMenu(peerId_, ffi_, screenAdjustor(), this);
   connect(resolutions_, &ResolutionsMenu::rebuildRequested, this, [this] { rebuild(); });
   bridge::runLogged(resolutions_->loadLocalResolution(), "local resolution");
   return resolutions_;
@@ -180,7 +185,7 @@ QCoro::Task<MenuEntries> DisplayMenuButton::menuChildren() {
   const std::weak_ptr<FFI> weak = ffi;
   const bool desktop = ffi->connType == ConnType::defaultConn;
   const Translator translate = toolbarTranslator(*ffi);
-  const std::shared_ptr<ScreenAdjustor> adjustor = adjustor_;
+  const std::shared_ptr<ScreenAdjustor> adjustor = screenAdjustor();
   const QPointer<QWidget> page = page_;
   ffi.reset();
 

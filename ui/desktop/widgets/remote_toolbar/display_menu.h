@@ -43,7 +43,8 @@ class DisplayMenuButton : public IconMenuButton {
 
   // The menu's children for the session's current state.
   QCoro::Task<MenuEntries> menuChildren();
-  std::shared_ptr<ScreenAdjustor> screenAdjustor() const { return adjustor_; }
+  // The window fit shared with the resolution submenu, made on first use.
+  std::shared_ptr<ScreenAdjustor> screenAdjustor();
 
  private:
   // Builds the entries and shows them, in place of the open menu when there is one; false when
@@ -60,6 +61,7 @@ class DisplayMenuButton : public IconMenuButton {
   QString peerId_;
   std::weak_ptr<FFI> ffi_;
   std::function<void(bool)> setFullscreen_;
+  WindowScreenSource screenSource_;
   std::shared_ptr<ScreenAdjustor> adjustor_;
   QPointer<PopupMenuRoute> route_;
   // The resolution submenu's state: made for the first build after opening, gone at closing.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSlider>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -38,7 +39,11 @@ inline void describeEntries(const MenuEntries& entries, std::vector<std::string>
         if (!text.isEmpty()) text += QLatin1Char(' ');
         text += label->text().trimmed();
       }
-      if (text.isEmpty()) text = QString::fromLatin1(item->metaObject()->className());
+      if (text.isEmpty()) {
+        text = QString::fromLatin1(item->metaObject()->className());
+        if (auto* slider = item->findChild<QSlider*>(); slider && !slider->accessibleName().isEmpty())
+          text += QLatin1Char(' ') + slider->accessibleName();
+      }
       lines.push_back(prefix + mark + text.toStdString() + (entry->isEnabled() ? "" : " (off)"));
     }
   }

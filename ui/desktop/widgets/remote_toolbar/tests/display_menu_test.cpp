@@ -19,6 +19,8 @@
 #include "desktop/widgets/remote_toolbar/percent_thumb_slider.h"
 #include "desktop/widgets/remote_toolbar/toolbar_codec.h"
 #include "desktop/widgets/remote_toolbar/toolbar_display_toggles.h"
+#include "desktop/widgets/remote_toolbar/toolbar_image_quality.h"
+#include "models/session_model/session_dialog_seam.h"
 #include "desktop/widgets/remote_toolbar/toolbar_privacy_mode.h"
 #include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
 #include "desktop/widgets/remote_toolbar/toolbar_view_style.h"
@@ -178,7 +180,13 @@ TEST_F(DisplayMenuTest, ViewStyleDecidesTheScrollSectionAndTheCustomZoomArea) {
   EXPECT_NE((custom + 1)->find("CustomScaleMenuControls"), std::string::npos) << joined(lines);
   EXPECT_EQ(*(custom + 2), "[ ] ScrollAuto") << "enabled while the image overflows" << joined(lines);
   EXPECT_EQ(*(custom + 4), "[x] ScrollEdge") << joined(lines);
-  EXPECT_NE((custom + 5)->find("EdgeThicknessControl"), std::string::npos) << "the thickness shows with edge scrolling";
+  EXPECT_EQ(*(custom + 5), "marovane::ui::EdgeThicknessControl 100px") << "the thickness shows with edge scrolling";
+
+  // A session that reports no thickness shows the canvas's own.
+  queueAnswer("session_get_edge_scroll_edge_thickness", nullptr);
+  ffi->canvasModel().updateEdgeScrollEdgeThickness(42);
+  lines = entries();
+  EXPECT_TRUE(contains(lines, "marovane::ui::EdgeThicknessControl 42px")) << joined(lines);
 }
 
 TEST_F(DisplayMenuTest, ScrollChoicesFollowTheOverflowWhileTheMenuIsOpen) {
@@ -195,6 +203,34 @@ TEST_F(DisplayMenuTest, ScrollChoicesFollowTheOverflowWhileTheMenuIsOpen) {
   EXPECT_FALSE(scrollbar->isEnabled());
   ffi->canvasModel().isScrollable.set(true);
   EXPECT_TRUE(scrollbar->isEnabled());
+  EXPECT_TRUE(scrollbar->dismissOnClicked) << "another style closes the menu";
+
+  // Edge scrolling keeps the menu open, and so does every choice while it is in force.
+  runVoid(ffi->bridge().sessionSetScrollStyle(ffi->sessionId(), QStringLiteral("scrolledge")));
+  children = run(menu().menuChildren());
+  int open = 0;
+  for (const auto& entry : children) {
+    const Lines one = describeEntries({entry});
+    if (one.size() == 1 && one[0].find("Scroll") != std::string::npos && !entry->dismissOnClicked) ++open;
+  }
+  EXPECT_EQ(open, 3);
+}
+
+TEST_F(DisplayMenuTest, CustomImageQualityIsStoredEvenBeforeItsDialogAnswers) {
+  startPeer();
+  std::vector<std::string> opened;
+  auto& seam = sessionDialogSeam();
+  seam.byType[QString::fromLatin1(kCustomImageQualityDialog)] = [&](FFI&, const SessionEvent& event, const bridge::SessionId&) {
+    opened.push_back(event.value("id", std::string()));
+  };
+  const auto choices = run(toolbarImageQuality(QStringLiteral("123"), ffi));
+  ASSERT_EQ(choices.size(), 4u);
+  EXPECT_FALSE(choices[3].actionId) << "the custom quality has no shortcut";
+  choices[3].onChanged(choices[3].value);
+  seam.byType.erase(QString::fromLatin1(kCustomImageQualityDialog));
+  EXPECT_EQ(opened, std::vector<std::string>{"123"});
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_set_image_quality").empty(); }));
+  EXPECT_EQ(callsOf("session_set_image_quality").back()["value"], "custom");
 }
 
 TEST_F(DisplayMenuTest, CodecChoicesFollowTheOfferedCodecsAndABadAnswerIsLogged) {
@@ -466,6 +502,29 @@ TEST_F(DisplayMenuTest, VirtualDisplayEntriesFollowTheDriverAndCount) {
   pi.platformAdditions = {{"idd_impl", "marovane_idd"}};
   EXPECT_FALSE(showVirtualDisplayMenu(*ffi));
   EXPECT_TRUE(virtualDisplayEntries(ffi, QStringLiteral("123")).empty());
+}
+
+TEST_F(DisplayMenuTest, TheDemoPeerPlugsVirtualDisplaysAndSwitchesPrivacyModeForTheSession) {
+  startPeer();
+  auto& pi = ffi->ffiModel().pi();
+  pi.platformAdditions = {{"idd_impl", "marovane_idd"}, {"is_installed", true}};
+  auto entries = virtualDisplayEntries(ffi, QStringLiteral("123"));
+  ASSERT_EQ(entries.size(), 6u);
+  entries[0].onChanged(true);
+  ASSERT_TRUE(pumpUntil([&] { return pi.MarovaneVirtualDisplays() == std::vector<int>{1}; }));
+  ASSERT_TRUE(pumpUntil([&] { return pi.displaysCount() == 2 && pi.displays().back().originalWidth == 0; }));
+  EXPECT_TRUE(virtualDisplayEntries(ffi, QStringLiteral("123"))[0].checked);
+  EXPECT_TRUE(pi.isMarovaneIdd()) << "the update keeps the driver";
+
+  pi.platformAdditions["supported_privacy_mode_impl"] = Json::array(
+      {Json::array({"privacy_mode_impl_mag", "Mag"}), Json::array({"privacy_mode_impl_virtual_display", "Virtual"})});
+  auto choices = toolbarPrivacyMode(QString(), ffi, QStringLiteral("123"));
+  ASSERT_EQ(choices.size(), 2u);
+  choices[1].onChanged(true);
+  auto* state = findIfPresent<PrivacyModeState>(context->registry(), QStringLiteral("123"));
+  ASSERT_TRUE(state);
+  ASSERT_TRUE(pumpUntil([&] { return state->value() == QStringLiteral("privacy_mode_impl_virtual_display"); }));
+  EXPECT_TRUE(toolbarPrivacyMode(state->value(), ffi, QStringLiteral("123"))[1].value);
 }
 
 TEST_F(DisplayMenuTest, ShortcutsActOnTheStateOfTheMomentAndStopWithThePage) {
