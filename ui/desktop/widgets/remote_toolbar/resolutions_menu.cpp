@@ -41,8 +41,9 @@ std::optional<int> sideOf(const QString& text) {
   return value;
 }
 
-QLineEdit* resolutionInput(QString& text, QWidget* parent) {
-  auto* input = new QLineEdit(text, parent);
+// The input keeps the menu state's text for the width or the height while both live.
+QLineEdit* resolutionInput(QPointer<ResolutionsMenu> menu, QString ResolutionsMenu::*text, QWidget* parent) {
+  auto* input = new QLineEdit(menu->*text, parent);
   input->setObjectName(QStringLiteral("ResolutionInput"));
   input->setFixedWidth(ResolutionsMenu::kInputWidth);
   input->setFrame(false);
@@ -50,7 +51,9 @@ QLineEdit* resolutionInput(QString& text, QWidget* parent) {
   input->setMaxLength(ResolutionsMenu::kInputMaxLength);
   input->setInputMethodHints(Qt::ImhDigitsOnly);
   input->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), input));
-  QObject::connect(input, &QLineEdit::textEdited, input, [&text](const QString& typed) { text = typed; });
+  QObject::connect(input, &QLineEdit::textEdited, input, [menu, text](const QString& typed) {
+    if (menu) menu.data()->*text = typed;
+  });
   return input;
 }
 
@@ -206,12 +209,12 @@ MenuEntries ResolutionsMenu::build() {
               row->addWidget(box);
               row->addWidget(text);
               if (self) {
-                row->addWidget(resolutionInput(self->customWidth, content));
+                row->addWidget(resolutionInput(self, &ResolutionsMenu::customWidth, content));
                 auto* times = new QLabel(QStringLiteral(" x "), content);
                 times->setAttribute(Qt::WA_TransparentForMouseEvents);
                 applyTextStyle(times, style);
                 row->addWidget(times);
-                row->addWidget(resolutionInput(self->customHeight, content));
+                row->addWidget(resolutionInput(self, &ResolutionsMenu::customHeight, content));
               }
               return content;
             },
