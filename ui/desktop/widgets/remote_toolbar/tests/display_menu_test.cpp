@@ -372,7 +372,9 @@ TEST_F(DisplayMenuTest, ToggleRowsFollowConnectionKindPermissionsVersionAndViewO
   for (const char* version : {"1.2.4", "1.2.3"}) {
     ffi->ffiModel().pi().version = QString::fromLatin1(version);
     const bool gated = std::string(version) == "1.2.4";
+    queueAnswer("main_has_file_clipboard", true);
     const auto display = labelsOf(displayToggles());
+    EXPECT_EQ(contains(display, "Enable file copy and paste"), gated) << version;
     const auto cursor = labelsOf(cursorToggles());
     EXPECT_EQ(contains(display, "True color (4:4:4)"), gated) << version;
     EXPECT_EQ(contains(cursor, "Follow remote cursor"), gated) << version;
@@ -548,20 +550,25 @@ TEST_F(DisplayMenuTest, ShortcutsActOnTheStateOfTheMomentAndStopWithThePage) {
   ASSERT_TRUE(pumpUntil([] { return !callsOf("session_set_image_quality").empty(); }));
   EXPECT_EQ(callsOf("session_set_image_quality").back()["value"], "best");
 
-  // A disabled toggle has no handler: nothing is switched.
-  ffi->ffiModel().pi().version = QStringLiteral("1.4.8");
+  // The shortcut switches the shown toggle; in view-only mode the toggle is disabled, so it has
+  // no handler and nothing is switched.
   ffi->ffiModel().pi().platformAdditions = {{"has_file_clipboard", true}};
-  ffi->ffiModel().setViewOnly(QStringLiteral("123"), true);
+  queueAnswer("main_has_file_clipboard", true);
   trigger(QStringLiteral("toggle_enable_file_copy_paste"));
-  deliverReplies();
-  EXPECT_TRUE(callsOf("session_toggle_option").empty());
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_toggle_option").empty(); }));
+  EXPECT_EQ(callsOf("session_toggle_option").back()["value"], "enable-file-copy-paste");
+  ffi->ffiModel().setViewOnly(QStringLiteral("123"), true);
+  queueAnswer("main_has_file_clipboard", true);
+  trigger(QStringLiteral("toggle_enable_file_copy_paste"));
+  for (int i = 0; i < 5; ++i) deliverReplies();
+  EXPECT_EQ(callsOf("session_toggle_option").size(), 1u);
   EXPECT_FALSE(ffi->shortcutModel().hasAction(QStringLiteral("toggle_enable_file_copy_paste")));
 
   // Once the page is gone the next shortcut only clears the session's shortcuts.
   page.reset();
   trigger(QStringLiteral("toggle_quality_monitor"));
   ASSERT_TRUE(pumpUntil([&] { return !ffi->shortcutModel().hasAction(QStringLiteral("view_mode_original")); }));
-  EXPECT_TRUE(callsOf("session_toggle_option").empty());
+  EXPECT_EQ(callsOf("session_toggle_option").size(), 1u);
 }
 
 }  // namespace
