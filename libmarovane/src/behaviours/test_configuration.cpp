@@ -50,6 +50,16 @@ PeerConfiguration decodePeer(const Json& json) {
     peer.gpuTextureRender = it->get<bool>();
   }
   if (const auto it = json.find("audit_server"); it != json.end() && it->is_string()) peer.auditServer = *it;
+  if (const auto it = json.find("codecs"); it != json.end() && it->is_object()) peer.codecs = *it;
+  if (const auto it = json.find("resolutions"); it != json.end() && it->is_array()) peer.resolutions = *it;
+  if (const auto it = json.find("platform_additions"); it != json.end() && it->is_object()) {
+    peer.platformAdditions = *it;
+  }
+  if (const auto it = json.find("permissions"); it != json.end() && it->is_object()) {
+    for (const auto& [name, value] : it->items()) {
+      if (value.is_boolean()) peer.permissions[name] = value.get<bool>();
+    }
+  }
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const Json& entry : *it) {
       if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;

@@ -36,7 +36,12 @@ namespace marovane::standin {
 //     "gpu_texture_render": whether this machine renders GPU textures, the answer of
 //                           main_has_gpu_texture_render (false),
 //     "audit_server": the base URL of the session's audit server ("": none); the audit server
-//                     of a kind is the base, "/api/audit/" and the kind.
+//                     of a kind is the base, "/api/audit/" and the kind,
+//     "codecs": {"vp8", "av1", "h264", "h265": bool}, the codecs offered besides VP9 (none),
+//     "resolutions": [{"width", "height"}], what the first display offers (its own size and the
+//                    smaller of 1024 x 768 and 800 x 600),
+//     "platform_additions": the "platform_additions" object of the peer info ({}),
+//     "permissions": {name: bool}, replacing members of the opening "permission" event.
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -72,6 +77,10 @@ struct PeerConfiguration {
   FrameDelivery frames = FrameDelivery::Rgba;
   bool gpuTextureRender = false;
   std::string auditServer;
+  nlohmann::ordered_json codecs = nlohmann::ordered_json::object();
+  nlohmann::ordered_json resolutions;  // null: made from the first display
+  nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
+  std::map<std::string, bool> permissions;
 };
 
 struct TestConfiguration {

@@ -162,8 +162,6 @@ void defineSettings() {
     static const std::set<std::string> supported{"map", "translate", "legacy"};
     return supported.contains(args.mode);
   });
-  // The session's own "trackpad-speed" option, else the default speed.
-  define<Op::session_get_use_all_my_displays_for_the_remote_session>([]() -> Json { return ""; });
   define<Op::session_get_view_style>([](const auto& args) -> Json { return viewStyleOf(args.sessionId); });
   define<Op::session_set_view_style>([](const auto& args) -> Json {
     SessionRegistry::instance().withSettings(args.sessionId, [&](SessionSettings& s) { s.viewStyle = args.value; });
@@ -200,6 +198,7 @@ void defineSettings() {
 
 void defineSessionActions();
 void defineSessionPeerOptions();
+void defineDisplaySettings();
 
 void defineSessions() {
   defineSessionActions();
@@ -207,6 +206,7 @@ void defineSessions() {
   defineFramesAndDisplays();
   defineSettings();
   defineSessionPeerOptions();
+  defineDisplaySettings();
 }
 
 }  // namespace marovane::standin

@@ -8,6 +8,7 @@
 #include "behaviours/define.h"
 #include "behaviours/option_file.h"
 #include "config/option_key_names.h"
+#include "sessions/session_peer_options.h"
 #include "sessions/session_registry.h"
 
 namespace marovane::standin {
@@ -15,6 +16,8 @@ namespace marovane::standin {
 namespace {
 
 constexpr std::int32_t kTrackpadSpeed = 100;
+
+}  // namespace
 
 std::string peerOption(const std::string& sessionId, const std::string& key) {
   if (auto peer = SessionRegistry::instance().peerIdOf(sessionId))
@@ -38,8 +41,6 @@ void setPeerOption(const std::string& sessionId, const std::string& key, const s
     }
   });
 }
-
-}  // namespace
 
 void defineSessionPeerOptions() {
   define<Op::session_get_option>([](const auto& args) -> Json {

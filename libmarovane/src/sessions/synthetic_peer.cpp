@@ -20,6 +20,7 @@ constexpr FrameSize kFallbackSize{1280, 720};
 
 // The display list as the "peer_info" event carries it, and the resolutions its first display offers.
 Json resolutions(const PeerConfiguration& peer) {
+  if (peer.resolutions.is_array()) return {{"resolutions", peer.resolutions}};
   const FrameSize size = displaySize(peer, 0);
   Json list = Json::array({{{"width", size.width}, {"height", size.height}}});
   for (const FrameSize smaller : {FrameSize{1024, 768}, FrameSize{800, 600}}) {
@@ -35,6 +36,15 @@ void fillRow(std::uint8_t* row, std::int32_t from, std::int32_t to, const Bgra& 
 }  // namespace
 
 std::vector<Json> openingEvents(const PeerConfiguration& peer) {
+  Json permission{{"name", "permission"},
+                  {"keyboard", "true"},
+                  {"clipboard", "true"},
+                  {"audio", "true"},
+                  {"file", "true"},
+                  {"restart", "true"},
+                  {"recording", "true"},
+                  {"block_input", "true"}};
+  for (const auto& [name, on] : peer.permissions) permission[name] = on ? "true" : "false";
   return {
       {{"name", "connection_ready"}, {"secure", "true"}, {"direct", "true"}, {"stream_type", ""}},
       {{"name", "peer_info"},
@@ -47,15 +57,8 @@ std::vector<Json> openingEvents(const PeerConfiguration& peer) {
        {"displays", peer.displays.dump()},
        {"features", R"({"privacy_mode":false})"},
        {"resolutions", resolutions(peer).dump()},
-       {"platform_additions", "{}"}},
-      {{"name", "permission"},
-       {"keyboard", "true"},
-       {"clipboard", "true"},
-       {"audio", "true"},
-       {"file", "true"},
-       {"restart", "true"},
-       {"recording", "true"},
-       {"block_input", "true"}},
+       {"platform_additions", peer.platformAdditions.dump()}},
+      permission,
   };
 }
 

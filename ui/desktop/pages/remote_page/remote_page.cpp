@@ -17,6 +17,7 @@
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
+#include "desktop/widgets/remote_toolbar/display_menu.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_bar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
@@ -103,6 +104,9 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     setEnterOrLeaveImageCallback(key, std::move(listener));
   };
   toolbarInputs.removeOnEnterOrLeaveImage = [this](std::uintptr_t key) { clearEnterOrLeaveImageCallback(key); };
+  toolbarInputs.displayMenuFactory = [this](std::function<void(bool)> setFullscreen) -> QWidget* {
+    return displayMenuItem(QPointer<QWidget>(this), session_.peerId(), ffi(), std::move(setFullscreen));
+  };
   toolbar_ = new RemoteToolbar(context_, std::move(toolbarInputs), this);
   QPointer<ToolbarState> toolbar(toolbarState_);
   ShortcutModel::ToolbarActions toolbarActions;

@@ -35,6 +35,8 @@ const std::map<QString, QString>& pictures() {
       {QStringLiteral("assets/voice_call.svg"),
        svg(R"(<path d="M6 3l3 1 1 5-2 1a11 11 0 0 0 6 6l1-2 5 1 1 3-2 3C10 21 3 14 3 5z"/>)")},
       {QStringLiteral("assets/rec.svg"), svg(R"(<circle cx="12" cy="12" r="7"/>)")},
+      {QStringLiteral("assets/display.svg"),
+       svg(R"(<path d="M2 4h20v13H2zm2 2v9h16V6zM8 19h8v2H8zM6 8h7v2H6zm9 0h3v2h-3zm-9 3h3v2H6zm5 0h7v2h-7z"/>)")},
       {QStringLiteral("assets/close.svg"),
        svg(R"(<path d="M5.6 4.2L12 10.6l6.4-6.4 1.4 1.4-6.4 6.4 6.4 6.4-1.4 1.4-6.4-6.4-6.4 6.4-1.4-1.4 6.4-6.4-6.4-6.4z"/>)")},
       {QStringLiteral("assets/edit.svg"), svg(R"(<path d="M4 17l10-10 3 3-10 10H4zM15 6l2-2 3 3-2 2z"/>)")},

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace marovane::standin {
+
+// A session's per-peer option: the peer scope of the option file once the session is registered
+// for a peer, else the session's own memory. Empty when unset; setting "" removes it.
+std::string peerOption(const std::string& sessionId, const std::string& key);
+void setPeerOption(const std::string& sessionId, const std::string& key, const std::string& value);
+
+}  // namespace marovane::standin
