@@ -159,6 +159,7 @@ QCoro::Task<bool> DisplayMenuButton::present() {
   fadeCustomScale_ = false;
   QWidget* top = window();
   auto f = ffi_.lock();
+  applyToolbarMenuPadding(entries);
   std::vector<QWidget*> items = buildMenuItems(entries, {.clock = f ? f->context().clock() : UiClock::system()});
   f.reset();
   for (QWidget* item : items) trackPointer(item, ffi_);

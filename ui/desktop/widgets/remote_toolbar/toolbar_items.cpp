@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include "desktop/widgets/menu/menu_entries.h"
+#include "desktop/widgets/menu/menu_entry_sub_menu.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/remote_toolbar/toolbar_icons.h"
@@ -46,6 +47,18 @@ class PointerTrack : public QObject {
 };
 
 }  // namespace
+
+void applyToolbarMenuPadding(const MenuEntries& entries) {
+  const QMargins inset(toolbar_theme::menuPaddingX, 0, toolbar_theme::menuPaddingX, 0);
+  for (const auto& entry : entries) {
+    if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding) {
+      button->padding = inset;
+    } else if (auto* sub = dynamic_cast<MenuEntrySubMenu*>(entry.get()); sub && sub->padding.isNull()) {
+      sub->padding = inset;
+      applyToolbarMenuPadding(sub->children);
+    }
+  }
+}
 
 void trackPointer(QWidget* item, std::weak_ptr<FFI> ffi) {
   item->setAttribute(Qt::WA_Hover);
@@ -151,11 +164,7 @@ QCoro::Task<void> IconSubmenuButton::open() {
     MenuEntries entries = co_await entries_();
     if (!self) co_return;
     QWidget* top = window();
-    // The toolbar's menu style: 6 px inside the card's left and right edges.
-    for (const auto& entry : entries) {
-      if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding)
-        button->padding = QMargins(toolbar_theme::menuPaddingX, 0, toolbar_theme::menuPaddingX, 0);
-    }
+    applyToolbarMenuPadding(entries);
     std::vector<QWidget*> items = buildMenuItems(entries, {});
     for (QWidget* item : items) trackPointer(item, ffi_);
     const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));

@@ -22,6 +22,10 @@ void menuDismissCallback(const std::weak_ptr<FFI>& ffi);
 // window coordinates), so that the dismiss step moves the remote pointer where the user clicked.
 void trackPointer(QWidget* item, std::weak_ptr<FFI> ffi);
 
+// The toolbar's menu style: entries and submenus without padding of their own sit 6 px inside the
+// card's left and right edges.
+void applyToolbarMenuPadding(const MenuEntries& entries);
+
 struct IconMenuLook {
   QString svg{};               // picture path, tinted white
   QWidget* icon = nullptr;     // drawn instead of the picture when given
