@@ -226,12 +226,14 @@ void defineSettings() {
 }  // namespace
 
 void defineSessionActions();
+void defineSessionRecording();
 
 void defineSessions() {
   defineSessionActions();
   defineLifecycle();
   defineFramesAndDisplays();
   defineSettings();
+  defineSessionRecording();
 }
 
 }  // namespace marovane::standin

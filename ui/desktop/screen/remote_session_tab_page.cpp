@@ -138,7 +138,7 @@ QCoro::Task<QJsonValue> RemoteSessionTabPage::onGetCachedSessionData(CachedSessi
   if (query.close) {
     // The taking window goes on with the session; this one only lets go of its tab.
     page->releaseInputForTabTransfer();
-    page->pageSession().keepSessionOnDispose();
+    page->keepSessionOnDispose();
     controller().closeBy(query.id);
   }
   co_return QJsonValue(*data);
