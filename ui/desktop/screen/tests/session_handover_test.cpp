@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 
 #include "common/window_context/window_context.h"
-#include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"

@@ -1,11 +1,23 @@
-#include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/pages/remote_tab_page/connection_tab_page.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QUuid>
 #include <stdexcept>
 
+#include "common/shared_state/connection_type.h"
+#include "common/shared_state/peer_states.h"
+#include "common/shared_state/remote_count_state.h"
+#include "common/shared_state/state_if_present.h"
 #include "common/window_context/window_context.h"
+#include "common/window_env/window_titles.h"
 #include "desktop/pages/remote_page/remote_page.h"
+#include "desktop/pages/remote_tab_page/connection_tab_decoration.h"
+#include "desktop/widgets/tabbar/tab_item.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/peer_info/peer_info.h"
+#include "models/platform_model/platform_ffi.h"
 #include "desktop/screen/relative_mouse_mode_hint.h"
 #include "desktop/screen/session_placeholder_page.h"
 #include "models/session_model/ffi.h"
@@ -36,21 +48,23 @@ QUuid sessionIdOf(const QJsonObject& arguments) {
 
 RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera, QJsonObject windowArguments,
                                            SessionTabPageHooks hooks, QWidget* parent)
-    : SessionTabPage(context, isCamera ? DesktopTabType::viewCamera : DesktopTabType::remoteScreen,
-                     isCamera ? QStringLiteral("[View Camera Page]") : QStringLiteral("[Remote Page]"),
-                     std::move(windowArguments), std::move(hooks), parent,
-                     [&context, isCamera](DesktopTabController& tabs) -> QWidget* {
-                       // Hidden from the start: it maps only once the bar holds it and a tab needs it.
-                       return isCamera ? nullptr : new RelativeMouseModeHint(tabs, context, nullptr);
-                     }),
+    : SessionTabPage(
+          context, isCamera ? DesktopTabType::viewCamera : DesktopTabType::remoteScreen,
+          isCamera ? QStringLiteral("[View Camera Page]") : QStringLiteral("[Remote Page]"), std::move(windowArguments),
+          std::move(hooks), parent,
+          [&context, isCamera](DesktopTabController& tabs) -> QWidget* {
+            // Hidden from the start: it maps only once the bar holds it and a tab needs it.
+            return isCamera ? nullptr : new RelativeMouseModeHint(tabs, context, nullptr);
+          },
+          [this, isCamera](TabItem& item) {
+            if (!isCamera) decorateTab(item);
+          }),
       isCamera_(isCamera) {
   setObjectName(isCamera ? QStringLiteral("ViewCameraTabPage") : QStringLiteral("ConnectionTabPage"));
   if (!isCamera) {
-    // A closed tab's peer leaves the window's relative-mode map at once, not when its session ends.
-    controller().onRemoved = [this, removed = controller().onRemoved](int index, const QString& key) {
-      context_.stateGlobal().removeRelativeMouseMode(key);
-      if (removed) removed(index, key);
-    };
+    RemoteCountState::init(context_.registry());
+    controller().onSelected = [this](const QString& peerId) { onSelected(peerId); };
+    controller().onRemoved = [this](int, const QString& key) { onRemoveId(key); };
   }
   // A window reused for later sessions may start without one.
   if (this->windowArguments().value(QStringLiteral("id")).isString()) {
@@ -60,6 +74,7 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
       logger()->error("{} cannot open the session of its arguments: {}", logTag_.toStdString(), error.what());
     }
   }
+  if (!isCamera) updateRemoteCount();
 
   auto newSession = [this](SessionRequest request) { return onNewSession(std::move(request)); };
   if (isCamera) {
@@ -87,6 +102,7 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
   answer<methods::DisableGrabKeyboard>([] { return noReply(); });
   answer<methods::OnDestroy>([this] {
     controller().clear();
+    if (!isCamera_) updateRemoteCount();
     return noReply();
   });
   answerRebuild();
@@ -103,13 +119,123 @@ void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
     if (isCamera_) {
       tab.page = new SessionPlaceholderPage(context_, true, sessionArguments, sessionId);
     } else {
+      ConnectionTypeState::init(context_.registry(), peerId);
+      tab.onCloseButton = [this, peerId] { bridge::runLogged(onTabCloseButton(peerId), "tab close"); };
       tab.page = new RemotePage(context_, sessionArguments, sessionId);
     }
   }
   controller().add(std::move(tab));
+  if (!isCamera_) updateRemoteCount();
+}
+
+void RemoteSessionTabPage::decorateTab(TabItem& item) {
+  item.setDecoration(new ConnectionTabDecoration(context_, item.key(), &item));
+  item.installEventFilter(this);
+}
+
+bool RemoteSessionTabPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (auto* item = qobject_cast<TabItem*>(watched)) return onTabPress(*item, *static_cast<QMouseEvent*>(event));
+  }
+  return SessionTabPage::eventFilter(watched, event);
+}
+
+bool RemoteSessionTabPage::onTabPress(TabItem& item, const QMouseEvent& press) {
+  // A mouse's secondary button alone, on the tab of a session whose peer has answered.
+  const QPointingDevice* device = press.pointingDevice();
+  if (device != nullptr && device->type() != QInputDevice::DeviceType::Mouse) return false;
+  if (press.buttons() != Qt::RightButton) return false;
+  auto* page = qobject_cast<RemotePage*>(controller().widget(item.key()));
+  if (page == nullptr || !page->ffi()->ffiModel().pi().isSet()) return true;
+  if (tabMenuBuilder_) tabMenuBuilder_(item.key(), press.globalPosition().toPoint());
+  return true;
+}
+
+void RemoteSessionTabPage::onSelected(const QString& peerId) {
+  if (auto* page = qobject_cast<RemotePage*>(controller().widget(peerId))) {
+    bridge::runLogged(page->ffi()->bridge().setCurSessionId(page->ffi()->sessionId()), "set_cur_session_id");
+  }
+  if (const std::optional<int> id = windowId()) {
+    const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, WindowType::RemoteDesktop);
+    try {
+      context_.multiWindowPlugin().controller(*id).setTitle(title);
+    } catch (const MultiWindowError& error) {
+      logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
+    }
+  }
+  setIfPresent<UnreadChatCountState>(context_.registry(), peerId, 0);
+}
+
+void RemoteSessionTabPage::onRemoveId(const QString& peerId) {
+  if (controller().length() == 0) bridge::runLogged(loopCloseWindow(), "loopCloseWindow");
+  ConnectionTypeState::remove(context_.registry(), peerId);
+  context_.stateGlobal().removeRelativeMouseMode(peerId);
+  updateRemoteCount();
+}
+
+void RemoteSessionTabPage::updateRemoteCount() {
+  if (ObservableInt* count = context_.registry().find<ObservableInt>(RemoteCountState::tag()).get()) {
+    count->set(controller().length());
+  }
+}
+
+QCoro::Task<bool> RemoteSessionTabPage::closeNoteCancelled(const QString& peerId) {
+  // Until the end-of-connection note is shown, nothing cancels a close.
+  if (!closeNote_) co_return false;
+  const CloseNote note = closeNote_;
+  co_return co_await note(peerId);
+}
+
+QCoro::Task<void> RemoteSessionTabPage::onTabCloseButton(QString peerId) {
+  QPointer<RemoteSessionTabPage> self(this);
+  const bool cancelled = co_await closeNoteCancelled(peerId);
+  if (!self || cancelled) co_return;
+  controller().closeBy(peerId);
+}
+
+QCoro::Task<bool> RemoteSessionTabPage::onWindowCloseButton() {
+  if (isCamera_) co_return co_await SessionTabPage::onWindowCloseButton();
+  QPointer<RemoteSessionTabPage> self(this);
+  if (controller().length() == 1) {
+    const bool cancelled = co_await closeNoteCancelled(controller().state().tabs.front().key);
+    if (!self || cancelled) co_return false;
+  }
+  co_return co_await SessionTabPage::onWindowCloseButton();
+}
+
+QCoro::Task<void> RemoteSessionTabPage::loopCloseWindow() {
+  QPointer<RemoteSessionTabPage> self(this);
+  const UiClock clock = context_.clock();
+  for (int pass = 0; pass < kCloseLoopPasses; ++pass) {
+    if (controller().length() > 0) co_return;
+    const std::optional<int> id = windowId();
+    if (!id) co_return;
+    try {
+      WindowController& window = context_.multiWindowPlugin().controller(*id);
+      if (!window.isVisible()) co_return;
+      // The window's close goes through its close button's path, which hides it for reuse.
+      window.close();
+    } catch (const MultiWindowError& error) {
+      logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
+      co_return;
+    }
+    co_await clock.sleep(kCloseLoopInterval);
+    if (!self) co_return;
+  }
 }
 
 QCoro::Task<void> RemoteSessionTabPage::onNewSession(SessionRequest request) {
+  // A window in full screen leaves it before it takes the new session's place.
+  if (!isCamera_ && context_.stateGlobal().isFullscreen()) {
+    if (const std::optional<int> id = windowId()) {
+      try {
+        context_.multiWindowPlugin().controller(*id).setFullScreen(false);
+      } catch (const MultiWindowError& error) {
+        logger()->warn("{} cannot leave full screen: {}", logTag_.toStdString(), error.what());
+      }
+    }
+    context_.stateGlobal().setFullscreen(false, false);
+  }
   addSession(request.toJsonObject());
   // A hidden window that is reused shows itself.
   co_await bringWindowToFront();
