@@ -29,7 +29,7 @@ CrossScrollbarLayout crossScrollbarLayout(QSizeF layout, QSizeF image) {
   } else {
     cross.verticalScroll = true;
   }
-  cross.horizontalDepth = cross.verticalScroll ? 1 : 0;
+  cross.horizontalDepth = cross.horizontalScroll && cross.verticalScroll ? 1 : 0;
   cross.verticalDepth = 0;
   return cross;
 }

@@ -292,7 +292,7 @@ RemotePage::~RemotePage() {
   };
   runLogged(dispose(ffi(), closeSession), "texture dispose");
   if (windowListener_) context_.multiWindowPlugin().removeEventListener(*windowListener_);
-  ffi()->dialogManager().setMobileActionsOverlayVisible(false, false);
+  ffi()->dialogManager().hideMobileActionsOverlay(false);
   ffi()->imageModel().disposeImage();
   if (closeSession) clearWaylandKeyboardPromptSuppressedForConnection(context_, sessionIdText());
   remotePageWakelocks(context_).disable(wakelockKey_);
