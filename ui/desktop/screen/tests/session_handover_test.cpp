@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QUuid>
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
@@ -168,6 +169,20 @@ TEST_F(SessionHandoverTest, AMovedDisplayJoinsTheSameSessionAndTheGivingWindowRe
   for (const Json& call : callsSince(mark, "session_enter_or_leave")) released += call["enter"] == false ? 1 : 0;
   EXPECT_EQ(released, 1);
   EXPECT_EQ(contexts[1]->registry().find<FFI>(u"123"_s), taken->ffi());
+}
+
+TEST_F(SessionHandoverTest, ASessionGivenUpButUnreadableIsClosedInTheTakingWindow) {
+  // The giving window lets go of the session but answers what cannot be read.
+  windows->setMethodHandler(1, [](WindowMethodCall) -> QCoro::Task<QJsonValue> { co_return QJsonValue(u"{broken"_s); });
+  const QString sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  ConnectionTabPage& taker =
+      openPage(2, QStringLiteral(R"({"id":"123","tab_window_id":1,"session_id":"%1"})").arg(sessionId));
+  ASSERT_EQ(taker.controller().length(), 1);
+  post(sessionId, {{"name", "cursor_position"}, {"x", "10"}, {"y", "20"}});
+  ASSERT_TRUE(pumpUntil([&] { return taker.controller().length() == 0; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(pumpUntil([&] { return !callsSince(0, "session_close").empty(); }));
+  EXPECT_EQ(callsSince(0, "session_close").front()["sessionId"], sessionId.toStdString());
 }
 
 }  // namespace
