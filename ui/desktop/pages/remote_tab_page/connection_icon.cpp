@@ -57,6 +57,25 @@ QPixmap connectionIcon(const QString& assetPath, int size, qreal devicePixelRati
   return pixmap;
 }
 
+QIcon desktopWindowsIcon(bool filled) {
+  const QString screen = filled ? QStringLiteral(R"(<path d="M2 4h20v13H2z"/>)")
+                                : QStringLiteral(R"(<path fill-rule="evenodd" d="M2 4h20v13H2zm2 2v9h16V6z"/>)");
+  const QString svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") + screen +
+                      QStringLiteral(R"(<path d="M8 19h8v2H8z"/></svg>)");
+  QSvgRenderer renderer(svg.toUtf8());
+  QIcon icon;
+  for (int side : {18, 36}) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
+}
+
 QString fingerprintText(const QString& fingerprint) {
   if (fingerprint.isEmpty()) return QStringLiteral("N/A");
   if (fingerprint.size() <= kFingerprintLine) return fingerprint;

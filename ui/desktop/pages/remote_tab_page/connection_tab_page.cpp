@@ -12,6 +12,7 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
 #include "desktop/pages/remote_page/remote_page.h"
+#include "desktop/pages/remote_tab_page/connection_icon.h"
 #include "desktop/pages/remote_tab_page/connection_tab_decoration.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "generated_bridge/bridge_result.h"
@@ -120,6 +121,8 @@ void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
       tab.page = new SessionPlaceholderPage(context_, true, sessionArguments, sessionId);
     } else {
       ConnectionTypeState::init(context_.registry(), peerId);
+      tab.selectedIcon = desktopWindowsIcon(true);
+      tab.unselectedIcon = desktopWindowsIcon(false);
       tab.onCloseButton = [this, peerId] { bridge::runLogged(onTabCloseButton(peerId), "tab close"); };
       tab.page = new RemotePage(context_, sessionArguments, sessionId);
     }
