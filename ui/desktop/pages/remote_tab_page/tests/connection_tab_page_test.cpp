@@ -20,6 +20,7 @@
 #include "libmarovane_test_controls.h"
 #include "models/peer_info/peer_info.h"
 #include "models/session_model/ffi.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -73,6 +74,22 @@ TEST_F(TabPageTest, WindowMethodsKeepOneTabPerPeerAndHandOverWithoutClosing) {
   const std::vector<Json> closed = callsOf("session_close");
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_EQ(QString::fromStdString(closed.front()["sessionId"].get<std::string>()), sidA);
+}
+
+TEST_F(TabPageTest, EveryCallIsLoggedWithItsArgumentsAndTheirSecretsMasked) {
+  vqx::config::testing::LogCapture logs({"App::screen"});
+  ConnectionTabPage page(*context, json(R"({"windowId":5})"), hooks());
+  call("new_remote_desktop", jsonText(R"({"id":"A","password":"hunter2","connToken":"tok-9"})"));
+  std::vector<std::string> lines;
+  for (const std::string& line : logs.texts()) {
+    if (line.find("[Remote Page] call new_remote_desktop with args ") == 0) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines.front().find("\"password\":\"***\""), std::string::npos) << lines.front();
+  EXPECT_NE(lines.front().find("\"connToken\":\"***\""), std::string::npos) << lines.front();
+  EXPECT_EQ(lines.front().find("hunter2"), std::string::npos);
+  EXPECT_EQ(lines.front().find("tok-9"), std::string::npos);
+  EXPECT_NE(lines.front().find(" from window 0"), std::string::npos) << lines.front();
 }
 
 TEST_F(TabPageTest, ASessionIdIsTakenInLowerCaseAndABadOneAddsNoTab) {
