@@ -10,6 +10,7 @@
 #include "common/shared_state/remote_count_state.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/window_context/window_context.h"
+#include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/connection_icon.h"
@@ -228,20 +229,39 @@ QCoro::Task<void> RemoteSessionTabPage::loopCloseWindow() {
 }
 
 QCoro::Task<void> RemoteSessionTabPage::onNewSession(SessionRequest request) {
-  // A window in full screen leaves it before it takes the new session's place.
-  if (!isCamera_ && context_.stateGlobal().isFullscreen()) {
-    if (const std::optional<int> id = windowId()) {
+  const int tabsBefore = controller().length();
+  std::exception_ptr refused;
+  try {
+    addSession(request.toJsonObject());
+  } catch (...) {
+    // The window is still placed and raised; the caller gets the error after that.
+    refused = std::current_exception();
+  }
+  QPointer<RemoteSessionTabPage> self(this);
+  const std::optional<int> id = windowId();
+  if (!isCamera_ && id) {
+    // A window in full screen leaves it before it takes the new session's place.
+    if (context_.stateGlobal().isFullscreen()) {
       try {
         context_.multiWindowPlugin().controller(*id).setFullScreen(false);
       } catch (const MultiWindowError& error) {
         logger()->warn("{} cannot leave full screen: {}", logTag_.toStdString(), error.what());
       }
+      context_.stateGlobal().setFullscreen(false, false);
     }
-    context_.stateGlobal().setFullscreen(false, false);
+    if (WindowPositions* positions = context_.windowPositions()) {
+      try {
+        co_await positions->setNewConnectWindowFrame(*id, request.id, tabsBefore, WindowType::RemoteDesktop,
+                                                     request.display, request.screenRect);
+      } catch (const std::exception& error) {
+        logger()->warn("{} cannot place window {}: {}", logTag_.toStdString(), *id, error.what());
+      }
+      if (!self) co_return;
+    }
   }
-  addSession(request.toJsonObject());
   // A hidden window that is reused shows itself.
   co_await bringWindowToFront();
+  if (refused) std::rethrow_exception(refused);
 }
 
 QCoro::Task<bool> RemoteSessionTabPage::onActiveSession(QString peerId) {

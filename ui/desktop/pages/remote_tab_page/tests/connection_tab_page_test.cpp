@@ -20,6 +20,7 @@
 #include "libmarovane_test_controls.h"
 #include "models/peer_info/peer_info.h"
 #include "models/session_model/ffi.h"
+#include "models/state_global/state_global.h"
 #include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui::testing {
@@ -95,8 +96,13 @@ TEST_F(TabPageTest, EveryCallIsLoggedWithItsArgumentsAndTheirSecretsMasked) {
 TEST_F(TabPageTest, ASessionIdIsTakenInLowerCaseAndABadOneAddsNoTab) {
   ConnectionTabPage bad(*context, json(R"({"id":"A","session_id":"not-a-uuid","windowId":5})"), hooks());
   EXPECT_EQ(bad.controller().length(), 0);
+  // A window in full screen leaves it for the request, and is raised even when the request fails.
+  context->stateGlobal().setFullscreen(true, false);
   EXPECT_THROW(call("new_remote_desktop", jsonText(R"({"id":"B","session_id":"zz"})")), std::exception);
   EXPECT_EQ(bad.controller().length(), 0);
+  EXPECT_EQ(raised, std::vector<int>{kWindowId});
+  EXPECT_EQ(window->fullScreenRequests, std::vector<bool>{false});
+  EXPECT_FALSE(context->stateGlobal().isFullscreen());
 
   const QString upper = u"6FFD0942-F864-45BD-91EA-109067AB6E17"_s;
   call("new_remote_desktop", QJsonValue(QStringLiteral(R"({"id":"C","session_id":"%1"})").arg(upper)));
