@@ -210,11 +210,11 @@ void ImagePaint::paintTextures(QPainter& painter, const ImagePaintLayout& layout
   painter.restore();
 }
 
-void ImagePaint::trackCursorDisplay(QPointF pos) {
+bool ImagePaint::trackCursorDisplay(QPointF pos) {
   const FfiModel& model = ffi_->ffiModel();
-  if (!model.isPeerLinux() || model.pi().currentDisplay != -1) return;
+  if (!model.isPeerLinux() || model.pi().currentDisplay != -1) return false;
   const std::optional<QRectF>& bounds = model.rect();
-  if (!bounds) return;
+  if (!bounds) return false;
   const CanvasModel& canvas = ffi_->canvasModel();
   const double s = canvas.scale();
   for (const Display& display : model.pi().getCurDisplays()) {
@@ -222,10 +222,12 @@ void ImagePaint::trackCursorDisplay(QPointF pos) {
     const QRectF place((display.x - bounds->left()) * s + canvas.x(), (display.y - bounds->top()) * s + canvas.y(),
                        display.width * e, display.height * e);
     if (place.contains(pos)) {
+      const double before = cursorDisplayScale_;
       cursorDisplayScale_ = effectiveDisplayScale(display.scale);
-      return;
+      return cursorDisplayScale_ != before;
     }
   }
+  return false;
 }
 
 double ImagePaint::desktopCursorScale() const {

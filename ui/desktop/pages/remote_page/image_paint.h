@@ -42,8 +42,8 @@ class ImagePaint : public QObject {
   void paint(QPainter& painter);
 
   // Linux peer with all displays shown: the pointer at `pos` in the view picks the cursor's
-  // display scale.
-  void trackCursorDisplay(QPointF pos);
+  // display scale. True when that scale changed.
+  bool trackCursorDisplay(QPointF pos);
   double cursorDisplayScale() const { return cursorDisplayScale_; }
   double desktopCursorScale() const;
 

@@ -311,6 +311,7 @@ void RemotePage::buildInputRegions() {
   touchRegion_->setChild(pointerRegion_);
   touchRegion_->setGeometry(rect());
   touchRegion_->installEventFilter(this);
+  pointerRegion_->installEventFilter(this);
 }
 
 QPointF RemotePage::canvasOrigin() const {
@@ -473,10 +474,10 @@ void RemotePage::showEvent(QShowEvent* event) {
 }
 
 bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-    if (auto* region = qobject_cast<QWidget*>(watched); region != nullptr && region->isAncestorOf(pointerRegion_)) {
-      imagePaint_->trackCursorDisplay(QPointF(mapFromGlobal(QCursor::pos())));
-    }
+  // Enter and hover over the image pick the display under the pointer (Linux, all displays).
+  if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) &&
+      (watched == pointerRegion_ || watched == touchRegion_)) {
+    if (imagePaint_->trackCursorDisplay(QPointF(mapFromGlobal(QCursor::pos())))) updateNativeCursor();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -219,6 +219,35 @@ TEST_F(RemotePageLifecycleTest, TheScrollBarsOfAnOverflowingImageRefuseTheUserWh
   EXPECT_EQ(vertical->value(), 5);
 }
 
+TEST_F(RemotePageLifecycleTest, ALinuxPeersCursorScaleFollowsTheDisplayUnderThePointer) {
+  startSession();
+  SessionTest::post({{"name", "peer_info"},
+        {"version", "1.4.8"},
+        {"platform", "Linux"},
+        {"current_display", "0"},
+        {"displays", R"([{"x":0,"y":0,"width":1920,"height":1080,"scaled_width":960},
+                         {"x":1920,"y":0,"width":1920,"height":1080,"scaled_width":1920}])"}});
+  ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().pi().isSet(); }));
+  ffi->ffiModel().pi().currentDisplay = -1;
+  auto shown = settle(ffi->ffiModel().updateCurDisplay(ffi->sessionId()));
+  ASSERT_TRUE(pumpUntil([&] { return shown->done; }));
+  ffi->canvasModel().update(0, 0, 0.5);
+  QWidget view;
+  view.resize(1920, 540);
+  ImagePaint paint(*context, ffi, view, {}, [] { return true; });
+  // Unzoomed: 1 over the display's scale over the pixel ratio (1 here).
+  struct Step {
+    QPointF at;
+    bool changed;
+    double cursorScale;
+  };
+  for (const Step& step : {Step{QPointF(100, 100), true, 0.5}, Step{QPointF(200, 100), false, 0.5},
+                           Step{QPointF(1200, 100), true, 1.0}, Step{QPointF(5000, 100), false, 1.0}}) {
+    EXPECT_EQ(paint.trackCursorDisplay(step.at), step.changed) << step.at.x();
+    EXPECT_DOUBLE_EQ(paint.desktopCursorScale(), step.cursorScale) << step.at.x();
+  }
+}
+
 TEST_F(RemotePageLifecycleTest, ToolbarStateDecodesItsPinAndReadsTheToggleOptionsOnce) {
   bridge::MarovaneImpl& impl = context->platformFFI().ffiBind();
   struct Case {
