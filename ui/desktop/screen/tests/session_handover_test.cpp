@@ -169,6 +169,18 @@ TEST_F(SessionHandoverTest, AMovedDisplayJoinsTheSameSessionAndTheGivingWindowRe
   for (const Json& call : callsSince(mark, "session_enter_or_leave")) released += call["enter"] == false ? 1 : 0;
   EXPECT_EQ(released, 1);
   EXPECT_EQ(contexts[1]->registry().find<FFI>(u"123"_s), taken->ffi());
+
+  // The hand-over was for that page only: a later session of the peer here closes as usual.
+  WindowMethodCall again{u"new_remote_desktop"_s, QJsonValue(u"{\"id\":\"123\"}"_s), 0};
+  auto reopened = settle(contexts[0]->windowMethods().dispatch(std::move(again)));
+  ASSERT_TRUE(pumpUntil([&] { return reopened->done; }));
+  RemotePage* later = sessionPage(source, u"123"_s);
+  ASSERT_NE(later, nullptr);
+  const QString laterId = later->sessionIdText();
+  source.controller().closeBy(u"123"_s);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(pumpUntil([&] { return !callsSince(mark, "session_close").empty(); }));
+  EXPECT_EQ(callsSince(mark, "session_close").front()["sessionId"], laterId.toStdString());
 }
 
 TEST_F(SessionHandoverTest, ASessionGivenUpButUnreadableIsClosedInTheTakingWindow) {

@@ -114,6 +114,46 @@ TEST_F(RemotePageLifecycleTest, OneCentreUpdate100MsAfterTheLastOfTenResizesOnly
   }
 }
 
+TEST_F(RemotePageLifecycleTest, TheWindowsEventsReachTheGrabAndTheWindowsState) {
+  struct Case {
+    const char* name;
+    WindowEvent event;
+    bool cursorOverImage;
+    bool reentryRequired;  // the grab waits for the pointer to enter again
+    bool blurred;
+    bool focused;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {"blur keeps the pointer over the image", WindowEvent::blur, true, true, true, false, false},
+      {"minimise takes it away", WindowEvent::minimize, false, false, true, false, false},
+      {"focus", WindowEvent::focus, true, false, false, true, false},
+      {"full screen is recorded", WindowEvent::enterFullScreen, true, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = openPage();
+    context->stateGlobal().setFocused(true);
+    context->stateGlobal().setFullscreen(false, false);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(page.get(), &enter);
+    ASSERT_TRUE(page->keyboardGrab().cursorOverImage());
+    windows->raise(1, c.event);
+    EXPECT_EQ(page->keyboardGrab().cursorOverImage(), c.cursorOverImage);
+    EXPECT_EQ(page->keyboardGrab().keyboardGrabSuspended(), c.reentryRequired);
+    EXPECT_EQ(page->keyboardGrab().windowBlurred(), c.blurred);
+    EXPECT_EQ(context->stateGlobal().isFocused(), c.focused);
+    EXPECT_EQ(context->stateGlobal().isFullscreen(), c.fullscreen);
+  }
+  // A page that went no longer listens to its window.
+  const std::size_t listeners = windows->listenerCount();
+  {
+    auto page = openPage();
+    EXPECT_EQ(windows->listenerCount(), listeners + 1);
+  }
+  EXPECT_EQ(windows->listenerCount(), listeners);
+}
+
 TEST_F(RemotePageLifecycleTest, AWaylandPeerEndsInTheMapKeyboardMode) {
   struct Case {
     const char* name;
