@@ -66,4 +66,37 @@ void ConnectionTabDecoration::paintEvent(QPaintEvent*) {
                      connectionIcon(asset_, kIconSize, devicePixelRatioF()));
 }
 
+UnreadChatTabBadge::UnreadChatTabBadge(WindowContext& context, const QString& peerId, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("unreadChatBadge"));
+  if (ObservableInt* unread = findIfPresent<UnreadChatCountState>(context.registry(), peerId)) {
+    connect(unread, &ObservableInt::changed, this, &UnreadChatTabBadge::setCount);
+    count_ = unread->value();
+  }
+}
+
+QSize UnreadChatTabBadge::sizeHint() const { return {count_ > 0 ? kMargin + kSize : 0, kSize}; }
+
+void UnreadChatTabBadge::setCount(int count) {
+  if (count == count_) return;
+  count_ = count;
+  updateGeometry();
+  update();
+}
+
+void UnreadChatTabBadge::paintEvent(QPaintEvent*) {
+  if (count_ <= 0) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF circle(kMargin, (height() - kSize) / 2.0, kSize, kSize);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xE5, 0x39, 0x35));
+  painter.drawEllipse(circle);
+  QFont small = font();
+  small.setPixelSize(10);
+  painter.setFont(small);
+  painter.setPen(Qt::white);
+  painter.drawText(circle, Qt::AlignCenter, count_ > 99 ? QStringLiteral("99+") : QString::number(count_));
+}
+
 }  // namespace marovane::ui

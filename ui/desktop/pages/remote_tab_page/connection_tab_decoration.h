@@ -34,6 +34,27 @@ class ConnectionTabDecoration : public QWidget {
   QString asset_;
 };
 
+// The peer's unread chat messages after a session tab's label: a red circle with the count,
+// 4 px from the label; no room while there are none.
+class UnreadChatTabBadge : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kSize = 16;
+  static constexpr int kMargin = 4;
+
+  UnreadChatTabBadge(WindowContext& context, const QString& peerId, QWidget* parent = nullptr);
+  int count() const { return count_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void setCount(int count);
+
+  int count_ = 0;
+};
+
 // The tooltip of a session tab's connection icon.
 QString connectionTooltip(WindowContext& context, bool secure, bool direct, const QString& streamType,
                           const QString& fingerprint);

@@ -134,6 +134,7 @@ void RemoteSessionTabPage::addSession(const QJsonObject& sessionArguments) {
 
 void RemoteSessionTabPage::decorateTab(TabItem& item) {
   item.setDecoration(new ConnectionTabDecoration(context_, item.key(), &item));
+  item.setTrailing(new UnreadChatTabBadge(context_, item.key(), &item));
   item.installEventFilter(this);
 }
 

@@ -59,7 +59,19 @@ QFont TabItem::labelFont() const {
 
 int TabItem::contentWidth() const {
   const int text = std::min(int(look_.maxLabelWidth), QFontMetrics(labelFont()).horizontalAdvance(label_) + 1);
-  return (icon_ ? kIconSize + kIconGap : 0) + decorationWidth() + text;
+  return (icon_ ? kIconSize + kIconGap : 0) + decorationWidth() + text + trailingWidth();
+}
+
+int TabItem::trailingWidth() const {
+  return trailing_ != nullptr && !trailing_->isHidden() ? trailing_->sizeHint().width() : 0;
+}
+
+void TabItem::setTrailing(QWidget* trailing) {
+  delete trailing_;
+  trailing_ = trailing;
+  if (trailing_ != nullptr && trailing_->parentWidget() != this) trailing_->setParent(this);
+  updateGeometry();
+  update();
 }
 
 int TabItem::decorationWidth() const {
@@ -115,8 +127,12 @@ void TabItem::paintEvent(QPaintEvent*) {
   }
   painter.setFont(labelFont());
   painter.setPen(look_.selected ? colors.selectedTextColor : colors.unselectedTextColor);
-  const int textWidth = contentWidth() - (icon_ ? kIconSize + kIconGap : 0) - decorationWidth();
+  const int textWidth = contentWidth() - (icon_ ? kIconSize + kIconGap : 0) - decorationWidth() - trailingWidth();
   painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignCenter, elidedLabel());
+  if (const int trailed = trailingWidth(); trailed > 0) {
+    trailing_->setGeometry(x + textWidth, (height() - trailing_->sizeHint().height()) / 2, trailed,
+                           trailing_->sizeHint().height());
+  }
   if (look_.divider) {
     painter.fillRect(QRect(width() - 1, kDividerInset, 1, height() - 2 * kDividerInset), colors.dividerColor);
   }

@@ -35,6 +35,9 @@ class TabItem : public QWidget {
   // A widget of the tab's owner shown between the icon and the label (the item takes it over).
   void setDecoration(QWidget* decoration);
   QWidget* decoration() const { return decoration_; }
+  // The same after the label.
+  void setTrailing(QWidget* trailing);
+  QWidget* trailing() const { return trailing_; }
 
   const QString& key() const { return key_; }
   const QString& label() const { return label_; }
@@ -58,6 +61,7 @@ class TabItem : public QWidget {
  private:
   int contentWidth() const;
   int decorationWidth() const;
+  int trailingWidth() const;
   QFont labelFont() const;
   QString elidedLabel() const;
 
@@ -70,6 +74,7 @@ class TabItem : public QWidget {
   bool hasContent_ = false;
   ActionIcon* close_ = nullptr;
   QWidget* decoration_ = nullptr;
+  QWidget* trailing_ = nullptr;
 };
 
 }  // namespace marovane::ui

@@ -156,6 +156,16 @@ TEST_F(TabPageTest, TheTabShowsItsConnectionOnceKnownWithTheFingerprintInTheTool
   EXPECT_EQ(icon->sizeHint().width(), ConnectionTabDecoration::kIconSize + ConnectionTabDecoration::kPadding);
   EXPECT_TRUE(icon->toolTip().endsWith(u"Fingerprint:\n"_s + QString(40, u'f') + u"\n9"_s))
       << icon->toolTip().toStdString();
+
+  // Unread chat messages show after the label until the tab is selected again.
+  auto* badge = qobject_cast<UnreadChatTabBadge*>(item->trailing());
+  ASSERT_NE(badge, nullptr);
+  const int bare = item->sizeHint().width();
+  setIfPresent<UnreadChatCountState>(context->registry(), u"123"_s, 3);
+  EXPECT_EQ(badge->count(), 3);
+  EXPECT_EQ(item->sizeHint().width(), bare + UnreadChatTabBadge::kMargin + UnreadChatTabBadge::kSize);
+  page.controller().onSelected(u"123"_s);
+  EXPECT_EQ(badge->count(), 0);
 }
 
 TEST_F(TabPageTest, OnlyAMouseSecondaryPressOnAnAnsweredSessionOpensTheTabMenu) {
