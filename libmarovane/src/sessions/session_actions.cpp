@@ -12,6 +12,7 @@
 #include "behaviours/test_configuration.h"
 #include "sessions/peer_flow.h"
 #include "sessions/peer_scheduler.h"
+#include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
 
@@ -71,6 +72,7 @@ void defineSessionActions() {
     return nullptr;
   });
   define<Op::session_record_screen>([](const auto& args) -> Json {
+    SessionRegistry::instance().withSettings(args.sessionId, [&](SessionSettings& s) { s.recording = args.start; });
     postToSession(args.sessionId, 0, Json{{"name", "record_status"}, {"start", args.start ? "true" : "false"}});
     return nullptr;
   });

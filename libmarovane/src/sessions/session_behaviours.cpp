@@ -199,6 +199,7 @@ void defineSettings() {
 void defineSessionActions();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
+void defineSessionRecording();
 
 void defineSessions() {
   defineSessionActions();
@@ -207,6 +208,7 @@ void defineSessions() {
   defineSettings();
   defineSessionPeerOptions();
   defineDisplaySettings();
+  defineSessionRecording();
 }
 
 }  // namespace marovane::standin

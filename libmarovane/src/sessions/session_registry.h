@@ -40,6 +40,7 @@ struct SessionSettings {
   std::string scrollStyle = "scrollauto";
   std::int32_t edgeScrollEdgeThickness = 100;
   std::string imageQuality = "balanced";
+  bool recording = false;  // between a started and a stopped session_record_screen
 };
 
 // The sessions the UI registered (session_add_sync) and each session's settings. Settings of a

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "common/options/option_helpers.h"
+#include "common/url_links/secret_masking.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
 #include "consts/option_keys.h"
@@ -39,7 +40,8 @@ QCoro::Task<void> tellMainWindowHidden(MultiWindowPlugin& plugin, int windowId) 
 
 SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag,
                                QJsonObject windowArguments, SessionTabPageHooks hooks, QWidget* parent,
-                               const std::function<QWidget*(DesktopTabController&)>& makeTail)
+                               const std::function<QWidget*(DesktopTabController&)>& makeTail,
+                               std::function<void(TabItem&)> decorateTab)
     : QWidget(parent),
       context_(context),
       hooks_(std::move(hooks)),
@@ -52,6 +54,7 @@ SessionTabPage::SessionTabPage(WindowContext& context, DesktopTabType tabType, Q
   DesktopTabOptions options;
   options.onWindowCloseButton = [this] { return closeButtonAnswer(); };
   if (makeTail) options.tail = makeTail(*controller_);
+  options.decorateTab = std::move(decorateTab);
   tab_ = new DesktopTab(*controller_, context, std::move(options), this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -82,9 +85,10 @@ QStringList SessionTabPage::tabKeys() const {
 WindowMethodRouter& SessionTabPage::methodRouter() { return context_.windowMethods(); }
 
 WindowMethodRouter::CallObserver SessionTabPage::callLogger() const {
-  // The arguments stay out of the log: session requests carry passwords and tokens.
+  // Session requests carry passwords and tokens: the log shows them masked.
   return [tag = logTag_](const WindowMethodCall& call) {
-    logger()->info("{} call {} from window {}", tag.toStdString(), call.method.toStdString(), call.fromWindowId);
+    logger()->info("{} call {} with args {} from window {}", tag.toStdString(), call.method.toStdString(),
+                   describeArguments(call.arguments).toStdString(), call.fromWindowId);
   };
 }
 

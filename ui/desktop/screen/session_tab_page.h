@@ -18,6 +18,7 @@ namespace marovane::ui {
 
 class DesktopTab;
 class DesktopTabController;
+class TabItem;
 class WindowContext;
 
 // What a session window's tab page needs from around it. The window builds these once; tests
@@ -53,10 +54,12 @@ class SessionTabPage : public QWidget {
   virtual QCoro::Task<bool> onWindowCloseButton();
 
  protected:
-  // `makeTail` gives the tab bar's extra control at its right end, made with the window's tabs.
+  // `makeTail` gives the tab bar's extra control at its right end, made with the window's tabs;
+  // `decorateTab` runs for every tab item the bar makes.
   SessionTabPage(WindowContext& context, DesktopTabType tabType, QString logTag, QJsonObject windowArguments,
                  SessionTabPageHooks hooks, QWidget* parent,
-                 const std::function<QWidget*(DesktopTabController&)>& makeTail = {});
+                 const std::function<QWidget*(DesktopTabController&)>& makeTail = {},
+                 std::function<void(TabItem&)> decorateTab = {});
 
   // Registers the window method for the life of the page; every call is logged first. Arguments
   // that cannot be read go to `onBadArguments`, else back to the caller as the error.
@@ -72,6 +75,8 @@ class SessionTabPage : public QWidget {
   // The peer's tab label: its alias or ID, with "@" and its host name when known.
   QString peerLabel(const QString& peerId);
   bool confirmClosingTabs();
+  // The last tab went: hide the window and tell the main window, which may reuse it later.
+  void hideWindow();
 
   WindowContext& context_;
   SessionTabPageHooks hooks_;
@@ -82,8 +87,6 @@ class SessionTabPage : public QWidget {
   WindowMethodRouter::CallObserver callLogger() const;
   QCoro::Task<std::optional<bool>> closeButtonAnswer();
   void onTabRemoved();
-  // The last tab went: hide the window and tell the main window, which may reuse it later.
-  void hideWindow();
 
   QJsonObject arguments_;
   DesktopTabController* controller_ = nullptr;

@@ -125,7 +125,8 @@ TEST_F(LaunchWindowsTest, SubWindowHostsItsTabPageWithTheArguments) {
   UiWindow* remote =
       launch({QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":1,"id":"123"})")});
   ASSERT_NE(remote, nullptr);
-  EXPECT_EQ(remote->widget()->windowTitle(), QStringLiteral("Remote Desktop - Marovane"));
+  // The selected tab names the window.
+  EXPECT_EQ(remote->widget()->windowTitle(), QStringLiteral("123 - Remote Desktop - Marovane"));
   auto* page = remote->widget()->findChild<RemotePage*>(QStringLiteral("RemotePage"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->windowArguments().value(QStringLiteral("windowId")).toInt(), 3);

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "common/url_links/monitor_session.h"
+#include "common/widgets/close_connection.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/window_dialog_services.h"
 #include "common/window_context/window_context.h"
@@ -239,6 +240,9 @@ QCoro::Task<void> FFI::restoreCachedSessionData(int tabWindowId, QString peerId,
   std::optional<CachedPeerData> data = CachedPeerData::fromString(answer.toString());
   if (!data) {
     logger()->error("Unreachable, the cached data cannot be decoded.");
+    // The source window has let go of the session: one this window cannot take over would run
+    // on with no window showing it, so it ends here.
+    if (close) closeConnection(context_, peerId);
     co_return;
   }
   ffiModel_->setPermissions(*data->permissions);

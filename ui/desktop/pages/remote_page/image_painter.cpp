@@ -19,6 +19,11 @@ void ImagePainter::paint(QPainter& painter) const {
   if (image == nullptr || image->isNull()) return;
   const std::optional<QPoint> at = origin();
   if (!at) return;
+  // At scale 1 the frame is copied pixel for pixel: no transform, so the painter blits it.
+  if (scale == 1) {
+    painter.drawImage(*at, *image);
+    return;
+  }
   painter.save();
   painter.scale(scale, scale);
   // Qt filters one way; the best quality adds nothing beyond smooth sampling here.

@@ -108,7 +108,7 @@ void RemoteKeyboardGrab::didChangeAppLifecycleState(AppLifecycle state) {
       break;
     case AppLifecycle::paused:
     case AppLifecycle::detached:
-      focusRecovery_.clear();
+      focusRecovery_.cancel();
       break;
     case AppLifecycle::hidden:
       break;
@@ -120,7 +120,7 @@ void RemoteKeyboardGrab::onTabStateChanged(bool selected) {
     host_.afterNextFrame([this] { syncKeyboardGrab(false, true); });
     return;
   }
-  focusRecovery_.clear();
+  focusRecovery_.cancel();
   syncKeyboardGrab(false, false);
 }
 
@@ -142,7 +142,7 @@ void RemoteKeyboardGrab::onWindowFocus() {
 
 void RemoteKeyboardGrab::onWindowBlur() {
   windowBlurred_ = true;
-  focusRecovery_.clear();
+  focusRecovery_.cancel();
   keyboardGrabSuspended_ = true;
   host_.setWindowFocused(false);
   syncKeyboardGrab(false, false);
@@ -150,7 +150,7 @@ void RemoteKeyboardGrab::onWindowBlur() {
 }
 
 void RemoteKeyboardGrab::onWindowMinimize() {
-  focusRecovery_.clear();
+  focusRecovery_.cancel();
   windowBlurred_ = true;
   cursorOverImage_ = false;
   host_.setWindowFocused(false);
@@ -161,7 +161,7 @@ void RemoteKeyboardGrab::onWindowMinimize() {
 void RemoteKeyboardGrab::queueAfterFullScreen(bool allowHiddenLifecycle) {
   const int token = focusRecovery_.queue();
   if (lastAppLifecycleState_ == AppLifecycle::paused || lastAppLifecycleState_ == AppLifecycle::detached) {
-    focusRecovery_.clear();
+    focusRecovery_.cancel();
     return;
   }
   scheduleAfterFullScreen(token, allowHiddenLifecycle);
@@ -184,7 +184,7 @@ void RemoteKeyboardGrab::restoreAfterFullScreen(bool allowHiddenLifecycle, int t
 }
 
 void RemoteKeyboardGrab::releaseRemoteInput() {
-  focusRecovery_.clear();
+  focusRecovery_.cancel();
   pendingAllowInactiveLifecycle_ = false;
   remoteInputReleased_ = true;
   keyboardGrabSuspended_ = true;

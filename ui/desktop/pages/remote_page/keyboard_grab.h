@@ -23,7 +23,7 @@ class MacOSFullScreenFocusRecovery {
     pendingToken_.reset();
     return true;
   }
-  void clear() { pendingToken_.reset(); }
+  void cancel() { pendingToken_.reset(); }
   std::optional<int> pendingToken() const { return pendingToken_; }
 
  private:

@@ -12,16 +12,26 @@
 #include "common/shared_state/state_if_present.h"
 #include "desktop/pages/remote_page/cursor_paint.h"
 #include "desktop/pages/remote_page/frame_ticker.h"
-#include "desktop/pages/remote_page/image_painter.h"
+#include "desktop/pages/remote_page/image_paint.h"
+#include "desktop/pages/remote_page/remote_page_window_state.h"
+#include "common/options/wakelock_manager.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/widgets/raw_input_regions/raw_key_focus_scope.h"
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
 #include "desktop/widgets/remote_toolbar/display_menu.h"
+#include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
+#include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
-#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_controls.h"
+#include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
+#include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "models/cursor_model/custom_cursor.h"
+#include "models/cursor_model/cursor_data.h"
+#include "models/peer_info/peer_info.h"
+#include "models/recording_model/recording_model.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -38,6 +48,10 @@ using bridge::runLogged;
 namespace {
 
 auto logger() { return vqx::log::get("App::remote_page"); }
+
+const QString kShowRemoteCursor = QStringLiteral("show-remote-cursor");
+const QString kZoomCursor = QStringLiteral("zoom-cursor");
+const QString kMapMode = QStringLiteral("map");
 
 AppLifecycle lifecycleOf(Qt::ApplicationState state) {
   switch (state) {
@@ -66,7 +80,8 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     : QWidget(parent),
       context_(context),
       session_(context, false, std::move(sessionArguments), sessionId, *this),
-      grab_(*this, lifecycleOf(QGuiApplication::applicationState())) {
+      grab_(*this, lifecycleOf(QGuiApplication::applicationState())),
+      wakelockKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   setObjectName(QStringLiteral("RemotePage"));
   setAutoFillBackground(true);
   QPalette black = palette();
@@ -74,9 +89,18 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   setPalette(black);
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);
+  // A frame repaints the image and nothing else: the layout's scroll views stay as they are
+  // unless the canvas moved them.
   connect(&ffi()->imageModel(), &ImageModel::changed, this, qOverload<>(&QWidget::update));
-  connect(&ffi()->ffiModel(), &FfiModel::changed, this, qOverload<>(&QWidget::update));
-  connect(&ffi()->canvasModel(), &CanvasModel::changed, this, qOverload<>(&QWidget::update));
+  connect(&ffi()->ffiModel(), &FfiModel::changed, this, [this] {
+    imagePaint_->sync();
+    update();
+  });
+  connect(&ffi()->canvasModel(), &CanvasModel::changed, this, [this] {
+    imagePaint_->sync();
+    update();
+    updateNativeCursor();
+  });
   connect(&ffi()->cursorModel(), &CursorModel::changed, this, [this] {
     update();
     updateNativeCursor();
@@ -87,14 +111,26 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   watchTabState();
   watchPeerStates();
   buildInputRegions();
+  ImagePaint::Observables observables{zoomCursor_, showRemoteCursor_, remoteCursorMoved_};
+  imagePaint_ = new ImagePaint(context_, ffi(), *this, observables, [this] { return grab_.cursorOverImage(); });
+  QPointer<RemotePage> self(this);
+  ffi()->imageModel().addCallbackOnFirstImage([self](const QString&) {
+    if (self) self->onFirstImage();
+  });
   // Frames are drawn into textures per shown display from the start.
   ffi()->textureModel().updateCurrentDisplay(currentDisplay());
   ffi()->canvasModel().initializeEdgeScrollFallback(*this);
+  remotePageWakelocks(context_).enable(wakelockKey_);
+  ffi()->dialogManager().loadMobileActionsOverlayVisible();
+  QTimer::singleShot(0, this, [this] { readCursorToggles(); });
+  listenToWindow();
+  overlays_ = new SessionOverlays(context_, this, *ffi());
+  QTimer::singleShot(0, this, [this] { selectInTabController(); });
   pointerLockCenterDebounce_ = std::make_shared<ClockTimer>(context.clock());
   ffi()->inputModel().setPointerLockCenterCancel([weak = std::weak_ptr<ClockTimer>(pointerLockCenterDebounce_)] {
     if (auto timer = weak.lock()) timer->cancel();
   });
-  overlays_ = new SessionOverlays(context_, this, *ffi());
+  watchPeerInfo();
   toolbarState_ = new ToolbarState(ffi()->bridge(), this);
   RemoteToolbarInputs toolbarInputs;
   toolbarInputs.peerId = session_.peerId();
@@ -108,6 +144,16 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     return displayMenuItem(QPointer<QWidget>(this), session_.peerId(), ffi(), std::move(setFullscreen));
   };
   toolbar_ = new RemoteToolbar(context_, std::move(toolbarInputs), this);
+}
+
+void RemotePage::onFirstImage() {
+  ffi()->canvasModel().activateLocalCursor();
+  bridge::MarovaneImpl& bridge = ffi()->bridge();
+  showKBLayoutTypeChooserIfNeeded(getLocalPlatformForKBLayoutType(ffi()->ffiModel().pi().platform),
+                                  ffi()->dialogManager(), bridge);
+  ffi()->recordingModel().updateStatus(bridge::valueOrLog(bridge.sessionGetIsRecording(ffi()->sessionId()), false));
+  if (!*mounted_) return;
+  toolbarControls(this, id(), ffi());
   QPointer<ToolbarState> toolbar(toolbarState_);
   ShortcutModel::ToolbarActions toolbarActions;
   toolbarActions.switchHide = [toolbar, session = ffi()->sessionId()]() -> QCoro::Task<void> {
@@ -118,6 +164,114 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   };
   ShortcutModel::registerSessionShortcutActions(ffi(), context_.services().find<DesktopTabController>(),
                                                 std::move(toolbarActions));
+  registerToolbarShortcuts(this, id(), ffi());
+}
+
+void RemotePage::readCursorToggles() {
+  bridge::MarovaneImpl& bridge = ffi()->bridge();
+  const bool show = bridge::valueOrLog(bridge.sessionGetToggleOptionSync(ffi()->sessionId(), kShowRemoteCursor), false);
+  const bool zoom = bridge::valueOrLog(bridge.sessionGetToggleOptionSync(ffi()->sessionId(), kZoomCursor), false);
+  if (showRemoteCursor_ != nullptr) showRemoteCursor_->set(show);
+  if (zoomCursor_ != nullptr) zoomCursor_->set(zoom);
+}
+
+void RemotePage::selectInTabController() {
+  auto* controller = context_.services().find<DesktopTabController>();
+  if (controller != nullptr && controller->onSelected) controller->onSelected(id());
+}
+
+void RemotePage::listenToWindow() {
+  const std::optional<int> windowId = context_.currentWindowId();
+  if (!windowId) return;
+  QPointer<RemotePage> self(this);
+  try {
+    windowListener_ = context_.multiWindowPlugin().addEventListener(*windowId, [self](WindowEvent event) {
+      if (self) self->onWindowEvent(event);
+    });
+  } catch (const MultiWindowError& error) {
+    logger()->warn("REMOTE PAGE cannot follow window {}: {}", *windowId, error.what());
+  }
+}
+
+void RemotePage::onWindowEvent(WindowEvent event) {
+  switch (event) {
+    case WindowEvent::focus:
+      grab_.onWindowFocus();
+      break;
+    case WindowEvent::blur:
+      grab_.onWindowBlur();
+      break;
+    case WindowEvent::minimize:
+      remotePageWakelocks(context_).disable(wakelockKey_);
+      grab_.onWindowMinimize();
+      break;
+    case WindowEvent::maximize:
+    case WindowEvent::restore:
+    case WindowEvent::unmaximize:
+      remotePageWakelocks(context_).enable(wakelockKey_);
+      updatePointerLockCenterIfNeeded();
+      break;
+    case WindowEvent::resized:
+    case WindowEvent::moved:
+      updatePointerLockCenterIfNeeded();
+      break;
+    case WindowEvent::enterFullScreen:
+    case WindowEvent::leaveFullScreen:
+      // The window is already there: only the window's record follows.
+      context_.stateGlobal().setFullscreen(event == WindowEvent::enterFullScreen, false);
+      grab_.onWindowFullScreenChanged();
+      break;
+    case WindowEvent::close:
+    case WindowEvent::closed:
+      break;
+  }
+}
+
+void RemotePage::watchPeerInfo() {
+  PeerInfo& pi = ffi()->ffiModel().pi();
+  connect(&pi, &PeerInfo::isSetChanged, this, [this] {
+    if (ffi()->ffiModel().pi().isSet()) bridge::runLogged(normalizeWaylandKeyboardModeIfNeeded(), "wayland keyboard mode");
+  });
+  if (pi.isSet()) bridge::runLogged(normalizeWaylandKeyboardModeIfNeeded(), "wayland keyboard mode");
+}
+
+QCoro::Task<void> RemotePage::normalizeWaylandKeyboardModeIfNeeded() {
+  if (!*mounted_ || waylandDone_ || waylandInProgress_) co_return;
+  waylandInProgress_ = true;
+  std::shared_ptr<bool> mounted = mounted_;
+  std::shared_ptr<FFI> session = ffi();
+  auto finish = [this, mounted] {
+    if (*mounted) waylandInProgress_ = false;
+  };
+  try {
+    const PeerInfo& pi = session->ffiModel().pi();
+    bridge::MarovaneImpl& bridge = session->bridge();
+    const bridge::SessionId sessionId = session->sessionId();
+    if (pi.platform != QLatin1String("Linux") || !pi.isWayland() ||
+        !bridge::valueOrLog(bridge.sessionIsKeyboardModeSupported(sessionId, kMapMode), false)) {
+      finish();
+      co_return;
+    }
+    const std::optional<QString> mode = co_await bridge.sessionGetKeyboardMode(sessionId);
+    if (!*mounted) co_return;
+    if (mode == kMapMode) {
+      waylandDone_ = true;
+      finish();
+      co_return;
+    }
+    co_await bridge.sessionSetKeyboardMode(sessionId, kMapMode);
+    if (!*mounted) co_return;
+    co_await session->inputModel().updateKeyboardMode();
+    if (*mounted) waylandDone_ = true;
+  } catch (const std::exception& error) {
+    logger()->error("Failed to normalize Wayland keyboard mode: {}", error.what());
+  }
+  finish();
+}
+
+void RemotePage::keepSessionOnDispose() {
+  remotePageWindowState(context_).closeSessionOnDispose[id()] = false;
+  session_.keepSessionOnDispose();
 }
 
 bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
@@ -126,13 +280,28 @@ RemotePage::~RemotePage() {
   // The toolbar goes while the page's listener slot it clears is still there.
   delete toolbar_;
   toolbar_ = nullptr;
-  if (session_.closesSessionOnDispose()) grab_.releaseRemoteInput();
-  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  // The disposal runs on the window's state and the session's container, both of which outlive
+  // this widget; the core is told last.
+  const bool closeSession = takeCloseSessionOnDispose(context_, id());
+  if (closeSession) grab_.releaseRemoteInput();
+  *mounted_ = false;
+  logger()->info("REMOTE PAGE dispose session {} {}", sessionIdText().toStdString(), id().toStdString());
+  runLogged(ffi()->bridge().hostStopSystemKeyPropagate(true), "host_stop_system_key_propagate");
+  if (pointerLockCenterDebounce_) pointerLockCenterDebounce_->cancel();
+  pointerLockCenterDebounce_.reset();
+  ffi()->inputModel().setPointerLockCenterCancel(nullptr);
   // The textures go after the page, with the container kept alive until they are withdrawn.
   auto dispose = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> {
     co_await ffi->textureModel().onRemotePageDispose(closeSession);
   };
-  runLogged(dispose(ffi(), session_.closesSessionOnDispose()), "texture dispose");
+  runLogged(dispose(ffi(), closeSession), "texture dispose");
+  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*windowListener_);
+  ffi()->dialogManager().hideMobileActionsOverlay(false);
+  ffi()->imageModel().disposeImage();
+  if (closeSession) clearWaylandKeyboardPromptSuppressedForConnection(context_, sessionIdText());
+  remotePageWakelocks(context_).disable(wakelockKey_);
+  // The session itself closes (or, for a moved tab, stays open) with the page's session member.
+  session_.setCloseSessionOnDispose(closeSession);
 }
 
 void RemotePage::buildInputRegions() {
@@ -145,6 +314,8 @@ void RemotePage::buildInputRegions() {
   pointerRegion_ = new RawPointerMouseRegion(ffi(), std::move(handlers));
   touchRegion_->setChild(pointerRegion_);
   touchRegion_->setGeometry(rect());
+  touchRegion_->installEventFilter(this);
+  pointerRegion_->installEventFilter(this);
 }
 
 QPointF RemotePage::canvasOrigin() const {
@@ -204,139 +375,54 @@ void RemotePage::paintEvent(QPaintEvent* event) {
   // Nothing before the first layout gave the view a size.
   if (width() <= 0 || height() <= 0) return;
   QPainter painter(this);
-  paintFrame(painter);
-  paintRemoteCursor(painter);
-}
-
-void RemotePage::paintFrame(QPainter& painter) {
-  const FfiModel& model = ffi()->ffiModel();
-  const double s = ffi()->canvasModel().scale();
-  if (s <= 0) return;
-  if (ffi()->imageModel().useTextureRender() || model.pi().currentDisplay == -1) {
-    paintTextures(painter, s);
-    return;
-  }
-  const std::optional<QImage>& image = ffi()->imageModel().image();
-  if (!image) return;
-  // A Linux peer's frames are in its physical pixels, the canvas in its scaled ones.
-  double scale = s;
-  if (model.isPeerLinux()) scale /= model.pi().scaleOfDisplay(model.pi().currentDisplay);
-  ImagePainter{&*image, ffi()->canvasModel().x() / scale, ffi()->canvasModel().y() / scale, scale}.paint(painter);
-}
-
-void RemotePage::paintTextures(QPainter& painter, double s) {
-  const FfiModel& model = ffi()->ffiModel();
-  const std::optional<QRectF>& bounds = model.rect();
-  if (!bounds) return;
-  TextureModel& textures = ffi()->textureModel();
-  const int current = model.pi().currentDisplay;
-  const std::vector<Display> shown = model.pi().getCurDisplays();
-  const bool unfiltered = ffi()->canvasModel().viewStyle().style == QLatin1String("original");
-  painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, !unfiltered);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const int index = current == -1 ? static_cast<int>(i) : current;
-    if (textures.ensureControl(index).textureId.value() == -1) continue;
-    const QImage frame = textures.latestFrame(index);
-    if (frame.isNull()) continue;
-    const Display& display = shown[i];
-    const double e = model.isPeerLinux() ? s / std::max(display.scale, 1.0) : s;
-    const QRectF place((display.x - bounds->left()) * s + ffi()->canvasModel().x(),
-                       (display.y - bounds->top()) * s + ffi()->canvasModel().y(), display.width * e, display.height * e);
-    painter.drawImage(place, frame);
-  }
-  painter.restore();
-}
-
-void RemotePage::paintRemoteCursor(QPainter& painter) {
-  if (ffi()->canvasModel().cursorEmbedded()) return;
-  if (showRemoteCursor_ == nullptr || !showRemoteCursor_->value()) return;
-  if (remoteCursorMoved_ == nullptr || !remoteCursorMoved_->value()) return;
-  CursorModel& cursor = ffi()->cursorModel();
-  const CanvasModel& canvas = ffi()->canvasModel();
-  const std::optional<QImage>& peerImage = cursor.image();
-  WindowCursors& cursors = windowCursors(context_);
-  const std::optional<QImage>& fallback = cursors.preDefaultCursor().image();
-  const QImage* image = peerImage ? &*peerImage : (fallback ? &*fallback : nullptr);
-  CursorPaintInput input;
-  input.cursorX = cursor.x();
-  input.cursorY = cursor.y();
-  input.originX = cursor.displayOriginX();
-  input.originY = cursor.displayOriginY();
-  input.hotx = cursor.hotx();
-  input.hoty = cursor.hoty();
-  input.hasImage = peerImage.has_value();
-  if (fallback) input.defaultImageSize = QSizeF(fallback->size());
-  input.canvasX = canvas.x();
-  input.canvasY = canvas.y();
-  input.scale = canvas.scale();
-  input.scrollX = canvas.scrollX();
-  input.scrollY = canvas.scrollY();
-  input.zoomCursor = zoomCursor_ != nullptr && zoomCursor_->value();
-  input.originalViewStyle = canvas.viewStyle().style == QLatin1String("original");
-  input.scrollbarStyle = canvas.scrollStyle() == ScrollStyle::scrollbar;
-  input.displaysRect = ffi()->ffiModel().rect();
-  const std::optional<CursorPlacement> place = cursorPlacement(input);
-  if (!place) {
-    logger()->debug("unreachable! The displays rect is null.");
-    return;
-  }
-  ImagePainter{image, place->x, place->y, place->scale}.paint(painter);
+  imagePaint_->paint(painter);
 }
 
 void RemotePage::updateNativeCursor() {
   if (!grab_.cursorOverImage()) {
-    unsetCursor();
+    showNativeCursor(QString(), std::nullopt);
     return;
   }
   if (ffi()->canvasModel().cursorEmbedded() || ffi()->inputModel().relativeMouseMode()) {
-    setCursor(Qt::BlankCursor);
+    showNativeCursor(QStringLiteral("blank"), QCursor(Qt::BlankCursor));
     return;
   }
   CursorModel& cursor = ffi()->cursorModel();
   WindowCursors& cursors = windowCursors(context_);
-  std::optional<QCursor> shown;
+  const double scale = imagePaint_->desktopCursorScale();
+  CursorData* data = nullptr;
   if (keyboardEnabled_ == nullptr || keyboardEnabled_->value()) {
     if (remoteCursorMoved_ != nullptr && remoteCursorMoved_->value()) {
       // The peer moves its own cursor: the page draws it, the local one hides.
       remoteCursorMovedSeen_ = true;
-      setCursor(Qt::BlankCursor);
+      showNativeCursor(QStringLiteral("blank"), QCursor(Qt::BlankCursor));
       return;
     }
-    remoteCursorMovedSeen_ = false;
-    CursorData* data = cursor.cursorData() != nullptr ? cursor.cursorData() : cursors.preDefaultCursor().cache();
-    shown = buildCursorOfCache(cursor, data, desktopCursorScale());
+    if (remoteCursorMovedSeen_) {
+      remoteCursorMovedSeen_ = false;
+      remotePageWindowState(context_).firstEnterImage = true;
+    }
+    data = cursor.cursorData() != nullptr ? cursor.cursorData() : cursors.preDefaultCursor().cache();
   } else {
-    shown = buildCursorOfCache(cursor, cursors.preForbiddenCursor().cache(), desktopCursorScale());
+    data = cursors.preForbiddenCursor().cache();
   }
-  if (shown) {
-    setCursor(*shown);
+  const QString key = data == nullptr ? QStringLiteral("none")
+                                      : QStringLiteral("%1/%2@%3").arg(data->peerId, data->id).arg(scale, 0, 'g', 12);
+  if (key == nativeCursorKey_) return;
+  const std::optional<QCursor> shown = buildCursorOfCache(cursor, data, scale);
+  // A shape whose pixels are being fetched again is tried once more on the next change.
+  showNativeCursor(shown ? key : QString(), shown);
+}
+
+void RemotePage::showNativeCursor(const QString& key, const std::optional<QCursor>& cursor) {
+  if (key == nativeCursorKey_ && (!key.isEmpty() || !testAttribute(Qt::WA_SetCursor))) return;
+  nativeCursorKey_ = key;
+  ++nativeCursorSets_;
+  if (cursor) {
+    setCursor(*cursor);
   } else {
     unsetCursor();
   }
-}
-
-double RemotePage::desktopCursorScale() const {
-  const CanvasModel& canvas = ffi()->canvasModel();
-  const PeerInfo& pi = ffi()->ffiModel().pi();
-  const double s = canvas.scale();
-  const double r = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-  const bool zoom = zoomCursor_ != nullptr && zoomCursor_->value();
-  const QString& style = canvas.viewStyle().style;
-  const bool original = style == QLatin1String("original");
-  if (!zoom && pi.platform == QLatin1String("Mac OS") && (style == QLatin1String("adaptive") || style == QLatin1String("custom"))) {
-    return 1.0;
-  }
-  auto forDisplay = [&](double v) {
-    const std::vector<Display> shown = pi.getCurDisplays();
-    if (pi.currentDisplay == -1 || shown.empty()) return v;
-    const double displayScale = shown.front().scale > 1.0 ? shown.front().scale : 1.0;
-    if (pi.platform == QLatin1String("Mac OS")) return v * displayScale;
-    if (pi.platform == QLatin1String("Linux")) return v / displayScale;
-    return v;
-  };
-  if (zoom && !original) return forDisplay(s);
-  return forDisplay(1.0) / r;
 }
 
 void RemotePage::enterEvent(QEnterEvent* event) {
@@ -380,54 +466,20 @@ void RemotePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   touchRegion_->setGeometry(rect());
   scheduleViewStyleUpdate();
+  imagePaint_->sync();
 }
 
 void RemotePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // The window's activation, minimising and full screen reach the grab.
-  QWidget* top = window();
-  if (top != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = top;
-    top->installEventFilter(this);
-  }
-  if (!toolbarShortcutsRegistered_) {
-    toolbarShortcutsRegistered_ = true;
-    toolbar_->bar()->registerShortcuts();
-  }
   scheduleViewStyleUpdate();
+  imagePaint_->sync();
 }
 
 bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == watchedWindow_) {
-    switch (event->type()) {
-      case QEvent::WindowActivate:
-        grab_.onWindowFocus();
-        break;
-      case QEvent::WindowDeactivate:
-        grab_.onWindowBlur();
-        break;
-      case QEvent::Move:
-      case QEvent::Resize:
-        updatePointerLockCenterIfNeeded();
-        break;
-      case QEvent::WindowStateChange: {
-        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        const Qt::WindowStates now = watchedWindow_->windowState();
-        if (now.testFlag(Qt::WindowMinimized) && !change->oldState().testFlag(Qt::WindowMinimized)) {
-          grab_.onWindowMinimize();
-        } else {
-          // Restored or maximised.
-          updatePointerLockCenterIfNeeded();
-        }
-        if (now.testFlag(Qt::WindowFullScreen) != change->oldState().testFlag(Qt::WindowFullScreen)) {
-          grab_.onWindowFullScreenChanged();
-        }
-        break;
-      }
-      default:
-        break;
-    }
+  // Enter and hover over the image pick the display under the pointer (Linux, all displays).
+  if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) &&
+      (watched == pointerRegion_ || watched == touchRegion_)) {
+    if (imagePaint_->trackCursorDisplay(QPointF(mapFromGlobal(QCursor::pos())))) updateNativeCursor();
   }
   return QWidget::eventFilter(watched, event);
 }

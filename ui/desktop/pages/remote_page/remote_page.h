@@ -16,11 +16,14 @@
 #include "desktop/pages/session_page/page_session.h"
 #include "models/canvas_model/edge_scroll.h"
 #include "models/tab_controller/tab_info.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 
 class DesktopTabController;
 class FFI;
+class ImagePaint;
+class ObservableFlag;
 class RawKeyFocusScope;
 class RawPointerMouseRegion;
 class RawTouchGestureDetectorRegion;
@@ -62,6 +65,15 @@ class RemotePage : public QWidget,
   // The dialogs, the chat window and the quality monitor over the remote view.
   SessionOverlays& overlays() { return *overlays_; }
   void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
+  // The window's closeSessionOnDispose entry for this peer becomes false.
+  void keepSessionOnDispose() override;
+
+  // An event of the page's window, as the window system reports it.
+  void onWindowEvent(WindowEvent event);
+  ImagePaint& imagePaint() { return *imagePaint_; }
+  // How often the local cursor over the image was set (only when its shape or scale changed).
+  int nativeCursorSets() const { return nativeCursorSets_; }
+  bool waylandKeyboardModeNormalized() const { return waylandDone_; }
 
   // The edge-scroll fallback ticks on the page's frames.
   std::unique_ptr<FrameTicker> createTicker(std::function<void(std::chrono::milliseconds elapsed)> onTick) override;
@@ -105,13 +117,20 @@ class RemotePage : public QWidget,
   void logDebug(const QString& line) override;
 
   void callEnterOrLeaveImage(bool entered);
-  void paintFrame(QPainter& painter);
-  void paintTextures(QPainter& painter, double scale);
-  void paintRemoteCursor(QPainter& painter);
   // The local cursor over the image: none left to the views behind, hidden, the peer's shape or
-  // the forbidden one.
+  // the forbidden one. Set only when its kind, shape or scale changed.
   void updateNativeCursor();
-  double desktopCursorScale() const;
+  void showNativeCursor(const QString& key, const std::optional<QCursor>& cursor);
+  // The session's first frame: the local cursor, the keyboard layout prompt, the recording
+  // status and the shortcuts that work before the toolbar's menus ever open.
+  void onFirstImage();
+  // After the next frame: the cursor toggles of the session, then the tab controller's selection.
+  void readCursorToggles();
+  void selectInTabController();
+  void listenToWindow();
+  void watchPeerInfo();
+  // A Wayland peer takes keys by their position: its keyboard mode becomes "map" once.
+  QCoro::Task<void> normalizeWaylandKeyboardModeIfNeeded();
   void watchPeerStates();
   void watchTabState();
   void buildInputRegions();
@@ -132,10 +151,17 @@ class RemotePage : public QWidget,
   RawPointerMouseRegion* pointerRegion_ = nullptr;
   ToolbarState* toolbarState_ = nullptr;
   RemoteToolbar* toolbar_ = nullptr;
-  bool toolbarShortcutsRegistered_ = false;
+  ImagePaint* imagePaint_ = nullptr;
+  // False once the page goes: deferred steps and awaits check it.
+  std::shared_ptr<bool> mounted_ = std::make_shared<bool>(true);
+  std::optional<int> windowListener_;
+  QString wakelockKey_;
+  bool waylandDone_ = false;
+  bool waylandInProgress_ = false;
+  QString nativeCursorKey_;
+  int nativeCursorSets_ = 0;
   std::optional<std::uintptr_t> toolbarListenerKey_;
   std::function<void(bool)> onEnterOrLeaveImage_;
-  QPointer<QWidget> watchedWindow_;
   // This peer's states, looked up once the page's session made them.
   ObservableFlag* showRemoteCursor_ = nullptr;
   ObservableFlag* remoteCursorMoved_ = nullptr;

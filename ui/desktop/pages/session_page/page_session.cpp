@@ -1,6 +1,7 @@
 #include "desktop/pages/session_page/page_session.h"
 
 #include <QJsonArray>
+#include <QTimer>
 
 #include "common/shared_state/shared_state_groups.h"
 #include "common/widgets/close_connection.h"
@@ -61,10 +62,18 @@ PageSession::PageSession(WindowContext& context, bool isCamera, QJsonObject argu
   if (start.display) ffi_->ffiModel().pi().currentDisplay = *start.display;
   bridge::runLogged(ffi_->start(start), "session start");
   ffi_->ffiModel().updateEventListener(ffi_->sessionId(), peerId_);
-  // Gone with the first peer info; cancelling closes the tab.
+  // After the next frame, and only while no frame has come: a loading dialog put up after the
+  // first frame would stay over the live session. Gone with the first peer info; cancelling
+  // closes the tab.
   WindowContext* window = &context_;
   QString peer = peerId_;
-  dialogs.showLoading(QStringLiteral("Connecting..."), [window, peer] { closeConnection(*window, peer); });
+  std::weak_ptr<FFI> weak = ffi_;
+  QTimer::singleShot(0, &page, [weak, window, peer] {
+    auto ffi = weak.lock();
+    if (!ffi || ffi->closed || !ffi->ffiModel().waitForFirstImage.value()) return;
+    OverlayDialogManager& manager = ffi->dialogManager();
+    manager.showLoading(manager.services().translate(QStringLiteral("Connecting...")), [window, peer] { closeConnection(*window, peer); });
+  });
 }
 
 PageSession::~PageSession() {

@@ -35,6 +35,7 @@ class PageSession {
   std::optional<QString> cachedSessionData() const;
   // The session lives on in another window: the page closes only its view.
   void keepSessionOnDispose() { closeSessionOnDispose_ = false; }
+  void setCloseSessionOnDispose(bool close) { closeSessionOnDispose_ = close; }
   bool closesSessionOnDispose() const { return closeSessionOnDispose_; }
 
  private:
@@ -53,6 +54,8 @@ class SessionPage {
   virtual const PageSession& pageSession() const = 0;
   // The tab goes to another window: the page lets go of its input there.
   virtual void releaseInputForTabTransfer() {}
+  // The tab goes to another window: the page's disposal leaves the core session open.
+  virtual void keepSessionOnDispose() { pageSession().keepSessionOnDispose(); }
 };
 
 }  // namespace marovane::ui

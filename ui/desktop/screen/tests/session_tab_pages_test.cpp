@@ -9,7 +9,7 @@
 #include "desktop/screen/peer_session_tab_pages.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"
-#include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/session_placeholder_page.h"
 #include "desktop/screen/terminal_tab_page.h"
@@ -293,7 +293,13 @@ TEST_F(TabPageTest, LosingTheLastTabHidesTheWindowForReuse) {
   page.controller().closeBy(QStringLiteral("123"));
   EXPECT_EQ(window->hideCount, 0);
   page.controller().closeBy(QStringLiteral("456"));
-  EXPECT_EQ(window->hideCount, 1);
+  // The page asks the window to close; the shell takes that to the close button's path, which
+  // hides the window.
+  EXPECT_EQ(window->closeCount, 1);
+  windows->raise(kWindowId, WindowEvent::close);
+  ASSERT_TRUE(pumpUntil([&] { return window->hideCount == 1; }));
+  clock.advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(window->closeCount, 1);
   ASSERT_TRUE(pumpUntil([&] { return !windows->calls.empty(); }));
   ASSERT_EQ(windows->calls.size(), 1u);
   EXPECT_EQ(windows->calls[0].from, kWindowId);

@@ -296,6 +296,7 @@ void DesktopTab::insertItem(int row) {
       showRightMenu([this, key] { return options_.tabMenuBuilder(key); }, pos, context_.clock());
     };
   }
+  if (options_.decorateTab) options_.decorateTab(*item);
   gestures_->watchDragOnly(item);
   stripLayout_->insertWidget(row, item);
   items_.insert(row, item);

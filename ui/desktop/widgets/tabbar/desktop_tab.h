@@ -29,6 +29,8 @@ class WindowContext;
 struct DesktopTabOptions {
   // The live label of a tab (session windows show the peer's label).
   std::function<QString(const QString& label)> labelGetter;
+  // Runs once for every tab item the bar makes, e.g. to give it a decoration.
+  std::function<void(TabItem& item)> decorateTab;
   // The right-click menu of a tab; the bar shows and then owns it.
   std::function<QMenu*(const QString& key)> tabMenuBuilder;
   double maxLabelWidth = 200;

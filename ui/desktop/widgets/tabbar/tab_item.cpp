@@ -59,7 +59,40 @@ QFont TabItem::labelFont() const {
 
 int TabItem::contentWidth() const {
   const int text = std::min(int(look_.maxLabelWidth), QFontMetrics(labelFont()).horizontalAdvance(label_) + 1);
-  return (icon_ ? kIconSize + kIconGap : 0) + text;
+  return (icon_ ? kIconSize + kIconGap : 0) + decorationWidth() + text + trailingWidth();
+}
+
+int TabItem::trailingWidth() const {
+  return trailing_ != nullptr && !trailing_->isHidden() ? trailing_->sizeHint().width() : 0;
+}
+
+void TabItem::setTrailing(QWidget* trailing) {
+  delete trailing_;
+  trailing_ = trailing;
+  if (trailing_ != nullptr && trailing_->parentWidget() != this) trailing_->setParent(this);
+  updateGeometry();
+  update();
+}
+
+int TabItem::decorationWidth() const {
+  return decoration_ != nullptr && !decoration_->isHidden() ? decoration_->sizeHint().width() : 0;
+}
+
+void TabItem::setDecoration(QWidget* decoration) {
+  delete decoration_;
+  decoration_ = decoration;
+  if (decoration_ != nullptr && decoration_->parentWidget() != this) decoration_->setParent(this);
+  updateGeometry();
+  update();
+}
+
+bool TabItem::event(QEvent* event) {
+  // The decoration's own size or visibility moves the label.
+  if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded) {
+    updateGeometry();
+    update();
+  }
+  return QWidget::event(event);
 }
 
 QSize TabItem::sizeHint() const {
@@ -87,10 +120,19 @@ void TabItem::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize), pixmap);
     x += kIconSize + kIconGap;
   }
+  if (const int decorated = decorationWidth(); decorated > 0) {
+    decoration_->setGeometry(x, (height() - decoration_->sizeHint().height()) / 2, decorated,
+                             decoration_->sizeHint().height());
+    x += decorated;
+  }
   painter.setFont(labelFont());
   painter.setPen(look_.selected ? colors.selectedTextColor : colors.unselectedTextColor);
-  const int textWidth = contentWidth() - (icon_ ? kIconSize + kIconGap : 0);
+  const int textWidth = contentWidth() - (icon_ ? kIconSize + kIconGap : 0) - decorationWidth() - trailingWidth();
   painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignCenter, elidedLabel());
+  if (const int trailed = trailingWidth(); trailed > 0) {
+    trailing_->setGeometry(x + textWidth, (height() - trailing_->sizeHint().height()) / 2, trailed,
+                           trailing_->sizeHint().height());
+  }
   if (look_.divider) {
     painter.fillRect(QRect(width() - 1, kDividerInset, 1, height() - 2 * kDividerInset), colors.dividerColor);
   }

@@ -32,6 +32,13 @@ class TabItem : public QWidget {
   // Shows the label, the icon (none when absent) and the look; repaints only on a change.
   void setContent(const QString& label, const std::optional<QIcon>& icon, const Look& look);
 
+  // A widget of the tab's owner shown between the icon and the label (the item takes it over).
+  void setDecoration(QWidget* decoration);
+  QWidget* decoration() const { return decoration_; }
+  // The same after the label.
+  void setTrailing(QWidget* trailing);
+  QWidget* trailing() const { return trailing_; }
+
   const QString& key() const { return key_; }
   const QString& label() const { return label_; }
   const Look& look() const { return look_; }
@@ -49,9 +56,12 @@ class TabItem : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   int contentWidth() const;
+  int decorationWidth() const;
+  int trailingWidth() const;
   QFont labelFont() const;
   QString elidedLabel() const;
 
@@ -63,6 +73,8 @@ class TabItem : public QWidget {
   Look look_;
   bool hasContent_ = false;
   ActionIcon* close_ = nullptr;
+  QWidget* decoration_ = nullptr;
+  QWidget* trailing_ = nullptr;
 };
 
 }  // namespace marovane::ui

@@ -1,7 +1,9 @@
 // A 1920x1080 frame on its way to the screen beside one memcpy of it: the Rgba item handled
 // (its size asked, the core's bytes viewed in place, the one copy into the session's image, the
 // frame given back) and the image drawn at scale 1 onto a surface in the window's backing-store
-// format. Goal: each within 1.2 times BM_Memcpy.
+// format. Goal: each within 1.2 times BM_Memcpy. The whole remote view (BM_ImagePaint) paints
+// the frame at 100 % and 50 % of its size; goal: within 1.2 times one raw drawImage of the same
+// frame (BM_RawDrawImage).
 #include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/window_context/window_context.h"
+#include "desktop/pages/remote_page/image_paint.h"
 #include "desktop/pages/remote_page/image_painter.h"
 #include "libmarovane_test_controls.h"
 #include "models/platform_model/platform_ffi.h"
@@ -82,11 +85,38 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
-void BM_RgbaItemToImage(benchmark::State& state) {
+// The session's frame, shown once through the image model, at the canvas scale `percent`.
+struct ShownFrame {
+  explicit ShownFrame(Session& session, int percent) : session(session) {
+    const std::vector<std::uint8_t> bytes = frameBytes();
+    PlatformFFI& platform = session.context.platformFFI();
+    const auto sessionId = session.ffi->sessionId();
+    if (!session.ffi->imageModel().image()) {
+      mvtest_post_frame(session.sessionId.c_str(), 0, bytes.data(), static_cast<std::int64_t>(kBytes));
+      auto frame = platform.getRgba(sessionId, 0, platform.getRgbaSize(sessionId, 0));
+      if (frame) runToEnd(session.ffi->imageModel().onRgba(0, *frame));
+    }
+    const double scale = percent / 100.0;
+    size = QSize(qRound(kWidth * scale), qRound(kHeight * scale));
+    session.ffi->canvasModel().update(0, 0, scale);
+  }
+  Session& session;
+  QSize size;
+};
+
+
+Session& benchSession() {
   static Session session;
+  return session;
+}
+
+void BM_RgbaItemToImage(benchmark::State& state) {
+  Session& session = benchSession();
   const std::vector<std::uint8_t> bytes = frameBytes();
   PlatformFFI& platform = session.context.platformFFI();
   const auto sessionId = session.ffi->sessionId();
+  // The first frame's steps wait on the core; they are done before the timing starts.
+  ShownFrame primed(session, 100);
   for (auto _ : state) {
     state.PauseTiming();
     if (mvtest_post_frame(session.sessionId.c_str(), 0, bytes.data(), static_cast<std::int64_t>(kBytes)) != 1) {
@@ -123,9 +153,57 @@ void BM_PaintScaleOne(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
+// The whole remote view: the layout chosen, the scroll views checked and the frame drawn.
+void BM_ImagePaint(benchmark::State& state) {
+  Session& session = benchSession();
+  ShownFrame shown(session, static_cast<int>(state.range(0)));
+  if (!session.ffi->imageModel().image()) {
+    state.SkipWithError("no frame shown");
+    return;
+  }
+  QWidget view;
+  view.resize(shown.size);
+  ImagePaint paint(session.context, session.ffi, view, {}, [] { return false; });
+  paint.sync();
+  QImage surface(shown.size, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&surface);
+    paint.paint(painter);
+    painter.end();
+    benchmark::DoNotOptimize(surface.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+
+// The same frame drawn by one scaled drawImage and nothing else.
+void BM_RawDrawImage(benchmark::State& state) {
+  Session& session = benchSession();
+  ShownFrame shown(session, static_cast<int>(state.range(0)));
+  if (!session.ffi->imageModel().image()) {
+    state.SkipWithError("no frame shown");
+    return;
+  }
+  const QImage& frame = *session.ffi->imageModel().image();
+  const double scale = state.range(0) / 100.0;
+  QImage surface(shown.size, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&surface);
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1.0);
+    painter.drawImage(QPoint(0, 0), frame);
+    painter.end();
+    benchmark::DoNotOptimize(surface.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_RgbaItemToImage);
 BENCHMARK(BM_PaintScaleOne);
+BENCHMARK(BM_ImagePaint)->Arg(100)->Arg(50);
+BENCHMARK(BM_RawDrawImage)->Arg(100)->Arg(50);
 
 }  // namespace
 

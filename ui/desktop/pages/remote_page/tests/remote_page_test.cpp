@@ -168,18 +168,16 @@ TEST_F(RemotePageTest, InRelativeModeTheLockCentreFollowsTheWindow100MsAfterItsL
   // The host's mode needs no lock centre until the window changes.
   EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
 
-  QResizeEvent resized(QSize(700, 400), QSize(640, 360));
-  QCoreApplication::sendEvent(page.get(), &resized);
+  windows->raise(1, WindowEvent::resized);
   clock.advance(std::chrono::milliseconds(60));
-  QMoveEvent moved(QPoint(5, 5), QPoint(0, 0));
-  QCoreApplication::sendEvent(page.get(), &moved);
+  windows->raise(1, WindowEvent::moved);
   clock.advance(std::chrono::milliseconds(60));
   EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
   clock.advance(std::chrono::milliseconds(40));
   EXPECT_EQ(input.relativeMouse().lockCenter(), QPointF(500, 400));
 
   // Leaving the mode cancels a pending update.
-  QCoreApplication::sendEvent(page.get(), &resized);
+  windows->raise(1, WindowEvent::resized);
   ASSERT_TRUE(input.setRelativeMouseMode(false));
   clock.advance(std::chrono::milliseconds(100));
   EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
