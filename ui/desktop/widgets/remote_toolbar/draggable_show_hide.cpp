@@ -8,10 +8,11 @@
 #include <QPainterPath>
 
 #include "desktop/widgets/remote_toolbar/monitor_cycle.h"
-#include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
 #include "desktop/widgets/remote_toolbar/toolbar_docking.h"
 #include "desktop/widgets/remote_toolbar/toolbar_icons.h"
+#include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "desktop/widgets/remote_toolbar/toolbar_theme.h"
+#include "generated_bridge/bridge_result.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
 
@@ -107,7 +108,7 @@ QString chevron(ToolbarEdge edge, bool collapsed) {
 
 }  // namespace
 
-DraggableShowHide::DraggableShowHide(ToolbarDocking& docking, ToolbarCollapseState& collapse, StateGlobal& state,
+DraggableShowHide::DraggableShowHide(ToolbarDocking& docking, ToolbarState& collapse, StateGlobal& state,
                                      std::weak_ptr<FFI> ffi, Translator translate, bool multiEdge,
                                      std::function<void(bool)> setFullscreen, QWidget* page, QWidget* parent)
     : QWidget(parent),
@@ -144,11 +145,11 @@ DraggableShowHide::DraggableShowHide(ToolbarDocking& docking, ToolbarCollapseSta
   auto* showHide = new StripButton(this);
   showHide_ = showHide;
   connect(showHide, &QAbstractButton::clicked, this, [this] {
-    if (auto f = ffi_.lock()) collapse_.switchCollapse(f->sessionId());
+    if (auto f = ffi_.lock()) bridge::runLogged(collapse_.switchCollapse(f->sessionId()), "switchCollapse");
   });
   layout_->addWidget(showHide);
   connect(&state_, &StateGlobal::changed, this, &DraggableShowHide::refresh);
-  connect(&collapse_, &ToolbarCollapseState::changed, this, &DraggableShowHide::refresh);
+  connect(&collapse_, &ToolbarState::collapseChanged, this, &DraggableShowHide::refresh);
   tracker_.readBounds();
   setEdge(docking.edge());
 }

@@ -18,7 +18,7 @@ namespace marovane::ui {
 
 class FFI;
 class StateGlobal;
-class ToolbarCollapseState;
+class ToolbarState;
 class ToolbarDocking;
 
 // The toolbar's handle: a 20 px strip along the edge with the drag grip, the display switch of
@@ -30,7 +30,7 @@ class DraggableShowHide : public QWidget {
  public:
   static constexpr int kThickness = 20;
 
-  DraggableShowHide(ToolbarDocking& docking, ToolbarCollapseState& collapse, StateGlobal& state,
+  DraggableShowHide(ToolbarDocking& docking, ToolbarState& collapse, StateGlobal& state,
                     std::weak_ptr<FFI> ffi, Translator translate, bool multiEdge,
                     std::function<void(bool)> setFullscreen, QWidget* page, QWidget* parent = nullptr);
   ~DraggableShowHide() override;
@@ -59,7 +59,7 @@ class DraggableShowHide : public QWidget {
   void moveDragImage(QPointF pagePos);
 
   ToolbarDocking& docking_;
-  ToolbarCollapseState& collapse_;
+  ToolbarState& collapse_;
   StateGlobal& state_;
   std::weak_ptr<FFI> ffi_;
   Translator translate_;

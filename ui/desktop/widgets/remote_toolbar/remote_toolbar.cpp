@@ -14,7 +14,6 @@
 #include "common/window_context/window_context.h"
 #include "desktop/widgets/remote_toolbar/draggable_show_hide.h"
 #include "desktop/widgets/remote_toolbar/toolbar_bar.h"
-#include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
 #include "desktop/widgets/remote_toolbar/toolbar_docking.h"
 #include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
@@ -108,7 +107,7 @@ RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs,
   setPalette(QGuiApplication::palette());
   auto ffi = inputs_.ffi;
   docking_ = new ToolbarDocking(context, ffi, this);
-  collapse_ = new ToolbarCollapseState(ffi->bridge(), this);
+  collapse_ = inputs_.toolbarState ? inputs_.toolbarState : new ToolbarState(ffi->bridge(), this);
   preview_ = new DragPreview(page);
   preview_->hide();
 
@@ -135,8 +134,9 @@ RemoteToolbar::RemoteToolbar(WindowContext& context, RemoteToolbarInputs inputs,
 
   connect(docking_, &ToolbarDocking::changed, this, &RemoteToolbar::rebuild);
   connect(docking_, &ToolbarDocking::previewChanged, this, &RemoteToolbar::placePreview);
-  connect(collapse_, &ToolbarCollapseState::changed, this, &RemoteToolbar::rebuild);
-  if (inputs_.toolbarState) connect(inputs_.toolbarState, &ToolbarState::hideChanged, this, &RemoteToolbar::rebuild);
+  connect(collapse_, &ToolbarState::collapseChanged, this, &RemoteToolbar::rebuild);
+  connect(collapse_, &ToolbarState::initializedChanged, this, &RemoteToolbar::rebuild);
+  connect(collapse_, &ToolbarState::hideChanged, this, &RemoteToolbar::rebuild);
   connect(&ffi->ffiModel().pi(), &PeerInfo::isSetChanged, this, [this] {
     if (!docking_->loaded()) bridge::runLogged(docking_->syncDockingOptions(false), "toolbar docking sync");
   });
@@ -182,7 +182,7 @@ RemoteToolbar::~RemoteToolbar() {
 }
 
 bool RemoteToolbar::shown() const {
-  const bool hidden = inputs_.toolbarState && inputs_.toolbarState->hide();
+  const bool hidden = collapse_->hide();
   return collapse_->initialized() && docking_->loaded() && !hidden;
 }
 
@@ -201,7 +201,7 @@ void RemoteToolbar::triggerAutoHide() {
 }
 
 void RemoteToolbar::autoHideProc() {
-  if (inputs_.toolbarState && inputs_.toolbarState->pin()) return;
+  if (collapse_->pin()) return;
   if (!collapse_->collapse() && cursorOverImage_ && !docking_->dragging()) collapse_->setCollapse(true);
 }
 

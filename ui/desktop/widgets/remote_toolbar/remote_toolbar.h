@@ -14,7 +14,6 @@ class ClockTimer;
 class DraggableShowHide;
 class FFI;
 class ToolbarBar;
-class ToolbarCollapseState;
 class ToolbarDocking;
 class ToolbarState;
 class WindowContext;
@@ -48,7 +47,7 @@ class RemoteToolbar : public QWidget {
   void triggerAutoHide();
 
   ToolbarDocking& docking() { return *docking_; }
-  ToolbarCollapseState& collapseState() { return *collapse_; }
+  ToolbarState& collapseState() { return *collapse_; }
   ToolbarBar* bar() const { return bar_; }
   // The bar's surface, hidden while the toolbar is collapsed.
   QWidget* barFrame() const { return barFrame_; }
@@ -72,7 +71,7 @@ class RemoteToolbar : public QWidget {
   RemoteToolbarInputs inputs_;
   QPointer<QWidget> page_;
   ToolbarDocking* docking_ = nullptr;
-  ToolbarCollapseState* collapse_ = nullptr;
+  ToolbarState* collapse_ = nullptr;  // the page's, or the toolbar's own without one
   QWidget* barFrame_ = nullptr;
   QWidget* barScroll_ = nullptr;
   ToolbarBar* bar_ = nullptr;

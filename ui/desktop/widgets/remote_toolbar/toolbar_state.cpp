@@ -89,6 +89,12 @@ QCoro::Task<void> ToolbarState::switchCollapse(bridge::SessionId sessionId) {
   co_return;
 }
 
+void ToolbarState::setCollapse(bool collapse) {
+  if (collapse_ == collapse) return;
+  collapse_ = collapse;
+  Q_EMIT collapseChanged(collapse_);
+}
+
 void ToolbarState::toggleInSession(bridge::SessionId sessionId, const QString& option) {
   bridge::runLogged(bridge_.sessionToggleOption(sessionId, option), "session_toggle_option");
 }

@@ -32,6 +32,8 @@ class ToolbarState : public QObject {
   // Flip the shown state at once; the session's toggle follows without being waited for.
   QCoro::Task<void> switchHide(bridge::SessionId sessionId);
   QCoro::Task<void> switchCollapse(bridge::SessionId sessionId);
+  // Collapses or expands without storing: the auto-collapse lasts for this toolbar only.
+  void setCollapse(bool collapse);
 
  Q_SIGNALS:
   void pinChanged(bool pin);

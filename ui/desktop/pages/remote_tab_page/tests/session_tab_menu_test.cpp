@@ -7,7 +7,7 @@
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
-#include "desktop/screen/remote_session_tab_page.h"
+#include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/screen/tests/tab_page_fixture.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"

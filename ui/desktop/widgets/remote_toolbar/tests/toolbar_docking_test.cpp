@@ -18,7 +18,7 @@
 #include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_bar.h"
-#include "desktop/widgets/remote_toolbar/toolbar_collapse_state.h"
+#include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "desktop/widgets/remote_toolbar/toolbar_docking.h"
 #include "desktop/widgets/remote_toolbar/toolbar_drag.h"
 #include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
