@@ -61,10 +61,8 @@ void printItems(const std::vector<QWidget*>& items, const QString& prefix) {
     qInfo("menu: %s%s", qPrintable(prefix), qPrintable(line));
     if (auto* sub = qobject_cast<PopupSubMenuItem*>(item)) {
       sub->handleTap();
-      if (PopupMenuOverlay* overlay = sub->submenuPanel()) {
-        if (auto* panel = overlay->findChild<MenuPanel*>())
-          printItems(panel->items(), prefix + line + QStringLiteral(" > "));
-      }
+      // The submenu's overlay is its own panel.
+      if (PopupMenuOverlay* panel = sub->submenuPanel()) printItems(panel->items(), prefix + line + QStringLiteral(" > "));
     }
   }
 }
