@@ -220,6 +220,8 @@ void RemotePage::onWindowEvent(WindowEvent event) {
       // The window is already there: only the window's record follows.
       context_.stateGlobal().setFullscreen(event == WindowEvent::enterFullScreen, false);
       grab_.onWindowFullScreenChanged();
+      // The page lays itself out anew for the window: the toolbar re-reads its placement.
+      if (toolbar_) toolbar_->updateInputs();
       break;
     case WindowEvent::close:
     case WindowEvent::closed:
@@ -471,6 +473,10 @@ void RemotePage::resizeEvent(QResizeEvent* event) {
 
 void RemotePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A tab shown again is a page laid out anew: the toolbar re-reads its placement (the first
+  // showing has the toolbar's own first reading).
+  if (toolbar_ && shownBefore_) toolbar_->updateInputs();
+  shownBefore_ = true;
   scheduleViewStyleUpdate();
   imagePaint_->sync();
 }

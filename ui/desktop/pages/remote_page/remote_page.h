@@ -150,6 +150,7 @@ class RemotePage : public QWidget,
   RawTouchGestureDetectorRegion* touchRegion_ = nullptr;
   RawPointerMouseRegion* pointerRegion_ = nullptr;
   ToolbarState* toolbarState_ = nullptr;
+  bool shownBefore_ = false;
   RemoteToolbar* toolbar_ = nullptr;
   ImagePaint* imagePaint_ = nullptr;
   // False once the page goes: deferred steps and awaits check it.

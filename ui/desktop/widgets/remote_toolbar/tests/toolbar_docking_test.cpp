@@ -556,6 +556,21 @@ TEST_F(RemoteToolbarTest, AButtonThatAppearsPlacesTheToolbarAnew) {
   EXPECT_EQ(toolbar->docking().toolbarSize(), QSizeF(toolbar->size()));
 }
 
+TEST_F(RemoteToolbarTest, NewInputsFromThePageSyncThePlacementAfterTheNextFrame) {
+  // Placed on the left with multi-edge docking on; then the setting goes off.
+  setLocal(toolbar_keys::kMultiEdge, QStringLiteral("Y"));
+  setPeer(toolbar_keys::kEdge, QStringLiteral("left"));
+  pumpTask(toolbar->docking().syncDockingOptions(true));
+  ASSERT_EQ(toolbar->docking().edge(), ToolbarEdge::left);
+  setLocal(toolbar_keys::kMultiEdge, QStringLiteral("N"));
+  mark();
+  toolbar->updateInputs();
+  EXPECT_TRUE(since("session_get_option").empty()) << "not before the next frame";
+  clock.advance(std::chrono::milliseconds(0));
+  ASSERT_TRUE(pumpUntil([&] { return toolbar->docking().edge() == ToolbarEdge::top; }));
+  EXPECT_EQ(toolbar->y(), 0);
+}
+
 TEST_F(RemoteToolbarTest, APinnedToolbarNeverCollapsesByItself) {
   if (!state->pin()) pumpTask(state->switchPin());
   listener(true);
