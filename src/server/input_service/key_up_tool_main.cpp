@@ -1,8 +1,8 @@
 // key_up_tool KEY...: posts one key-up per key through keyboard injection on the X server of
-// DISPLAY, as the release of held keys does. Each KEY is a key in its JSON form: "F1",
-// {"Layout":"a"} or {"Raw":122}. Prints "posted CODE" for each key-up handed to the system (a
-// code without an X key posts nothing there); injection's log lines go to standard error.
-// Exit status 2 for bad usage or a key that does not read.
+// DISPLAY, as the release of held keys does. Each KEY is a key in its JSON form ("F1",
+// {"Layout":"a"}, {"Raw":122}) or a named key's bare name (F1). Prints "posted CODE" for each
+// key-up handed to the system (a code without an X key posts nothing there); injection's log
+// lines go to standard error. Exit status 2 for bad usage or a key that does not read.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,12 +36,14 @@ class PrintingPoster final : public kestrin::macos::KeyEventPoster {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: key_up_tool KEY...   (KEY: \"F1\", {\"Layout\":\"a\"} or {\"Raw\":122})\n";
+    std::cerr << "usage: key_up_tool KEY...   (KEY: F1, {\"Layout\":\"a\"} or {\"Raw\":122})\n";
     return 2;
   }
   std::vector<kestrin::KestrinKey> keys;
   for (int i = 1; i < argc; ++i) {
-    const std::string text = argv[i];
+    std::string text = argv[i];
+    // A bare name is the JSON text of that name.
+    if (!text.empty() && text.front() != '"' && text.front() != '{') text = '"' + text + '"';
     if (!vqx::is_valid_utf8(text)) {
       std::cerr << "not UTF-8: " << text << "\n";
       return 2;
