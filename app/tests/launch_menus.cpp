@@ -10,6 +10,7 @@
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include "desktop/pages/view_camera_page/view_camera_page.h"
 #include "desktop/screen/session_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
@@ -27,16 +28,25 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kTicks = 150;  // 15 s for the session to start
 
+// A session page (remote desktop or camera) and its toolbar.
 struct Shown {
   UiWindow* window = nullptr;
-  RemotePage* page = nullptr;
+  QWidget* page = nullptr;
+  RemoteToolbar* toolbar = nullptr;
 };
 
-Shown firstRemoteWithToolbar(QObject* app) {
+RemoteToolbar* toolbarOf(QWidget* page) {
+  if (auto* remote = qobject_cast<RemotePage*>(page)) return remote->toolbar();
+  if (auto* camera = qobject_cast<ViewCameraPage*>(page)) return camera->toolbar();
+  return nullptr;
+}
+
+Shown firstSessionWithToolbar(QObject* app) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
-    for (RemotePage* page : window->widget()->findChildren<RemotePage*>()) {
-      if (page->toolbar() && page->toolbar()->shown() && page->isVisible()) return {window, page};
+    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
+      RemoteToolbar* toolbar = toolbarOf(page);
+      if (toolbar && toolbar->shown() && page->isVisible()) return {window, page, toolbar};
     }
   }
   return {};
@@ -85,7 +95,7 @@ bool openMenu(const Shown& shown, const LaunchMenuRequest& request) {
     const QPoint at = shown.page->mapToGlobal(QPoint(80, 0));
     return showSessionTabMenu(shown.window->context(), tabs->controller(), key, at) != nullptr;
   }
-  for (auto* button : shown.page->toolbar()->findChildren<IconMenuButton*>()) {
+  for (auto* button : shown.toolbar->findChildren<IconMenuButton*>()) {
     if (button->toolTip() != request.toolbarTooltip || !button->isVisible()) continue;
     if (auto* submenu = qobject_cast<IconSubmenuButton*>(button)) {
       submenu->open();
@@ -104,11 +114,11 @@ void openLaunchMenu(QObject* app, LaunchMenuRequest request, std::function<void(
   auto* timer = new QTimer(app);
   timer->setInterval(kTickMs);
   QObject::connect(timer, &QTimer::timeout, app, [app, request, done, ticks, timer] {
-    const Shown shown = firstRemoteWithToolbar(app);
+    const Shown shown = firstSessionWithToolbar(app);
     if (shown.page == nullptr) {
       if (++*ticks < kTicks) return;
       timer->deleteLater();
-      qWarning("no remote window showed its toolbar");
+      qWarning("no session window showed its toolbar");
       done(1);
       return;
     }

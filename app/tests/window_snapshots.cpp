@@ -1,7 +1,7 @@
 // Renders the main window to <dir>/main.png, presses the settings button and renders it again to
 // <dir>/settings.png, then ends. Given launch arguments after <dir> (such as a link), starts with
 // them instead and renders the screen and every shown window once start-up has settled.
-// `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first remote window once
+// `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first session window once
 // its toolbar shows, `<dir> --tab-menu ARGS...` its first tab's menu; both save launch_menu.png and
 // print the entries.
 
