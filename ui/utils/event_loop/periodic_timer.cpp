@@ -26,7 +26,38 @@ class QtPeriodicTimer final : public PeriodicTimer {
   QPointer<QTimer> timer_;
 };
 
+class ClockPeriodicTimer final : public PeriodicTimer {
+ public:
+  ClockPeriodicTimer(UiClock clock, std::chrono::milliseconds interval, std::function<void()> onTick)
+      : clock_(std::move(clock)), interval_(interval), onTick_(std::make_shared<std::function<void()>>(std::move(onTick))) {
+    schedule(clock_, interval_, running_, onTick_);
+  }
+  ~ClockPeriodicTimer() override { *running_ = false; }
+
+ private:
+  // Each tick schedules the next before it runs, so a tick that stops the timer ends it.
+  static void schedule(const UiClock& clock, std::chrono::milliseconds interval, std::shared_ptr<bool> running,
+                       std::shared_ptr<std::function<void()>> onTick) {
+    clock.later(interval, [clock, interval, running, onTick] {
+      if (!*running) return;
+      schedule(clock, interval, running, onTick);
+      (*onTick)();
+    });
+  }
+
+  UiClock clock_;
+  std::chrono::milliseconds interval_;
+  std::shared_ptr<bool> running_ = std::make_shared<bool>(true);
+  std::shared_ptr<std::function<void()>> onTick_;
+};
+
 }  // namespace
+
+PeriodicTimerFactory clockPeriodicTimers(UiClock clock) {
+  return [clock](std::chrono::milliseconds interval, std::function<void()> onTick) -> std::unique_ptr<PeriodicTimer> {
+    return std::make_unique<ClockPeriodicTimer>(clock, interval, std::move(onTick));
+  };
+}
 
 PeriodicTimerFactory qtPeriodicTimers(QObject* owner) {
   return [owner](std::chrono::milliseconds interval, std::function<void()> onTick) -> std::unique_ptr<PeriodicTimer> {
