@@ -132,7 +132,9 @@ TEST_F(FileTransferFlowTest, AFailureFailsOnlyItsRowWithTheSystemsTextAndLeavesN
 TEST_F(FileTransferFlowTest, ReceivedNamesThatAreNoNamesHereFailTheirRowAndSendNothing) {
   write(remote.filePath(u"fine.txt"_s), "fine");
   startFileSession();
-  auto bad = std::make_shared<Entry>(Entry{.entryType = 4, .name = u".."_s, .path = remote.path() + u"/.."_s});
+  auto bad = std::make_shared<Entry>();
+  bad->name = u".."_s;
+  bad->path = remote.path() + u"/.."_s;
   finish(remotePane().sendFiles({bad, entryOf(remotePane(), u"fine.txt"_s)}, false, localPane().directoryData()));
   ASSERT_TRUE(run([&] { return allJobsEnded(); }));
   EXPECT_EQ(jobs().jobTable()[0].err, u"Invalid file name: .."_s);
