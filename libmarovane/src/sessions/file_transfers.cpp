@@ -231,6 +231,8 @@ std::optional<Outcome> JobRun::copy(const PlannedFile& file, std::int32_t fileNu
     return outcome;
   };
   finished_ += offset;
+  // A resumed file says at once where it goes on from.
+  if (offset > 0) progress(fileNum, true);
   off_t inOffset = offset;
   off_t outOffset = offset;
   std::vector<char> buffer;
@@ -291,12 +293,10 @@ Outcome JobRun::run(std::int32_t* stoppedAt) {
   auto planned = plan(*source, &isDir);
   if (auto* error = std::get_if<FileError>(&planned)) return fail(*error, 0);
   const auto& files = std::get<std::vector<PlannedFile>>(planned);
-  if (isDir) {
-    std::int64_t total = 0;
-    for (const PlannedFile& file : files) total += file.size;
-    report({{"name", "update_folder_files"},
-            {"info", Json{{"id", req().id}, {"num_entries", files.size()}, {"total_size", double(total)}}.dump()}});
-  }
+  std::int64_t total = 0;
+  for (const PlannedFile& file : files) total += file.size;
+  report({{"name", "update_folder_files"},
+          {"info", Json{{"id", req().id}, {"num_entries", files.size()}, {"total_size", double(total)}}.dump()}});
   for (std::size_t i = 0; i < std::min<std::size_t>(files.size(), std::size_t(std::max(0, req().fileNum))); ++i) {
     finished_ += files[i].size;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <system_error>
 
 namespace marovane::standin {
@@ -81,8 +82,10 @@ std::optional<FileError> collectEmpty(const PeerPaths& side, const fs::path& dir
   return std::nullopt;
 }
 
-std::optional<FileError> collectFiles(const PeerPaths& side, const fs::path& dir, const std::string& prefix,
-                                      bool showHidden, Json& entries) {
+// Walks everything below dir without following links, giving each entry that is not a folder
+// with its path relative to dir ("/" between components) and its lstat.
+using Visit = std::function<void(const fs::path& path, const std::string& rel, const struct stat& own)>;
+std::optional<FileError> walkFiles(const fs::path& dir, const std::string& prefix, bool showHidden, const Visit& visit) {
   auto names = namesIn(dir);
   if (auto* error = std::get_if<FileError>(&names)) return *error;
   for (const std::string& name : std::get<std::vector<std::string>>(names)) {
@@ -92,33 +95,9 @@ std::optional<FileError> collectFiles(const PeerPaths& side, const fs::path& dir
     struct stat own {};
     if (::lstat(child.c_str(), &own) != 0) return osError(errno);
     if (S_ISDIR(own.st_mode)) {
-      if (auto error = collectFiles(side, child, rel, showHidden, entries)) return error;
-      continue;
-    }
-    // A link (to a directory too) is removed as the link itself.
-    entries.push_back(entryJson(S_ISLNK(own.st_mode) ? EntryType::FileLink : EntryType::File, own.st_mtime,
-                                side.relative(rel), S_ISREG(own.st_mode) ? own.st_size : 0));
-  }
-  return std::nullopt;
-}
-
-std::optional<FileError> collectSources(const fs::path& dir, const std::string& prefix, bool showHidden,
-                                        std::vector<SourceFile>& files) {
-  auto names = namesIn(dir);
-  if (auto* error = std::get_if<FileError>(&names)) return *error;
-  for (const std::string& name : std::get<std::vector<std::string>>(names)) {
-    if (!showHidden && isHidden(name)) continue;
-    const fs::path child = dir / name;
-    const std::string rel = prefix.empty() ? name : prefix + "/" + name;
-    struct stat own {};
-    if (::lstat(child.c_str(), &own) != 0) return osError(errno);
-    if (S_ISDIR(own.st_mode)) {
-      if (auto error = collectSources(child, rel, showHidden, files)) return error;
-    } else if (S_ISREG(own.st_mode)) {
-      files.push_back({rel, own.st_size});
-    } else if (struct stat target {}; S_ISLNK(own.st_mode) && ::stat(child.c_str(), &target) == 0 &&
-                                      S_ISREG(target.st_mode)) {
-      files.push_back({rel, target.st_size});
+      if (auto error = walkFiles(child, rel, showHidden, visit)) return error;
+    } else {
+      visit(child, rel, own);
     }
   }
   return std::nullopt;
@@ -217,13 +196,26 @@ std::variant<Json, FileError> readFilesToRemove(const PeerPaths& side, std::int3
   const auto dir = diskPath(side, path, &error);
   if (!dir) return error;
   Json entries = Json::array();
-  if (auto failed = collectFiles(side, *dir, "", showHidden, entries)) return *failed;
+  // A link (to a directory too) is removed as the link itself.
+  auto failed = walkFiles(*dir, "", showHidden, [&](const fs::path&, const std::string& rel, const struct stat& own) {
+    entries.push_back(entryJson(S_ISLNK(own.st_mode) ? EntryType::FileLink : EntryType::File, own.st_mtime,
+                                side.relative(rel), S_ISREG(own.st_mode) ? own.st_size : 0));
+  });
+  if (failed) return *failed;
   return listing(id, side.fromDisk(*dir), std::move(entries));
 }
 
 std::variant<std::vector<SourceFile>, FileError> sourceFiles(const fs::path& dir, bool showHidden) {
   std::vector<SourceFile> files;
-  if (auto failed = collectSources(dir, "", showHidden, files)) return *failed;
+  auto failed = walkFiles(dir, "", showHidden, [&](const fs::path& path, const std::string& rel, const struct stat& own) {
+    struct stat target {};
+    if (S_ISREG(own.st_mode)) {
+      files.push_back({rel, own.st_size});
+    } else if (S_ISLNK(own.st_mode) && ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+      files.push_back({rel, target.st_size});
+    }
+  });
+  if (failed) return *failed;
   return files;
 }
 

@@ -83,16 +83,47 @@ QCoro::Task<std::optional<T>> awaitDialog(const DialogFuture<T>& future) {
   }
 }
 
+// A question under a red warning title: the body's lines from fillBody, then Cancel (false),
+// optionally Skip (none) and OK (true); Enter means OK and Escape Cancel.
+QCoro::Task<std::optional<bool>> askWarning(OverlayDialogManager& dialogs, QString title, bool centredTitle,
+                                            bool withSkip, std::function<void(QVBoxLayout*, const Translate&)> fillBody) {
+  const Translate translate = dialogs.services().translate;
+  const bool dark = dialogs.services().isDark();
+  DialogBuilder<bool> builder = [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
+    QVBoxLayout* column = nullptr;
+    QWidget* content = body(&column);
+    fillBody(column, translate);
+    column->addStretch(1);
+    auto cancel = [close] { close(false); };
+    auto ok = [close] { close(true); };
+    std::vector<QWidget*> actions{dialogButton(
+        QStringLiteral("Cancel"), translate,
+        {.onPressed = cancel, .icon = standardIcon(QStyle::SP_DialogCloseButton), .isOutline = true})};
+    if (withSkip) {
+      actions.push_back(dialogButton(QStringLiteral("Skip"), translate,
+                                     {.onPressed = [close] { close(std::nullopt); },
+                                      .icon = standardIcon(QStyle::SP_ArrowForward),
+                                      .isOutline = true}));
+    }
+    actions.push_back(
+        dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = standardIcon(QStyle::SP_DialogApplyButton)}));
+    return new CustomAlertDialog({.title = warningTitle(title, centredTitle),
+                                  .content = content,
+                                  .actions = actions,
+                                  .onSubmit = ok,
+                                  .onCancel = cancel,
+                                  .dark = dark});
+  };
+  DialogFuture<bool> future = dialogs.show<bool>(builder);
+  co_return co_await awaitDialog(future);
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<bool>> showFileConfirmDialog(OverlayDialogManager& dialogs, QString title, QString content,
                                                        bool showCheckbox, bool isIdentical, bool forAll,
                                                        std::function<void(bool)> onForAll) {
-  const Translate translate = dialogs.services().translate;
-  const bool dark = dialogs.services().isDark();
-  DialogBuilder<bool> builder = [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
-    QVBoxLayout* column = nullptr;
-    QWidget* content_ = body(&column);
+  std::function<void(QVBoxLayout*, const Translate&)> fill = [=](QVBoxLayout* column, const Translate& translate) {
     auto* question = wrapped(translate(QStringLiteral("This file exists, skip or overwrite this file?")));
     QFont bold = question->font();
     bold.setBold(true);
@@ -104,56 +135,23 @@ QCoro::Task<std::optional<bool>> showFileConfirmDialog(OverlayDialogManager& dia
       column->addWidget(wrapped(translate(QStringLiteral("identical_file_tip"))));
     }
     if (showCheckbox) column->addWidget(forAllBox(translate, forAll, onForAll));
-    column->addStretch(1);
-    auto cancel = [close] { close(false); };
-    auto skip = [close] { close(std::nullopt); };
-    auto ok = [close] { close(true); };
-    std::vector<QWidget*> actions{
-        dialogButton(QStringLiteral("Cancel"), translate,
-                     {.onPressed = cancel, .icon = standardIcon(QStyle::SP_DialogCloseButton), .isOutline = true}),
-        dialogButton(QStringLiteral("Skip"), translate,
-                     {.onPressed = skip, .icon = standardIcon(QStyle::SP_ArrowForward), .isOutline = true}),
-        dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = standardIcon(QStyle::SP_DialogApplyButton)})};
-    return new CustomAlertDialog({.title = warningTitle(title, false),
-                                  .content = content_,
-                                  .actions = actions,
-                                  .onSubmit = ok,
-                                  .onCancel = cancel,
-                                  .dark = dark});
   };
-  DialogFuture<bool> future = dialogs.show<bool>(builder);
-  co_return co_await awaitDialog(future);
+  auto asked = askWarning(dialogs, std::move(title), false, true, std::move(fill));
+  co_return co_await std::move(asked);
 }
 
 QCoro::Task<std::optional<bool>> showRemoveDialog(OverlayDialogManager& dialogs, QString title, QString content,
                                                   bool showCheckbox, bool forAll, std::function<void(bool)> onForAll) {
-  const Translate translate = dialogs.services().translate;
-  const bool dark = dialogs.services().isDark();
-  DialogBuilder<bool> builder = [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
-    QVBoxLayout* column = nullptr;
-    QWidget* content_ = body(&column);
+  std::function<void(QVBoxLayout*, const Translate&)> fill = [=](QVBoxLayout* column, const Translate& translate) {
     column->addWidget(wrapped(content));
     column->addSpacing(5);
     auto* warning = wrapped(translate(QStringLiteral("This is irreversible!")));
     warning->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kRed));
     column->addWidget(warning);
     if (showCheckbox) column->addWidget(forAllBox(translate, forAll, onForAll));
-    column->addStretch(1);
-    auto cancel = [close] { close(false); };
-    auto ok = [close] { close(true); };
-    std::vector<QWidget*> actions{
-        dialogButton(QStringLiteral("Cancel"), translate,
-                     {.onPressed = cancel, .icon = standardIcon(QStyle::SP_DialogCloseButton), .isOutline = true}),
-        dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = standardIcon(QStyle::SP_DialogApplyButton)})};
-    return new CustomAlertDialog({.title = warningTitle(title, true),
-                                  .content = content_,
-                                  .actions = actions,
-                                  .onSubmit = ok,
-                                  .onCancel = cancel,
-                                  .dark = dark});
   };
-  DialogFuture<bool> future = dialogs.show<bool>(builder);
-  co_return co_await awaitDialog(future);
+  auto asked = askWarning(dialogs, std::move(title), true, false, std::move(fill));
+  co_return co_await std::move(asked);
 }
 
 QCoro::Task<void> showRenameDialog(OverlayDialogManager& dialogs, QString name, RenameSubmit submit) {
