@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include "common/widgets/dialog_text_field.h"
 #include "file_session_fixture.h"
 
 namespace marovane::ui::testing {
@@ -188,6 +189,28 @@ TEST_F(FileTransferFlowTest, ATransferStoppedByTheSessionsEndGoesOnInTheNextSess
   ASSERT_TRUE(run([&] { return allJobsEnded(); }));
   EXPECT_GE(resumedFrom, 2 << 20);
   EXPECT_EQ(sha256(remote.filePath(u"slow.bin"_s)), sha256(local.filePath(u"slow.bin"_s)));
+}
+
+TEST_F(FileTransferFlowTest, RenamingRefusesTakenAndInvalidNamesInTheDialogAndRenamesOtherwise) {
+  write(remote.filePath(u"notes.txt"_s), "n");
+  write(remote.filePath(u"taken.txt"_s), "t");
+  startFileSession({{"platform", "Windows"}, {"start_dir", "C:\\"}});
+  auto renaming = settle(remotePane().renameAction(entryOf(remotePane(), u"notes.txt"_s), false));
+  ASSERT_TRUE(run([&] { return ffi->dialogManager().tags().size() == 1; }));
+  QWidget* dialog = ffi->dialogManager().viewOf(ffi->dialogManager().tags().front());
+  auto* field = dialog->findChild<DialogTextField*>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), u"notes.txt"_s);
+  const std::pair<QString, QString> refused[] = {{u"taken.txt"_s, u"Already exists"_s}, {u"a:b.txt"_s, u"Invalid file name"_s}};
+  for (const auto& [name, error] : refused) {
+    field->lineEdit()->setText(name);
+    press(dialog, u"OK"_s);
+    ASSERT_TRUE(run([&] { return field->errorText() == error; })) << name.toStdString();
+  }
+  field->lineEdit()->setText(u"renamed.txt"_s);
+  press(dialog, u"OK"_s);
+  ASSERT_TRUE(run([&] { return renaming->done && QFileInfo::exists(remote.filePath(u"renamed.txt"_s)); }));
+  EXPECT_FALSE(QFileInfo::exists(remote.filePath(u"notes.txt"_s)));
 }
 
 }  // namespace
