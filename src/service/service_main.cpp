@@ -13,6 +13,7 @@
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
+#include "platform/launchd/write_plists.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
 #include "service/daemon_hooks.h"
@@ -73,8 +74,8 @@ void service_main(const std::vector<std::string>& args) {
   platform::install_root_from_environment();
   brand::load_custom_client_config();
   if (args.size() >= 2 && args[1] == "--write-plists") {
-    if (const auto error = write_plists()) {
-      std::fprintf(stderr, "Failed to write plists: %s\n", error->c_str());
+    if (auto written = platform::launchd::write_plists(); !written) {
+      std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());
       std::exit(1);
     }
     std::exit(0);
