@@ -3,7 +3,8 @@
 // them instead and renders the screen and every shown window once start-up has settled.
 // `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first session window once
 // its toolbar shows, `<dir> --tab-menu ARGS...` its first tab's menu; both save launch_menu.png and
-// print the entries.
+// print the entries. `<dir> --touch SCRIPT ... ARGS...` (repeatable) plays touch scripts on the
+// first session page's image once its first frame is drawn, then renders as without it.
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "host_channel.h"
 #include "launch_menus.h"
+#include "launch_touches.h"
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
 #include "marovane_app.h"
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
   marovane::app::QtHostPlatform platform(workAreas);
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
   QStringList launchArgs = QCoreApplication::arguments().mid(2);
+  QStringList touches;
+  while (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--touch")) {
+    touches.append(launchArgs.at(1));
+    launchArgs.remove(0, 2);
+  }
   LaunchMenuRequest menu{dir, {}, false};
   if (!launchArgs.isEmpty() && launchArgs.front() == QStringLiteral("--tab-menu")) {
     menu.tabMenu = true;
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
     return app.exec();
   }
   if (!launchArgs.isEmpty()) {
-    QTimer::singleShot(2000, [&] {
+    auto render = [dir](int exitCode) {
       QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
       int n = 0;
       for (QWidget* shown : QApplication::topLevelWidgets()) {
@@ -50,8 +57,13 @@ int main(int argc, char** argv) {
         shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
         qInfo("shown: %s", qPrintable(shown->windowTitle()));
       }
-      QCoreApplication::exit(0);
-    });
+      QCoreApplication::exit(exitCode);
+    };
+    if (!touches.isEmpty()) {
+      playLaunchTouches(&marovane, touches, render);
+    } else {
+      QTimer::singleShot(2000, [render] { render(0); });
+    }
     return app.exec();
   }
   auto grab = [window](const QString& path) {
