@@ -148,59 +148,44 @@ void send(QPointingDevice* device, QWidget* page, const Frame& frame) {
 
 struct Player {
   QObject* app;
-  QStringList scripts;
+  QString script;
+  std::function<void(const QString&)> print;
   std::function<void(int)> done;
   QPointer<QWidget> page;
   QPointingDevice* device = nullptr;
+  std::vector<Frame> frames;
   int ticks = 0;
 };
 
-void playFrom(const std::shared_ptr<Player>& player, int script, std::vector<Frame> frames, std::size_t frame);
-
-void playScript(const std::shared_ptr<Player>& player, int script) {
-  if (script >= player->scripts.size()) {
+void playFrom(const std::shared_ptr<Player>& player, std::size_t frame) {
+  if (frame == player->frames.size()) {
+    player->print(QStringLiteral("touch: %1 done").arg(player->script));
     QTimer::singleShot(1000, player->app, [player] { player->done(0); });
     return;
   }
-  if (!player->page) {
-    qWarning("the session page went away");
-    player->done(1);
-    return;
-  }
-  std::vector<Frame> frames = framesOf(player->page, player->scripts.at(script));
-  if (frames.empty()) {
-    qWarning("touch: cannot play \"%s\"", qPrintable(player->scripts.at(script)));
-    player->done(1);
-    return;
-  }
-  playFrom(player, script, std::move(frames), 0);
-}
-
-void playFrom(const std::shared_ptr<Player>& player, int script, std::vector<Frame> frames, std::size_t frame) {
-  if (frame == frames.size()) {
-    qInfo("touch: %s done", qPrintable(player->scripts.at(script)));
-    QTimer::singleShot(kStepMs, player->app, [player, script] { playScript(player, script + 1); });
-    return;
-  }
-  const int delay = frames[frame].afterMs;
-  QTimer::singleShot(delay, player->app, [player, script, frames = std::move(frames), frame]() mutable {
+  QTimer::singleShot(player->frames[frame].afterMs, player->app, [player, frame] {
     if (!player->page) {
+      player->print(QStringLiteral("error: the session page went away"));
       player->done(1);
       return;
     }
-    send(player->device, player->page, frames[frame]);
-    playFrom(player, script, std::move(frames), frame + 1);
+    send(player->device, player->page, player->frames[frame]);
+    playFrom(player, frame + 1);
   });
 }
 
 }  // namespace
 
-void playLaunchTouches(QObject* app, QStringList scripts, std::function<void(int)> done) {
+void playTouchScript(QObject* app, const QString& script, std::function<void(const QString&)> print,
+                     std::function<void(int)> done) {
   auto player = std::make_shared<Player>();
   player->app = app;
-  player->scripts = std::move(scripts);
+  player->script = script;
+  player->print = std::move(print);
   player->done = std::move(done);
-  player->device = QTest::createTouchDevice();
+  // One touch screen for every script of the run.
+  static QPointingDevice* const screen = QTest::createTouchDevice();
+  player->device = screen;
   auto* timer = new QTimer(app);
   timer->setInterval(kTickMs);
   QObject::connect(timer, &QTimer::timeout, app, [player, timer] {
@@ -208,12 +193,20 @@ void playLaunchTouches(QObject* app, QStringList scripts, std::function<void(int
     if (!player->page) {
       if (++player->ticks < kTicks) return;
       timer->deleteLater();
-      qWarning("no session page showed a frame");
+      timer->stop();
+      player->print(QStringLiteral("error: no session page showed a frame"));
       player->done(1);
       return;
     }
     timer->deleteLater();
-    playScript(player, 0);
+    timer->stop();
+    player->frames = framesOf(player->page, player->script);
+    if (player->frames.empty()) {
+      player->print(QStringLiteral("error: cannot play the touch script \"%1\"").arg(player->script));
+      player->done(1);
+      return;
+    }
+    playFrom(player, 0);
   });
   timer->start();
 }

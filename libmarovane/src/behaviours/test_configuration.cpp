@@ -61,6 +61,10 @@ PeerConfiguration decodePeer(const Json& json) {
       if (value.is_boolean()) peer.permissions[name] = value.get<bool>();
     }
   }
+  if (const auto it = json.find("file_root"); it != json.end() && it->is_string()) peer.fileRoot = *it;
+  if (const auto it = json.find("transfer_rate"); it != json.end() && it->is_number_integer()) {
+    peer.transferRate = std::max<std::int64_t>(0, it->get<std::int64_t>());
+  }
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const Json& entry : *it) {
       if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;

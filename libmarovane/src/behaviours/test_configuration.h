@@ -44,7 +44,10 @@ namespace marovane::standin {
 //     "resolutions": [{"width", "height"}], what the first display offers (its own size and the
 //                    smaller of 1024 x 768 and 800 x 600),
 //     "platform_additions": the "platform_additions" object of the peer info ({}),
-//     "permissions": {name: bool}, replacing members of the opening "permission" event.
+//     "permissions": {name: bool}, replacing members of the opening "permission" event,
+//     "file_root": the peer's home folder for file transfer (this user's home); a "Windows"
+//                  peer shows it as drive C:, alone in its drive list "/",
+//     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -85,6 +88,8 @@ struct PeerConfiguration {
   nlohmann::ordered_json resolutions;  // null: made from the first display
   nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
   std::map<std::string, bool> permissions;
+  std::string fileRoot;
+  std::int64_t transferRate = 0;
 };
 
 struct TestConfiguration {

@@ -2,6 +2,7 @@
 
 #include "behaviours/test_configuration.h"
 #include "sessions/peer_scheduler.h"
+#include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
 #include "sessions/texture_targets.h"
@@ -70,7 +71,21 @@ void startPeer(std::int64_t port) {
   PeerScheduler& scheduler = PeerScheduler::instance();
   // A camera has no cursor.
   const bool screens = viewOfPort(port) == PeerView::screens;
-  if (peer.defaultFlow) {
+  const std::optional<std::string> sessionId = SessionStreams::instance().sessionOf(port);
+  const std::optional<SessionKind> kind = sessionId ? SessionRegistry::instance().kindOf(*sessionId) : std::nullopt;
+  // File transfer, terminal and port forward have no picture: the opening events only.
+  const bool pictureless =
+      kind == SessionKind::kFileTransfer || kind == SessionKind::kTerminal || kind == SessionKind::kPortForward;
+  if (peer.defaultFlow && pictureless) {
+    std::vector<nlohmann::ordered_json> events = openingEvents(peer, viewOfPort(port));
+    if (kind == SessionKind::kFileTransfer) {
+      const auto peerId = SessionRegistry::instance().peerIdOf(*sessionId);
+      if (auto lastJob = peerId ? lastJobEvent(*peerId) : std::nullopt) events.push_back(std::move(*lastJob));
+    }
+    scheduler.after(0, [port, generation = *generation, events = std::move(events)] {
+      for (const auto& event : events) postEvent(port, generation, event);
+    });
+  } else if (peer.defaultFlow) {
     scheduler.after(0, [port, generation = *generation, events = openingEvents(peer, viewOfPort(port)), screens] {
       for (const auto& event : events) postEvent(port, generation, event);
       if (!screens || !SessionStreams::instance().isCurrent(port, generation)) return;

@@ -44,7 +44,7 @@ std::optional<std::string> SessionRegistry::peerIdOf(const std::string& sessionI
   return it == sessions_.end() ? std::nullopt : it->second.peerId;
 }
 
-std::optional<SessionKind> SessionRegistry::registeredKind(const std::string& sessionId) {
+std::optional<SessionKind> SessionRegistry::kindOf(const std::string& sessionId) {
   std::lock_guard lock(mutex_);
   auto it = sessions_.find(sessionId);
   if (it == sessions_.end() || !it->second.peerId) return std::nullopt;

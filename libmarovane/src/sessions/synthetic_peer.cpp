@@ -57,7 +57,7 @@ std::vector<std::uint8_t> markedFrame(FrameSize size, std::uint64_t frameNumber,
 }  // namespace
 
 PeerView peerViewOf(const std::string& sessionId) {
-  const auto kind = SessionRegistry::instance().registeredKind(sessionId);
+  const auto kind = SessionRegistry::instance().kindOf(sessionId);
   return kind == SessionKind::kViewCamera ? PeerView::cameras : PeerView::screens;
 }
 

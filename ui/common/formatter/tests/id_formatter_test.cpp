@@ -1,8 +1,9 @@
-// The display form of a peer ID in the remote-ID field.
+// The display form of a peer ID and the form in which it is used.
 
 #include <gtest/gtest.h>
 
-#include "common/url_links/format_id.h"
+#include "common/formatter/id_formatter.h"
+#include "common/formatter/text_editing_controller.h"
 
 namespace marovane::ui {
 namespace {
@@ -32,6 +33,26 @@ TEST(FormatIdTest, DigitsAreGroupedInThreesFromTheRight) {
   for (const auto& [input, shown] : cases) {
     EXPECT_EQ(formatID(QString::fromUtf8(input)), QString::fromUtf8(shown)) << input;
   }
+}
+
+TEST(FormatIdTest, TrimRemovesEveryWhiteSpace) {
+  EXPECT_EQ(trimID(QStringLiteral(" 1 234\t567\n")), QStringLiteral("1234567"));
+  EXPECT_EQ(trimID(QStringLiteral("My PC")), QStringLiteral("MyPC"));
+}
+
+TEST(FormatIdTest, IdControllerShowsTheDisplayFormAndAnswersTheTrimmedId) {
+  IDTextEditingController controller;
+  int changes = 0;
+  QObject::connect(&controller, &TextEditingController::changed, [&] { ++changes; });
+  controller.setId(QStringLiteral("1234567"));
+  EXPECT_EQ(controller.text(), QStringLiteral("1 234 567"));
+  EXPECT_EQ(controller.id(), QStringLiteral("1234567"));
+  EXPECT_EQ(controller.selectionExtent(), 9);
+  controller.setId(QStringLiteral("1 234 567"));  // the same text: no change
+  EXPECT_EQ(changes, 1);
+  controller.setSelection(-4, 99);
+  EXPECT_EQ(controller.selectionBase(), 0);
+  EXPECT_EQ(controller.selectionExtent(), 9);
 }
 
 }  // namespace

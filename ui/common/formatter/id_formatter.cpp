@@ -1,4 +1,4 @@
-#include "common/url_links/format_id.h"
+#include "common/formatter/id_formatter.h"
 
 #include <QRegularExpression>
 
@@ -24,9 +24,13 @@ bool isWholeNumber(const QString& text) {
 
 }  // namespace
 
-QString formatID(const QString& id) {
+QString trimID(const QString& id) {
   static const QRegularExpression kBlanks(QStringLiteral("\\s"));
-  QString number = QString(id).remove(kBlanks);
+  return QString(id).remove(kBlanks);
+}
+
+QString formatID(const QString& id) {
+  QString number = trimID(id);
   QString suffix;
   if (number.size() >= 2 && (number.endsWith(QLatin1String("\\r")) || number.endsWith(QLatin1String("/r")))) {
     suffix = number.right(2);
