@@ -6,6 +6,7 @@
 namespace marovane::ui {
 
 class ActionIcon;
+class DesktopHomePageState;
 class DesktopTab;
 class DesktopTabController;
 class WindowContext;
@@ -30,6 +31,7 @@ class DesktopTabPage : public QWidget {
   DesktopTabController* controller_ = nullptr;
   DesktopTab* tab_ = nullptr;
   ActionIcon* settingsButton_ = nullptr;
+  DesktopHomePageState* homeState_ = nullptr;
 };
 
 // An incoming-only build's window sizes for the Home page and for the others.
