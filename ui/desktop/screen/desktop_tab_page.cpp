@@ -4,7 +4,7 @@
 
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
-#include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/pages/desktop_home_page/desktop_home_page.h"
 #include "desktop/screen/placeholder_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
@@ -58,11 +58,8 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   home.selectedIcon = tabbar_icons::houseFilled(Qt::black);
   home.unselectedIcon = tabbar_icons::houseOutlined(Qt::black);
   home.closable = false;
-  home.page = new PlaceholderPage(PlaceholderKind::home, kHome);
+  home.page = new DesktopHomePage(context);
   controller_->add(std::move(home));
-  // The home page's duties run for the window's life, whichever tab is shown.
-  homeState_ = new DesktopHomePageState(context, {}, this);
-  homeState_->initState();
 
   if (incomingOnly) {
     controller_->onSelected = [this](const QString& key) {

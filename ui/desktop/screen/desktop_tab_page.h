@@ -6,7 +6,6 @@
 namespace marovane::ui {
 
 class ActionIcon;
-class DesktopHomePageState;
 class DesktopTab;
 class DesktopTabController;
 class WindowContext;
@@ -31,7 +30,6 @@ class DesktopTabPage : public QWidget {
   DesktopTabController* controller_ = nullptr;
   DesktopTab* tab_ = nullptr;
   ActionIcon* settingsButton_ = nullptr;
-  DesktopHomePageState* homeState_ = nullptr;
 };
 
 // An incoming-only build's window sizes for the Home page and for the others.
