@@ -41,7 +41,12 @@ void AnimatedRotationWidget::press() {
 void AnimatedRotationWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QPixmap picture = content_->grab();
+  // The content alone, without a background of its own.
+  const qreal ratio = devicePixelRatioF();
+  QPixmap picture(content_->size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  content_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
   painter.translate(width() / 2.0, height() / 2.0);
   painter.rotate(shown_ * 360.0);
   painter.drawPixmap(QPointF(-picture.width() / 2.0 / picture.devicePixelRatio(),

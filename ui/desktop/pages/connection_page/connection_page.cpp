@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -81,7 +82,8 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   titleFont.setWeight(QFont::DemiBold);
   title->setFont(titleFont);
   titleRow->addWidget(title, 1);
-  auto* help = new QLabel(QStringLiteral("ⓘ"), card);
+  auto* help = new QLabel(card);
+  help->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
   help->setObjectName(QStringLiteral("idInputTip"));
   help->setToolTip(translate(QStringLiteral("id_input_tip")));
   titleRow->addWidget(help);

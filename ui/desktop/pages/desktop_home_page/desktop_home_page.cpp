@@ -118,13 +118,17 @@ QWidget* DesktopHomePage::buildLeftPane() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   content_ = new QWidget(scroll);
+  // Texts wrap inside the pane rather than widening it.
+  content_->setFixedWidth(scroll->width());
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const TranslateText text = [translate](const QString& key) { return translate(key); };
   if (!outgoingOnly_) column->addWidget(buildPresetPasswordWarning(presetPasswordQueries(core), text));
   if (valueOrLog(core.isCustomClient(), false)) column->addWidget(loadPowered(QStringLiteral("hide-powered-by-me"), text));
-  column->addWidget(new Logo(false));
+  auto* logo = new Logo(false);
+  logo->fitWidth(scroll->width());
+  column->addWidget(logo);
   column->addWidget(buildTip());
   if (!outgoingOnly_) {
     column->addWidget(buildIDBoard());
