@@ -58,7 +58,7 @@ void FFI::build() {
   qualityMonitorModel_ = std::make_unique<QualityMonitorModel>(self);
   recordingModel_ = std::make_unique<RecordingModel>(self);
   elevationModel_ = std::make_unique<ElevationModel>();
-  fileModel_ = std::make_unique<FileModel>(self);
+  fileModel_ = std::make_unique<FileModel>(context_, self, sessionId_);
   inputModel_ = std::make_unique<InputModel>(self);
   textureModel_ = std::make_unique<TextureModel>(self);
   shortcutModel_ = std::make_unique<ShortcutModel>(self);

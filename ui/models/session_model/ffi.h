@@ -24,6 +24,7 @@
 #include "models/input_model/input_model.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/peer_model/peers.h"
+#include "models/file_model/file_model.h"
 #include "models/session_model/transfer_models.h"
 #include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"

@@ -23,6 +23,9 @@ using PeriodicTimerFactory =
 
 // Timers of the Qt event loop, children of `owner` (which must outlive the factory's use).
 PeriodicTimerFactory qtPeriodicTimers(QObject* owner);
+// Timers on a window's clock: each tick is a delayed step of the clock, so a test's manual clock
+// drives them.
+PeriodicTimerFactory clockPeriodicTimers(UiClock clock);
 
 // Timers on a window's clock: each tick schedules the next one with the clock's delayed steps,
 // so a test clock drives them.
