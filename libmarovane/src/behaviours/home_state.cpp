@@ -18,7 +18,6 @@
 #include "behaviours/test_configuration.h"
 #include "config/app_name.h"
 #include "config/config.h"
-#include "config/local/local_config.h"
 #include "config/paths.h"
 #include "config/temporary_password/temporary_password.h"
 #include "log/log.h"
@@ -39,8 +38,9 @@ std::string joined(const std::vector<std::string>& ids) {
   return text;
 }
 
-// The recent sessions' peers, newest first, in "<app name>_recent_peers.json" of the
-// configuration folder; the first use without a file starts from the configuration's list.
+// The recent sessions' peers, newest first, and the last remote ID, in
+// "<app name>_recent_peers.json" of the configuration folder; the first use without a file
+// starts from the configuration's list.
 class RecentPeers {
  public:
   static RecentPeers& instance() {
@@ -50,12 +50,18 @@ class RecentPeers {
 
   Json list() {
     std::lock_guard lock(mutex_);
-    return load();
+    return load()["peers"];
+  }
+
+  std::string lastRemoteId() {
+    std::lock_guard lock(mutex_);
+    return load().value("last", std::string());
   }
 
   void record(const std::string& id) {
     std::lock_guard lock(mutex_);
-    Json peers = load();
+    Json stored = load();
+    Json& peers = stored["peers"];
     Json entry{{"id", id}};
     for (auto it = peers.begin(); it != peers.end(); ++it) {
       if (it->value("id", std::string()) == id) {
@@ -65,10 +71,11 @@ class RecentPeers {
       }
     }
     peers.insert(peers.begin(), entry);
+    stored["last"] = id;
     std::error_code error;
     std::filesystem::create_directories(path().parent_path(), error);
     std::ofstream file(path());
-    file << peers.dump();
+    file << stored.dump();
     if (!file) vqx::log::get("libmarovane")->error("Failed to store the recent peers in {}", path().string());
   }
 
@@ -78,9 +85,11 @@ class RecentPeers {
   }
   Json load() {
     std::ifstream file(path());
-    if (!file) return testConfiguration()->home.recentPeers;
-    Json peers = Json::parse(file, nullptr, false);
-    return peers.is_array() ? peers : Json::array();
+    Json stored = file ? Json::parse(file, nullptr, false) : Json();
+    if (!stored.is_object() || !stored.value("peers", Json()).is_array()) {
+      stored = Json{{"last", ""}, {"peers", file ? Json::array() : testConfiguration()->home.recentPeers}};
+    }
+    return stored;
   }
 
   std::mutex mutex_;  // guards every read and write of the file
@@ -127,12 +136,7 @@ class AskedPermissions {
 
 }  // namespace
 
-void recordRecentSession(const std::string& peerId) {
-  RecentPeers::instance().record(peerId);
-  vqx::config::LocalConfig record = vqx::config::LocalConfig::load();
-  record.remote_id = peerId;
-  vqx::config::LocalConfig::store(record);
-}
+void recordRecentSession(const std::string& peerId) { RecentPeers::instance().record(peerId); }
 
 void forgetAskedPermissions() { AskedPermissions::instance().forget(); }
 
@@ -170,7 +174,7 @@ void defineHomeState() {
     sendPeers("load_lan_peers", testConfiguration()->home.lanPeers, nullptr);
     return nullptr;
   });
-  define<Op::main_get_last_remote_id>([]() -> Json { return vqx::config::LocalConfig::load().remote_id; });
+  define<Op::main_get_last_remote_id>([]() -> Json { return RecentPeers::instance().lastRemoteId(); });
   define<Op::query_onlines>([](const auto& args) -> Json {
     const std::vector<std::string>& online = testConfiguration()->home.onlinePeers;
     std::vector<std::string> onlines;

@@ -179,7 +179,7 @@ bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
 
 void ConnectionPage::onTextEdited(const QString& text) {
   state_->idController().setText(formatID(text));
-  state_->autocompleteFieldController().setText(text);
+  if (state_->autocompleteFieldController().text() != text) state_->autocompleteFieldController().setText(text);
   AllPeersLoader& loader = state_->peersLoader();
   if (text.isEmpty()) {
     state_->suggestions.clear();
@@ -236,8 +236,10 @@ void ConnectionPage::choose(const Peer& peer) {
   idField_->clearFocus();
 }
 
+// The loader merged or heard an answer: the typed text's suggestions are taken again.
 void ConnectionPage::rebuild() {
-  if (panel_->isVisible()) showSuggestions();
+  if (!idField_->hasFocus() || idField_->text().isEmpty()) return;
+  onTextEdited(idField_->text());
 }
 
 void ConnectionPage::onConnect(ConnectFlags flags, const QString& loginMethod) {
