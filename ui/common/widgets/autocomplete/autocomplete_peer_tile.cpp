@@ -40,8 +40,10 @@ AutocompletePeerTile::AutocompletePeerTile(Peer peer, std::function<void(const P
 
   auto* platform = new QWidget(this);
   platform->setFixedSize(kHeight, kHeight);
+  platform->setObjectName(QStringLiteral("platformBox"));
+  platform->setAttribute(Qt::WA_StyledBackground);
   platform->setStyleSheet(
-      QStringLiteral("background:%1;").arg(str2color(peer_.id + peer_.platform, 127).name(QColor::HexArgb)));
+      QStringLiteral("#platformBox{background:%1;}").arg(str2color(peer_.id + peer_.platform, 127).name(QColor::HexArgb)));
   auto* platformLayout = new QHBoxLayout(platform);
   platformLayout->setContentsMargins(6, 6, 6, 6);
   platformLayout->addWidget(getPlatformImage(peer_.platform, 30, QColor(Qt::white)), 0, Qt::AlignCenter);

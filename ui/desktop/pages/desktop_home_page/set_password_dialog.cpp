@@ -1,9 +1,12 @@
 #include "desktop/pages/desktop_home_page/set_password_dialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/widgets/custom_alert_dialog.h"
@@ -23,6 +26,36 @@ namespace {
 
 QString prompt(const TranslateText& translate, const QString& what) {
   return translate(QStringLiteral("Prompt")) + QStringLiteral(": ") + what;
+}
+
+// A small key drawn in the text colour: a ring and a shaft with one tooth.
+QPixmap keyIcon(const QColor& colour) {
+  QPixmap pixmap(QSize(18, 18) * 2);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, 1.8));
+  painter.drawEllipse(QPointF(5.5, 9), 3.5, 3.5);
+  painter.drawLine(QPointF(9, 9), QPointF(16, 9));
+  painter.drawLine(QPointF(14, 9), QPointF(14, 12));
+  return pixmap;
+}
+
+// The amber information mark before the tip.
+QPixmap infoIcon() {
+  QPixmap pixmap(QSize(16, 16) * 2);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xF5, 0x9E, 0x0B));
+  painter.drawEllipse(QRectF(1, 1, 14, 14));
+  painter.setPen(QPen(Qt::white, 1.8));
+  painter.drawLine(QPointF(8, 7), QPointF(8, 11.5));
+  painter.drawPoint(QPointF(8, 4.5));
+  return pixmap;
 }
 
 QLabel* chip(const QString& name, bool passes) {
@@ -105,10 +138,14 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
     column->insertWidget(column->count() - 1, strength);
     auto [confirmation, confirmationError] = field(QStringLiteral("Confirmation"), QStringLiteral("confirmation"));
     if (!tip.isEmpty()) {
-      auto* tipLabel = new QLabel(QStringLiteral("ⓘ ") + tip);
-      tipLabel->setStyleSheet(QStringLiteral("color:#F59E0B;"));
+      auto* tipRow = new QHBoxLayout;
+      auto* mark = new QLabel;
+      mark->setPixmap(infoIcon());
+      tipRow->addWidget(mark, 0, Qt::AlignTop);
+      auto* tipLabel = new QLabel(tip);
       tipLabel->setWordWrap(true);
-      column->addWidget(tipLabel);
+      tipRow->addWidget(tipLabel, 1);
+      column->addLayout(tipRow);
     }
     auto* chips = new QHBoxLayout;
     column->addLayout(chips);
@@ -193,7 +230,13 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
     }
     actions.push_back(ok);
     showErrors();
-    auto* title = new QLabel(QStringLiteral("🔑 ") + translate(QStringLiteral("Set Password")));
+    auto* title = new QWidget;
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    auto* key = new QLabel;
+    key->setPixmap(keyIcon(title->palette().color(QPalette::WindowText)));
+    titleRow->addWidget(key);
+    titleRow->addWidget(new QLabel(translate(QStringLiteral("Set Password"))), 1);
     auto* dialog = new CustomAlertDialog({.title = title,
                                           .content = content,
                                           .actions = actions,
@@ -201,7 +244,10 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
                                           .onSubmit = submit,
                                           .onCancel = [close] { close(false); },
                                           .dark = dark});
-    password->setFocus();
+    // Once shown: a hidden field takes no focus.
+    QTimer::singleShot(0, password, [pw] {
+      if (pw) pw->setFocus(Qt::OtherFocusReason);
+    });
     return dialog;
   });
   (void)future;
