@@ -43,6 +43,10 @@ namespace {
 // Where the download page and a release's notes are; the build's brand decides them.
 const QString kDownloadPage = kProductWebPage + QStringLiteral("/download");
 const QString kReleaseNotes = kProductWebPage + QStringLiteral("/releases/");
+// A help card sits 5 px inside the pane and keeps 20 px of padding, so the 150 px button fits
+// the narrow pane.
+constexpr int kCardMargin = 5;
+constexpr int kCardPadding = 20;
 // The system settings' privacy pane for screen recording.
 const QString kScreenCapturePane =
     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
@@ -373,7 +377,7 @@ void DesktopHomePage::rebuildHelpCards() {
   box->setStyleSheet(QStringLiteral("#helpCard{background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #3A7BD5,stop:1 #007459);"
                                     "border-radius:8px;} QLabel{color:white;}"));
   auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(20, 20, 20, 20);
+  column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   if (card.closeButton) {
     auto* close = new QToolButton(box);
     close->setObjectName(QStringLiteral("closeCard"));
@@ -392,10 +396,16 @@ void DesktopHomePage::rebuildHelpCards() {
     title->setStyleSheet(QStringLiteral("font-weight:bold;font-size:15px;"));
     column->addWidget(title);
   }
+  // The card's text column: the pane less the card's margins and padding.
+  const int textWidth = leftPane_->width() - 2 * kCardMargin - 2 * kCardPadding;
   if (!card.content.isEmpty()) {
     auto* body = new QLabel(translate(card.content), box);
     body->setWordWrap(true);
-    body->setStyleSheet(QStringLiteral("font-size:13px;"));
+    QFont font = body->font();
+    font.setPixelSize(13);
+    body->setFont(font);
+    body->setFixedWidth(textWidth);
+    body->setFixedHeight(body->heightForWidth(textWidth));
     column->addWidget(body);
   }
   if (!card.button.isEmpty()) {
@@ -417,7 +427,7 @@ void DesktopHomePage::rebuildHelpCards() {
   }
   auto* holder = new QWidget(content_);
   auto* margins = new QVBoxLayout(holder);
-  margins->setContentsMargins(16, 20, 16, incomingOnly_ ? 20 : 0);
+  margins->setContentsMargins(kCardMargin, 20, kCardMargin, incomingOnly_ ? 20 : 0);
   margins->addWidget(box);
   helpCard_ = holder;
   cardSlot_->addWidget(holder);

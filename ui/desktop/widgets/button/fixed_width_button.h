@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 #include <functional>
 
 namespace marovane::ui {
 
 // The help cards' button: 150 px wide, its translated label on one line shrinking from 20 px to
 // 12 px, a white outline that turns grey under the pointer and an accent fill while pressed.
-class FixedWidthButton : public QWidget {
+class FixedWidthButton : public QAbstractButton {
   Q_OBJECT
  public:
   static constexpr int kWidth = 150;
   FixedWidthButton(std::function<void()> onPressed, const QString& translatedLabel, QWidget* parent = nullptr);
 
   bool hovered() const { return hovered_; }
-  bool pressed() const { return pressed_; }
-  const QString& label() const { return label_; }
+  bool pressed() const { return isDown(); }
+  QString label() const { return text(); }
   // The pixel size the label is drawn at: 20, or smaller down to 12 when it does not fit.
   int labelPixelSize() const;
   QSize sizeHint() const override;
@@ -24,14 +24,9 @@ class FixedWidthButton : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  std::function<void()> onPressed_;
-  QString label_;
   bool hovered_ = false;
-  bool pressed_ = false;
 };
 
 }  // namespace marovane::ui
