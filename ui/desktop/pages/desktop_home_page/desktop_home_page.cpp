@@ -284,8 +284,11 @@ void DesktopHomePage::copyToClipboard(const QString& text) {
 void DesktopHomePage::rebuildHelpCards() {
   if (cardSlot_ == nullptr) return;
   if (helpCard_ != nullptr) {
-    helpCard_->deleteLater();
+    // Gone from the pane at once; deleted later, since its own button may be running this.
     cardSlot_->removeWidget(helpCard_);
+    helpCard_->hide();
+    helpCard_->setParent(nullptr);
+    helpCard_->deleteLater();
     helpCard_ = nullptr;
   }
   bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
