@@ -83,6 +83,7 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
   row->addWidget(text_, incomingOnly_ ? 1 : 0);
   if (incomingOnly_) {
     text_->setFixedWidth(226);
+    text_->setWordWrap(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 8, 0);
     column->addLayout(row);
