@@ -118,18 +118,7 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
 OnlineStatusWidget::~OnlineStatusWidget() = default;
 
 QCoro::Task<void> OnlineStatusWidget::updateStatus() {
-  if (updating_) co_return;
-  updating_ = true;
-  std::weak_ptr<int> alive = alive_;
-  std::exception_ptr failure;
-  try {
-    co_await updateRound();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive.lock()) co_return;
-  updating_ = false;
-  if (failure) std::rethrow_exception(failure);
+  co_await flight_.run([this] { return updateRound(); });
 }
 
 QCoro::Task<void> OnlineStatusWidget::updateRound() {

@@ -9,6 +9,7 @@
 #include "base/observable_values.h"
 #include "common/view_elements/powered_by.h"
 #include "utils/event_loop/periodic_timer.h"
+#include "utils/event_loop/single_flight.h"
 
 class QLabel;
 class QPushButton;
@@ -59,7 +60,7 @@ class OnlineStatusWidget : public QWidget {
   QPushButton* startService_ = nullptr;
   QWidget* setupServer_ = nullptr;
   std::unique_ptr<PeriodicTimer> statusTimer_;
-  bool updating_ = false;
+  SingleFlight flight_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

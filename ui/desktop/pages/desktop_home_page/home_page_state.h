@@ -9,6 +9,7 @@
 #include "base/observable_values.h"
 #include "common/url_links/uri_link_handling.h"
 #include "utils/event_loop/periodic_timer.h"
+#include "utils/event_loop/single_flight.h"
 
 namespace marovane::ui {
 
@@ -61,7 +62,7 @@ class DesktopHomePageState : public QObject {
   std::unique_ptr<PeriodicTimer> pollTimer_;
   std::unique_ptr<UniLinksSubscription> linkSubscription_;
   QMetaObject::Connection lifecycle_;
-  bool polling_ = false;
+  SingleFlight flight_;
   bool started_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
