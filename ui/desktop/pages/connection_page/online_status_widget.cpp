@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,26 @@ QPushButton* link(const QString& text, QWidget* parent) {
   return button;
 }
 
+// The 8 × 8 status dot with slightly rounded corners.
+class StatusDot : public QWidget {
+ public:
+  explicit StatusDot(QWidget* parent) : QWidget(parent) { setFixedSize(8, 8); }
+  void setColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect().adjusted(1, 0, -1, 0), color_);
+    painter.fillRect(rect().adjusted(0, 1, 0, -1), color_);
+  }
+
+ private:
+  QColor color_;
+};
+
 }  // namespace
 
 OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<void()> onStatusShown, OpenUrl openUrl,
@@ -48,9 +69,8 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
   }
   const Translator translate(coreTranslate(core), context.platformFFI().localeName());
 
-  dot_ = new QLabel(this);
+  dot_ = new StatusDot(this);
   dot_->setObjectName(QStringLiteral("statusDot"));
-  dot_->setFixedSize(8, 8);
   text_ = new QLabel(this);
   text_->setObjectName(QStringLiteral("statusText"));
   QFont font = text_->font();
@@ -180,7 +200,7 @@ void OnlineStatusWidget::onUsePublicServerGuide() {
 void OnlineStatusWidget::rebuild() {
   bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
   const Translator translate(coreTranslate(core), context_.platformFFI().localeName());
-  dot_->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(dotColor().name()));
+  static_cast<StatusDot*>(dot_)->setColor(dotColor());
   if (onStatusShown_) onStatusShown_();
   text_->setText(translate(statusText()));
   startService_->setVisible(startServiceShown());

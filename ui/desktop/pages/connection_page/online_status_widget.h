@@ -55,7 +55,7 @@ class OnlineStatusWidget : public QWidget {
   bool incomingOnly_ = false;
   std::shared_ptr<ObservableFlag> serviceStopped_;
   bool usingPublicServer_ = true;
-  QLabel* dot_ = nullptr;
+  QWidget* dot_ = nullptr;
   QLabel* text_ = nullptr;
   QPushButton* startService_ = nullptr;
   QWidget* setupServer_ = nullptr;
