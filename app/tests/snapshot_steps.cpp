@@ -21,6 +21,7 @@ constexpr std::array kOptions{
     StepOption{"--controls", SnapshotStep::Kind::Controls, false},
     StepOption{"--menu", SnapshotStep::Kind::Menu, true},
     StepOption{"--tab-menu", SnapshotStep::Kind::TabMenu, false},
+    StepOption{"--touch", SnapshotStep::Kind::Touch, true},
 };
 
 const StepOption* optionNamed(const QString& argument) {

@@ -7,9 +7,9 @@
 
 // The scripted steps of the snapshot tool, given before the launch arguments.
 struct SnapshotStep {
-  enum class Kind { Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu };
+  enum class Kind { Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch };
   Kind kind;
-  QString argument;  // the text, key, tooltip or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch script or milliseconds; empty for the listing steps
   bool operator==(const SnapshotStep&) const = default;
 };
 

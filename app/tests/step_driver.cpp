@@ -12,6 +12,7 @@
 
 #include "control_walk.h"
 #include "launch_menus.h"
+#include "launch_touches.h"
 
 namespace {
 
@@ -90,6 +91,17 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
+  if (step.kind == SnapshotStep::Kind::Touch) {
+    // The script plays on the page's own time; the pause follows its end.
+    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
+      if (exitCode != 0) {
+        finish(exitCode);
+        return;
+      }
+      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+    });
+    return;
+  }
   if (std::optional<int> exitCode = run(step)) {
     finish(*exitCode);
     return;
@@ -141,6 +153,8 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       });
       return std::nullopt;
     }
+    case Kind::Touch:
+      break;  // played by next(), which waits for its end
   }
   return std::nullopt;
 }
