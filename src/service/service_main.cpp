@@ -13,15 +13,16 @@
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
-#include "platform/main_queue.h"
+#include "platform/exchange_paths.h"
 #include "platform/launchd/write_plists.h"
+#include "platform/main_queue.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
 #include "privacy_mode/ipc_binding.h"
 #include "server/input_service/ipc_binding.h"
-#include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
+#include "updater/scheduler/update_scheduler.h"
 
 namespace marovane::service {
 namespace {
@@ -30,10 +31,7 @@ constexpr const char* kPlatformTarget = "libmarovane::platform::macos";
 
 void start_updater_thread() {
   try {
-    std::thread updater([] {
-      platform::set_current_thread_name("marovane-auto-update");
-      update_scheduler_thread();
-    });
+    std::thread updater([] { updater::update_scheduler_thread(); });
     updater.detach();
   } catch (const std::system_error& error) {
     VQX_ERROR(vqx::log::get("libmarovane::updater"), "[root-update] Failed to start scheduler thread: {}",
@@ -84,6 +82,15 @@ void service_main(const std::vector<std::string>& args) {
   if (args.size() >= 2 && args[1] == "--write-plists") {
     if (auto written = platform::launchd::write_plists(); !written) {
       std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());
+      std::exit(1);
+    }
+    std::exit(0);
+  }
+  // The root update script swaps the installed and the staged bundle with this command, so that
+  // the installed path is never empty, not even for a moment.
+  if (args.size() == 4 && args[1] == "--exchange-paths") {
+    if (auto exchanged = platform::exchange_paths(args[2], args[3]); !exchanged) {
+      std::fprintf(stderr, "Failed to exchange paths: %s\n", exchanged.error().c_str());
       std::exit(1);
     }
     std::exit(0);
