@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "base/utf8.h"
+#include "common/hwcodec_child.h"
+#include "common/service_bindings.h"
 #include "config/paths.h"
 #include "ipc/channel/dispatcher/ipc_services.h"
 #include "log/init_log.h"
@@ -17,6 +19,7 @@
 #include "platform/thread_name.h"
 #include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
+#include "hwcodec/hwcodec_check.h"
 #include "trusted_devices/ipc_binding.h"
 
 namespace marovane::service {
@@ -57,6 +60,7 @@ void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
   trusted_devices::bind_trusted_device_services(ipc::ipc_services());
+  common::bind_common_services(ipc::ipc_services());
   start_updater_thread();
   auto served = run_ipc_server_blocking("_service");
   if (!served.ok()) VQX_ERROR(log, "Failed to start ipc_service: {}", served.error().message());
@@ -72,6 +76,11 @@ void service_main(const std::vector<std::string>& args) {
   // Every fixed path lives under the root, so it is known before anything is read or written.
   platform::install_root_from_environment();
   brand::load_custom_client_config();
+  // The codec probe's child: this executable started by the probe, which must not go on into
+  // a second daemon on the same sockets.
+  if (args.size() >= 2 && args[1] == quarn::hwcodec::kCheckHwcodecArgument) {
+    std::exit(common::run_hwcodec_check_child(quarn::hwcodec::system_hwcodec_probe()));
+  }
   if (args.size() >= 2 && args[1] == "--write-plists") {
     if (const auto error = write_plists()) {
       std::fprintf(stderr, "Failed to write plists: %s\n", error->c_str());
