@@ -16,14 +16,17 @@
 #include "common/public_ipv6.h"
 #include "common/service_bindings.h"
 #include "config/paths.h"
+#include "hwcodec/hwcodec_check.h"
 #include "ipc/channel/dispatcher/ipc_services.h"
 #include "ipc/channel/postfix.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
+#include "platform/main_queue.h"
 #include "platform/root_dir.h"
+#include "privacy_mode/ipc_binding.h"
+#include "server/input_service/ipc_binding.h"
 #include "service/ipc_server.h"
-#include "hwcodec/hwcodec_check.h"
 #include "trusted_devices/ipc_binding.h"
 
 int main(int argc, char** argv) {
@@ -63,6 +66,11 @@ int main(int argc, char** argv) {
     marovane::common::bind_ipv6_probe_endpoints(
         {stun_servers, boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("::1"), 53)});
   }
+  marovane::privacy_mode::bind_privacy_mode_services(marovane::ipc::ipc_services());
+  marovane::server::input_service::bind_input_services(marovane::ipc::ipc_services());
+  // Privacy mode and the key-ups work on the main queue, which this process's main thread
+  // cannot serve: it blocks in the runtime.
+  (void)marovane::platform::main_queue();
   const std::string socket = vqx::config::ipc_path(postfix);
   auto served = marovane::service::run_ipc_server_blocking(postfix, [&socket] {
     std::cout << "listening " << socket << std::endl;

@@ -22,6 +22,9 @@ namespace marovane::standin {
 //     "displays": [display object as in the "peer_info" event: "x", "y", "width", "height",
 //                  "cursor_embedded", "original_width", "original_height", "scaled_width"]
 //                 (one display of 1280 x 720),
+//     "cameras": [{"width", "height"}], what a camera session (session_add_sync with
+//                isViewCamera) meets instead of the displays: reported as its displays, side by
+//                side, showing yellow, cyan and magenta bars and no cursor (one of 640 x 480),
 //     "fps": frames per second of each shown display (30); 0 makes frames only when a test
 //            steps the peer or the UI asks for a refresh,
 //     "toggles": {toggle option name: bool}, the initial answers of the toggle options of every
@@ -41,7 +44,10 @@ namespace marovane::standin {
 //     "resolutions": [{"width", "height"}], what the first display offers (its own size and the
 //                    smaller of 1024 x 768 and 800 x 600),
 //     "platform_additions": the "platform_additions" object of the peer info ({}),
-//     "permissions": {name: bool}, replacing members of the opening "permission" event.
+//     "permissions": {name: bool}, replacing members of the opening "permission" event,
+//     "file_root": the peer's home folder for file transfer (this user's home); a "Windows"
+//                  peer shows it as drive C:, alone in its drive list "/",
+//     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -70,6 +76,7 @@ struct PeerConfiguration {
                                                                      {"original_width", 1280},
                                                                      {"original_height", 720},
                                                                      {"scaled_width", 1280}}});
+  nlohmann::ordered_json cameras = nlohmann::ordered_json::array({{{"width", 640}, {"height", 480}}});
   int fps = 30;
   std::map<std::string, bool> toggles;
   bool defaultFlow = true;
@@ -81,6 +88,8 @@ struct PeerConfiguration {
   nlohmann::ordered_json resolutions;  // null: made from the first display
   nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
   std::map<std::string, bool> permissions;
+  std::string fileRoot;
+  std::int64_t transferRate = 0;
 };
 
 struct TestConfiguration {

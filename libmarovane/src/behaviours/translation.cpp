@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <vector>
 
 namespace marovane::standin {
@@ -34,6 +35,14 @@ const std::string* lookUp(const TestConfiguration& configuration, const std::str
   return nullptr;
 }
 
+// English for the keys that are not words themselves, so no key shows on screen.
+const std::map<std::string, std::string>& builtInEnglish() {
+  static const std::map<std::string, std::string> texts{
+      {"identical_file_tip", "The file on the other side is identical to this one."},
+  };
+  return texts;
+}
+
 }  // namespace
 
 std::string translateKey(const TestConfiguration& configuration, const std::string& key,
@@ -44,6 +53,7 @@ std::string translateKey(const TestConfiguration& configuration, const std::stri
     if (const std::string* text = lookUp(configuration, language, key)) return *text;
   }
   if (const std::string* text = lookUp(configuration, "en", key)) return *text;
+  if (auto it = builtInEnglish().find(key); it != builtInEnglish().end()) return it->second;
   return key;
 }
 

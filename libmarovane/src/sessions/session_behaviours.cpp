@@ -10,6 +10,7 @@
 #include "behaviours/option_file.h"
 #include "behaviours/test_configuration.h"
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
@@ -79,6 +80,7 @@ void defineLifecycle() {
     startPeer(port);
   });
   define<Op::session_close>([](const auto& args) -> Json {
+    FileTransfers::instance().closeSession(args.sessionId);
     SessionRegistry::instance().forget(args.sessionId);
     closeSessionStreams(args.sessionId);
     return nullptr;
@@ -200,6 +202,7 @@ void defineSessionActions();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
+void defineFileService();
 
 void defineSessions() {
   defineSessionActions();
@@ -209,6 +212,7 @@ void defineSessions() {
   defineSessionPeerOptions();
   defineDisplaySettings();
   defineSessionRecording();
+  defineFileService();
 }
 
 }  // namespace marovane::standin
