@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "base/utf8.h"
+#include "common/hwcodec_child.h"
+#include "common/service_bindings.h"
 #include "config/paths.h"
+#include "hwcodec/hwcodec_check.h"
 #include "ipc/channel/dispatcher/ipc_services.h"
 #include "log/init_log.h"
 #include "log/log.h"
@@ -59,6 +62,7 @@ void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
   trusted_devices::bind_trusted_device_services(ipc::ipc_services());
+  common::bind_common_services(ipc::ipc_services());
   privacy_mode::bind_privacy_mode_services(ipc::ipc_services());
   server::input_service::bind_input_services(ipc::ipc_services());
   // Privacy mode and the key-ups work on the main queue, which this process's main thread
@@ -79,6 +83,11 @@ void service_main(const std::vector<std::string>& args) {
   // Every fixed path lives under the root, so it is known before anything is read or written.
   platform::install_root_from_environment();
   brand::load_custom_client_config();
+  // The codec probe's child: this executable started by the probe, which must not go on into
+  // a second daemon on the same sockets.
+  if (args.size() >= 2 && args[1] == quarn::hwcodec::kCheckHwcodecArgument) {
+    std::exit(common::run_hwcodec_check_child(quarn::hwcodec::system_hwcodec_probe()));
+  }
   if (args.size() >= 2 && args[1] == "--write-plists") {
     if (auto written = platform::launchd::write_plists(); !written) {
       std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());

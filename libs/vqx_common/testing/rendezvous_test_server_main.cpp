@@ -1,4 +1,5 @@
-// rendezvous_test_server [--port N] [--ws | --wss CERT KEY | --webrtc [--ice-local ADDR]]
+// rendezvous_test_server [--port N] [--ws | --wss CERT KEY | --webrtc [--ice-local ADDR] |
+//                         --nat-pair [--answer-ports A,B] [--key-exchange-first N]]
 //                        [--http-status CODE]: a stand-in rendezvous server on 127.0.0.1 for tests
 // of the connects. Prints "listening PORT", then answers each NatTestRequest with a
 // NatTestResponse carrying the source port it saw, until it is stopped. By default it speaks
@@ -10,9 +11,10 @@
 // with the signalling connection's source port ("signal from ADDR:PORT" is printed), every other
 // frame is echoed after a line "frame SIZE bytes, N fragments, sha256 HEX". --ice-local gathers
 // candidates on that address only.
+// --nat-pair listens on a port P and on P - 1 (P is printed) for the NAT-type test: each
+// NatTestRequest is answered with the source port seen, or with A on P and B on P - 1, after N
+// KeyExchange frames; "nat test on PORT from ADDR:PORT" is printed for each.
 #include <boost/asio/io_context.hpp>
-
-#include <sodium.h>
 
 #include <array>
 #include <cstdio>
@@ -24,9 +26,9 @@
 #include <string_view>
 
 #include "base/parse_number.h"
-#include "socket_client/transport_probe/webrtc_signalling.h"
+#include "vqx_common/testing/nat_pair_session.h"
+#include "vqx_common/testing/webrtc_test_session.h"
 #include "webrtc/setup.h"
-#include "webrtc/spawn_setup.h"
 #include "vqx_common/testing/loopback_server.h"
 #include "vqx_common/testing/serve_requests.h"
 #include "vqx_common/testing/websocket_server.h"
@@ -40,11 +42,12 @@ struct Options {
   unsigned short port = 0;
   bool websocket = false;
   bool webrtc = false;
+  bool nat_pair = false;
+  std::optional<std::pair<std::int32_t, std::int32_t>> answer_ports;
+  int key_exchanges_first = 0;
   websocket::testing::WebSocketServerOptions upgrade;
 };
 
-// The send time-out of the streams this server sets up.
-constexpr std::uint64_t kWebRtcTimeoutMs = 10'000;
 
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
@@ -58,6 +61,20 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.websocket = true;
       options.upgrade.tls = websocket::testing::server_tls_context(argv[i + 1], argv[i + 2]);
       i += 2;
+    } else if (arg == "--nat-pair") {
+      options.nat_pair = true;
+    } else if (arg == "--answer-ports" && i + 1 < argc) {
+      const std::string_view ports = argv[++i];
+      const auto comma = ports.find(',');
+      std::int32_t first = 0;
+      std::int32_t second = 0;
+      if (comma == std::string_view::npos || !parse_number(ports.substr(0, comma), first) ||
+          !parse_number(ports.substr(comma + 1), second)) {
+        return std::nullopt;
+      }
+      options.answer_ports.emplace(first, second);
+    } else if (arg == "--key-exchange-first" && i + 1 < argc) {
+      if (!parse_number(argv[++i], options.key_exchanges_first)) return std::nullopt;
     } else if (arg == "--webrtc") {
       options.webrtc = true;
     } else if (arg == "--ice-local" && i + 1 < argc) {
@@ -85,65 +102,45 @@ asio::awaitable<void> answer_nat_tests(stream::TransportStream& stream, unsigned
   });
 }
 
-std::string sha256_hex(std::span<const std::uint8_t> bytes) {
-  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
-  crypto_hash_sha256(digest.data(), bytes.data(), bytes.size());
-  std::ostringstream hex;
-  for (unsigned char byte : digest) hex << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(byte);
-  return hex.str();
-}
-
-// Answers NAT tests with the signalling connection's source port and echoes everything else.
-asio::awaitable<void> serve_webrtc(stream::TransportStream& transport, const webrtc::WebRtcStream& stream,
-                                   const asio::ip::tcp::endpoint& signal_peer) {
-  for (;;) {
-    const std::size_t before = stream.bytes_received();
-    auto received = co_await transport.next();
-    if (!received || !*received) co_return;
-    const stream::Frame& frame = **received;
-    auto envelope = protos::RendezvousEnvelope::merge_from(frame.bytes());
-    if (envelope && envelope->get<protos::NatTestRequest>() != nullptr) {
-      std::cout << "signal from " << signal_peer << std::endl;
-      protos::NatTestResponse response;
-      response.port = signal_peer.port();
-      if (!co_await transport.send(protos::RendezvousEnvelope(response))) co_return;
-      continue;
+// Listens on a free port P whose neighbour P - 1 is free too, and serves the NAT tests.
+int serve_nat_pair(asio::io_context& io, const Options& options) {
+  const auto answers_for = [&options](bool first) {
+    tcp::testing::NatPairAnswers answers;
+    if (options.answer_ports) answers.port = first ? options.answer_ports->first : options.answer_ports->second;
+    answers.key_exchanges_first = options.key_exchanges_first;
+    return answers;
+  };
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    try {
+      // The first listener learns its port only once bound.
+      auto upper_port = std::make_shared<unsigned short>(0);
+      tcp::testing::LoopbackServer upper(
+          io.get_executor(),
+          [upper_port, answers = answers_for(true)](asio::ip::tcp::socket socket) mutable {
+            answers.listen_port = *upper_port;
+            return tcp::testing::nat_pair_session(std::move(socket), answers);
+          },
+          options.port);
+      *upper_port = upper.endpoint().port();
+      if (*upper_port < 2) continue;
+      const auto lower_port = static_cast<unsigned short>(*upper_port - 1);
+      auto lower_answers = answers_for(false);
+      lower_answers.listen_port = lower_port;
+      tcp::testing::LoopbackServer lower(
+          io.get_executor(),
+          [lower_answers](asio::ip::tcp::socket socket) {
+            return tcp::testing::nat_pair_session(std::move(socket), lower_answers);
+          },
+          lower_port);
+      std::cout << "listening " << *upper_port << std::endl;
+      io.run();
+      return 0;
+    } catch (const std::exception&) {
+      if (options.port != 0) break;  // a given port is tried once
     }
-    // Every data-channel message carries one header byte besides its share of the frame.
-    const std::size_t fragments = stream.bytes_received() - before - frame.size();
-    std::cout << "frame " << frame.size() << " bytes, " << fragments << " fragments, sha256 "
-              << sha256_hex(frame.bytes()) << std::endl;
-    if (!co_await transport.transport().send(frame.bytes())) co_return;
   }
-}
-
-asio::awaitable<void> webrtc_session(asio::ip::tcp::socket socket) {
-  boost::system::error_code error;
-  const auto signal_peer = socket.remote_endpoint(error);
-  if (error) co_return;
-  auto link = std::make_shared<webrtc::signalling::SignalLink>(std::move(socket));
-  auto offer = co_await link->read_line();
-  if (!offer || offer->kind != "endpoint") co_return;
-  auto stream = co_await webrtc::spawn_webrtc_setup(offer->text, kWebRtcTimeoutMs, false);
-  if (!stream) {
-    std::cerr << "error: " << stream.error().message() << std::endl;
-    co_return;
-  }
-  if (!co_await link->write_line("endpoint", stream->local_endpoint())) co_return;
-  const auto executor = co_await asio::this_coro::executor;
-  const webrtc::WebRtcStream handle = *stream;
-  asio::co_spawn(executor, [link, handle]() { return link->forward_candidates(handle); }, asio::detached);
-  // The session ends with its signalling connection.
-  asio::co_spawn(
-      executor,
-      [link, handle]() -> asio::awaitable<void> {
-        co_await link->apply_lines(handle);
-        handle.spawn_peer_close();
-      },
-      asio::detached);
-  auto transport = webrtc::WebRtcStream::into_transport_stream(*stream);
-  co_await serve_webrtc(transport, *stream, signal_peer);
-  link->socket().close();
+  std::cerr << "error: no two neighbouring ports to listen on\n";
+  return 1;
 }
 
 }  // namespace
@@ -157,8 +154,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options) {
-    std::cerr << "usage: rendezvous_test_server [--port N] [--ws | --wss CERT KEY | --webrtc [--ice-local ADDR]] "
-                 "[--http-status CODE]\n";
+    std::cerr << "usage: rendezvous_test_server [--port N] [--ws | --wss CERT KEY | --webrtc [--ice-local ADDR] | "
+                 "--nat-pair [--answer-ports A,B] [--key-exchange-first N]] [--http-status CODE]\n";
     return 2;
   }
   auto session = [&options](asio::ip::tcp::socket socket) -> asio::awaitable<void> {
@@ -166,7 +163,7 @@ int main(int argc, char** argv) {
     const auto peer = socket.remote_endpoint(error);
     if (error) co_return;
     if (options->webrtc) {
-      co_await webrtc_session(std::move(socket));
+      co_await webrtc::testing::webrtc_session(std::move(socket));
       co_return;
     }
     if (!options->websocket) {
@@ -180,6 +177,7 @@ int main(int argc, char** argv) {
     co_await answer_nat_tests(stream, peer.port());
   };
   asio::io_context io;
+  if (options->nat_pair) return serve_nat_pair(io, *options);
   try {
     tcp::testing::LoopbackServer server(io.get_executor(), session, options->port);
     std::cout << "listening " << server.endpoint().port() << std::endl;
