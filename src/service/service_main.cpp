@@ -13,8 +13,11 @@
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
+#include "platform/main_queue.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
+#include "privacy_mode/ipc_binding.h"
+#include "server/input_service/ipc_binding.h"
 #include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
@@ -57,6 +60,11 @@ void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
   trusted_devices::bind_trusted_device_services(ipc::ipc_services());
+  privacy_mode::bind_privacy_mode_services(ipc::ipc_services());
+  server::input_service::bind_input_services(ipc::ipc_services());
+  // Privacy mode and the key-ups work on the main queue, which this process's main thread
+  // cannot serve: it blocks in the runtime.
+  (void)platform::main_queue();
   start_updater_thread();
   auto served = run_ipc_server_blocking("_service");
   if (!served.ok()) VQX_ERROR(log, "Failed to start ipc_service: {}", served.error().message());
