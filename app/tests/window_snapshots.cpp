@@ -3,17 +3,20 @@
 // them instead and renders the screen and every shown window once start-up has settled.
 // `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first remote window once
 // its toolbar shows, `<dir> --tab-menu ARGS...` its first tab's menu; both save launch_menu.png and
-// print the entries.
+// print the entries. `<dir> --file-panes [--send NAME] ARGS...` lists (and sends from) the panes
+// of the first file-transfer page once they show (file_panes.h).
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "host_channel.h"
+#include "file_panes.h"
 #include "launch_menus.h"
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
@@ -29,6 +32,21 @@ int main(int argc, char** argv) {
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
   QStringList launchArgs = QCoreApplication::arguments().mid(2);
   LaunchMenuRequest menu{dir, {}, false};
+  std::optional<FilePanesRequest> panes;
+  while (!launchArgs.isEmpty() && (launchArgs.front() == QStringLiteral("--file-panes") ||
+                                   (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--send")))) {
+    if (!panes) panes = FilePanesRequest{dir, {}};
+    if (launchArgs.front() == QStringLiteral("--send")) {
+      panes->send = launchArgs.at(1);
+      launchArgs.removeFirst();
+    }
+    launchArgs.removeFirst();
+  }
+  if (panes) {
+    marovane.start(launchArgs);
+    showFilePanes(&marovane, *panes, [](int code) { QCoreApplication::exit(code); });
+    return app.exec();
+  }
   if (!launchArgs.isEmpty() && launchArgs.front() == QStringLiteral("--tab-menu")) {
     menu.tabMenu = true;
     launchArgs.removeFirst();
