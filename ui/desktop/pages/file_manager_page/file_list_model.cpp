@@ -54,23 +54,28 @@ FilePaneListModel::FilePaneListModel(FileController& controller, FilePaneState& 
     endResetModel();
   });
   connect(&controller_.selectedItems(), &SelectedItems::changed, this, [this] {
-    if (!shown_.empty()) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1));
   });
 }
 
-void FilePaneListModel::rebuild() { shown_ = filteredEntries(controller_.directory().entries, state_.searchText()); }
+void FilePaneListModel::rebuild() {
+  listing_ = controller_.directorySnapshot();
+  searching_ = !state_.searchText().isEmpty();
+  filtered_ = searching_ ? filteredEntries(listing_->entries, state_.searchText()) : std::vector<EntryPtr>();
+}
 
 int FilePaneListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shownEntries().size());
 }
 
 EntryPtr FilePaneListModel::entryAt(int row) const {
-  return row >= 0 && row < rowCount() ? shown_[std::size_t(row)] : nullptr;
+  return row >= 0 && row < rowCount() ? shownEntries()[std::size_t(row)] : nullptr;
 }
 
 int FilePaneListModel::rowOf(const EntryPtr& entry) const {
-  auto it = std::find(shown_.begin(), shown_.end(), entry);
-  return it == shown_.end() ? -1 : static_cast<int>(it - shown_.begin());
+  const std::vector<EntryPtr>& shown = shownEntries();
+  auto it = std::find(shown.begin(), shown.end(), entry);
+  return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
 }
 
 QString FilePaneListModel::modifiedText(const Entry& entry) {

@@ -23,7 +23,7 @@ class FilePaneListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  const std::vector<EntryPtr>& shownEntries() const { return shown_; }
+  const std::vector<EntryPtr>& shownEntries() const { return searching_ ? filtered_ : listing_->entries; }
   EntryPtr entryAt(int row) const;
   int rowOf(const EntryPtr& entry) const;
 
@@ -37,7 +37,11 @@ class FilePaneListModel : public QAbstractListModel {
 
   FileController& controller_;
   FilePaneState& state_;
-  std::vector<EntryPtr> shown_;
+  // The listing as the controller holds it; without a search it is what the list shows, and
+  // only a search makes a filtered copy.
+  std::shared_ptr<const FileDirectory> listing_;
+  bool searching_ = false;
+  std::vector<EntryPtr> filtered_;
 };
 
 // The shown entries of a listing for a search text.
