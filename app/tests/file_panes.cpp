@@ -59,13 +59,7 @@ void printPane(const char* side, FileManagerView& view) {
 }
 
 void renderAndPrint(FileManagerPage* page, const QString& dir) {
-  QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
-  int n = 0;
-  for (QWidget* shown : QApplication::topLevelWidgets()) {
-    if (!shown->isVisible()) continue;
-    shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
-    qInfo("shown: %s", qPrintable(shown->windowTitle()));
-  }
+  saveScreenAndWindows(dir);
   printPane("local", page->localView());
   printPane("remote", page->remoteView());
   const auto translate = page->ffi()->dialogManager().services().translate;
@@ -87,6 +81,16 @@ bool pressRow(FileManagerView& view, const QString& name) {
 }
 
 }  // namespace
+
+void saveScreenAndWindows(const QString& dir) {
+  QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
+  int n = 0;
+  for (QWidget* shown : QApplication::topLevelWidgets()) {
+    if (!shown->isVisible()) continue;
+    shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
+    qInfo("shown: %s", qPrintable(shown->windowTitle()));
+  }
+}
 
 void showFilePanes(QObject* app, FilePanesRequest request, std::function<void(int)> done) {
   auto ticks = std::make_shared<int>(0);

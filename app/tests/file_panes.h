@@ -11,6 +11,10 @@ class QObject;
 // into <dir> and prints "pane local: PATH", "pane remote: PATH", one "row local: NAME | MODIFIED |
 // SIZE" (or "row remote:") per shown row and "job: NAME | STATUS" per job row, and calls `done`
 // with the exit code.
+// Saves <dir>/launch_screen.png and launch_window_N.png of every shown window, printing
+// "shown: TITLE" for each.
+void saveScreenAndWindows(const QString& dir);
+
 struct FilePanesRequest {
   QString dir;
   QString send;  // empty: nothing is sent

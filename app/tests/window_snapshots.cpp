@@ -61,13 +61,7 @@ int main(int argc, char** argv) {
   }
   if (!launchArgs.isEmpty()) {
     QTimer::singleShot(2000, [&] {
-      QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
-      int n = 0;
-      for (QWidget* shown : QApplication::topLevelWidgets()) {
-        if (!shown->isVisible()) continue;
-        shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
-        qInfo("shown: %s", qPrintable(shown->windowTitle()));
-      }
+      saveScreenAndWindows(dir);
       QCoreApplication::exit(0);
     });
     return app.exec();

@@ -94,8 +94,8 @@ FileManagerView::FileManagerView(FileController& controller, std::shared_ptr<FFI
                               .clock = clock_,
                               .translate = translate,
                               .dialogs = dialogs,
-                              .platform = platform,
-                              .onSearchText = [this](const QString& text) { onSearchText(text); }});
+                              .onSearchText = [this](const QString& text) { onSearchText(text); },
+                              .platform = platform});
   column->addWidget(headTools_);
   header_ = new FileListHeader(controller_, state_, translate);
   column->addWidget(header_);

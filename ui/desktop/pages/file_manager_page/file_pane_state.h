@@ -2,9 +2,33 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
+#include "base/ui_clock.h"
+
 namespace marovane::ui {
+
+class FileController;
+class FilePaneState;
+class MyTheme;
+class OverlayDialogManager;
+
+// What the parts of one pane (its tool bar and location bar) are built with.
+struct FilePaneEnv {
+  FileController* controller = nullptr;
+  FilePaneState* state = nullptr;
+  MyTheme* theme = nullptr;
+  UiClock clock;
+  std::function<QString(const QString&)> translate;
+  std::function<OverlayDialogManager*()> dialogs;
+  // The pane's search: clears the selection and sets the filter.
+  std::function<void(const QString&)> onSearchText;
+  // The side's platform name (session_get_platform); "" while unknown.
+  std::function<QCoro::Task<QString>()> platform;
+};
 
 // What the location bar shows.
 enum class LocationStatus { bread, pathLocation, fileSearchBar };

@@ -138,13 +138,7 @@ QWidget* HeadTools::navigationRow() {
     controller.selectedItems().clear();
     controller.goToParentDirectory();
   }, 3));
-  locationBar_ = new LocationBar({.controller = env_.controller,
-                                  .state = env_.state,
-                                  .theme = env_.theme,
-                                  .clock = env_.clock,
-                                  .translate = env_.translate,
-                                  .dialogs = env_.dialogs,
-                                  .onSearchText = env_.onSearchText});
+  locationBar_ = new LocationBar(env_);
   layout->addWidget(locationBar_, 1);
   layout->addWidget(locationBar_->actionButton());
   layout->addWidget(tool("Refresh File", QStringLiteral("assets/refresh.svg"),

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "base/ui_clock.h"
+#include "desktop/pages/file_manager_page/file_pane_state.h"
 
 class QPushButton;
 class QLabel;
@@ -26,17 +27,7 @@ class OverlayDialogManager;
 class HeadTools : public QWidget {
   Q_OBJECT
  public:
-  struct Env {
-    FileController* controller = nullptr;
-    FilePaneState* state = nullptr;
-    MyTheme* theme = nullptr;
-    UiClock clock;
-    std::function<QString(const QString&)> translate;
-    std::function<OverlayDialogManager*()> dialogs;
-    // The side's platform name (session_get_platform); "" while unknown.
-    std::function<QCoro::Task<QString>()> platform;
-    std::function<void(const QString&)> onSearchText;
-  };
+  using Env = FilePaneEnv;
 
   explicit HeadTools(Env env, QWidget* parent = nullptr);
 

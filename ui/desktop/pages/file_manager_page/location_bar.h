@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "base/ui_clock.h"
+#include "desktop/pages/file_manager_page/file_pane_state.h"
 
 class QHBoxLayout;
 
@@ -39,16 +40,7 @@ QString joinSegments(const QStringList& segments, bool isWindows);
 class LocationBar : public QWidget {
   Q_OBJECT
  public:
-  struct Env {
-    FileController* controller = nullptr;
-    FilePaneState* state = nullptr;
-    MyTheme* theme = nullptr;
-    UiClock clock;
-    std::function<QString(const QString&)> translate;
-    std::function<OverlayDialogManager*()> dialogs;
-    // The pane's search: clears the selection and sets the filter.
-    std::function<void(const QString&)> onSearchText;
-  };
+  using Env = FilePaneEnv;
 
   static constexpr std::chrono::milliseconds kScrollDelay{200};
 
