@@ -1,10 +1,7 @@
 #include "file_panes.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -47,24 +44,26 @@ bool jobsEnded(FileManagerPage* page) {
   return !page->jobController().jobTable().empty();
 }
 
-void printPane(const char* side, FileManagerView& view) {
-  qInfo("pane %s: %s", side, qPrintable(view.controller().directory().path));
+using Print = std::function<void(const QString&)>;
+
+void printPane(const Print& print, const char* side, FileManagerView& view) {
+  print(QStringLiteral("pane %1: %2").arg(QLatin1String(side), view.controller().directory().path));
   const FilePaneListModel& model = view.model();
   for (int row = 0; row < model.rowCount(); ++row) {
     const QModelIndex at = model.index(row);
-    qInfo("row %s: %s | %s | %s", side, qPrintable(model.entryAt(row)->name),
-          qPrintable(at.data(FilePaneListModel::ModifiedRole).toString().trimmed()),
-          qPrintable(at.data(FilePaneListModel::SizeRole).toString()));
+    print(QStringLiteral("row %1: %2 | %3 | %4")
+              .arg(QLatin1String(side), model.entryAt(row)->name,
+                   at.data(FilePaneListModel::ModifiedRole).toString().trimmed(),
+                   at.data(FilePaneListModel::SizeRole).toString()));
   }
 }
 
-void renderAndPrint(FileManagerPage* page, const QString& dir) {
-  saveScreenAndWindows(dir);
-  printPane("local", page->localView());
-  printPane("remote", page->remoteView());
+void printPanes(const Print& print, FileManagerPage* page) {
+  printPane(print, "local", page->localView());
+  printPane(print, "remote", page->remoteView());
   const auto translate = page->ffi()->dialogManager().services().translate;
   for (const JobProgress& job : page->jobController().jobTable()) {
-    qInfo("job: %s | %s", qPrintable(job.jobName), qPrintable(job.getStatus(translate)));
+    print(QStringLiteral("job: %1 | %2").arg(job.jobName, job.getStatus(translate)));
   }
 }
 
@@ -82,43 +81,33 @@ bool pressRow(FileManagerView& view, const QString& name) {
 
 }  // namespace
 
-void saveScreenAndWindows(const QString& dir) {
-  QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
-  int n = 0;
-  for (QWidget* shown : QApplication::topLevelWidgets()) {
-    if (!shown->isVisible()) continue;
-    shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
-    qInfo("shown: %s", qPrintable(shown->windowTitle()));
-  }
-}
-
-void showFilePanes(QObject* app, FilePanesRequest request, std::function<void(int)> done) {
+void runFilePanesStep(QObject* app, QString send, Print print, std::function<void(int)> done) {
   auto ticks = std::make_shared<int>(0);
   auto sent = std::make_shared<bool>(false);
   auto* timer = new QTimer(app);
-  QObject::connect(timer, &QTimer::timeout, app, [app, request, done, ticks, sent, timer] {
+  auto finish = [timer, print, done](FileManagerPage* page, int exitCode) {
+    timer->stop();
+    timer->deleteLater();
+    if (page != nullptr) printPanes(print, page);
+    done(exitCode);
+  };
+  QObject::connect(timer, &QTimer::timeout, app, [app, send, print, finish, ticks, sent] {
     ++*ticks;
     FileManagerPage* page = firstPage(app);
     if (!*sent) {
       if (!panesShown(page)) {
         if (*ticks < kPaneTicks) return;
-        timer->stop();
-        qWarning("the panes did not show their listings");
-        if (page != nullptr) renderAndPrint(page, request.dir);
-        done(1);
+        print(QStringLiteral("error: the panes did not show their listings"));
+        finish(page, 1);
         return;
       }
-      if (request.send.isEmpty()) {
-        timer->stop();
-        renderAndPrint(page, request.dir);
-        done(0);
+      if (send.isEmpty()) {
+        finish(page, 0);
         return;
       }
-      if (!pressRow(page->localView(), request.send)) {
-        timer->stop();
-        qWarning("no entry %s in this computer's pane", qPrintable(request.send));
-        renderAndPrint(page, request.dir);
-        done(1);
+      if (!pressRow(page->localView(), send)) {
+        print(QStringLiteral("error: no entry %1 in this computer's pane").arg(send));
+        finish(page, 1);
         return;
       }
       page->localView().headTools().transferButton()->click();
@@ -128,9 +117,8 @@ void showFilePanes(QObject* app, FilePanesRequest request, std::function<void(in
     }
     const bool ended = jobsEnded(page);
     if (!ended && *ticks < kSendTicks) return;
-    timer->stop();
-    renderAndPrint(page, request.dir);
-    done(ended ? 0 : 1);
+    if (!ended) print(QStringLiteral("error: the transfers did not end"));
+    finish(page, ended ? 0 : 1);
   });
   timer->start(kTickMs);
 }

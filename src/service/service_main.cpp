@@ -14,6 +14,7 @@
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
 #include "platform/main_queue.h"
+#include "platform/launchd/write_plists.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
 #include "privacy_mode/ipc_binding.h"
@@ -81,8 +82,8 @@ void service_main(const std::vector<std::string>& args) {
   platform::install_root_from_environment();
   brand::load_custom_client_config();
   if (args.size() >= 2 && args[1] == "--write-plists") {
-    if (const auto error = write_plists()) {
-      std::fprintf(stderr, "Failed to write plists: %s\n", error->c_str());
+    if (auto written = platform::launchd::write_plists(); !written) {
+      std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());
       std::exit(1);
     }
     std::exit(0);

@@ -33,6 +33,7 @@ PeerConfiguration decodePeer(const Json& json) {
   if (const auto it = json.find("platform"); it != json.end() && it->is_string()) peer.platform = it->get<std::string>();
   if (const auto it = json.find("version"); it != json.end() && it->is_string()) peer.version = it->get<std::string>();
   if (const auto it = json.find("displays"); it != json.end() && it->is_array()) peer.displays = *it;
+  if (const auto it = json.find("cameras"); it != json.end() && it->is_array()) peer.cameras = *it;
   if (const auto it = json.find("fps"); it != json.end() && it->is_number_integer()) {
     peer.fps = std::max(0, it->get<int>());
   }

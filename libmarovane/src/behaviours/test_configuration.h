@@ -22,6 +22,9 @@ namespace marovane::standin {
 //     "displays": [display object as in the "peer_info" event: "x", "y", "width", "height",
 //                  "cursor_embedded", "original_width", "original_height", "scaled_width"]
 //                 (one display of 1280 x 720),
+//     "cameras": [{"width", "height"}], what a camera session (session_add_sync with
+//                isViewCamera) meets instead of the displays: reported as its displays, side by
+//                side, showing yellow, cyan and magenta bars and no cursor (one of 640 x 480),
 //     "fps": frames per second of each shown display (30); 0 makes frames only when a test
 //            steps the peer or the UI asks for a refresh,
 //     "toggles": {toggle option name: bool}, the initial answers of the toggle options of every
@@ -73,6 +76,7 @@ struct PeerConfiguration {
                                                                      {"original_width", 1280},
                                                                      {"original_height", 720},
                                                                      {"scaled_width", 1280}}});
+  nlohmann::ordered_json cameras = nlohmann::ordered_json::array({{{"width", 640}, {"height", 480}}});
   int fps = 30;
   std::map<std::string, bool> toggles;
   bool defaultFlow = true;

@@ -62,6 +62,13 @@ void FFI::build() {
   inputModel_ = std::make_unique<InputModel>(self);
   textureModel_ = std::make_unique<TextureModel>(self);
   shortcutModel_ = std::make_unique<ShortcutModel>(self);
+  PlatformFFI& platform = context_.platformFFI();
+  recentPeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("recent peer"), Peers::InitialPeers(),
+                                              QStringLiteral("load_recent_peers"));
+  favoritePeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("fav peer"), Peers::InitialPeers(),
+                                                QStringLiteral("load_fav_peers"));
+  lanPeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("discovered peer"), Peers::InitialPeers(),
+                                           QStringLiteral("load_lan_peers"));
 }
 
 PlatformFFI& FFI::platformFFI() const { return context_.platformFFI(); }

@@ -27,16 +27,4 @@ class TerminalModel {
   virtual void reopen() {}
 };
 
-// A list of peers that the core loads by an event.
-class Peers {
- public:
-  Peers(QString loadEvent, QString kind) : loadEvent_(std::move(loadEvent)), kind_(std::move(kind)) {}
-  const QString& loadEvent() const { return loadEvent_; }
-  const QString& kind() const { return kind_; }
-
- private:
-  QString loadEvent_;
-  QString kind_;
-};
-
 }  // namespace marovane::ui

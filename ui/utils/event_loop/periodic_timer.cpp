@@ -26,29 +26,34 @@ class QtPeriodicTimer final : public PeriodicTimer {
   QPointer<QTimer> timer_;
 };
 
+// Stopped by its owner dropping it: the pending step then finds the timer stopped and ends the chain.
 class ClockPeriodicTimer final : public PeriodicTimer {
  public:
   ClockPeriodicTimer(UiClock clock, std::chrono::milliseconds interval, std::function<void()> onTick)
-      : clock_(std::move(clock)), interval_(interval), onTick_(std::make_shared<std::function<void()>>(std::move(onTick))) {
-    schedule(clock_, interval_, running_, onTick_);
+      : state_(std::make_shared<State>(State{std::move(clock), interval, std::move(onTick), true})) {
+    schedule(state_);
   }
-  ~ClockPeriodicTimer() override { *running_ = false; }
+  ~ClockPeriodicTimer() override { state_->running = false; }
 
  private:
-  // Each tick schedules the next before it runs, so a tick that stops the timer ends it.
-  static void schedule(const UiClock& clock, std::chrono::milliseconds interval, std::shared_ptr<bool> running,
-                       std::shared_ptr<std::function<void()>> onTick) {
-    clock.later(interval, [clock, interval, running, onTick] {
-      if (!*running) return;
-      schedule(clock, interval, running, onTick);
-      (*onTick)();
+  struct State {
+    UiClock clock;
+    std::chrono::milliseconds interval;
+    std::function<void()> onTick;
+    bool running;
+  };
+  static void schedule(const std::shared_ptr<State>& state) {
+    state->clock.later(state->interval, [weak = std::weak_ptr<State>(state)] {
+      std::shared_ptr<State> held = weak.lock();
+      if (!held || !held->running) return;
+      schedule(held);
+      // A copy: the tick may drop the timer.
+      std::function<void()> tick = held->onTick;
+      tick();
     });
   }
 
-  UiClock clock_;
-  std::chrono::milliseconds interval_;
-  std::shared_ptr<bool> running_ = std::make_shared<bool>(true);
-  std::shared_ptr<std::function<void()>> onTick_;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace

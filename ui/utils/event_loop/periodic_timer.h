@@ -27,4 +27,8 @@ PeriodicTimerFactory qtPeriodicTimers(QObject* owner);
 // drives them.
 PeriodicTimerFactory clockPeriodicTimers(UiClock clock);
 
+// Timers on a window's clock: each tick schedules the next one with the clock's delayed steps,
+// so a test clock drives them.
+PeriodicTimerFactory clockPeriodicTimers(UiClock clock);
+
 }  // namespace marovane::ui

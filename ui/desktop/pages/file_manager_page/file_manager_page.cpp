@@ -17,7 +17,7 @@
 #include "common/window_context/window_context.h"
 #include "desktop/pages/file_manager_page/file_manager_view.h"
 #include "desktop/pages/file_manager_page/job_list.h"
-#include "desktop/pages/remote_page/remote_page_window_state.h"
+#include "desktop/pages/session_page/session_page_window_state.h"
 #include "generated_bridge/bridge_result.h"
 #include "log/log.h"
 #include "models/file_model/file_model.h"
@@ -46,7 +46,7 @@ QCoro::Task<void> endSession(std::shared_ptr<FFI> ffi, WindowContext* context, Q
   auto closed = ffi->close();
   co_await std::move(closed);
   ffi->dialogManager().dismissAll();
-  remotePageWakelocks(*context).disable(wakelockKey);
+  sessionPageWakelocks(*context).disable(wakelockKey);
   const QString tag = registrationTag(peerId);
   if (context->registry().find<FFI>(tag) == ffi) context->registry().remove<FFI>(tag);
 }
@@ -68,7 +68,7 @@ FileManagerPage::FileManagerPage(WindowContext& context, FileManagerPageArgs arg
   runLogged(ffi_->start(std::move(start)), "session start");
   context_.registry().put(ffi_, registrationTag(args_.id));
   wakelockKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  remotePageWakelocks(context_).enable(wakelockKey_);
+  sessionPageWakelocks(context_).enable(wakelockKey_);
   logger()->info("File manager page init success with id {}", args_.id.toStdString());
   // The page's own overlay carries the session's dialogs.
   ffi_->dialogManager().setOverlayState(this);

@@ -9,7 +9,7 @@
 #include "common/options/wakelock_manager.h"
 #include "desktop/pages/file_manager_page/file_manager_page.h"
 #include "desktop/pages/file_manager_page/job_list.h"
-#include "desktop/pages/remote_page/remote_page_window_state.h"
+#include "desktop/pages/session_page/session_page_window_state.h"
 #include "file_session_test_support.h"
 #include "libmarovane_test_controls.h"
 
@@ -78,16 +78,16 @@ TEST_F(FileManagerPageTest, ClosingWaitsForTheFileModelBeforeTheSessionItsRegist
   open();
   const QString tag = u"ft_123"_s;
   EXPECT_TRUE(context->registry().find<FFI>(tag));
-  EXPECT_TRUE(remotePageWakelocks(*context).isOn());
+  EXPECT_TRUE(sessionPageWakelocks(*context).isOn());
   mvtest_hold("session_peer_option");  // the panes store their directories on close
   managerPage.reset();
   deliverReplies();
   EXPECT_TRUE(context->registry().find<FFI>(tag));
-  EXPECT_TRUE(remotePageWakelocks(*context).isOn());
+  EXPECT_TRUE(sessionPageWakelocks(*context).isOn());
   EXPECT_TRUE(callsOf("session_close").empty());
   mvtest_release("session_peer_option");
   ASSERT_TRUE(run([&] { return !context->registry().find<FFI>(tag); }));
-  EXPECT_FALSE(remotePageWakelocks(*context).isOn());
+  EXPECT_FALSE(sessionPageWakelocks(*context).isOn());
   EXPECT_EQ(callsOf("session_close").size(), 1u);
 }
 
