@@ -1,5 +1,7 @@
 #include "step_driver.h"
 
+#include "home_steps.h"
+
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -151,6 +153,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
         for (const QString& line : controlLines(window)) options_.print(line);
       }
       return std::nullopt;
+    case Kind::Dialog:
+    case Kind::Type:
+    case Kind::SetPassword:
+      return runHomeStep(step);
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
@@ -171,6 +177,22 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Send:
       break;  // run by next(), which waits for their end
   }
+  return std::nullopt;
+}
+
+std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && step.kind != Kind::Type) {
+    options_.print(QStringLiteral("error: no main window"));
+    return kExitFailed;
+  }
+  int waitMs = -1;
+  if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (waitMs < 0) return kExitNoControl;
+  extraPauseMs_ = waitMs;
   return std::nullopt;
 }
 
