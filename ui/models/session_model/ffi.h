@@ -35,6 +35,7 @@ namespace marovane::ui {
 
 struct GlobalModels;
 class OverlayDialogManager;
+class TerminalModel;
 class PlatformFFI;
 class WindowContext;
 
