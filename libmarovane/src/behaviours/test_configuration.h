@@ -41,7 +41,10 @@ namespace marovane::standin {
 //     "resolutions": [{"width", "height"}], what the first display offers (its own size and the
 //                    smaller of 1024 x 768 and 800 x 600),
 //     "platform_additions": the "platform_additions" object of the peer info ({}),
-//     "permissions": {name: bool}, replacing members of the opening "permission" event.
+//     "permissions": {name: bool}, replacing members of the opening "permission" event,
+//     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
+//              ("/bin/sh"),
+//     "file_root": the peer's home, where its terminals start ("": this process's HOME).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -81,6 +84,8 @@ struct PeerConfiguration {
   nlohmann::ordered_json resolutions;  // null: made from the first display
   nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
   std::map<std::string, bool> permissions;
+  std::string shell = "/bin/sh";
+  std::string fileRoot;
 };
 
 struct TestConfiguration {

@@ -2,6 +2,7 @@
 
 #include "behaviours/test_configuration.h"
 #include "sessions/peer_scheduler.h"
+#include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
 #include "sessions/texture_targets.h"
@@ -26,6 +27,15 @@ void postEvent(std::int64_t port, std::uint64_t generation, const nlohmann::orde
 }
 
 CursorShapes::Shape peerCursor() { return {0, 0, kCursorSize, kCursorSize, cursorColors()}; }
+
+// Terminal, file-transfer and port-forward sessions show no picture: the peer sends them its
+// opening events alone.
+bool showsPictures(std::int64_t port) {
+  const std::optional<std::string> sessionId = SessionStreams::instance().sessionOf(port);
+  if (!sessionId) return true;
+  const std::optional<SessionKind> kind = SessionRegistry::instance().kindOf(*sessionId);
+  return !kind || *kind == SessionKind::kRemoteDesktop || *kind == SessionKind::kViewCamera;
+}
 
 }  // namespace
 
@@ -63,12 +73,15 @@ void startPeer(std::int64_t port) {
   const auto configuration = testConfiguration();  // held: a restart may replace it meanwhile
   const PeerConfiguration& peer = configuration->peer;
   PeerScheduler& scheduler = PeerScheduler::instance();
+  const bool pictures = showsPictures(port);
   if (peer.defaultFlow) {
-    scheduler.after(0, [port, generation = *generation, events = openingEvents(peer)] {
+    scheduler.after(0, [port, generation = *generation, events = openingEvents(peer), pictures] {
       for (const auto& event : events) postEvent(port, generation, event);
-      if (!SessionStreams::instance().isCurrent(port, generation)) return;
+      if (!pictures || !SessionStreams::instance().isCurrent(port, generation)) return;
       postCursor(port, kCursorId, peerCursor());
     });
+  }
+  if (peer.defaultFlow && pictures) {
     // The peer moves its mouse into the green quadrant once, a while after the start: by then the
     // UI has shown its first frame, whose placing of the cursor at the display origin would
     // otherwise undo the move.

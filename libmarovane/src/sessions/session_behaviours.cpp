@@ -14,6 +14,7 @@
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
+#include "sessions/terminal_shells.h"
 #include "sessions/texture_targets.h"
 #include "config/option_key_names.h"
 #include "config/settings_map.h"
@@ -79,6 +80,8 @@ void defineLifecycle() {
     startPeer(port);
   });
   define<Op::session_close>([](const auto& args) -> Json {
+    // Its terminals live on only while the session keeps them.
+    TerminalShells::instance().sessionClosed(args.sessionId, toggleValue(args.sessionId, "terminal-persistent"));
     SessionRegistry::instance().forget(args.sessionId);
     closeSessionStreams(args.sessionId);
     return nullptr;
@@ -200,6 +203,7 @@ void defineSessionActions();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
+void defineSessionTerminals();
 
 void defineSessions() {
   defineSessionActions();
@@ -209,6 +213,7 @@ void defineSessions() {
   defineSessionPeerOptions();
   defineDisplaySettings();
   defineSessionRecording();
+  defineSessionTerminals();
 }
 
 }  // namespace marovane::standin

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "common/window_context/window_context.h"
 #include "log/log.h"
 
 namespace marovane::ui {
@@ -56,6 +57,11 @@ bool canHandleTerminalClipboardWriteRequest(bool optionConfigurable, const QStri
 TerminalClipboard& systemTerminalClipboard() {
   static SystemClipboard clipboard;
   return clipboard;
+}
+
+TerminalClipboard& terminalClipboard(WindowContext& context) {
+  if (auto* own = context.services().find<TerminalClipboard>()) return *own;
+  return systemTerminalClipboard();
 }
 
 QCoro::Task<bool> writeTerminalClipboardPlatform(QString text, TerminalClipboard& clipboard) {

@@ -29,6 +29,9 @@ class TerminalClipboard {
   virtual QString text() const = 0;
 };
 TerminalClipboard& systemTerminalClipboard();
+class WindowContext;
+// The window's clipboard: one a test put among the window's services, else the system's.
+TerminalClipboard& terminalClipboard(WindowContext& context);
 
 // Puts the text on the clipboard; false, logged, when that failed.
 QCoro::Task<bool> writeTerminalClipboardPlatform(QString text, TerminalClipboard& clipboard);

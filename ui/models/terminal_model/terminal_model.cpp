@@ -93,6 +93,9 @@ TerminalModel::TerminalModel(const std::shared_ptr<FFI>& ffi, int terminalId)
   };
   terminal_ = std::make_unique<MarovaneTerminal>(std::move(hooks));
   terminal_->mouseHandler = std::make_shared<WheelButtonFixMouseHandler>();
+  terminal_->clipboardWriter = [context = &context_](QString text) {
+    return writeTerminalClipboard(std::move(text), terminalClipboard(*context));
+  };
   terminalController_ = std::make_unique<TerminalController>();
   terminal_->onOutput = [this](const QString& input) {
     if (isSuppressingOutput_) return;
