@@ -167,8 +167,19 @@ void TerminalShells::open(const std::string& sessionId, const std::string& peerI
     }
     return ids;
   };
+  if (auto it = shells_.find(key); it != shells_.end() && !it->second->hungUp && it->second->sessionId == sessionId) {
+    // Asked again by the session that shows it (a reconnect): it is open, nothing is replayed.
+    Json opened = terminalEvent(terminalId, "opened");
+    opened["success"] = true;
+    opened["message"] = "Terminal already open";
+    opened["service_id"] = "shell-" + std::to_string(it->second->pid);
+    opened["persistent_sessions"] = persistentSessions(terminalId);
+    postLater(sessionId, opened);
+    return;
+  }
   if (auto it = shells_.find(key); it != shells_.end() && !it->second->hungUp) {
-    // A kept (or shown) terminal: this session shows it now, with what it printed meanwhile.
+    // A kept terminal, or one another session showed: this session shows it now, with what it
+    // printed meanwhile.
     const std::shared_ptr<Shell>& shell = it->second;
     shell->sessionId = sessionId;
     struct winsize size {};
