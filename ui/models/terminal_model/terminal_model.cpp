@@ -377,6 +377,11 @@ QCoro::Task<void> TerminalModel::sendInputPayload(QString data) {
     pendingInput_.append(data);
     co_return;
   }
+  // Typed while the backlog goes out: it waits behind it, so nothing overtakes earlier keys.
+  if (sendingBacklog_) {
+    pendingInput_.append(data);
+    co_return;
+  }
   try {
     co_await context_.platformFFI().ffiBind().sessionSendTerminalInput(sessionId_, terminalId_, data);
   } catch (...) {
@@ -385,12 +390,23 @@ QCoro::Task<void> TerminalModel::sendInputPayload(QString data) {
 }
 
 QCoro::Task<void> TerminalModel::processBufferedInput() {
-  const QStringList items = std::exchange(pendingInput_, {});
-  // The bridge outlives every window's models; the items were taken before the first wait.
+  // The bridge outlives every window's models; the model itself may go during a wait.
   bridge::MarovaneImpl* bridge = &context_.platformFFI().ffiBind();
   const bridge::SessionId sessionId = sessionId_;
   const int terminalId = terminalId_;
-  for (const QString& item : items) {
+  std::weak_ptr<TerminalModel> weak = weak_from_this();
+  sendingBacklog_ = true;
+  while (true) {
+    QString item;
+    {
+      auto self = weak.lock();
+      if (!self) co_return;
+      if (self->isDisposed_ || self->pendingInput_.isEmpty()) {
+        self->sendingBacklog_ = false;
+        co_return;
+      }
+      item = self->pendingInput_.takeFirst();
+    }
     try {
       co_await bridge->sessionSendTerminalInput(sessionId, terminalId, item);
     } catch (...) {

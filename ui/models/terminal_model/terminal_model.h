@@ -110,6 +110,8 @@ class TerminalModel : public QObject, public std::enable_shared_from_this<Termin
   bool isViewReadyScheduled_ = false;
   bool isSuppressingOutput_ = false;
   bool isReplayPending_ = false;
+  // The input buffered before the open is being sent; later input queues behind it.
+  bool sendingBacklog_ = false;
 };
 
 }  // namespace marovane::ui

@@ -117,6 +117,7 @@ TEST_F(TerminalModelTest, InputWaitsForASuccessfulOpenAndKeepsItsOrder) {
   opened(1);
   EXPECT_TRUE(model->isOpened());
   model->terminal().keyInput(TerminalKey::enter);
+  EXPECT_TRUE(pumpUntil([&] { return sentInput().size() == 3; }));
   EXPECT_EQ(sentInput(), (QStringList{u"l"_s, u"s"_s, u"\r"_s}));
 }
 

@@ -130,10 +130,16 @@ class TerminalTabPageTest : public TabPageTest {
     for (int i = 0; i < m->terminal().lineCount(); ++i) rows.append(m->terminal().lineText(i));
     return rows.join(u'\n');
   }
+  // Shows the tab (a terminal that was never laid out holds its output) and waits for a row that
+  // ends in the text and is not the command that printed it.
   bool waitScreen(TerminalTabPage& page, const QString& key, const QString& text) {
+    page.controller().jumpToByKey(key);
     return pumpUntil([&] {
       QApplication::processEvents();
-      return screen(page, key).contains(text);
+      for (const QString& row : screen(page, key).split(u'\n')) {
+        if (row.endsWith(text) && !row.contains(u"echo"_s)) return true;
+      }
+      return false;
     });
   }
   void type(TerminalTabPage& page, const QString& key, const QString& text) {
@@ -245,8 +251,8 @@ TEST_F(TerminalTabPageTest, KeptTerminalsComeBackInTheNextWindowWithTheirOutput)
   ASSERT_TRUE(waitOpened(*page, u"123_2"_s));
   type(*page, u"123_1"_s, u"echo MARK1\r"_s);
   type(*page, u"123_2"_s, u"echo MARK2; printf '\\033[6n'\r"_s);
-  ASSERT_TRUE(waitScreen(*page, u"123_1"_s, u"\nMARK1"_s));
-  ASSERT_TRUE(waitScreen(*page, u"123_2"_s, u"\nMARK2"_s));
+  ASSERT_TRUE(waitScreen(*page, u"123_1"_s, u"MARK1"_s));
+  ASSERT_TRUE(waitScreen(*page, u"123_2"_s, u"MARK2"_s));
   setConfirmOption("N");
   EXPECT_TRUE(closeWindow(*page));
   page.reset();
@@ -256,12 +262,12 @@ TEST_F(TerminalTabPageTest, KeptTerminalsComeBackInTheNextWindowWithTheirOutput)
   const std::size_t inputsBefore = callsOf("session_send_terminal_input").size();
 
   auto again = openWindow(R"({"id":"123","windowId":5})");
-  ASSERT_TRUE(waitScreen(*again, u"123_1"_s, u"\nMARK1"_s)) << "replayed";
+  ASSERT_TRUE(waitScreen(*again, u"123_1"_s, u"MARK1"_s)) << "replayed";
   ASSERT_TRUE(pumpUntil([&] {
     QApplication::processEvents();
     return again->tabKeys().contains(u"123_2"_s);
   })) << "the kept terminal 2 comes back from persistent_sessions";
-  ASSERT_TRUE(waitScreen(*again, u"123_2"_s, u"\nMARK2"_s));
+  ASSERT_TRUE(waitScreen(*again, u"123_2"_s, u"MARK2"_s));
   deliverReplies();
   EXPECT_EQ(callsOf("session_send_terminal_input").size(), inputsBefore) << "a replayed query gets no reply";
 }
