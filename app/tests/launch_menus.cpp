@@ -10,6 +10,8 @@
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include "desktop/pages/terminal_page/terminal_page.h"
+#include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/screen/session_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
@@ -19,6 +21,7 @@
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
 #include "main/ui_window.h"
 #include "models/tab_controller/desktop_tab_controller.h"
+#include "models/terminal_model/terminal_model.h"
 
 using namespace marovane::ui;
 
@@ -30,13 +33,23 @@ constexpr int kTicks = 150;  // 15 s for the session to start
 struct Shown {
   UiWindow* window = nullptr;
   RemotePage* page = nullptr;
+  // A terminal window whose first terminal has opened (tab menus only).
+  TerminalTabPage* terminals = nullptr;
+  QWidget* top() const { return page != nullptr ? page->window() : terminals->window(); }
+  bool found() const { return page != nullptr || terminals != nullptr; }
 };
 
-Shown firstRemoteWithToolbar(QObject* app) {
+Shown firstMenuTarget(QObject* app, bool tabMenu) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
     for (RemotePage* page : window->widget()->findChildren<RemotePage*>()) {
-      if (page->toolbar() && page->toolbar()->shown() && page->isVisible()) return {window, page};
+      if (page->toolbar() && page->toolbar()->shown() && page->isVisible()) return {window, page, nullptr};
+    }
+    if (!tabMenu) continue;
+    for (TerminalTabPage* tabs : window->widget()->findChildren<TerminalTabPage*>()) {
+      for (TerminalPage* terminal : tabs->findChildren<TerminalPage*>()) {
+        if (terminal->terminalModel() && terminal->terminalModel()->isOpened()) return {window, nullptr, tabs};
+      }
     }
   }
   return {};
@@ -78,6 +91,11 @@ void saveAndList(QWidget* top, const QString& dir) {
 }
 
 bool openMenu(const Shown& shown, const LaunchMenuRequest& request) {
+  if (request.tabMenu && shown.terminals != nullptr) {
+    if (shown.terminals->controller().length() == 0) return false;
+    const QString key = shown.terminals->controller().state().tabs.front().key;
+    return shown.terminals->showTabMenu(key, shown.terminals->mapToGlobal(QPoint(80, 10))) != nullptr;
+  }
   if (request.tabMenu) {
     auto* tabs = shown.window->widget()->findChild<SessionTabPage*>();
     if (tabs == nullptr || tabs->controller().length() == 0) return false;
@@ -104,11 +122,11 @@ void openLaunchMenu(QObject* app, LaunchMenuRequest request, std::function<void(
   auto* timer = new QTimer(app);
   timer->setInterval(kTickMs);
   QObject::connect(timer, &QTimer::timeout, app, [app, request, done, ticks, timer] {
-    const Shown shown = firstRemoteWithToolbar(app);
-    if (shown.page == nullptr) {
+    const Shown shown = firstMenuTarget(app, request.tabMenu);
+    if (!shown.found()) {
       if (++*ticks < kTicks) return;
       timer->deleteLater();
-      qWarning("no remote window showed its toolbar");
+      qWarning("no remote window showed its toolbar, nor a terminal window its terminal");
       done(1);
       return;
     }
@@ -120,7 +138,7 @@ void openLaunchMenu(QObject* app, LaunchMenuRequest request, std::function<void(
     }
     // The entries may wait for the session; the menu is drawn by then.
     QTimer::singleShot(800, app, [shown, request, done] {
-      saveAndList(shown.page->window(), request.dir);
+      saveAndList(shown.top(), request.dir);
       done(0);
     });
   });

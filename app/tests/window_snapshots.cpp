@@ -2,19 +2,23 @@
 // <dir>/settings.png, then ends. Given launch arguments after <dir> (such as a link), starts with
 // them instead and renders the screen and every shown window once start-up has settled.
 // `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first remote window once
-// its toolbar shows, `<dir> --tab-menu ARGS...` its first tab's menu; both save launch_menu.png and
-// print the entries.
+// its toolbar shows, `<dir> --tab-menu ARGS...` the first tab's menu of the first remote or terminal
+// window; both save launch_menu.png and print the entries. `--type TEXT` types TEXT (with \r, \n,
+// \t and \e) into the first sub-window once its terminal has opened and renders 2 s later; every
+// shown terminal's screen rows are printed as "terminal: ROW".
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "host_channel.h"
 #include "launch_menus.h"
+#include "launch_terminal.h"
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
 #include "marovane_app.h"
@@ -29,12 +33,20 @@ int main(int argc, char** argv) {
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
   QStringList launchArgs = QCoreApplication::arguments().mid(2);
   LaunchMenuRequest menu{dir, {}, false};
-  if (!launchArgs.isEmpty() && launchArgs.front() == QStringLiteral("--tab-menu")) {
-    menu.tabMenu = true;
-    launchArgs.removeFirst();
-  } else if (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--menu")) {
-    menu.toolbarTooltip = launchArgs.at(1);
-    launchArgs.remove(0, 2);
+  std::optional<QString> typed;
+  while (!launchArgs.isEmpty()) {
+    if (launchArgs.front() == QStringLiteral("--tab-menu")) {
+      menu.tabMenu = true;
+      launchArgs.removeFirst();
+    } else if (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--menu")) {
+      menu.toolbarTooltip = launchArgs.at(1);
+      launchArgs.remove(0, 2);
+    } else if (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--type")) {
+      typed = unescapeTypedText(launchArgs.at(1));
+      launchArgs.remove(0, 2);
+    } else {
+      break;
+    }
   }
   marovane::ui::UiWindow* window = marovane.start(launchArgs);
   if (menu.tabMenu || !menu.toolbarTooltip.isEmpty()) {
@@ -42,7 +54,7 @@ int main(int argc, char** argv) {
     return app.exec();
   }
   if (!launchArgs.isEmpty()) {
-    QTimer::singleShot(2000, [&] {
+    auto render = [&dir, &marovane](int exitCode) {
       QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
       int n = 0;
       for (QWidget* shown : QApplication::topLevelWidgets()) {
@@ -50,8 +62,16 @@ int main(int argc, char** argv) {
         shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
         qInfo("shown: %s", qPrintable(shown->windowTitle()));
       }
-      QCoreApplication::exit(0);
-    });
+      printTerminalRows(&marovane);
+      QCoreApplication::exit(exitCode);
+    };
+    if (typed) {
+      typeIntoFirstTerminal(&marovane, *typed, [render](int typedCode) {
+        QTimer::singleShot(2000, [render, typedCode] { render(typedCode); });
+      });
+    } else {
+      QTimer::singleShot(2000, [render] { render(0); });
+    }
     return app.exec();
   }
   auto grab = [window](const QString& path) {

@@ -1,5 +1,7 @@
 #include "behaviours/translation.h"
 
+#include "behaviours/english_texts.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -44,6 +46,7 @@ std::string translateKey(const TestConfiguration& configuration, const std::stri
     if (const std::string* text = lookUp(configuration, language, key)) return *text;
   }
   if (const std::string* text = lookUp(configuration, "en", key)) return *text;
+  if (const std::string* text = builtinEnglishText(key)) return *text;
   return key;
 }
 

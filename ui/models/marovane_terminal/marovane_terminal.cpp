@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <vterm.h>
 
 #include "log/log.h"
@@ -14,62 +15,6 @@ namespace marovane::ui {
 namespace {
 
 auto logger() { return vqx::log::get("App::terminal"); }
-
-// The second cell of a wide character, as the library marks it.
-constexpr std::uint32_t kWideContinuation = 0xffffffffU;
-
-TerminalColor colorOf(const VTermColor& color, bool background) {
-  TerminalColor result;
-  if (background ? VTERM_COLOR_IS_DEFAULT_BG(&color) : VTERM_COLOR_IS_DEFAULT_FG(&color)) return result;
-  if (VTERM_COLOR_IS_INDEXED(&color)) {
-    result.kind = TerminalColor::Kind::indexed;
-    result.index = color.indexed.idx;
-  } else {
-    result.kind = TerminalColor::Kind::rgb;
-    result.red = color.rgb.red;
-    result.green = color.rgb.green;
-    result.blue = color.rgb.blue;
-  }
-  return result;
-}
-
-VTermColor vtermColorOf(const TerminalColor& color, const VTermColor& defaultColor) {
-  VTermColor result = defaultColor;
-  switch (color.kind) {
-    case TerminalColor::Kind::defaultColor:
-      break;
-    case TerminalColor::Kind::indexed:
-      vterm_color_indexed(&result, color.index);
-      break;
-    case TerminalColor::Kind::rgb:
-      vterm_color_rgb(&result, color.red, color.green, color.blue);
-      break;
-  }
-  return result;
-}
-
-TerminalCell cellOf(const VTermScreenCell& cell) {
-  TerminalCell result;
-  if (cell.chars[0] == kWideContinuation) {
-    result.width = 0;
-  } else {
-    for (std::size_t i = 0; i < result.chars.size() && cell.chars[i] != 0; ++i) result.chars[i] = cell.chars[i];
-    result.width = static_cast<std::uint8_t>(std::max(1, int(cell.width)));
-  }
-  result.bold = cell.attrs.bold != 0;
-  result.italic = cell.attrs.italic != 0;
-  result.underline = cell.attrs.underline != 0;
-  result.reverse = cell.attrs.reverse != 0;
-  result.strike = cell.attrs.strike != 0;
-  result.foreground = colorOf(cell.fg, false);
-  result.background = colorOf(cell.bg, true);
-  return result;
-}
-
-bool isBlank(const TerminalCell& cell) {
-  return cell.width == 1 && (cell.chars[0] == 0 || cell.chars[0] == U' ') &&
-         cell.background.kind == TerminalColor::Kind::defaultColor && !cell.reverse && !cell.underline;
-}
 
 void appendCellText(QString& text, const TerminalCell& cell) {
   if (cell.width == 0) return;
@@ -115,104 +60,6 @@ VTermKey vtermKey(TerminalKey key) {
 
 }  // namespace
 
-// The library's screen callbacks, with the terminal as their user data.
-struct TerminalCallbacks {
-  static MarovaneTerminal& of(void* user) { return *static_cast<MarovaneTerminal*>(user); }
-  static int damage(VTermRect, void* user) {
-    of(user).markChanged();
-    return 1;
-  }
-  static int moverect(VTermRect, VTermRect, void* user) {
-    of(user).markChanged();
-    return 1;
-  }
-  static int movecursor(VTermPos, VTermPos, int, void* user) {
-    of(user).markChanged();
-    return 1;
-  }
-  static int settermprop(VTermProp prop, VTermValue* value, void* user) {
-    MarovaneTerminal& terminal = of(user);
-    switch (prop) {
-      case VTERM_PROP_ALTSCREEN:
-        if (value->boolean != 0 && !terminal.altScreen_) {
-          // A new alternate screen each time: anchors into the old one come loose.
-          terminal.altBuffer_ = std::make_shared<TerminalBufferTrack>();
-        }
-        terminal.altScreen_ = value->boolean != 0;
-        break;
-      case VTERM_PROP_CURSORVISIBLE:
-        terminal.cursorVisible_ = value->boolean != 0;
-        break;
-      case VTERM_PROP_TITLE:
-        terminal.title_ = value->string != nullptr ? QString::fromUtf8(value->string) : QString();
-        break;
-      default:
-        break;
-    }
-    terminal.markChanged();
-    return 1;
-  }
-  static int bell(void*) { return 1; }
-  static int resize(int, int, void* user) {
-    of(user).markChanged();
-    return 1;
-  }
-  static int pushLine(int cols, const VTermScreenCell* cells, void* user) {
-    MarovaneTerminal& terminal = of(user);
-    if (terminal.altScreen_) return 0;
-    TerminalLine line;
-    line.reserve(std::size_t(cols));
-    for (int i = 0; i < cols; ++i) line.push_back(cellOf(cells[i]));
-    while (!line.empty() && isBlank(line.back())) line.pop_back();
-    terminal.pushHistory(std::move(line));
-    return 1;
-  }
-  static int popLine(int cols, VTermScreenCell* cells, void* user) {
-    MarovaneTerminal& terminal = of(user);
-    if (terminal.history_.empty()) return 0;
-    TerminalLine line = std::move(terminal.history_.back());
-    terminal.history_.pop_back();
-    VTermColor defaultForeground;
-    VTermColor defaultBackground;
-    vterm_state_get_default_colors(terminal.state_, &defaultForeground, &defaultBackground);
-    for (int i = 0; i < cols; ++i) {
-      VTermScreenCell& cell = cells[i];
-      cell = VTermScreenCell{};
-      cell.width = 1;
-      cell.fg = defaultForeground;
-      cell.bg = defaultBackground;
-      if (std::size_t(i) >= line.size()) continue;
-      const TerminalCell& kept = line[std::size_t(i)];
-      if (kept.width == 0) {
-        cell.chars[0] = kWideContinuation;
-      } else {
-        for (std::size_t c = 0; c < kept.chars.size(); ++c) cell.chars[c] = kept.chars[c];
-        cell.width = static_cast<char>(kept.width);
-      }
-      cell.attrs.bold = kept.bold ? 1 : 0;
-      cell.attrs.italic = kept.italic ? 1 : 0;
-      cell.attrs.underline = kept.underline ? 1 : 0;
-      cell.attrs.reverse = kept.reverse ? 1 : 0;
-      cell.attrs.strike = kept.strike ? 1 : 0;
-      cell.fg = vtermColorOf(kept.foreground, defaultForeground);
-      cell.bg = vtermColorOf(kept.background, defaultBackground);
-    }
-    terminal.markChanged();
-    return 1;
-  }
-  static void output(const char* bytes, std::size_t size, void* user) { of(user).pendingOutput_.append(bytes, qsizetype(size)); }
-};
-
-namespace {
-
-const VTermScreenCallbacks kScreenCallbacks{
-    &TerminalCallbacks::damage,      &TerminalCallbacks::moverect, &TerminalCallbacks::movecursor,
-    &TerminalCallbacks::settermprop, &TerminalCallbacks::bell,     &TerminalCallbacks::resize,
-    &TerminalCallbacks::pushLine,    &TerminalCallbacks::popLine,
-};
-
-}  // namespace
-
 TerminalCellAnchor::TerminalCellAnchor(std::shared_ptr<TerminalBufferTrack> buffer, CellOffset cell)
     : buffer_(buffer), x_(cell.x), line_(buffer ? buffer->droppedLines + cell.y : cell.y) {}
 
@@ -228,15 +75,15 @@ CellOffset TerminalCellAnchor::offset() const {
 }
 
 MarovaneTerminal::MarovaneTerminal(ClipboardHooks hooks, int maxLines, QObject* parent)
-    : QObject(parent), clipboardHooks_(std::move(hooks)), maxLines_(std::max(maxLines, 1)) {
+    : QObject(parent), clipboardHooks_(std::move(hooks)), screen_(kInitialRows, kInitialColumns, maxLines) {
   vterm_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vterm_, 1);
   state_ = vterm_obtain_state(vterm_);
-  screen_ = vterm_obtain_screen(vterm_);
-  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_output_set_callback(vterm_, &TerminalCallbacks::output, this);
-  vterm_screen_reset(screen_, 1);
+  // The cells are ours: the library's state reports each change to our screen.
+  screen_.onChanged = [this] { markChanged(); };
+  screen_.attach(state_);
+  vterm_output_set_callback(vterm_, &MarovaneTerminal::outputCallback, this);
+  vterm_state_reset(state_, 1);
   clipboardWriter = [](QString text) { return writeTerminalClipboard(std::move(text), systemTerminalClipboard()); };
 }
 
@@ -250,10 +97,13 @@ void MarovaneTerminal::write(const QString& text) {
   writeUtf8(bytes.constData(), std::size_t(bytes.size()));
 }
 
+void MarovaneTerminal::outputCallback(const char* bytes, std::size_t size, void* user) {
+  static_cast<MarovaneTerminal*>(user)->pendingOutput_.append(bytes, qsizetype(size));
+}
+
 void MarovaneTerminal::writeUtf8(const char* bytes, std::size_t size) {
   ++writeDepth_;
   scanner_.feed(bytes, size, *this);
-  vterm_screen_flush_damage(screen_);
   --writeDepth_;
   // Replies to queries go out with the write that asked for them.
   emitOutput(nullptr, 0);
@@ -376,8 +226,6 @@ void MarovaneTerminal::resize(int cols, int rows, int cellWidth, int cellHeight)
   cols_ = cols;
   rows_ = rows;
   vterm_set_size(vterm_, rows, cols);
-  vterm_screen_flush_damage(screen_);
-  trimHistory();
   markChanged();
   flushChanged();
 }
@@ -409,24 +257,6 @@ bool MarovaneTerminal::mouseInput(TerminalMouseButton button, TerminalMouseButto
   return true;
 }
 
-int MarovaneTerminal::lineCount() const { return historyCount() + rows_; }
-
-TerminalCell MarovaneTerminal::screenCell(int row, int col) const {
-  VTermScreenCell cell{};
-  if (vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell) == 0) return {};
-  return cellOf(cell);
-}
-
-TerminalLine MarovaneTerminal::line(int index) const {
-  const int history = historyCount();
-  if (index < 0 || index >= lineCount()) return {};
-  if (index < history) return history_[std::size_t(index)];
-  TerminalLine cells;
-  cells.reserve(std::size_t(cols_));
-  for (int col = 0; col < cols_; ++col) cells.push_back(screenCell(index - history, col));
-  return cells;
-}
-
 QString MarovaneTerminal::lineText(int index) const {
   QString text;
   for (const TerminalCell& cell : line(index)) appendCellText(text, cell);
@@ -438,7 +268,7 @@ QString MarovaneTerminal::textBetween(CellOffset from, CellOffset to) const {
   if (to < from) std::swap(from, to);
   QStringList lines;
   for (int y = std::max(0, from.y); y <= to.y && y < lineCount(); ++y) {
-    const TerminalLine cells = line(y);
+    const TerminalLine& cells = line(y);
     const int first = y == from.y ? from.x : 0;
     const int last = y == to.y ? to.x : cols_ - 1;
     QString text;
@@ -460,26 +290,7 @@ CellOffset MarovaneTerminal::screenCellOf(CellOffset bufferCell) const {
                     std::clamp(bufferCell.y - historyCount(), 0, std::max(0, rows_ - 1))};
 }
 
-void MarovaneTerminal::eraseScrollbackOnly() {
-  if (altScreen_ || history_.empty()) return;
-  mainBuffer_->droppedLines += std::int64_t(history_.size());
-  history_.clear();
-  markChanged();
-}
-
-void MarovaneTerminal::pushHistory(TerminalLine line) {
-  history_.push_back(std::move(line));
-  trimHistory();
-  markChanged();
-}
-
-void MarovaneTerminal::trimHistory() {
-  const std::size_t limit = std::size_t(std::max(0, maxLines_ - rows_));
-  while (history_.size() > limit) {
-    history_.pop_front();
-    ++mainBuffer_->droppedLines;
-  }
-}
+void MarovaneTerminal::eraseScrollbackOnly() { screen_.eraseHistory(); }
 
 void MarovaneTerminal::flushChanged() {
   if (!dirty_ || writeDepth_ > 0) return;

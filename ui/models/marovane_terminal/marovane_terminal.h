@@ -4,18 +4,18 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <deque>
+#include <string>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 #include "models/marovane_terminal/terminal_input_scanner.h"
+#include "models/marovane_terminal/terminal_screen.h"
 #include "models/marovane_terminal/terminal_types.h"
 #include "models/terminal_clipboard_writer/terminal_clipboard_writer.h"
 
 struct VTerm;
-struct VTermScreen;
 struct VTermState;
 
 namespace marovane::ui {
@@ -35,12 +35,6 @@ class TerminalMouseHandler {
  public:
   virtual ~TerminalMouseHandler() = default;
   virtual std::optional<QString> call(MarovaneTerminal& terminal, const TerminalMouseEvent& event) = 0;
-};
-
-// One buffer of the terminal (the main one with its history, or the alternate screen). Lines
-// that leave the front of the history are counted, so an anchor knows where its line went.
-struct TerminalBufferTrack {
-  std::int64_t droppedLines = 0;
 };
 
 // A cell that moves with its line while the history grows and is cut at its front. Detached when
@@ -106,9 +100,9 @@ class MarovaneTerminal : public QObject, private TerminalInputScanner::Sink {
   TerminalMouseMode mouseMode() const { return mouseMode_; }
   TerminalMouseReportMode mouseReportMode() const { return reportMode_; }
   bool bracketedPasteMode() const { return bracketedPaste_; }
-  bool isUsingAltBuffer() const { return altScreen_; }
-  bool cursorVisible() const { return cursorVisible_; }
-  const QString& title() const { return title_; }
+  bool isUsingAltBuffer() const { return screen_.altScreen(); }
+  bool cursorVisible() const { return screen_.cursorVisible(); }
+  const QString& title() const { return screen_.title(); }
 
   // Input as the user makes it; each emits its text through onOutput.
   void keyInput(TerminalKey key, TerminalModifiers modifiers = {});
@@ -120,9 +114,9 @@ class MarovaneTerminal : public QObject, private TerminalInputScanner::Sink {
   bool mouseInput(TerminalMouseButton button, TerminalMouseButtonState state, CellOffset screenCell);
 
   // The active buffer: the main screen below its history, or the alternate screen alone.
-  int lineCount() const;
-  int historyCount() const { return altScreen_ ? 0 : int(history_.size()); }
-  TerminalLine line(int index) const;
+  int lineCount() const { return screen_.lineCount(); }
+  int historyCount() const { return screen_.historyCount(); }
+  const TerminalLine& line(int index) const { return screen_.line(index); }
   // The line's text with its trailing blanks cut.
   QString lineText(int index) const;
   // The text between two cells of the buffer (both included), lines joined by "\n".
@@ -130,7 +124,7 @@ class MarovaneTerminal : public QObject, private TerminalInputScanner::Sink {
   CellOffset cursor() const;
   // The screen cell of a buffer cell (rows above the screen count as row 0).
   CellOffset screenCellOf(CellOffset bufferCell) const;
-  const std::shared_ptr<TerminalBufferTrack>& buffer() const { return altScreen_ ? altBuffer_ : mainBuffer_; }
+  const std::shared_ptr<TerminalBufferTrack>& buffer() const { return screen_.buffer(); }
   TerminalCellAnchor createAnchor(CellOffset cell) const { return TerminalCellAnchor(buffer(), cell); }
 
   // CSI 3 J: the history goes, the screen stays.
@@ -141,7 +135,7 @@ class MarovaneTerminal : public QObject, private TerminalInputScanner::Sink {
   void changed();
 
  private:
-  friend struct TerminalCallbacks;
+  static void outputCallback(const char* bytes, std::size_t size, void* user);
 
   // TerminalInputScanner::Sink
   void passThrough(const char* bytes, std::size_t size) override;
@@ -154,26 +148,16 @@ class MarovaneTerminal : public QObject, private TerminalInputScanner::Sink {
   QCoro::Task<void> writeClipboard(QString payload);
 
   void emitOutput(const char* bytes, std::size_t size);
-  void pushHistory(TerminalLine line);
-  void trimHistory();
-  TerminalCell screenCell(int row, int col) const;
   void markChanged() { dirty_ = true; }
   void flushChanged();
 
   VTerm* vterm_ = nullptr;
   VTermState* state_ = nullptr;
-  VTermScreen* screen_ = nullptr;
   TerminalInputScanner scanner_;
   ClipboardHooks clipboardHooks_;
-  int maxLines_;
   int cols_ = kInitialColumns;
   int rows_ = kInitialRows;
-  std::deque<TerminalLine> history_;
-  std::shared_ptr<TerminalBufferTrack> mainBuffer_ = std::make_shared<TerminalBufferTrack>();
-  std::shared_ptr<TerminalBufferTrack> altBuffer_ = std::make_shared<TerminalBufferTrack>();
-  bool altScreen_ = false;
-  bool cursorVisible_ = true;
-  QString title_;
+  TerminalScreen screen_;
   TerminalMouseMode mouseMode_ = TerminalMouseMode::none;
   TerminalMouseReportMode reportMode_ = TerminalMouseReportMode::normal;
   bool bracketedPaste_ = false;

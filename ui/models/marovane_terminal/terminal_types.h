@@ -75,6 +75,9 @@ struct TerminalCell {
   bool underline = false;
   bool reverse = false;
   bool strike = false;
+  bool blink = false;
+  // Kept by a selective erase (DECSCA).
+  bool protect = false;
   TerminalColor foreground;
   TerminalColor background;
 };

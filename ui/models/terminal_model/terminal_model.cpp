@@ -255,21 +255,26 @@ void TerminalModel::handleData(const SessionEvent& event) {
   const bool suppress = isReplayPending_;
   isReplayPending_ = false;
   try {
-    QString output;
+    QByteArray bytes;
     if (data->is_string()) {
-      const QByteArray raw = QByteArray::fromStdString(data->get<std::string>());
-      const auto decoded = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
-      output = decoded ? QString::fromUtf8(decoded.decoded) : QString::fromUtf8(raw);
+      const std::string& text = data->get_ref<const std::string&>();
+      const QByteArray raw = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+      auto decoded = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
+      bytes = decoded ? std::move(decoded.decoded) : QByteArray(text.data(), qsizetype(text.size()));
     } else if (data->is_array()) {
-      QByteArray bytes;
       bytes.reserve(qsizetype(data->size()));
       for (const auto& value : *data) bytes.append(char(value.get<int>() & 0xff));
-      output = QString::fromUtf8(bytes);
     } else {
       logger()->warn("[TerminalModel] Unknown data type: {}", typeName(*data));
       return;
     }
-    writeToTerminal(output, suppress);
+    // Valid UTF-8 for a laid-out view goes to the emulator as it is: decoding it to text first
+    // would give the same bytes back.
+    if (isViewReady_ && QByteArrayView(bytes).isValidUtf8()) {
+      writeTerminalBytes(bytes, suppress);
+      return;
+    }
+    writeToTerminal(QString::fromUtf8(bytes), suppress);
   } catch (const std::exception& error) {
     logger()->warn("[TerminalModel] Failed to process terminal data: {}", error.what());
   }
@@ -312,8 +317,13 @@ void TerminalModel::writeToTerminal(const QString& text, bool suppressTerminalOu
 }
 
 void TerminalModel::writeTerminalChunk(const QString& text, bool suppress) {
+  const QByteArray bytes = text.toUtf8();
+  writeTerminalBytes(bytes, suppress);
+}
+
+void TerminalModel::writeTerminalBytes(const QByteArray& bytes, bool suppress) {
   if (!suppress) {
-    terminal_->write(text);
+    terminal_->writeUtf8(bytes.constData(), std::size_t(bytes.size()));
     return;
   }
   // Replies the emulator makes to replayed output (a cursor position asked long ago) must not
@@ -321,7 +331,7 @@ void TerminalModel::writeTerminalChunk(const QString& text, bool suppress) {
   const bool was = isSuppressingOutput_;
   isSuppressingOutput_ = true;
   try {
-    terminal_->write(text);
+    terminal_->writeUtf8(bytes.constData(), std::size_t(bytes.size()));
   } catch (...) {
     isSuppressingOutput_ = was;
     throw;

@@ -84,6 +84,7 @@ class TerminalModel : public QObject, public std::enable_shared_from_this<Termin
 
   void writeToTerminal(const QString& text, bool suppressTerminalOutput = false);
   void writeTerminalChunk(const QString& text, bool suppress);
+  void writeTerminalBytes(const QByteArray& bytes, bool suppress);
   void flushOutputBuffer();
   void scheduleMarkViewReady();
   void markViewReady();

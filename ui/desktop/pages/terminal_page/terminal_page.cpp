@@ -119,11 +119,17 @@ void TerminalPage::afterFirstFrame() {
     bridge::runLogged(model_->openTerminal(), "open terminal");
     return;
   }
-  // The session opens the terminal when the peer answers, and dismisses this dialog then.
+  // The session opens the terminal when the peer answers, and dismisses this dialog then; a peer
+  // that answered already needs no dialog.
+  if (ffi_->closed || ffi_->ffiModel().pi().isSet()) return;
   OverlayDialogManager& dialogs = ffi_->dialogManager();
   dialogs.setOverlayState(this);
-  dialogs.showLoading(dialogs.services().translate(QStringLiteral("Connecting...")),
-                      closeConnectionAction(context_));
+  const QString tag =
+      dialogs.showLoading(dialogs.services().translate(QStringLiteral("Connecting...")), closeConnectionAction(context_));
+  // The peer's answer may come while the dialog is being put up: the open terminal ends it too.
+  connect(model_.get(), &TerminalModel::changed, this, [this, tag] {
+    if (model_->isOpened()) ffi_->dialogManager().dismissByTag(tag);
+  });
 }
 
 void TerminalPage::onViewResized(int cols, int rows, int, int cellHeight) {

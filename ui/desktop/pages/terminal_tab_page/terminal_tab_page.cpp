@@ -46,6 +46,7 @@ constexpr auto kBatchCloseLimit = 4s;
 constexpr int kAddIconSize = 12;
 constexpr int kAddBoxSize = 27;
 constexpr double kMenuDividerHeight = 12;
+const QMargins kEntryPadding(8, 0, 5, 0);
 const QString kPersistent = QStringLiteral("terminal-persistent");
 
 std::optional<int> intValue(const QJsonValue& value) {
@@ -483,6 +484,7 @@ QWidget* TerminalTabPage::showTabMenu(const QString& key, QPoint globalPos) {
       if (self) self->addNewTerminal(peerId);
       if (cancel) cancel();
     });
+    newTab->padding = kEntryPadding;
     entries.push_back(newTab);
     entries.push_back(std::make_shared<MenuEntryDivider>());
     const QString tag = TerminalConnectionManager::registryTag(peerId);
@@ -499,6 +501,7 @@ QWidget* TerminalTabPage::showTabMenu(const QString& key, QPoint globalPos) {
           co_await context->platformFFI().ffiBind().sessionToggleOption(ffi->sessionId(), kPersistent);
         },
         translate(QStringLiteral("Keep terminal sessions on disconnect")));
+    keep->padding = kEntryPadding;
     entries.push_back(keep);
     return entries;
   });
