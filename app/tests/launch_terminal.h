@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QObject;
+class QWidget;
 
-// Waits until the terminal of the first shown sub-window has opened (at most 15 s), then types the
-// text as key presses into that window's focused widget ("\r", "\n", "\t" and "\e" stand for
-// Return, Line Feed, Tab and Escape) and calls `done` with 0, or with 1 when no terminal opened.
-void typeIntoFirstTerminal(QObject* app, const QString& text, std::function<void(int exitCode)> done);
-// Prints every non-empty screen row of each shown terminal as "terminal: ROW".
-void printTerminalRows(QObject* app);
-// The text with its escapes replaced.
+// The terminal windows, reached by the snapshot tool's steps.
+
+// Calls `then` with the window of the first shown sub-window's terminal once that terminal has
+// opened, or with null after 15 s.
+void whenTerminalOpened(QObject* app, std::function<void(QWidget* window)> then);
+// Every non-empty screen row of each shown terminal as "terminal: ROW".
+QStringList terminalRows(QObject* app);
+// The text with "\r", "\n", "\t" and "\e" (and "\\") made the characters they stand for.
 QString unescapeTypedText(const QString& text);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
@@ -25,6 +26,7 @@ extern "C" void mvtest_reset(void) {
   HeldReplies::instance().releaseAll();
   TerminalShells::instance().clear();
   PostWorker::instance().waitIdle();
+  FileTransfers::instance().clear();
   SessionStreams::instance().clear();
   CursorShapes::instance().clear();
   SessionRegistry::instance().clear();

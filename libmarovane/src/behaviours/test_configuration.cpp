@@ -33,6 +33,7 @@ PeerConfiguration decodePeer(const Json& json) {
   if (const auto it = json.find("platform"); it != json.end() && it->is_string()) peer.platform = it->get<std::string>();
   if (const auto it = json.find("version"); it != json.end() && it->is_string()) peer.version = it->get<std::string>();
   if (const auto it = json.find("displays"); it != json.end() && it->is_array()) peer.displays = *it;
+  if (const auto it = json.find("cameras"); it != json.end() && it->is_array()) peer.cameras = *it;
   if (const auto it = json.find("fps"); it != json.end() && it->is_number_integer()) {
     peer.fps = std::max(0, it->get<int>());
   }
@@ -51,7 +52,6 @@ PeerConfiguration decodePeer(const Json& json) {
   }
   if (const auto it = json.find("audit_server"); it != json.end() && it->is_string()) peer.auditServer = *it;
   if (const auto it = json.find("shell"); it != json.end() && it->is_string()) peer.shell = *it;
-  if (const auto it = json.find("file_root"); it != json.end() && it->is_string()) peer.fileRoot = *it;
   if (const auto it = json.find("codecs"); it != json.end() && it->is_object()) peer.codecs = *it;
   if (const auto it = json.find("resolutions"); it != json.end() && it->is_array()) peer.resolutions = *it;
   if (const auto it = json.find("platform_additions"); it != json.end() && it->is_object()) {
@@ -61,6 +61,10 @@ PeerConfiguration decodePeer(const Json& json) {
     for (const auto& [name, value] : it->items()) {
       if (value.is_boolean()) peer.permissions[name] = value.get<bool>();
     }
+  }
+  if (const auto it = json.find("file_root"); it != json.end() && it->is_string()) peer.fileRoot = *it;
+  if (const auto it = json.find("transfer_rate"); it != json.end() && it->is_number_integer()) {
+    peer.transferRate = std::max<std::int64_t>(0, it->get<std::int64_t>());
   }
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const Json& entry : *it) {

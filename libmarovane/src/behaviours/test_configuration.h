@@ -22,6 +22,9 @@ namespace marovane::standin {
 //     "displays": [display object as in the "peer_info" event: "x", "y", "width", "height",
 //                  "cursor_embedded", "original_width", "original_height", "scaled_width"]
 //                 (one display of 1280 x 720),
+//     "cameras": [{"width", "height"}], what a camera session (session_add_sync with
+//                isViewCamera) meets instead of the displays: reported as its displays, side by
+//                side, showing yellow, cyan and magenta bars and no cursor (one of 640 x 480),
 //     "fps": frames per second of each shown display (30); 0 makes frames only when a test
 //            steps the peer or the UI asks for a refresh,
 //     "toggles": {toggle option name: bool}, the initial answers of the toggle options of every
@@ -42,9 +45,12 @@ namespace marovane::standin {
 //                    smaller of 1024 x 768 and 800 x 600),
 //     "platform_additions": the "platform_additions" object of the peer info ({}),
 //     "permissions": {name: bool}, replacing members of the opening "permission" event,
+//     "file_root": the peer's home folder for file transfer (this user's home); a "Windows"
+//                  peer shows it as drive C:, alone in its drive list "/"; its terminals start
+//                  there too,
+//     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited),
 //     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
-//              ("/bin/sh"),
-//     "file_root": the peer's home, where its terminals start ("": this process's HOME).
+//              ("/bin/sh").
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -73,6 +79,7 @@ struct PeerConfiguration {
                                                                      {"original_width", 1280},
                                                                      {"original_height", 720},
                                                                      {"scaled_width", 1280}}});
+  nlohmann::ordered_json cameras = nlohmann::ordered_json::array({{{"width", 640}, {"height", 480}}});
   int fps = 30;
   std::map<std::string, bool> toggles;
   bool defaultFlow = true;
@@ -84,8 +91,9 @@ struct PeerConfiguration {
   nlohmann::ordered_json resolutions;  // null: made from the first display
   nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
   std::map<std::string, bool> permissions;
-  std::string shell = "/bin/sh";
   std::string fileRoot;
+  std::int64_t transferRate = 0;
+  std::string shell = "/bin/sh";
 };
 
 struct TestConfiguration {

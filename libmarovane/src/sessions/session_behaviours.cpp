@@ -10,6 +10,7 @@
 #include "behaviours/option_file.h"
 #include "behaviours/test_configuration.h"
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
@@ -80,6 +81,7 @@ void defineLifecycle() {
     startPeer(port);
   });
   define<Op::session_close>([](const auto& args) -> Json {
+    FileTransfers::instance().closeSession(args.sessionId);
     // Its terminals live on only while the session keeps them.
     TerminalShells::instance().sessionClosed(args.sessionId, toggleValue(args.sessionId, "terminal-persistent"));
     SessionRegistry::instance().forget(args.sessionId);
@@ -203,6 +205,7 @@ void defineSessionActions();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
+void defineFileService();
 void defineSessionTerminals();
 
 void defineSessions() {
@@ -213,6 +216,7 @@ void defineSessions() {
   defineSessionPeerOptions();
   defineDisplaySettings();
   defineSessionRecording();
+  defineFileService();
   defineSessionTerminals();
 }
 

@@ -100,7 +100,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   if (!ffi) co_return;
   const ConnType connType = ffi->connType;
   if (connType == ConnType::fileTransfer) {
-    ffi->fileModel().onReady();
+    runLogged(ffi->fileModel().onReady(), "FileModel onReady");
   } else if (connType == ConnType::terminal) {
     // Every terminal opens again on a reconnect; an open one asks again with force.
     for (const auto& [terminalId, terminal] : ffi->terminalModels()) {

@@ -8,6 +8,7 @@
 #include "desktop/widgets/session_overlays/blockable_overlay.h"
 #include "desktop/widgets/session_overlays/draggable.h"
 #include "desktop/widgets/session_overlays/draggable_chat_window.h"
+#include "desktop/widgets/session_overlays/mobile_actions_layer.h"
 #include "desktop/widgets/session_overlays/quality_monitor.h"
 #include "generated_bridge/bridge_result.h"
 #include "models/platform_model/platform_ffi.h"
@@ -45,6 +46,15 @@ SessionOverlays::SessionOverlays(WindowContext& context, QWidget* page, FFI& ffi
   page->installEventFilter(this);
   bridge::runLogged(ffi.qualityMonitorModel().checkShowQualityMonitor(ffi.sessionId()), "checkShowQualityMonitor");
   placeQualityMonitor();
+  mobileActions_ = new MobileActionsLayer(page, ffi.weak_from_this(), positions->mobileActions);
+}
+
+void SessionOverlays::renewState(FFI& ffi) {
+  if (!page_) return;
+  delete overlay_;
+  state_ = std::make_shared<BlockableOverlayState>();
+  overlay_ = new BlockableOverlay(page_, state_);
+  applyFfi(state_, ffi);
 }
 
 SessionOverlays::~SessionOverlays() {

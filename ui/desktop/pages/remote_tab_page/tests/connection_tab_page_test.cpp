@@ -29,20 +29,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace Qt::Literals::StringLiterals;
 
-std::vector<Json> callsOf(const std::string& operation) {
-  std::vector<Json> found;
-  for (const auto& call : journal()) {
-    if (call["op"] == operation) found.push_back(call["args"]);
-  }
-  return found;
-}
-
-// A closed tab's page goes on the next turn of the loop.
-void disposeClosedPages() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  deliverReplies();
-}
-
 RemotePage* pageOf(RemoteSessionTabPage& tabs, const QString& peerId) {
   return qobject_cast<RemotePage*>(tabs.controller().widget(peerId));
 }
