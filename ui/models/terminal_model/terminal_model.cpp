@@ -8,6 +8,7 @@
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "base/guarded_call.h"
 #include "log/log.h"
 #include "models/input_modifier_utils/input_modifier_utils.h"
 #include "models/platform_model/platform_ffi.h"
@@ -31,16 +32,6 @@ const QString kReconnectedWithOutput = QStringLiteral("Reconnected to existing t
 const QString kClipboardOption = QStringLiteral("allow-terminal-clipboard-write");
 
 std::string text(const QString& value) { return value.toStdString(); }
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 const char* typeName(const nlohmann::ordered_json& value) { return value.type_name(); }
 
@@ -138,7 +129,7 @@ QCoro::Task<void> TerminalModel::openTerminal(bool force) {
     logger()->warn("[TerminalModel] Error calling sessionOpenTerminal: {}", error.what());
     if (auto self = weak.lock(); self && !isDisposed_) writeToTerminal(QStringLiteral("Failed to open terminal: Connection timeout\r\n"));
   } catch (...) {
-    logger()->warn("[TerminalModel] Error calling sessionOpenTerminal: {}", describe(std::current_exception()));
+    logger()->warn("[TerminalModel] Error calling sessionOpenTerminal: {}", exceptionText(std::current_exception()));
   }
 }
 
@@ -151,7 +142,7 @@ QCoro::Task<void> TerminalModel::closeTerminal() {
                          "sessionCloseTerminal timed out after 3 seconds");
     logger()->info("[TerminalModel] sessionCloseTerminal called successfully");
   } catch (...) {
-    logger()->warn("[TerminalModel] Error calling sessionCloseTerminal: {}", describe(std::current_exception()));
+    logger()->warn("[TerminalModel] Error calling sessionCloseTerminal: {}", exceptionText(std::current_exception()));
   }
   auto self = weak.lock();
   if (!self) co_return;
@@ -222,7 +213,7 @@ void TerminalModel::handleOpened(const SessionEvent& event) {
       model.reset();
       co_await std::move(sending);
     } catch (...) {
-      logger()->warn("[TerminalModel] Error processing buffered input: {}", describe(std::current_exception()));
+      logger()->warn("[TerminalModel] Error processing buffered input: {}", exceptionText(std::current_exception()));
     }
     if (auto self = weak.lock(); self && !self->isDisposed_) Q_EMIT self->changed();
   }(weak_from_this());
@@ -395,7 +386,7 @@ QCoro::Task<void> TerminalModel::sendInputPayload(QString data) {
   try {
     co_await context_.platformFFI().ffiBind().sessionSendTerminalInput(sessionId_, terminalId_, data);
   } catch (...) {
-    logger()->warn("[TerminalModel] Error sending terminal input: {}", describe(std::current_exception()));
+    logger()->warn("[TerminalModel] Error sending terminal input: {}", exceptionText(std::current_exception()));
   }
 }
 
@@ -420,7 +411,7 @@ QCoro::Task<void> TerminalModel::processBufferedInput() {
     try {
       co_await bridge->sessionSendTerminalInput(sessionId, terminalId, item);
     } catch (...) {
-      logger()->warn("[TerminalModel] Error sending buffered input: {}", describe(std::current_exception()));
+      logger()->warn("[TerminalModel] Error sending buffered input: {}", exceptionText(std::current_exception()));
     }
   }
 }
@@ -444,7 +435,7 @@ void TerminalModel::handleResize(int cols, int rows, int cellWidth, int cellHeig
       co_await context->platformFFI().ffiBind().sessionResizeTerminal(sessionId, terminalId, std::uint32_t(rows),
                                                                        std::uint32_t(cols));
     } catch (...) {
-      logger()->warn("[TerminalModel] Error resizing terminal: {}", describe(std::current_exception()));
+      logger()->warn("[TerminalModel] Error resizing terminal: {}", exceptionText(std::current_exception()));
     }
   }(&context_, sessionId_, terminalId_, rows, cols);
 }

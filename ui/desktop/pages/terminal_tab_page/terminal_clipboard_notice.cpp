@@ -11,6 +11,7 @@
 #include "desktop/pages/terminal_connection_manager/terminal_connection_manager.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "base/guarded_call.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
@@ -25,16 +26,6 @@ auto logger() { return vqx::log::get("App::terminal"); }
 const QString kOption = QStringLiteral("allow-terminal-clipboard-write");
 constexpr int kBannerWidth = 560;
 constexpr int kBannerTop = 44;
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -193,7 +184,7 @@ QCoro::Task<void> TerminalClipboardNotices::completeWrite(TerminalClipboardNotic
     written = co_await completeTerminalClipboardWrite([this, source] { return canWrite(source); }, request.payload,
                                                       std::move(persist), terminalClipboard(context_));
   } catch (...) {
-    logger()->warn("[TerminalTabPage] Failed to complete terminal clipboard write: {}", describe(std::current_exception()));
+    logger()->warn("[TerminalTabPage] Failed to complete terminal clipboard write: {}", exceptionText(std::current_exception()));
     written = false;
   }
   if (!self) co_return;
@@ -217,7 +208,7 @@ QCoro::Task<void> TerminalClipboardNotices::declineWrite() {
     co_await context_.platformFFI().ffiBind().mainSetLocalOption(kOption, QStringLiteral("N"));
   } catch (...) {
     logger()->warn("[TerminalTabPage] Failed to save terminal clipboard permission: {}",
-                   describe(std::current_exception()));
+                   exceptionText(std::current_exception()));
     if (self) coordinator_.releaseAction();
     co_return;
   }

@@ -24,6 +24,7 @@
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "base/guarded_call.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
@@ -64,16 +65,6 @@ std::optional<QString> textValue(const QJsonObject& arguments, const char* key) 
 std::optional<bool> boolValue(const QJsonObject& arguments, const char* key) {
   const QJsonValue value = arguments.value(QLatin1String(key));
   return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
-}
-
-std::string describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 // The window arguments a terminal page was made with, to open another terminal of its peer.
@@ -308,12 +299,12 @@ QCoro::Task<void> TerminalTabPage::closeTab(QString key) {
       co_await closeTerminalSessionIfNeeded(key, peerTabs, false);
     } catch (...) {
       logger()->warn("[TerminalTabPage] Session cleanup failed for {}: {}", key.toStdString(),
-                     describe(std::current_exception()));
+                     exceptionText(std::current_exception()));
     }
     if (!self) co_return;
     controller().closeBy(key);
   } catch (...) {
-    logger()->warn("[TerminalTabPage] Error closing tab {}: {}", key.toStdString(), describe(std::current_exception()));
+    logger()->warn("[TerminalTabPage] Error closing tab {}: {}", key.toStdString(), exceptionText(std::current_exception()));
   }
   if (self) closingTabs_.erase(key);
 }
@@ -351,7 +342,7 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
         co_await page->closeTerminalSessionIfNeeded(tab, std::nullopt, true);
       } catch (...) {
         logger()->warn("[TerminalTabPage] Session cleanup failed for {}: {}", tab.toStdString(),
-                       describe(std::current_exception()));
+                       exceptionText(std::current_exception()));
       }
     }(this, key));
   }

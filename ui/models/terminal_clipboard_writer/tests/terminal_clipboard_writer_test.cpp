@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "models/terminal_clipboard_writer/terminal_clipboard_writer.h"
+#include "testing/fake_terminal_clipboard.h"
 
 namespace marovane::ui {
 namespace {
@@ -13,17 +14,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using Permission = TerminalClipboardWritePermission;
-
-struct FakeClipboard : TerminalClipboard {
-  bool refuses = false;
-  QString stored;
-  bool setText(const QString& text) override {
-    if (refuses) return false;
-    stored = text;
-    return true;
-  }
-  QString text() const override { return stored; }
-};
 
 template <typename T>
 T finished(QCoro::Task<T> task) {
@@ -55,7 +45,7 @@ TEST(TerminalClipboardPermission, Table) {
 }
 
 TEST(TerminalClipboardWrite, ChecksWritesThenPersists) {
-  FakeClipboard clipboard;
+  testing::FakeTerminalClipboard clipboard;
   int persisted = 0;
   auto persist = [&]() -> QCoro::Task<void> {
     ++persisted;

@@ -20,6 +20,7 @@
 #include "libmarovane_test_controls.h"
 #include "models/session_model/session_registry.h"
 #include "session_test_support.h"
+#include "testing/fake_terminal_clipboard.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -29,15 +30,6 @@ using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
 QString esc(const QString& rest) { return QChar(char16_t(0x1b)) + rest; }
-
-struct FakeClipboard : TerminalClipboard {
-  QString stored;
-  bool setText(const QString& text) override {
-    stored = text;
-    return true;
-  }
-  QString text() const override { return stored; }
-};
 
 TEST(TerminalPadding, WholeRowsAreCentred) {
   struct Case {
@@ -173,7 +165,7 @@ class TerminalPageTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    auto fake = std::make_unique<FakeClipboard>();
+    auto fake = std::make_unique<FakeTerminalClipboard>();
     clipboard = fake.get();
     context->services().own<TerminalClipboard>(std::move(fake));
     tabs = std::make_unique<DesktopTabController>(DesktopTabType::terminal, false, clock.clock());
@@ -206,7 +198,7 @@ class TerminalPageTest : public SessionTest {
     deliverReplies();
   }
 
-  FakeClipboard* clipboard = nullptr;
+  FakeTerminalClipboard* clipboard = nullptr;
   std::unique_ptr<DesktopTabController> tabs;
   std::vector<std::unique_ptr<TerminalPage>> pages;
 };

@@ -12,6 +12,7 @@
 #include "desktop/widgets/terminal_view/terminal_keys.h"
 #include "desktop/widgets/terminal_view/terminal_view.h"
 #include "models/terminal_clipboard_writer/terminal_clipboard_writer.h"
+#include "testing/fake_terminal_clipboard.h"
 #include "models/terminal_mouse_handler/terminal_mouse_handler.h"
 #include "models/terminal_scroll_controller/terminal_scroll_controller.h"
 
@@ -37,15 +38,6 @@ class WidgetApplication : public ::testing::Environment {
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 QString esc(const QString& rest) { return QChar(char16_t(0x1b)) + rest; }
-
-struct FakeClipboard : TerminalClipboard {
-  QString stored;
-  bool setText(const QString& text) override {
-    stored = text;
-    return true;
-  }
-  QString text() const override { return stored; }
-};
 
 class TerminalViewTest : public ::testing::Test {
  protected:
@@ -89,7 +81,7 @@ class TerminalViewTest : public ::testing::Test {
   MarovaneTerminal terminal;
   TerminalController controller;
   TerminalScrollController scroll{[this] { return &terminal; }};
-  FakeClipboard clipboard;
+  testing::FakeTerminalClipboard clipboard;
   std::unique_ptr<TerminalView> view;
   QStringList sent;
   QList<int> resized;
