@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 // The user's server under a root of its own, driven by `ipc_send` and by a client of the test.
@@ -153,6 +154,27 @@ TEST_F(IpcServeTest, ManagesTrustedDevicesAndRevokesThemOnATwoFactorChange) {
   const std::string rebound = grants_line(config2);
   EXPECT_THAT(rebound, StartsWith("trusted_devices_v2 = '00"));
   EXPECT_NE(rebound, bound);
+}
+
+TEST_F(IpcServeTest, ASaltRefusedForTheHashedPasswordIsAnsweredAndRevokesNothing) {
+  const auto preferences = root_ / "var/root/Library/Preferences/com.tolbryn.Marovane";
+  const auto config2 = preferences / "Marovane2.toml";
+  std::filesystem::create_directories(preferences);
+  std::ofstream(config2) << "trusted_devices_v2 = \"00\"\n";
+  auto server = start();
+  // Binds a grant set to the settings in force.
+  send(R"({"t":"TrustedDeviceManagement","c":"List"})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["permanent-password","abc"]})"),
+            R"({"t":"Config","c":["permanent-password","Y"]})");
+  const std::string grants = grants_line(config2);
+  ASSERT_THAT(grants, StartsWith("trusted_devices_v2 = '00"));
+  const std::string salt = send(R"({"t":"Config","c":["salt",null]})");
+
+  EXPECT_EQ(send(R"({"t":"Config","c":["salt","newsalt"]})"),
+            R"({"t":"SecurityConfigError","c":"Refusing to set salt because permanent password is hashed"})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["salt",null]})"), salt);
+  EXPECT_EQ(grants_line(config2), grants);
+  EXPECT_THAT(log(), Not(HasSubstr("salt updated")));
 }
 
 TEST_F(IpcServeTest, ServesOtherPostfixesButNotTheDaemonsOwn) {
