@@ -253,6 +253,9 @@ void RemoteToolbar::rebuild() {
 
 void RemoteToolbar::place() {
   if (!page_) return;
+  // The bar's size may have changed since the layouts last asked: each level is asked anew.
+  barScroll_->updateGeometry();
+  barFrame_->updateGeometry();
   layout()->activate();
   QSize box = sizeHint().boundedTo(page_->size());
   resize(box);
@@ -287,7 +290,6 @@ void RemoteToolbar::measureAfterFrame() {
 bool RemoteToolbar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == page_ && event->type() == QEvent::Resize && isVisible()) place();
   if (watched == bar_ && event->type() == QEvent::Resize && isVisible() && !docking_->dragging()) {
-    barScroll_->updateGeometry();
     place();
     measureAfterFrame();
   }

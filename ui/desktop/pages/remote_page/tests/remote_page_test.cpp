@@ -185,3 +185,52 @@ TEST_F(RemotePageTest, InRelativeModeTheLockCentreFollowsTheWindow100MsAfterItsL
 
 }  // namespace
 }  // namespace marovane::ui::testing
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "desktop/widgets/remote_toolbar/monitor_menu.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(RemotePageTest, ADisplayPluggedInAfterTheToolbarIsPlacedKeepsEveryButtonInView) {
+  const Json display{{"x", 0},
+                     {"y", 0},
+                     {"width", 1280},
+                     {"height", 720},
+                     {"cursor_embedded", 0},
+                     {"original_width", 1280},
+                     {"original_height", 720},
+                     {"scaled_width", 1280}};
+  Json second = display;
+  second["x"] = 1280;
+  const Json displays = Json::array({display, second});
+  usePeer({{"events", Json::array({{{"after_ms", 1000},
+                                    {"event", {{"name", "sync_peer_info"}, {"displays", displays.dump()}}}}})}});
+  auto page = openPage();
+  page->resize(1280, 720);
+  page->show();
+  auto placed = [&] {
+    RemoteToolbar* toolbar = page->toolbar();
+    return toolbar && toolbar->shown() && toolbar->isVisible();
+  };
+  const auto nextFrame = [&] { clock.advance(std::chrono::milliseconds(0)); };
+  ASSERT_TRUE(pumpUntil(placed, std::chrono::seconds(10), nextFrame));
+  RemoteToolbar* toolbar = page->toolbar();
+  ASSERT_TRUE(toolbar->bar()->monitorMenu()->isHidden());
+  const int before = toolbar->width();
+
+  mvtest_advance_clock(1000);
+  ASSERT_TRUE(pumpUntil([&] { return !toolbar->bar()->monitorMenu()->isHidden(); }, std::chrono::seconds(10), nextFrame));
+  auto* scroll = toolbar->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll);
+  EXPECT_GT(toolbar->width(), before);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "every button in view";
+  EXPECT_GE(scroll->viewport()->width(), toolbar->bar()->sizeHint().width());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
