@@ -205,8 +205,14 @@ void RemoteToolbar::autoHideProc() {
   if (!collapse_->collapse() && cursorOverImage_ && !docking_->dragging()) collapse_->setCollapse(true);
 }
 
+void RemoteToolbar::setHiddenByPage(bool hidden) {
+  if (hidden == hiddenByPage_) return;
+  hiddenByPage_ = hidden;
+  rebuild();
+}
+
 void RemoteToolbar::rebuild() {
-  if (!shown()) {
+  if (!shown() || hiddenByPage_) {
     hide();
     preview_->hide();
     return;
