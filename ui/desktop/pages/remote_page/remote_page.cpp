@@ -237,8 +237,24 @@ void RemotePage::onWindowEvent(WindowEvent event) {
   }
 }
 
+void RemotePage::renewOverlayOnceShowing() {
+  FfiModel& model = ffi()->ffiModel();
+  if (!model.pi().isSet() || model.waitForFirstImage.value()) {
+    overlayRenewed_ = false;
+    return;
+  }
+  if (overlayRenewed_) return;
+  overlayRenewed_ = true;
+  // A privacy-mode toggle shows its own dialogs, which stay.
+  constexpr std::int64_t kPrivacyToggleQuietMs = 3000;
+  if (context_.clock().nowMs() - togglePrivacyModeTime(context_) <= kPrivacyToggleQuietMs) return;
+  overlays_->renew(*ffi());
+}
+
 void RemotePage::watchPeerInfo() {
   PeerInfo& pi = ffi()->ffiModel().pi();
+  connect(&pi, &PeerInfo::isSetChanged, this, &RemotePage::renewOverlayOnceShowing);
+  connect(&ffi()->ffiModel().waitForFirstImage, &ObservableFlag::changed, this, &RemotePage::renewOverlayOnceShowing);
   connect(&pi, &PeerInfo::isSetChanged, this, [this] {
     if (ffi()->ffiModel().pi().isSet()) bridge::runLogged(normalizeWaylandKeyboardModeIfNeeded(), "wayland keyboard mode");
   });

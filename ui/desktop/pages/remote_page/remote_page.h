@@ -138,6 +138,9 @@ class RemotePage : public QWidget,
   void selectInTabController();
   void listenToWindow();
   void watchPeerInfo();
+  // Once the peer info is in and the first frame shown, the session's overlay starts afresh,
+  // unless privacy mode was toggled in the last 3 s.
+  void renewOverlayOnceShowing();
   // A Wayland peer takes keys by their position: its keyboard mode becomes "map" once.
   QCoro::Task<void> normalizeWaylandKeyboardModeIfNeeded();
   void watchPeerStates();
@@ -173,6 +176,7 @@ class RemotePage : public QWidget,
   bool waylandInProgress_ = false;
   QString nativeCursorKey_;
   int nativeCursorSets_ = 0;
+  bool overlayRenewed_ = false;
   bool pointerOnPage_ = false;
   bool pointerInImage_ = false;
   // The widgets above the image that the pointer is over (a toolbar, a dialog's layer).

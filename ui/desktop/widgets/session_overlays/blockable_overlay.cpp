@@ -46,6 +46,8 @@ BlockableOverlay::BlockableOverlay(QWidget* underlying, std::shared_ptr<Blockabl
 
 BlockableOverlay::~BlockableOverlay() {
   if (underlying_) underlying_->removeEventFilter(this);
+  // The blocker belongs to this layer, not to the page it covers.
+  delete blocker_.data();
 }
 
 void BlockableOverlay::markAboveBlocker(QWidget* widget) { widget->setProperty(kAboveBlocker, true); }

@@ -47,6 +47,14 @@ SessionOverlays::SessionOverlays(WindowContext& context, QWidget* page, FFI& ffi
   placeQualityMonitor();
 }
 
+void SessionOverlays::renew(FFI& ffi) {
+  ffi.dialogManager().dismissAll();
+  delete overlay_;
+  state_ = std::make_shared<BlockableOverlayState>();
+  overlay_ = new BlockableOverlay(page_, state_);
+  applyFfi(state_, ffi);
+}
+
 SessionOverlays::~SessionOverlays() {
   if (page_) page_->removeEventFilter(this);
 }

@@ -30,6 +30,9 @@ class SessionOverlays : public QObject {
   ~SessionOverlays() override;
 
   const std::shared_ptr<BlockableOverlayState>& state() const { return state_; }
+  // Starts the layer afresh: every dialog of the session is dismissed and a new state, with the
+  // middle layer free, takes the session's dialogs and chat window.
+  void renew(FFI& ffi);
   BlockableOverlay* overlay() const { return overlay_; }
   QualityMonitor* qualityMonitor() const { return qualityMonitor_; }
 

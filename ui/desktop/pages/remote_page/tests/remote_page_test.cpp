@@ -333,3 +333,45 @@ TEST_F(RemotePageOverlayTest, TheToolbarIsHiddenWhileRelativeMouseModeHoldsThePo
 
 }  // namespace
 }  // namespace marovane::ui::testing
+
+#include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
+#include "desktop/widgets/session_overlays/session_overlays.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(RemotePageTest, TheOverlayStartsAfreshOnceTheFirstFrameShowsUnlessPrivacyModeWasJustToggled) {
+  struct Case {
+    const char* name;
+    std::optional<int> toggledMsBefore;
+    bool renewed;
+  };
+  const Case cases[] = {
+      {"no toggle", std::nullopt, true},
+      {"toggled 3 s before", 3000, false},
+      {"toggled just over 3 s before", 3001, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    usePeer(Json::object());
+    auto page = openPage();
+    page->show();
+    ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet(); }));
+    const std::shared_ptr<BlockableOverlayState> before = page->overlays().state();
+    before->setMiddleBlocked(true);
+    if (c.toggledMsBefore) {
+      setTogglePrivacyModeTime(*context);
+      clock.advance(std::chrono::milliseconds(*c.toggledMsBefore));
+    }
+    const std::string session = page->sessionIdText().toStdString();
+    ASSERT_EQ(mvtest_step_peer(session.c_str()), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !page->ffi()->ffiModel().waitForFirstImage.value(); }));
+    EXPECT_EQ(page->overlays().state() != before, c.renewed);
+    EXPECT_EQ(page->overlays().state()->middleBlocked(), !c.renewed);
+    EXPECT_EQ(page->ffi()->dialogManager().overlay(), page.get()) << "the dialogs still go over the page";
+    clock.advance(std::chrono::hours(1));
+  }
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
