@@ -73,6 +73,40 @@ TEST_F(PeerDisplayTest, PeerInfoFillsThePeerAndTheCachedDataWithoutResolutions) 
   EXPECT_EQ(size["height"], 1080);
 }
 
+TEST_F(PeerDisplayTest, ADisplaysTextThatDoesNotReadKeepsTheDisplaysKnown) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> displays;
+    int count;
+  };
+  const Case cases[] = {
+      {"not JSON", "[{", 2},
+      {"not a list", "{}", 2},
+      {"an element that is no display", "[1]", 2},
+      {"absent", std::nullopt, 2},
+      {"a readable list", displaysOf(3).dump(), 3},
+      {"a readable empty list", "[]", 0},
+  };
+  startSession();
+  int handled = 0;
+  QObject::connect(&ffi->ffiModel(), &FfiModel::changed, [&] { ++handled; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    post(peerInfo(2, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().pi().displaysCount() == 2; }));
+    Json event = peerInfo(2, 0);
+    if (c.displays) {
+      event["displays"] = *c.displays;
+    } else {
+      event.erase("displays");
+    }
+    const int before = handled;
+    post(event);
+    ASSERT_TRUE(pumpUntil([&] { return handled > before; }));
+    EXPECT_EQ(ffi->ffiModel().pi().displaysCount(), c.count);
+  }
+}
+
 TEST_F(PeerDisplayTest, AnUnpluggedDisplayGivesWayToThePrimaryOne) {
   startSession();
   post(peerInfo(4, 1));
