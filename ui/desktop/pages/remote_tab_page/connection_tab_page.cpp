@@ -1,5 +1,6 @@
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QUuid>
@@ -9,6 +10,7 @@
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/remote_count_state.h"
 #include "common/shared_state/state_if_present.h"
+#include "common/widgets/window_dialog_services.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
@@ -16,6 +18,8 @@
 #include "desktop/pages/remote_tab_page/connection_icon.h"
 #include "desktop/pages/remote_tab_page/connection_tab_decoration.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/add_button.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -47,6 +51,21 @@ QUuid sessionIdOf(const QJsonObject& arguments) {
   return id;
 }
 
+// The end of the tab bar: the relative-mouse-mode hint (a remote desktop's only) and the
+// "New Connection" button, side by side at their own width.
+QWidget* barTail(WindowContext& context, DesktopTabController& tabs, bool isCamera) {
+  auto* tail = new QWidget;
+  tail->setObjectName(QStringLiteral("tabBarTail"));
+  auto* row = new QHBoxLayout(tail);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  // Hidden from the start: it maps only once the bar holds it and a tab needs it.
+  if (!isCamera) row->addWidget(new RelativeMouseModeHint(tabs, context, tail), 0, Qt::AlignVCenter);
+  const auto translate = [&context](const QString& key) { return windowDialogServices(context).translate(key); };
+  row->addWidget(AddButton(context, translate, tail), 0, Qt::AlignVCenter);
+  return tail;
+}
+
 }  // namespace
 
 RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera, QJsonObject windowArguments,
@@ -55,10 +74,7 @@ RemoteSessionTabPage::RemoteSessionTabPage(WindowContext& context, bool isCamera
           context, isCamera ? DesktopTabType::viewCamera : DesktopTabType::remoteScreen,
           isCamera ? QStringLiteral("[View Camera Page]") : QStringLiteral("[Remote Page]"), std::move(windowArguments),
           std::move(hooks), parent,
-          [&context, isCamera](DesktopTabController& tabs) -> QWidget* {
-            // Hidden from the start: it maps only once the bar holds it and a tab needs it.
-            return isCamera ? nullptr : new RelativeMouseModeHint(tabs, context, nullptr);
-          },
+          [&context, isCamera](DesktopTabController& tabs) { return barTail(context, tabs, isCamera); },
           [this, isCamera](TabItem& item) {
             if (!isCamera) decorateTab(item);
           }),
