@@ -349,11 +349,12 @@ TEST_F(DisplayMenuTest, ChoosingScaleCustomKeepsTheMenuOpenAndShowsTheZoomInPlac
 TEST_F(DisplayMenuTest, ToggleRowsFollowConnectionKindPermissionsVersionAndViewOnly) {
   startPeer(QStringLiteral("Windows"), QStringLiteral("1.4.8"), ConnType::viewCamera);
   setCodecFormat("AV1");
-  EXPECT_EQ(labelsOf(displayToggles()), (std::vector<std::string>{"Show quality monitor", "True color (4:4:4)"}));
-  EXPECT_TRUE(cursorToggles().empty() || ffi->connType == ConnType::viewCamera);
   Lines camera = entries();
   EXPECT_FALSE(anyStartsWith(camera, "[ ] Show remote cursor")) << joined(camera);
   EXPECT_FALSE(anyStartsWith(camera, "Resolution")) << joined(camera);
+  // A camera's menu registers no cursor shortcut either.
+  for (const QString& id : toolbarCursorActionIds()) EXPECT_FALSE(ffi->shortcutModel().hasAction(id)) << id.toStdString();
+  EXPECT_EQ(labelsOf(displayToggles()), (std::vector<std::string>{"Show quality monitor", "True color (4:4:4)"}));
 
   struct Case {
     std::map<QString, bool> permissions;
