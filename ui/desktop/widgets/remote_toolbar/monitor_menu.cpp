@@ -117,7 +117,7 @@ IconMenuButton* MonitorList::displayButton(int index, int current) {
   const bool shown = index == current;
   auto* content = new ScreenNumber(index + 1, shown);
   IconMenuLook look{.icon = content,
-                    .tooltip = isInToolbar_ ? QString() : QStringLiteral("#{%1} monitor").arg(index + 1),
+                    .tooltip = isInToolbar_ ? QString() : translate_(QStringLiteral("#{%1} monitor").arg(index + 1)),
                     .color = shown ? toolbar_theme::accent() : toolbar_theme::inactiveColor(),
                     .hoverColor = shown ? toolbar_theme::accent() : toolbar_theme::hoverInactiveColor(),
                     .onPressed = [ffi = ffi_, id = peerId_, index, inToolbar = isInToolbar_] {

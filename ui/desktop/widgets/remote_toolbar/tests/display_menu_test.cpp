@@ -129,9 +129,9 @@ TEST_F(DisplayMenuTest, DisplaySettingsListsViewQualityAndTogglesAndACodecMenuOn
                        "[ ] Scale adaptive",
                        "[ ] Scale custom",
                        "---",
-                       "[x] ScrollAuto (off)",
-                       "[ ] Scrollbar (off)",
-                       "[ ] ScrollEdge (off)",
+                       "[x] Scroll automatically (off)",
+                       "[ ] Scroll bars (off)",
+                       "[ ] Scroll at the edges (off)",
                        "---",
                        "Image Quality >",
                        "Image Quality > [ ] Good image quality",
@@ -154,7 +154,7 @@ TEST_F(DisplayMenuTest, DisplaySettingsListsViewQualityAndTogglesAndACodecMenuOn
   setViewStyle("adaptive");
   const Lines withCodec = entries();
   EXPECT_FALSE(contains(withCodec, "Adjust Window")) << joined(withCodec);
-  EXPECT_FALSE(anyStartsWith(withCodec, "[x] ScrollAuto")) << "no scrolling when the image is fitted";
+  EXPECT_FALSE(anyStartsWith(withCodec, "[x] Scroll automatically")) << "no scrolling when the image is fitted";
   EXPECT_TRUE(contains(withCodec, "Codec >")) << joined(withCodec);
   const Lines codecs(std::ranges::find(withCodec, "Codec >") + 1, std::ranges::find(withCodec, "Codec >") + 4);
   EXPECT_EQ(codecs, (Lines{"Codec > [ ] Auto", "Codec > [ ] VP9", "Codec > [ ] AV1"})) << joined(withCodec);
@@ -178,8 +178,8 @@ TEST_F(DisplayMenuTest, ViewStyleDecidesTheScrollSectionAndTheCustomZoomArea) {
   auto custom = std::ranges::find(lines, "[x] Scale custom");
   ASSERT_NE(custom, lines.end()) << joined(lines);
   EXPECT_NE((custom + 1)->find("CustomScaleMenuControls"), std::string::npos) << joined(lines);
-  EXPECT_EQ(*(custom + 2), "[ ] ScrollAuto") << "enabled while the image overflows" << joined(lines);
-  EXPECT_EQ(*(custom + 4), "[x] ScrollEdge") << joined(lines);
+  EXPECT_EQ(*(custom + 2), "[ ] Scroll automatically") << "enabled while the image overflows" << joined(lines);
+  EXPECT_EQ(*(custom + 4), "[x] Scroll at the edges") << joined(lines);
   EXPECT_EQ(*(custom + 5), "marovane::ui::EdgeThicknessControl 100px") << "the thickness shows with edge scrolling";
 
   // A session that reports no thickness shows the canvas's own.
@@ -197,7 +197,7 @@ TEST_F(DisplayMenuTest, ScrollChoicesFollowTheOverflowWhileTheMenuIsOpen) {
   std::shared_ptr<MenuEntryBase> scrollbar;
   for (const auto& entry : children) {
     const Lines one = describeEntries({entry});
-    if (one.size() == 1 && one[0].find("Scrollbar") != std::string::npos) scrollbar = entry;
+    if (one.size() == 1 && one[0].find("Scroll bars") != std::string::npos) scrollbar = entry;
   }
   ASSERT_TRUE(scrollbar);
   EXPECT_FALSE(scrollbar->isEnabled());

@@ -130,7 +130,7 @@ TEST_F(ToolbarItemsTest, SubmenuListHasTooltipsAndMenuMarginsAndAnAllDisplaysBut
   MonitorList list(ffi, QStringLiteral("123"), false, translator());
   list.refresh(-1);
   ASSERT_EQ(list.buttons().size(), 3u);
-  EXPECT_EQ(list.buttons()[0]->look().tooltip, QStringLiteral("#{1} monitor"));
+  EXPECT_EQ(list.buttons()[0]->look().tooltip, QStringLiteral("Monitor 1"));
   EXPECT_EQ(list.buttons()[0]->look().hMargin, 6);
   EXPECT_EQ(list.buttons()[0]->look().vMargin, 12);
   EXPECT_EQ(list.buttons()[2]->look().color, QColor::fromRgba(0xFF007459));  // all displays shown
