@@ -133,6 +133,53 @@ TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAContr
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(KeyboardTest, InMapModeARawKeyGoesOutByItsPlatformsCodes) {
+  startKeyboardSession("Windows");
+  bool mapped = false;
+  auto useMap = [&]() -> QCoro::Task<void> {
+    co_await impl().sessionSetKeyboardMode(ffi->sessionId(), u"map"_s);
+    co_await input().updateKeyboardMode();
+    mapped = true;
+  };
+  bridge::runLogged(useMap(), "map mode");
+  ASSERT_TRUE(pumpUntil([&] { return mapped; }));
+  ASSERT_EQ(input().keyboardMode(), u"map"_s);
+  struct Case {
+    RawKeyPlatform platform;
+    int platformCode;
+    int positionCode;
+  };
+  // The event's key code 30 and scan code 16 as each platform reports them.
+  const Case cases[] = {
+      {RawKeyPlatform::macos, 30, 30},
+      {RawKeyPlatform::windows, 30, 16},
+      {RawKeyPlatform::linux, 30, 16},
+      {RawKeyPlatform::android, 30, 24},  // the scan code + 8
+      {RawKeyPlatform::other, -1, -1},
+  };
+  for (const Case& c : cases) {
+    for (bool down : {true, false}) {
+      RawKeyEvent e;
+      e.platform = c.platform;
+      e.down = down;
+      e.keyCode = 30;
+      e.scanCode = 16;
+      e.physicalKey = 0x70014;
+      e.logical = LogicalKey{Qt::Key_Q, KeySide::none, u"q"_s};
+      e.character = u"q"_s;
+      const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+      input().handleRawKeyEvent(e);
+      ASSERT_TRUE(pumpUntil([&] { return callsOf("session_handle_ui_raw_key_event").size() == before + 1; }));
+      const Json sent = callsOf("session_handle_ui_raw_key_event").back();
+      EXPECT_EQ(sent["name"], "q");
+      EXPECT_EQ(sent["platformCode"], c.platformCode) << static_cast<int>(c.platform);
+      EXPECT_EQ(sent["positionCode"], c.positionCode) << static_cast<int>(c.platform);
+      EXPECT_EQ(sent["downOrUp"], down);
+    }
+  }
+  EXPECT_TRUE(callsOf("session_input_key").empty()) << "no key goes by name in map mode";
+}
+
 TEST(KeyEventAdapter, X11KeyCodesSidesAndRepeats) {
   EXPECT_EQ(hidUsageForX11KeyCode(38), 0x70004u);   // A
   EXPECT_EQ(hidUsageForX11KeyCode(108), 0x700E6u);  // right Alt

@@ -107,6 +107,31 @@ TEST_F(PeerDisplayTest, ADisplaysTextThatDoesNotReadKeepsTheDisplaysKnown) {
   }
 }
 
+TEST_F(PeerDisplayTest, AMovedDisplayStaysWhereItWentWhenAnUpdateBringsNoDisplays) {
+  startSession();
+  post(peerInfo(2, 1));
+  settleHandlers();
+  const std::string listed = ffi->ffiModel().cachedPeerData().peerInfo["displays"].get<std::string>();
+  // Display 1 moves to (3000, 200).
+  post({{"name", "switch_display"}, {"display", "1"}, {"x", "3000"}, {"y", "200"}, {"width", "1920"},
+        {"height", "1080"}, {"cursor_embedded", "0"}});
+  deliverReplies();
+  const PeerInfo& pi = ffi->ffiModel().pi();
+  ASSERT_EQ(pi.displaysCount(), 2);
+  ASSERT_EQ(pi.displays()[1].x, 3000);
+  // An update of the peer without "displays" changes no display.
+  int handled = 0;
+  QObject::connect(&ffi->ffiModel(), &FfiModel::changed, [&] { ++handled; });
+  post({{"name", "sync_peer_info"}});
+  ASSERT_TRUE(pumpUntil([&] { return handled > 0; }));
+  ASSERT_EQ(pi.displaysCount(), 2);
+  EXPECT_EQ(pi.displays()[1].x, 3000);
+  EXPECT_EQ(pi.displays()[1].y, 200);
+  EXPECT_EQ(pi.currentDisplay, 1);
+  EXPECT_EQ(ffi->ffiModel().cachedPeerData().peerInfo["displays"], listed);
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty()) << "no display was unplugged";
+}
+
 TEST_F(PeerDisplayTest, AnUnpluggedDisplayGivesWayToThePrimaryOne) {
   startSession();
   post(peerInfo(4, 1));

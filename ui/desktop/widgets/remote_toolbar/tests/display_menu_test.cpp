@@ -465,6 +465,42 @@ TEST_F(DisplayMenuTest, SwitchingPrivacyModeOnAwayFromTheFirstDisplayShowsTheMes
   EXPECT_EQ(callsOf("session_toggle_option").back()["value"], "privacy-mode");
 }
 
+TEST_F(DisplayMenuTest, TurningPrivacyModeOffGoesThroughOnAnyDisplay) {
+  struct Case {
+    const char* name;
+    Json implementations;  // the peer's "supported_privacy_mode_impl"; null: none reported
+    const char* key;       // the implementation in force
+    const char* operation;
+  };
+  const Json two = Json::array({Json::array({"privacy_mode_impl_mag", "privacy_mode_impl_mag_tip"}),
+                                Json::array({"privacy_mode_impl_virtual_display", "privacy_mode_impl_virtual_display_tip"})});
+  const Case cases[] = {
+      {"no implementations reported", nullptr, "privacy_mode_impl_mag", "session_toggle_option"},
+      {"one implementation", Json::array({two[0]}), "privacy_mode_impl_mag", "session_toggle_privacy_mode"},
+      {"several implementations", two, "privacy_mode_impl_virtual_display", "session_toggle_privacy_mode"},
+  };
+  startPeer(QStringLiteral("Linux"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& pi = ffi->ffiModel().pi();
+    pi.currentDisplay = 1;
+    pi.platformAdditions = Json::object();
+    if (!c.implementations.is_null()) pi.platformAdditions["supported_privacy_mode_impl"] = c.implementations;
+    const QString key = QString::fromLatin1(c.key);
+    setPrivacyState(key);
+    const std::size_t before = callsOf(c.operation).size();
+    for (auto& choice : toolbarPrivacyMode(key, ffi, QStringLiteral("123"))) {
+      if (choice.value) choice.onChanged(false);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return callsOf(c.operation).size() == before + 1; }));
+    EXPECT_TRUE(ffi->dialogManager().tags().isEmpty()) << "no \"switch to Display 1\" message";
+    if (std::string(c.operation) == "session_toggle_privacy_mode") {
+      EXPECT_EQ(callsOf(c.operation).back()["implKey"], c.key);
+      EXPECT_EQ(callsOf(c.operation).back()["on"], false);
+    }
+  }
+}
+
 TEST_F(DisplayMenuTest, VirtualDisplayEntriesFollowTheDriverAndCount) {
   startPeer();
   auto& pi = ffi->ffiModel().pi();
