@@ -62,6 +62,16 @@ void listItems(const std::vector<QWidget*>& items, const QString& prefix, QStrin
   }
 }
 
+// A menu opened by an earlier step closes first, as a press elsewhere would close it.
+void closeOpenMenus(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr) continue;
+    for (PopupMenuRoute* route : window->widget()->findChildren<PopupMenuRoute*>()) {
+      if (route->canPop()) route->pop();
+    }
+  }
+}
+
 }  // namespace
 
 bool remoteToolbarsPlaced(QObject* app) {
@@ -77,6 +87,7 @@ bool remoteToolbarsPlaced(QObject* app) {
 bool openToolbarMenu(QObject* app, const QString& tooltip) {
   const Shown shown = firstRemoteWithToolbar(app);
   if (shown.page == nullptr) return false;
+  closeOpenMenus(app);
   for (auto* button : shown.page->toolbar()->findChildren<IconMenuButton*>()) {
     if (button->toolTip() != tooltip || !button->isVisible()) continue;
     if (auto* submenu = qobject_cast<IconSubmenuButton*>(button)) {
@@ -92,6 +103,7 @@ bool openToolbarMenu(QObject* app, const QString& tooltip) {
 bool openFirstTabMenu(QObject* app) {
   const Shown shown = firstRemoteWithToolbar(app);
   if (shown.page == nullptr) return false;
+  closeOpenMenus(app);
   auto* tabs = shown.window->widget()->findChild<SessionTabPage*>();
   if (tabs == nullptr || tabs->controller().length() == 0) return false;
   const QString key = tabs->controller().state().tabs.front().key;

@@ -11,7 +11,7 @@ class QObject;
 bool remoteToolbarsPlaced(QObject* app);
 
 // Opens the menu of the first remote window's toolbar button with that tooltip, or its first
-// tab's menu; false when there is no such button or tab.
+// tab's menu, once any open menu has closed; false when there is no such button or tab.
 bool openToolbarMenu(QObject* app, const QString& tooltip);
 bool openFirstTabMenu(QObject* app);
 
