@@ -105,15 +105,7 @@ TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAContr
   startKeyboardSession("Windows");
   bind("refresh", "r", {"primary", "alt"});
   // Keys go by name outside map mode.
-  bool legacy = false;
-  auto useLegacy = [&]() -> QCoro::Task<void> {
-    co_await impl().sessionSetKeyboardMode(ffi->sessionId(), u"legacy"_s);
-    co_await input().updateKeyboardMode();
-    legacy = true;
-  };
-  bridge::runLogged(useLegacy(), "legacy mode");
-  ASSERT_TRUE(pumpUntil([&] { return legacy; }));
-  ASSERT_EQ(input().keyboardMode(), u"legacy"_s);
+  useKeyboardMode(u"legacy"_s);
   auto raw = [](std::uint32_t usage, int qtKey, KeySide side, bool alt, bool meta) {
     RawKeyEvent e;
     e.platform = RawKeyPlatform::windows;
@@ -135,15 +127,7 @@ TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAContr
 
 TEST_F(KeyboardTest, InMapModeARawKeyGoesOutByItsPlatformsCodes) {
   startKeyboardSession("Windows");
-  bool mapped = false;
-  auto useMap = [&]() -> QCoro::Task<void> {
-    co_await impl().sessionSetKeyboardMode(ffi->sessionId(), u"map"_s);
-    co_await input().updateKeyboardMode();
-    mapped = true;
-  };
-  bridge::runLogged(useMap(), "map mode");
-  ASSERT_TRUE(pumpUntil([&] { return mapped; }));
-  ASSERT_EQ(input().keyboardMode(), u"map"_s);
+  useKeyboardMode(u"map"_s);
   struct Case {
     RawKeyPlatform platform;
     int platformCode;
