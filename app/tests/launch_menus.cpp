@@ -8,6 +8,7 @@
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include "desktop/pages/view_camera_page/view_camera_page.h"
 #include "desktop/screen/session_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
@@ -22,16 +23,25 @@ using namespace marovane::ui;
 
 namespace {
 
+// A session page (remote desktop or camera) and its toolbar.
 struct Shown {
   UiWindow* window = nullptr;
-  RemotePage* page = nullptr;
+  QWidget* page = nullptr;
+  RemoteToolbar* toolbar = nullptr;
 };
 
-Shown firstRemoteWithToolbar(QObject* app) {
+RemoteToolbar* toolbarOf(QWidget* page) {
+  if (auto* remote = qobject_cast<RemotePage*>(page)) return remote->toolbar();
+  if (auto* camera = qobject_cast<ViewCameraPage*>(page)) return camera->toolbar();
+  return nullptr;
+}
+
+Shown firstSessionWithToolbar(QObject* app) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
-    for (RemotePage* page : window->widget()->findChildren<RemotePage*>()) {
-      if (page->toolbar() && page->toolbar()->shown() && page->isVisible()) return {window, page};
+    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
+      RemoteToolbar* toolbar = toolbarOf(page);
+      if (toolbar && toolbar->shown() && page->isVisible()) return {window, page, toolbar};
     }
   }
   return {};
@@ -77,18 +87,19 @@ void closeOpenMenus(QObject* app) {
 bool remoteToolbarsPlaced(QObject* app) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
-    for (RemotePage* page : window->widget()->findChildren<RemotePage*>()) {
-      if (page->isVisible() && page->toolbar() != nullptr && !page->toolbar()->shown()) return false;
+    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
+      RemoteToolbar* toolbar = toolbarOf(page);
+      if (page->isVisible() && toolbar != nullptr && !toolbar->shown()) return false;
     }
   }
   return true;
 }
 
 bool openToolbarMenu(QObject* app, const QString& tooltip) {
-  const Shown shown = firstRemoteWithToolbar(app);
+  const Shown shown = firstSessionWithToolbar(app);
   if (shown.page == nullptr) return false;
   closeOpenMenus(app);
-  for (auto* button : shown.page->toolbar()->findChildren<IconMenuButton*>()) {
+  for (auto* button : shown.toolbar->findChildren<IconMenuButton*>()) {
     if (button->toolTip() != tooltip || !button->isVisible()) continue;
     if (auto* submenu = qobject_cast<IconSubmenuButton*>(button)) {
       submenu->open();
@@ -101,7 +112,7 @@ bool openToolbarMenu(QObject* app, const QString& tooltip) {
 }
 
 bool openFirstTabMenu(QObject* app) {
-  const Shown shown = firstRemoteWithToolbar(app);
+  const Shown shown = firstSessionWithToolbar(app);
   if (shown.page == nullptr) return false;
   closeOpenMenus(app);
   auto* tabs = shown.window->widget()->findChild<SessionTabPage*>();

@@ -5,12 +5,12 @@
 
 class QObject;
 
-// The remote windows' own menus, reached by the snapshot tool's steps.
+// The session windows' own menus (remote desktop and camera), reached by the snapshot tool's steps.
 
-// Whether every shown remote page has placed its toolbar (pages without one count as placed).
+// Whether every shown session page has placed its toolbar (pages without one count as placed).
 bool remoteToolbarsPlaced(QObject* app);
 
-// Opens the menu of the first remote window's toolbar button with that tooltip, or its first
+// Opens the menu of the first session window's toolbar button with that tooltip, or its first
 // tab's menu, once any open menu has closed; false when there is no such button or tab.
 bool openToolbarMenu(QObject* app, const QString& tooltip);
 bool openFirstTabMenu(QObject* app);

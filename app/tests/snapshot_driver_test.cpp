@@ -51,6 +51,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
         {Kind::Input, u"ab"_s},
         {Kind::Key, u"Ctrl+X"_s}},
        {}},
+      {{u"--touch"_s, u"tap 0.5 0.5"_s, u"--touch"_s, u"pinch 0.5 0.5 1.5"_s, u"marovane://view-camera/123"_s},
+       {{Kind::Touch, u"tap 0.5 0.5"_s}, {Kind::Touch, u"pinch 0.5 0.5 1.5"_s}},
+       {u"marovane://view-camera/123"_s}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "step_driver.h"
 
+#include "home_steps.h"
+
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -12,6 +14,7 @@
 
 #include "control_walk.h"
 #include "launch_menus.h"
+#include "launch_touches.h"
 
 namespace {
 
@@ -90,6 +93,17 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
+  if (step.kind == SnapshotStep::Kind::Touch) {
+    // The script plays on the page's own time; the pause follows its end.
+    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
+      if (exitCode != 0) {
+        finish(exitCode);
+        return;
+      }
+      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+    });
+    return;
+  }
   if (std::optional<int> exitCode = run(step)) {
     finish(*exitCode);
     return;
@@ -126,6 +140,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
         for (const QString& line : controlLines(window)) options_.print(line);
       }
       return std::nullopt;
+    case Kind::Dialog:
+    case Kind::Type:
+    case Kind::SetPassword:
+      return runHomeStep(step);
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
@@ -141,7 +159,25 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       });
       return std::nullopt;
     }
+    case Kind::Touch:
+      break;  // played by next(), which waits for its end
   }
+  return std::nullopt;
+}
+
+std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && step.kind != Kind::Type) {
+    options_.print(QStringLiteral("error: no main window"));
+    return kExitFailed;
+  }
+  int waitMs = -1;
+  if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (waitMs < 0) return kExitNoControl;
+  extraPauseMs_ = waitMs;
   return std::nullopt;
 }
 

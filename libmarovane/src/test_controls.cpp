@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
@@ -23,6 +24,7 @@ extern "C" void mvtest_reset(void) {
   PeerScheduler::instance().useManualClock(false);
   HeldReplies::instance().releaseAll();
   PostWorker::instance().waitIdle();
+  FileTransfers::instance().clear();
   SessionStreams::instance().clear();
   CursorShapes::instance().clear();
   SessionRegistry::instance().clear();

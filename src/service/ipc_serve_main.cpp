@@ -16,7 +16,10 @@
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
+#include "platform/main_queue.h"
 #include "platform/root_dir.h"
+#include "privacy_mode/ipc_binding.h"
+#include "server/input_service/ipc_binding.h"
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
 
@@ -42,6 +45,11 @@ int main(int argc, char** argv) {
   marovane::brand::load_custom_client_config();
   auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "ipc_serve");
   marovane::trusted_devices::bind_trusted_device_services(marovane::ipc::ipc_services());
+  marovane::privacy_mode::bind_privacy_mode_services(marovane::ipc::ipc_services());
+  marovane::server::input_service::bind_input_services(marovane::ipc::ipc_services());
+  // Privacy mode and the key-ups work on the main queue, which this process's main thread
+  // cannot serve: it blocks in the runtime.
+  (void)marovane::platform::main_queue();
   const std::string socket = vqx::config::ipc_path(postfix);
   auto served = marovane::service::run_ipc_server_blocking(postfix, [&socket] {
     std::cout << "listening " << socket << std::endl;

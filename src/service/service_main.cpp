@@ -13,8 +13,12 @@
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
+#include "platform/main_queue.h"
+#include "platform/launchd/write_plists.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
+#include "privacy_mode/ipc_binding.h"
+#include "server/input_service/ipc_binding.h"
 #include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
@@ -57,6 +61,11 @@ void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
   trusted_devices::bind_trusted_device_services(ipc::ipc_services());
+  privacy_mode::bind_privacy_mode_services(ipc::ipc_services());
+  server::input_service::bind_input_services(ipc::ipc_services());
+  // Privacy mode and the key-ups work on the main queue, which this process's main thread
+  // cannot serve: it blocks in the runtime.
+  (void)platform::main_queue();
   start_updater_thread();
   auto served = run_ipc_server_blocking("_service");
   if (!served.ok()) VQX_ERROR(log, "Failed to start ipc_service: {}", served.error().message());
@@ -73,8 +82,8 @@ void service_main(const std::vector<std::string>& args) {
   platform::install_root_from_environment();
   brand::load_custom_client_config();
   if (args.size() >= 2 && args[1] == "--write-plists") {
-    if (const auto error = write_plists()) {
-      std::fprintf(stderr, "Failed to write plists: %s\n", error->c_str());
+    if (auto written = platform::launchd::write_plists(); !written) {
+      std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());
       std::exit(1);
     }
     std::exit(0);

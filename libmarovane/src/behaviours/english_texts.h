@@ -1,13 +1,11 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 namespace marovane::standin {
 
-// The English text of the translation keys that are no English themselves ("relay_hint_tip",
-// "rel-mouse-exit-{}-tip"), in our own words. A "{}" stands for the part the caller put in
-// braces. A key that is English already is not listed: it is shown as it stands.
-const std::map<std::string, std::string>& englishTexts();
+// The English text of a translation key that is no English sentence itself; null for any other
+// key, which reads as the key.
+const std::string* englishText(const std::string& key);
 
 }  // namespace marovane::standin

@@ -45,8 +45,7 @@ std::optional<std::string> textOf(const TestConfiguration& configuration, const 
     if (const std::string* text = lookUp(configuration, language, key)) return *text;
   }
   if (const std::string* text = lookUp(configuration, "en", key)) return *text;
-  const auto& english = englishTexts();
-  if (auto found = english.find(key); found != english.end()) return found->second;
+  if (const std::string* text = englishText(key)) return *text;
   return std::nullopt;
 }
 

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "behaviours/define.h"
+#include "behaviours/home_state.h"
 #include "behaviours/option_file.h"
 #include "behaviours/test_configuration.h"
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
@@ -62,6 +64,7 @@ void defineLifecycle() {
     SessionRegistry::instance().add(args.sessionId, args.id,
                                     kindOf({args.isFileTransfer, args.isViewCamera, args.isPortForward, args.isRdp,
                                             args.isTerminal}));
+    recordRecentSession(args.id);
     return "";
   });
   define<Op::session_add_existed_sync>([](const auto& args) -> Json {
@@ -79,6 +82,7 @@ void defineLifecycle() {
     startPeer(port);
   });
   define<Op::session_close>([](const auto& args) -> Json {
+    FileTransfers::instance().closeSession(args.sessionId);
     SessionRegistry::instance().forget(args.sessionId);
     closeSessionStreams(args.sessionId);
     return nullptr;
@@ -200,6 +204,7 @@ void defineSessionActions();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
+void defineFileService();
 
 void defineSessions() {
   defineSessionActions();
@@ -209,6 +214,7 @@ void defineSessions() {
   defineSessionPeerOptions();
   defineDisplaySettings();
   defineSessionRecording();
+  defineFileService();
 }
 
 }  // namespace marovane::standin

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "config/home_dir.h"
 #include "config/paths.h"
+#include "platform/main_queue.h"
 #include "platform/process_info.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
@@ -90,6 +92,35 @@ TEST(ProcessInfo, StartTicksAloneMatchTheIdentity) {
   ::prctl(PR_SET_NAME, name);
   EXPECT_EQ(renamed, identity->start_ticks);
   EXPECT_EQ(process_start_ticks(0x3ffffff0), std::nullopt);
+}
+
+// The queue serves one thread of its own, in order: work queued before a sync runs before it,
+// a sync from the queue itself runs at once, and delayed work waits for its delay.
+TEST(SerialMainQueue, RunsItsWorkInOrderOnItsOwnThread) {
+  SerialMainQueue queue;
+  std::vector<std::string> ran;      // touched on the queue only
+  std::vector<std::string> delayed;  // likewise
+  auto note = [&](std::vector<std::string>& into, std::string what) {
+    into.push_back(std::move(what) + (queue.is_main() ? " on main" : " elsewhere"));
+  };
+  EXPECT_FALSE(queue.is_main());
+  queue.after(std::chrono::milliseconds(20), [&] { note(delayed, "late"); });
+  queue.after(std::chrono::milliseconds(1), [&] { note(delayed, "soon"); });
+  queue.async([&] {
+    note(ran, "first");
+    queue.sync([&] { note(ran, "nested sync"); });
+  });
+  queue.async([&] { note(ran, "second"); });
+  queue.sync([&] { note(ran, "sync"); });
+  EXPECT_EQ(ran, (std::vector<std::string>{"first on main", "nested sync on main", "second on main", "sync on main"}));
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::size_t count = 0;
+  while (count < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+    queue.sync([&] { count = delayed.size(); });
+  }
+  queue.sync([&] { EXPECT_EQ(delayed, (std::vector<std::string>{"soon on main", "late on main"})); });
 }
 
 }  // namespace

@@ -117,6 +117,27 @@ TEST_F(IpcServeTest, ServesTheUsersMainChannelUntilClose) {
   EXPECT_THAT(log(), HasSubstr("Receive close message"));
 }
 
+// As the user's server, "Close" also ends privacy mode, which the options cannot move to an
+// implementation other than the one there is.
+TEST_F(IpcServeTest, TheServersCloseReleasesHeldKeysAndEndsPrivacyMode) {
+  auto server = start({"--server"});
+  for (const char* key : {"privacy_mode_impl_macos", "nope"}) {
+    EXPECT_EQ(send(std::string(R"({"t":"Options","c":{"privacy-mode-impl-key":")") + key + R"("}})"),
+              R"({"t":"Options","c":null})");
+  }
+  EXPECT_EQ(send(R"({"t":"Close"})"), "exit 1");
+  EXPECT_EQ(server->wait_for_exit(), 255);
+  const std::string text = log();
+  const auto received = text.find("Receive close message");
+  const auto released = text.find("fix_key_down_timeout_at_exit");
+  ASSERT_NE(received, std::string::npos);
+  ASSERT_NE(released, std::string::npos);
+  EXPECT_LT(received, released);
+  EXPECT_THAT(text, Not(HasSubstr("is not available in this build")));
+  // The user's server keeps its socket for the next start.
+  EXPECT_TRUE(std::filesystem::exists(socket_));
+}
+
 // The field of the Config2 file that holds the sealed grants, or "" when it has none.
 std::string grants_line(const std::filesystem::path& file) {
   std::ifstream in(file);

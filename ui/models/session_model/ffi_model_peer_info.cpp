@@ -99,7 +99,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   if (!ffi) co_return;
   const ConnType connType = ffi->connType;
   if (connType == ConnType::fileTransfer) {
-    ffi->fileModel().onReady();
+    runLogged(ffi->fileModel().onReady(), "FileModel onReady");
   } else if (connType == ConnType::terminal) {
     for (const auto& [terminalId, terminal] : ffi->terminalModels()) terminal->reopen();
   } else if (connType == ConnType::defaultConn || connType == ConnType::viewCamera) {

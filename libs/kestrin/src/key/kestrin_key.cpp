@@ -1,5 +1,9 @@
 #include "key/kestrin_key.h"
 
+#include <cstdio>
+
+#include "base/utf8.h"
+
 namespace kestrin {
 
 const std::array<std::string_view, 82> kKestrinKeyNames = {
@@ -35,6 +39,43 @@ bool KestrinKey::is_scalar_value(char32_t character) {
 std::size_t KestrinKey::index() const {
   if (const auto* key = named_key()) return static_cast<std::size_t>(*key);
   return layout() != nullptr ? kLayoutIndex : kRawIndex;
+}
+
+namespace {
+
+// The character as it stands between the quotes of a character literal: the usual escapes,
+// control characters (and anything that is not a scalar value) as "\u{hex}".
+void append_escaped(std::string& out, char32_t c) {
+  switch (c) {
+    case U'\0': out += "\\0"; return;
+    case U'\t': out += "\\t"; return;
+    case U'\n': out += "\\n"; return;
+    case U'\r': out += "\\r"; return;
+    case U'\'': out += "\\'"; return;
+    case U'\\': out += "\\\\"; return;
+    default: break;
+  }
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || !KestrinKey::is_scalar_value(c)) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+    out += hex;
+    return;
+  }
+  vqx::append_utf8(out, c);
+}
+
+}  // namespace
+
+std::string to_text(const KestrinKey& key) {
+  std::string text(key.name());
+  if (const auto* layout = key.layout()) {
+    text += "('";
+    append_escaped(text, layout->character);
+    text += "')";
+  } else if (const auto* raw = key.raw()) {
+    text += "(" + std::to_string(raw->code) + ")";
+  }
+  return text;
 }
 
 }  // namespace kestrin

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -69,6 +70,11 @@ class KestrinKey {
  private:
   std::variant<NamedKey, Layout, Raw> value_;
 };
+
+// The key as log lines show it: its name, with the character of `Layout` quoted and escaped as a
+// character literal ("Layout('a')", "Layout('\\'')") and the code of `Raw` in decimal
+// ("Raw(122)").
+std::string to_text(const KestrinKey& key);
 
 // The mouse buttons that injection presses, in their declared order.
 enum class KestrinMouseButton : std::uint8_t {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,14 @@ std::string utf8_lossy(std::string_view bytes);
 
 // The number of characters (Unicode scalar values) of well-formed UTF-8 text.
 std::size_t utf8_char_count(std::string_view text);
+
+// Appends the UTF-8 form of one code point (at most U+10FFFF).
+void append_utf8(std::string& out, char32_t code_point);
+
+// The UTF-8 form of UTF-16 text; none when it holds an unpaired surrogate.
+std::optional<std::string> utf16_to_utf8(std::u16string_view units);
+
+// The UTF-16 form of UTF-8 text; none when the bytes are not well-formed UTF-8.
+std::optional<std::u16string> utf8_to_utf16(std::string_view bytes);
 
 }  // namespace vqx

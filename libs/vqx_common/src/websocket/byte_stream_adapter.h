@@ -9,6 +9,7 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/beast/core/role.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include "stream/asio.h"

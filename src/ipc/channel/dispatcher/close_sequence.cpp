@@ -30,6 +30,10 @@ namespace {
 
 std::atomic<bool> keys_released{false};
 
+// How long the exit waits for the key-ups it queued: they run on the main queue, and a process
+// that ends first would leave those keys held.
+constexpr std::chrono::milliseconds kKeyUpWait{1000};
+
 // Waits on the process's clock without holding up the connection's thread.
 asio::awaitable<void> sleep_seconds(float seconds) {
   std::function<void()> wait = [seconds] {
@@ -84,6 +88,7 @@ void fix_key_down_timeout_at_exit() {
     return;
   }
   release(true);
+  if (const auto& wait = ipc_services().wait_for_key_ups) (void)wait(kKeyUpWait);
   VQX_INFO(vqx::log::get("libmarovane::server::input_service"), "fix_key_down_timeout_at_exit");
 }
 

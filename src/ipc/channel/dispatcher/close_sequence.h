@@ -13,7 +13,8 @@ bool started_as_server();
 // The process has no first argument or one that does not begin with "--".
 bool started_as_main();
 
-// Releases the keys still held down, once per process.
+// Releases the keys still held down, once per process, and waits (at most 1 s) for their
+// key-ups to run.
 void fix_key_down_timeout_at_exit();
 
 // Ends the process with status 255; never returns.

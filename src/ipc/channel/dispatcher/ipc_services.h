@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,8 +53,10 @@ struct IpcServices {
   // Installs the implementation registered under the key; false when none is registered.
   std::function<bool(const std::string& key)> install_privacy_mode_impl;
 
-  // Injects key-up events for the keys still held down.
-  std::function<void(bool)> release_pressed_keys;
+  // Queues key-up events for the keys still held down (all of them at exit) on the main queue.
+  std::function<void(bool at_exit)> release_pressed_keys;
+  // Waits at most the given time for the key-ups queued so far; false when they had not all run.
+  std::function<bool(std::chrono::milliseconds limit)> wait_for_key_ups;
   // Starts the NAT-type test.
   std::function<void()> start_nat_test;
   // Probes every configured rendezvous server; blocks until done.

@@ -15,14 +15,13 @@
 #include "desktop/pages/remote_page/cursor_paint.h"
 #include "desktop/pages/remote_page/frame_ticker.h"
 #include "desktop/pages/remote_page/image_paint.h"
-#include "desktop/pages/remote_page/remote_page_window_state.h"
+#include "desktop/pages/session_page/session_page_window_state.h"
 #include "common/options/wakelock_manager.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/widgets/raw_input_regions/raw_key_focus_scope.h"
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
-#include "desktop/widgets/remote_toolbar/display_menu.h"
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
@@ -124,30 +123,20 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   // Frames are drawn into textures per shown display from the start.
   ffi()->textureModel().updateCurrentDisplay(currentDisplay());
   ffi()->canvasModel().initializeEdgeScrollFallback(*this);
-  remotePageWakelocks(context_).enable(wakelockKey_);
+  sessionPageWakelocks(context_).enable(wakelockKey_);
   ffi()->dialogManager().loadMobileActionsOverlayVisible();
   QTimer::singleShot(0, this, [this] { readCursorToggles(); });
-  listenToWindow();
+  windowListener_ =
+      listenToPageWindow(context_, this, [this](WindowEvent event) { onWindowEvent(event); }, "REMOTE PAGE");
   overlays_ = new SessionOverlays(context_, this, *ffi());
-  QTimer::singleShot(0, this, [this] { selectInTabController(); });
+  QTimer::singleShot(0, this, [this] { selectInTabController(context_, id()); });
   pointerLockCenterDebounce_ = std::make_shared<ClockTimer>(context.clock());
   ffi()->inputModel().setPointerLockCenterCancel([weak = std::weak_ptr<ClockTimer>(pointerLockCenterDebounce_)] {
     if (auto timer = weak.lock()) timer->cancel();
   });
   watchPeerInfo();
   toolbarState_ = new ToolbarState(ffi()->bridge(), this);
-  RemoteToolbarInputs toolbarInputs;
-  toolbarInputs.peerId = session_.peerId();
-  toolbarInputs.ffi = ffi();
-  toolbarInputs.toolbarState = toolbarState_;
-  toolbarInputs.setOnEnterOrLeaveImage = [this](std::uintptr_t key, std::function<void(bool)> listener) {
-    setEnterOrLeaveImageCallback(key, std::move(listener));
-  };
-  toolbarInputs.removeOnEnterOrLeaveImage = [this](std::uintptr_t key) { clearEnterOrLeaveImageCallback(key); };
-  toolbarInputs.displayMenuFactory = [this](std::function<void(bool)> setFullscreen) -> QWidget* {
-    return displayMenuItem(QPointer<QWidget>(this), session_.peerId(), ffi(), std::move(setFullscreen));
-  };
-  toolbar_ = new RemoteToolbar(context_, std::move(toolbarInputs), this);
+  toolbar_ = makeSessionToolbar(context_, this, id(), ffi(), toolbarState_, enterOrLeaveImage_);
   // The toolbar's layer is gone while relative mouse mode holds the pointer.
   ObservableFlag& relative = ffi()->inputModel().relativeMouse().enabled();
   toolbar_->setHiddenByPage(relative.value());
@@ -183,24 +172,6 @@ void RemotePage::readCursorToggles() {
   if (zoomCursor_ != nullptr) zoomCursor_->set(zoom);
 }
 
-void RemotePage::selectInTabController() {
-  auto* controller = context_.services().find<DesktopTabController>();
-  if (controller != nullptr && controller->onSelected) controller->onSelected(id());
-}
-
-void RemotePage::listenToWindow() {
-  const std::optional<int> windowId = context_.currentWindowId();
-  if (!windowId) return;
-  QPointer<RemotePage> self(this);
-  try {
-    windowListener_ = context_.multiWindowPlugin().addEventListener(*windowId, [self](WindowEvent event) {
-      if (self) self->onWindowEvent(event);
-    });
-  } catch (const MultiWindowError& error) {
-    logger()->warn("REMOTE PAGE cannot follow window {}: {}", *windowId, error.what());
-  }
-}
-
 void RemotePage::onWindowEvent(WindowEvent event) {
   switch (event) {
     case WindowEvent::focus:
@@ -210,13 +181,13 @@ void RemotePage::onWindowEvent(WindowEvent event) {
       grab_.onWindowBlur();
       break;
     case WindowEvent::minimize:
-      remotePageWakelocks(context_).disable(wakelockKey_);
+      sessionPageWakelocks(context_).disable(wakelockKey_);
       grab_.onWindowMinimize();
       break;
     case WindowEvent::maximize:
     case WindowEvent::restore:
     case WindowEvent::unmaximize:
-      remotePageWakelocks(context_).enable(wakelockKey_);
+      sessionPageWakelocks(context_).enable(wakelockKey_);
       updatePointerLockCenterIfNeeded();
       break;
     case WindowEvent::resized:
@@ -245,10 +216,7 @@ void RemotePage::renewOverlayOnceShowing() {
   }
   if (overlayRenewed_) return;
   overlayRenewed_ = true;
-  // A privacy-mode toggle shows its own dialogs, which stay.
-  constexpr std::int64_t kPrivacyToggleQuietMs = 3000;
-  if (context_.clock().nowMs() - togglePrivacyModeTime(context_) <= kPrivacyToggleQuietMs) return;
-  overlays_->renew(*ffi());
+  overlays_->renewOnceShowing(*ffi());
 }
 
 void RemotePage::watchPeerInfo() {
@@ -296,7 +264,7 @@ QCoro::Task<void> RemotePage::normalizeWaylandKeyboardModeIfNeeded() {
 }
 
 void RemotePage::keepSessionOnDispose() {
-  remotePageWindowState(context_).closeSessionOnDispose[id()] = false;
+  sessionPageWindowState(context_, SessionPageKind::remoteDesktop).closeSessionOnDispose[id()] = false;
   session_.keepSessionOnDispose();
 }
 
@@ -310,7 +278,8 @@ RemotePage::~RemotePage() {
   toolbar_ = nullptr;
   // The disposal runs on the window's state and the session's container, both of which outlive
   // this widget; the core is told last.
-  const bool closeSession = takeCloseSessionOnDispose(context_, id());
+  const bool closeSession =
+      sessionPageWindowState(context_, SessionPageKind::remoteDesktop).takeCloseSessionOnDispose(id());
   if (closeSession) grab_.releaseRemoteInput();
   *mounted_ = false;
   logger()->info("REMOTE PAGE dispose session {} {}", sessionIdText().toStdString(), id().toStdString());
@@ -327,7 +296,7 @@ RemotePage::~RemotePage() {
   ffi()->dialogManager().hideMobileActionsOverlay(false);
   ffi()->imageModel().disposeImage();
   if (closeSession) clearWaylandKeyboardPromptSuppressedForConnection(context_, sessionIdText());
-  remotePageWakelocks(context_).disable(wakelockKey_);
+  sessionPageWakelocks(context_).disable(wakelockKey_);
   // The session itself closes (or, for a moved tab, stays open) with the page's session member.
   session_.setCloseSessionOnDispose(closeSession);
 }
@@ -378,26 +347,6 @@ std::unique_ptr<FrameTicker> RemotePage::createTicker(std::function<void(std::ch
 
 int RemotePage::currentDisplay() const { return ffi()->ffiModel().pi().currentDisplay; }
 
-void RemotePage::setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback) {
-  toolbarListenerKey_ = key;
-  onEnterOrLeaveImage_ = std::move(callback);
-}
-
-void RemotePage::clearEnterOrLeaveImageCallback(std::uintptr_t key) {
-  if (toolbarListenerKey_ != key) return;
-  toolbarListenerKey_.reset();
-  onEnterOrLeaveImage_ = nullptr;
-}
-
-void RemotePage::callEnterOrLeaveImage(bool entered) {
-  if (!onEnterOrLeaveImage_) return;
-  try {
-    onEnterOrLeaveImage_(entered);
-  } catch (...) {
-    // The toolbar's trouble does not stop the pointer's handling.
-  }
-}
-
 void RemotePage::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   // Nothing before the first layout gave the view a size.
@@ -428,7 +377,7 @@ void RemotePage::updateNativeCursor() {
     }
     if (remoteCursorMovedSeen_) {
       remoteCursorMovedSeen_ = false;
-      remotePageWindowState(context_).firstEnterImage = true;
+      sessionPageWindowState(context_, SessionPageKind::remoteDesktop).firstEnterImage = true;
     }
     data = cursor.cursorData() != nullptr ? cursor.cursorData() : cursors.preDefaultCursor().cache();
   } else {
@@ -460,7 +409,7 @@ void RemotePage::enterImage() {
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(false), "host_stop_system_key_propagate");
   ffi()->canvasModel().rearmEdgeScroll();
   grab_.enterView();
-  callEnterOrLeaveImage(true);
+  enterOrLeaveImage_.call(true);
   updateNativeCursor();
 }
 
@@ -472,7 +421,7 @@ void RemotePage::leaveImage() {
   if (ffi()->ffiModel().keyboard()) {
     ffi()->inputModel().tryMoveEdgeOnExit(QPointF(mapFromGlobal(QCursor::pos())) + canvasOrigin());
   }
-  callEnterOrLeaveImage(false);
+  enterOrLeaveImage_.call(false);
   grab_.leaveView();
   updateNativeCursor();
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(true), "host_stop_system_key_propagate");

@@ -14,6 +14,7 @@
 #include "base/observable_values.h"
 #include "desktop/pages/remote_page/keyboard_grab.h"
 #include "desktop/pages/session_page/page_session.h"
+#include "desktop/pages/session_page/session_page_window.h"
 #include "models/canvas_model/edge_scroll.h"
 #include "models/tab_controller/tab_info.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
@@ -82,10 +83,11 @@ class RemotePage : public QWidget,
   RemoteToolbar* toolbar() const { return toolbar_; }
   ToolbarState& toolbarState() const { return *toolbarState_; }
 
-  // The one enter/leave callback slot that the remote toolbar fills: a new key replaces the
-  // callback; clearing with another key than the stored one leaves it.
-  void setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback);
-  void clearEnterOrLeaveImageCallback(std::uintptr_t key);
+  // The one enter/leave callback slot that the remote toolbar fills.
+  void setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback) {
+    enterOrLeaveImage_.set(key, std::move(callback));
+  }
+  void clearEnterOrLeaveImageCallback(std::uintptr_t key) { enterOrLeaveImage_.clear(key); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -117,7 +119,6 @@ class RemotePage : public QWidget,
   void onRelativeModeWindowBlur() override;
   void logDebug(const QString& line) override;
 
-  void callEnterOrLeaveImage(bool entered);
   // The pointer over the image, or off it: over the toolbar, a dialog, the chat window or the
   // quality monitor above the image it is off it. Each runs once per crossing.
   void enterImage();
@@ -135,8 +136,6 @@ class RemotePage : public QWidget,
   void onFirstImage();
   // After the next frame: the cursor toggles of the session, then the tab controller's selection.
   void readCursorToggles();
-  void selectInTabController();
-  void listenToWindow();
   void watchPeerInfo();
   // Once the peer info is in and the first frame shown, the session's overlay starts afresh,
   // unless privacy mode was toggled in the last 3 s.
@@ -181,8 +180,7 @@ class RemotePage : public QWidget,
   bool pointerInImage_ = false;
   // The widgets above the image that the pointer is over (a toolbar, a dialog's layer).
   QList<QPointer<QWidget>> hoveredAbove_;
-  std::optional<std::uintptr_t> toolbarListenerKey_;
-  std::function<void(bool)> onEnterOrLeaveImage_;
+  EnterOrLeaveImageSlot enterOrLeaveImage_;
   // This peer's states, looked up once the page's session made them.
   ObservableFlag* showRemoteCursor_ = nullptr;
   ObservableFlag* remoteCursorMoved_ = nullptr;

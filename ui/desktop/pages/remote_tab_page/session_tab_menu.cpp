@@ -10,6 +10,7 @@
 #include "common/view_elements/fingerprint.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
+#include "desktop/pages/view_camera_page/view_camera_page.h"
 #include "desktop/widgets/menu/menu_entries.h"
 #include "desktop/widgets/menu/menu_text_style.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
@@ -92,9 +93,10 @@ SessionTabMenuSeams& sessionTabMenuSeams() {
 }
 
 SessionTabMenuTarget sessionTabMenuTarget(DesktopTabController& controller, const QString& peerId) {
-  auto* page = qobject_cast<RemotePage*>(controller.widget(peerId));
-  if (page == nullptr) return {};
-  return {page->ffi(), &page->toolbarState(), false};
+  QWidget* page = controller.widget(peerId);
+  if (auto* remote = qobject_cast<RemotePage*>(page)) return {remote->ffi(), &remote->toolbarState(), false};
+  if (auto* camera = qobject_cast<ViewCameraPage*>(page)) return {camera->ffi(), &camera->toolbarState(), true};
+  return {};
 }
 
 MenuEntries sessionTabMenuEntries(WindowContext& context, DesktopTabController& controller, const QString& peerId,

@@ -9,6 +9,7 @@
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/relative_mouse_mode_hint.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
+#include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"

@@ -41,5 +41,22 @@ TEST(KestrinKey, LayoutTakesScalarValuesOnly) {
   EXPECT_FALSE(KestrinKey::is_scalar_value(0x110000));
 }
 
+TEST(KestrinKey, TextFormQuotesLayoutCharactersAndNumbersRawCodes) {
+  const std::pair<KestrinKey, std::string_view> cases[] = {
+      {NamedKey::Alt, "Alt"},
+      {NamedKey::NumpadEnter, "NumpadEnter"},
+      {KestrinKey::Layout{U'a'}, "Layout('a')"},
+      {KestrinKey::Layout{U'\0'}, "Layout('\\0')"},
+      {KestrinKey::Layout{U'\''}, "Layout('\\'')"},
+      {KestrinKey::Layout{U'\\'}, "Layout('\\\\')"},
+      {KestrinKey::Layout{U'"'}, "Layout('\"')"},
+      {KestrinKey::Layout{U'\n'}, "Layout('\\n')"},
+      {KestrinKey::Layout{0x1B}, "Layout('\\u{1b}')"},
+      {KestrinKey::Layout{U'\u00e4'}, "Layout('\xC3\xA4')"},
+      {KestrinKey::Raw{122}, "Raw(122)"},
+  };
+  for (const auto& [key, text] : cases) EXPECT_EQ(to_text(key), text);
+}
+
 }  // namespace
 }  // namespace kestrin

@@ -28,5 +28,24 @@ TEST(Utf8, TellsWellFormedTextFromBrokenBytes) {
   for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
 
+TEST(Utf8, Utf16TextConvertsBothWaysUnlessIllFormed) {
+  EXPECT_EQ(utf8_to_utf16("English (US)"), u"English (US)");
+  EXPECT_EQ(utf8_to_utf16("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), u"\u00e4\u20ac\U0001F600");
+  EXPECT_FALSE(utf8_to_utf16("\xED\xA0\x80").has_value());
+  EXPECT_FALSE(utf8_to_utf16("\xC3").has_value());
+  EXPECT_EQ(utf16_to_utf8(u""), "");
+  EXPECT_EQ(utf16_to_utf8(u"com.apple.keylayout.US"), "com.apple.keylayout.US");
+  EXPECT_EQ(utf16_to_utf8(u"\u00e4\u20ac\U0001F600"), "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf16_to_utf8(std::u16string(1, u'\0') + u"a"), std::string("\0a", 2));
+  for (const std::u16string& broken : {std::u16string{0xD800}, std::u16string{0xDC00, u'a'},
+                                       std::u16string{0xD83D, u'a'}, std::u16string{u'a', 0xDE00}}) {
+    EXPECT_FALSE(utf16_to_utf8(broken).has_value());
+  }
+  std::string out;
+  append_utf8(out, U'a');
+  append_utf8(out, 0x10FFFF);
+  EXPECT_EQ(out, "a\xF4\x8F\xBF\xBF");
+}
+
 }  // namespace
 }  // namespace vqx

@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
   auto& services = marovane::ipc::ipc_services();
   services.command_runner = &runner;
   services.release_pressed_keys = [](bool all) { std::cout << "keys released " << all << std::endl; };
+  services.wait_for_key_ups = [](std::chrono::milliseconds limit) {
+    std::cout << "key-ups waited for " << limit.count() << " ms" << std::endl;
+    return true;
+  };
   services.turn_off_privacy_mode = [](std::int32_t id, const marovane::ipc::PrivacyModeState& state) {
     std::cout << "privacy off " << id << " " << marovane::ipc::kPrivacyModeStateNames[state.index()] << std::endl;
     return true;

@@ -32,7 +32,7 @@ Closed close_in_child(const std::string& role) {
 TEST(CloseSequence, UsersServerEndsPrivacyModeAndKeepsItsSocket) {
   const Closed closed = close_in_child("--server");
   EXPECT_EQ(closed.status, 255);
-  EXPECT_THAT(closed.lines, ElementsAre("keys released 1", "privacy off 0 OffByPeer"));
+  EXPECT_THAT(closed.lines, ElementsAre("keys released 1", "key-ups waited for 1000 ms", "privacy off 0 OffByPeer"));
   EXPECT_TRUE(closed.socket_kept);
 }
 
@@ -42,7 +42,7 @@ TEST(CloseSequence, MainProcessRemovesItsSocketAndRelaunchesByAbsolutePath) {
   std::vector<std::string> lines;
   for (std::string line = child.read_line(); !line.empty(); line = child.read_line()) lines.push_back(line);
   EXPECT_EQ(child.wait_for_exit(), 255);
-  EXPECT_THAT(lines, ElementsAre("keys released 1", "ran /usr/bin/open -n " + (root / "Applications/Marovane.app").string()));
+  EXPECT_THAT(lines, ElementsAre("keys released 1", "key-ups waited for 1000 ms", "ran /usr/bin/open -n " + (root / "Applications/Marovane.app").string()));
   EXPECT_FALSE(std::filesystem::exists(root / ("tmp/Marovane-" + std::to_string(::geteuid())) / "ipc"));
   std::filesystem::remove_all(root);
 }
@@ -50,7 +50,7 @@ TEST(CloseSequence, MainProcessRemovesItsSocketAndRelaunchesByAbsolutePath) {
 TEST(CloseSequence, OtherRolesOnlyExit) {
   const Closed closed = close_in_child("--cm");
   EXPECT_EQ(closed.status, 255);
-  EXPECT_THAT(closed.lines, ElementsAre("keys released 1"));
+  EXPECT_THAT(closed.lines, ElementsAre("keys released 1", "key-ups waited for 1000 ms"));
   EXPECT_TRUE(closed.socket_kept);
 }
 

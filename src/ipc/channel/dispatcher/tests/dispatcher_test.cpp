@@ -16,6 +16,7 @@
 #include "config/local/local_config.h"
 #include "config/settings_map.h"
 #include "config/temporary_password/temporary_password.h"
+#include "ipc/channel/dispatcher/close_sequence.h"
 #include "ipc/channel/dispatcher/dispatcher.h"
 #include "ipc/channel/dispatcher/hwcodec_json.h"
 #include "ipc/channel/dispatcher/ipc_services.h"
@@ -393,6 +394,22 @@ TEST_F(DispatcherTest, PrivacyModeKeyInOptionsSwitchesTheImplementation) {
   // An option request without the policy still switches before it fails.
   EXPECT_THAT(dispatch(R"({"t":"Options","c":{"privacy-mode-impl-key":"mode-c"}})"), HasSubstr("SecurityConfigError"));
   EXPECT_EQ(installed, "mode-c");
+}
+
+// A second "Close" (another connection's, while the first one's process is ending) releases nothing.
+TEST_F(DispatcherTest, TheAtExitReleaseRunsOncePerProcessAndWaitsForItsKeyUps) {
+  vqx::config::testing::LogCapture log({"libmarovane::server::input_service"});
+  std::vector<std::string> calls;
+  auto& services = ipc_services();
+  services.release_pressed_keys = [&](bool at_exit) { calls.push_back(at_exit ? "release at exit" : "release"); };
+  services.wait_for_key_ups = [&](std::chrono::milliseconds limit) {
+    calls.push_back("wait " + std::to_string(limit.count()));
+    return false;
+  };
+  fix_key_down_timeout_at_exit();
+  fix_key_down_timeout_at_exit();
+  EXPECT_THAT(calls, ElementsAre("release at exit", "wait 1000"));
+  EXPECT_THAT(log.texts(), ElementsAre("fix_key_down_timeout_at_exit"));
 }
 
 TEST_F(DispatcherTest, EmptyProxyRemovesTheProxyAndRestartsTheServer) {

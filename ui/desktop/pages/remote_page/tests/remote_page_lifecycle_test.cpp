@@ -191,12 +191,7 @@ TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingAndSetTheCursorNoMor
   auto page = openPage();
   page->resize(1200, 600);
   CanvasModel& canvas = page->ffi()->canvasModel();
-  RemotePage* shown = page.get();
-  canvas.setWindowSource([shown, &canvas] {
-    return CanvasWindow{QSizeF(shown->width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               shown->height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
+  fitCanvasToPage(canvas, *page);
   page->show();
   ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet(); }));
   const std::string session = page->sessionIdText().toStdString();

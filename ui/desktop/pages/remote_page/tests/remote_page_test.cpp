@@ -129,12 +129,7 @@ TEST_F(RemotePageTest, TheFrameIsCentredAtTheAdaptiveScaleWithThePeersCursorOnIt
   page->resize(1200, 600);
   CanvasModel& canvas = page->ffi()->canvasModel();
   // The page is the whole canvas area of its window.
-  RemotePage* shown = page.get();
-  canvas.setWindowSource([shown, &canvas] {
-    return CanvasWindow{QSizeF(shown->width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               shown->height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
+  fitCanvasToPage(canvas, *page);
   auto stored = settle(page->ffi()->bridge().sessionSetViewStyle(page->ffi()->sessionId(), u"adaptive"_s));
   ASSERT_TRUE(pumpUntil([&] { return stored->done && page->ffi()->ffiModel().pi().isSet(); }));
   const std::string session = page->sessionIdText().toStdString();

@@ -29,20 +29,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace Qt::Literals::StringLiterals;
 
-std::vector<Json> callsOf(const std::string& operation) {
-  std::vector<Json> found;
-  for (const auto& call : journal()) {
-    if (call["op"] == operation) found.push_back(call["args"]);
-  }
-  return found;
-}
-
-// A closed tab's page goes on the next turn of the loop.
-void disposeClosedPages() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  deliverReplies();
-}
-
 RemotePage* pageOf(RemoteSessionTabPage& tabs, const QString& peerId) {
   return qobject_cast<RemotePage*>(tabs.controller().widget(peerId));
 }
@@ -254,6 +240,8 @@ TEST_F(TabPageTest, TheCloseLoopAsksEvery100MsUntilTheWindowHidesAtMost20Times) 
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
+
 namespace marovane::ui::testing {
 namespace {
 
@@ -270,7 +258,7 @@ TEST_F(TabPageTest, TheBarEndsWithTheRelativeMouseHintThenTheNewConnectionButton
     } else {
       page = std::make_unique<ConnectionTabPage>(*context, json(R"({"id":"123","windowId":5})"), hooks());
     }
-    auto* tail = page->findChild<QWidget*>(u"tabBarTail"_s);
+    auto* tail = page->findChild<QWidget*>(u"sessionTabBarTail"_s);
     ASSERT_NE(tail, nullptr);
     auto* add = tail->findChild<QToolButton*>(u"addButton"_s);
     ASSERT_NE(add, nullptr);

@@ -1,0 +1,61 @@
+#include "x11/x_connection.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+
+#include "log/log.h"
+
+namespace vqx::x11 {
+namespace {
+
+// The call that collects the errors of its requests on this thread, if any.
+struct Trap {
+  Display* display = nullptr;
+  int first_error = 0;
+};
+thread_local Trap* active_trap = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* event) {
+  if (active_trap != nullptr && active_trap->display == display) {
+    if (active_trap->first_error == 0) active_trap->first_error = event->error_code;
+    return 0;
+  }
+  // Xlib's own handler would end the process; an error outside a checked call is only noted.
+  VQX_DEBUG(vqx::log::get("vqx_common::x11"), "X error {} of request {}.{}", static_cast<int>(event->error_code),
+            static_cast<int>(event->request_code), static_cast<int>(event->minor_code));
+  return 0;
+}
+
+void prepare_xlib() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XInitThreads();
+    XSetErrorHandler(on_x_error);
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open() {
+  prepare_xlib();
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  return std::unique_ptr<Connection>(new Connection(display));
+}
+
+Connection::~Connection() { XCloseDisplay(display_); }
+
+int Connection::checked(const std::function<void()>& requests) {
+  XLockDisplay(display_);
+  Trap trap{display_, 0};
+  Trap* outer = active_trap;
+  active_trap = &trap;
+  requests();
+  XSync(display_, False);
+  active_trap = outer;
+  XUnlockDisplay(display_);
+  return trap.first_error;
+}
+
+}  // namespace vqx::x11
