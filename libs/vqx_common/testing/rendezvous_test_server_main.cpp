@@ -21,7 +21,7 @@
 // product's label, and flags the ephemeral key so that clients require them. Each
 // HttpProxyRequest is printed as "HttpProxyRequest METHOD PATH" and, with --forward URL,
 // performed against URL's host and answered with the HttpProxyResponse; without it no answer
-// comes.
+// comes. "closed" is printed when the client ends a connection that was secured so.
 #include <boost/asio/io_context.hpp>
 
 #include <sys/stat.h>
@@ -157,9 +157,9 @@ asio::awaitable<void> serve_secured(stream::TransportStream& stream, unsigned sh
   }
   for (;;) {
     auto received = co_await stream.next();
-    if (!received || !*received) co_return;
+    if (!received || !*received) break;
     auto request = protos::RendezvousEnvelope::merge_from((*received)->bytes());
-    if (!request) co_return;
+    if (!request) break;
     std::optional<protos::RendezvousEnvelope> answer;
     if (request->get<protos::NatTestRequest>() != nullptr) {
       protos::NatTestResponse response;
@@ -173,9 +173,10 @@ asio::awaitable<void> serve_secured(stream::TransportStream& stream, unsigned sh
       }
     }
     if (answer) {
-      if (auto sent = co_await stream.send(*answer); !sent) co_return;
+      if (auto sent = co_await stream.send(*answer); !sent) break;
     }
   }
+  std::cout << "closed" << std::endl;
 }
 
 // Listens on a free port P whose neighbour P - 1 is free too, and serves the NAT tests.
