@@ -10,8 +10,8 @@
 #include "config/config.h"
 #include "config/log_throttle.h"
 #include "config/option_key_names.h"
-#include "log/log.h"
 #include "tls/tls_cache.h"
+#include "vqxs_http/http_client/heartbeat_log.h"
 #include "vqxs_http/http_client/tls_fallback.h"
 #include "vqxs_http/http_client/tls_key.h"
 
@@ -25,8 +25,6 @@ constexpr unsigned kFallbackStatus = 500;
 // its frame size.
 constexpr std::size_t kMaxBody = 64 * 1024 * 1024;
 
-auto common_log() { return vqx::log::get("libmarovane::common"); }
-
 vqx::config::LogThrottle& fallback_throttle() {
   static vqx::config::LogThrottle throttle(std::chrono::seconds(600));
   return throttle;
@@ -34,16 +32,6 @@ vqx::config::LogThrottle& fallback_throttle() {
 vqx::config::LogThrottle& also_failed_throttle() {
   static vqx::config::LogThrottle throttle(std::chrono::seconds(600));
   return throttle;
-}
-
-// A heartbeat's warning passes its throttle; every other one is written.
-void warn(const std::string& url, vqx::config::LogThrottle& throttle, const std::string& line) {
-  if (!is_heartbeat_url(url)) {
-    VQX_WARN(common_log(), "{}", line);
-    return;
-  }
-  const auto decision = throttle.should_log();
-  if (decision.permitted) VQX_WARN(common_log(), "{}", vqx::config::with_count_suffix(line, decision.count));
 }
 
 bool allows_websocket() { return vqx::config::Config::get_option(option_keys::kAllowWebsocket) == "Y"; }
@@ -111,13 +99,14 @@ asio::awaitable<RequestResult> http_request_with_tcp_fallback(std::string url, s
   if (direct && direct->status < kFallbackStatus) co_return RequestResult::success(std::move(direct->body));
   if (allows_websocket() || !is_tcp_proxy_eligible(url)) co_return body_of(std::move(direct));
 
-  warn(url, fallback_throttle(),
-       "HTTP POST to " + redact_url_for_log(url) + " failed or 5xx (result: " + summarize_http_result(direct) +
-           "), trying TCP proxy fallback");
+  vqxs_http::log_for_url(spdlog::level::warn, url, fallback_throttle(),
+                         "HTTP POST to " + redact_url_for_log(url) + " failed or 5xx (result: " +
+                             summarize_http_result(direct) + "), trying TCP proxy fallback");
   std::string proxied_url = url;
   auto proxied = co_await post_via_tcp_proxy(std::move(proxied_url), std::move(body), header_line);
   if (proxied) co_return std::move(proxied);
-  warn(url, also_failed_throttle(), "TCP proxy fallback also failed: " + proxied.error().message);
+  vqxs_http::log_for_url(spdlog::level::warn, url, also_failed_throttle(),
+                         "TCP proxy fallback also failed: " + proxied.error().message);
   co_return body_of(std::move(direct));
 }
 

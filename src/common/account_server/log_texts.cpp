@@ -19,9 +19,4 @@ std::string summarize_http_result(const DirectOutcome& outcome) {
   return "Err(" + vqx::quoted_for_message(outcome.error().message) + ")";
 }
 
-bool is_heartbeat_url(std::string_view url) {
-  const auto parsed = vqx::url::parse(url);
-  return parsed && parsed->path.ends_with("/api/heartbeat");
-}
-
 }  // namespace marovane::common

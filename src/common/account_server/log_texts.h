@@ -16,8 +16,4 @@ std::string redact_url_for_log(std::string_view url);
 // "Ok(STATUS)" for an answer, Err("TEXT") with the error's text quoted for an error.
 std::string summarize_http_result(const DirectOutcome& outcome);
 
-// Whether the URL's path (without the query) ends with "/api/heartbeat": the request that is
-// repeated every few seconds, whose warnings are throttled. A text that is no URL is not.
-bool is_heartbeat_url(std::string_view url);
-
 }  // namespace marovane::common

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <chrono>
 
-#include "common/account_server/log_texts.h"
 #include "config/config.h"
 #include "config/log_throttle.h"
 #include "config/option_key_names.h"
 #include "config/rendezvous.h"
 #include "key_exchange/secure_handshake.h"
-#include "log/log.h"
 #include "orlena_brand/brand_profile.h"
 #include "platform/clock.h"
 #include "protos/rendezvous_envelope.h"
 #include "socket_client/address_text.h"
 #include "socket_client/stream_connect/connect_stream.h"
 #include "url/url.h"
+#include "vqxs_http/http_client/heartbeat_log.h"
 
 namespace marovane::common {
 namespace {
@@ -27,8 +26,6 @@ constexpr std::int32_t kRendezvousPort = 21116;
 constexpr auto kConnectLimit = std::chrono::milliseconds(18'000);
 constexpr auto kKeyExchangeLimit = std::chrono::seconds(18);
 constexpr auto kWholeExchange = std::chrono::seconds(36);
-
-auto common_log() { return vqx::log::get("libmarovane::common"); }
 
 vqx::config::LogThrottle& heartbeat_throttle() {
   static vqx::config::LogThrottle throttle(std::chrono::seconds(600));
@@ -48,16 +45,6 @@ std::string ascii_upper(std::string_view text) {
   return upper;
 }
 
-void log_sending(std::string_view method, const std::string& path, const std::string& target) {
-  std::string line = "Sending " + std::string(method) + " " + path + " via TCP proxy to " + target;
-  if (!path.ends_with("/api/heartbeat")) {
-    VQX_DEBUG(common_log(), "{}", line);
-    return;
-  }
-  const auto decision = heartbeat_throttle().should_log();
-  if (decision.permitted) VQX_DEBUG(common_log(), "{}", vqx::config::with_count_suffix(line, decision.count));
-}
-
 RequestError io_failure(const vqx::stream::IoError& error) { return {error.message()}; }
 
 }  // namespace
@@ -75,7 +62,8 @@ asio::awaitable<Outcome> send_http_via_tcp_proxy(std::vector<vqx::protos::HttpHe
   const auto parsed = vqx::url::parse(url);
   if (!parsed) co_return RequestError{std::string(vqx::url::describe(parsed.error()))};
   const std::string path = parsed->query ? parsed->path + "?" + *parsed->query : parsed->path;
-  log_sending(method, parsed->path, target);
+  vqxs_http::log_for_url(spdlog::level::debug, url, heartbeat_throttle(),
+                         "Sending " + std::string(method) + " " + parsed->path + " via TCP proxy to " + target);
 
   const auto until = std::chrono::steady_clock::now() + real_limit(kWholeExchange);
   auto connected = co_await vqx::socket_client::connect_stream(

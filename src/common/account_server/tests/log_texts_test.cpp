@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vqxs_http/http_client/heartbeat_log.h"
+
 namespace marovane::common {
 namespace {
 
@@ -24,9 +26,9 @@ TEST(LogTexts, OutcomesInShortForm) {
 }
 
 TEST(LogTexts, HeartbeatUrls) {
-  EXPECT_TRUE(is_heartbeat_url("https://api.example.net/api/heartbeat?x=1"));
-  EXPECT_FALSE(is_heartbeat_url("https://api.example.net/api/heartbeat/"));
-  EXPECT_FALSE(is_heartbeat_url("/api/heartbeat"));
+  EXPECT_TRUE(vqxs_http::is_heartbeat_url("https://api.example.net/api/heartbeat?x=1"));
+  EXPECT_FALSE(vqxs_http::is_heartbeat_url("https://api.example.net/api/heartbeat/"));
+  EXPECT_FALSE(vqxs_http::is_heartbeat_url("/api/heartbeat"));
 }
 
 }  // namespace

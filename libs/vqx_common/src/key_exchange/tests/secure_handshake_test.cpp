@@ -33,15 +33,21 @@ struct Outcome {
   bool echoed = false;  // a sealed frame went to the server and came back
 };
 
-// Serves `offer`, then echoes every frame; runs the client's handshake with `client_key`.
-Outcome run_handshake(const ServerSigningKey& server_key, KeyExchangeOffer offer, const std::string& client_key,
-                      std::chrono::milliseconds receive_limit = std::chrono::seconds(5)) {
+// Serves `offer` (none: accepts and never says anything), then echoes every frame; runs the
+// client's handshake with `client_key`.
+Outcome run_handshake(const ServerSigningKey& server_key, std::optional<KeyExchangeOffer> offer,
+                      const std::string& client_key, std::chrono::milliseconds receive_limit = std::chrono::seconds(5)) {
   Outcome outcome;
-  offer.answered_version = &outcome.answered;
+  if (offer) offer->answered_version = &outcome.answered;
   asio::io_context io;
+  std::vector<asio::ip::tcp::socket> held;
   tcp::testing::LoopbackServer server(io.get_executor(), [&](asio::ip::tcp::socket socket) -> asio::awaitable<void> {
+    if (!offer) {
+      held.push_back(std::move(socket));
+      co_return;
+    }
     auto stream = tcp::testing::framed_stream(std::move(socket));
-    const auto served = co_await tcp::testing::serve_key_exchange(stream, server_key, offer);
+    const auto served = co_await tcp::testing::serve_key_exchange(stream, server_key, *offer);
     outcome.server = served.ok() ? "secured" : served.error().message();
     if (served.ok()) co_await tcp::testing::serve_requests(stream, [](const RendezvousEnvelope& e) { return e; });
   });
@@ -125,27 +131,7 @@ TEST(SecureHandshake, OffersAndTheirOutcomes) {
     EXPECT_EQ(outcome.answered, c.answered);
     EXPECT_TRUE(outcome.echoed);
   }
-  EXPECT_EQ(run_handshake(other, {}, key_text).client, "Signature mismatch in key exchange");
-}
-
-// The client's outcome against a server that accepts and never says anything.
-std::string against_silent_server(const std::string& client_key, std::chrono::milliseconds receive_limit) {
-  std::string outcome = "not reached";
-  asio::io_context io;
-  std::vector<asio::ip::tcp::socket> held;
-  tcp::testing::LoopbackServer server(io.get_executor(), [&](asio::ip::tcp::socket socket) -> asio::awaitable<void> {
-    held.push_back(std::move(socket));
-    co_return;
-  });
-  tcp::testing::run_to_completion(io, [&]() -> asio::awaitable<void> {
-    auto stream = tcp::testing::value_or_throw(co_await tcp::testing::connect_loopback(server.endpoint()));
-    HandshakeSettings settings;
-    settings.params_label = kLabel;
-    settings.receive_limit = receive_limit;
-    const auto secured = co_await secure_tcp_handshake(stream, client_key, settings);
-    outcome = secured.ok() ? "secured" : secured.error().message();
-  }());
-  return outcome;
+  EXPECT_EQ(run_handshake(other, KeyExchangeOffer(), key_text).client, "Signature mismatch in key exchange");
 }
 
 TEST(SecureHandshake, AServerKeyThatIsNotBase64Of32BytesFailsBeforeAnyRead) {
@@ -156,14 +142,14 @@ TEST(SecureHandshake, AServerKeyThatIsNotBase64Of32BytesFailsBeforeAnyRead) {
   for (const std::string& text : {std::string(), good.substr(0, 43), good + "AAAA", std::string(44, '!'),
                                   encode_base64(std::vector<std::uint8_t>(31, 1))}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(against_silent_server(text, std::chrono::hours(1)),
+    EXPECT_EQ(run_handshake(key, std::nullopt, text, std::chrono::hours(1)).client,
               "Handshake failed: invalid public key from rendezvous server");
   }
 }
 
 TEST(SecureHandshake, ASilentServerRunsOutTheReceiveLimit) {
   const ServerSigningKey key = ServerSigningKey::generate();
-  EXPECT_EQ(against_silent_server(encode_base64(key.public_key), std::chrono::milliseconds(50)),
+  EXPECT_EQ(run_handshake(key, std::nullopt, encode_base64(key.public_key), std::chrono::milliseconds(50)).client,
             "deadline has elapsed");
 }
 
