@@ -1,5 +1,7 @@
 #include "behaviours/translation.h"
 
+#include "behaviours/account_texts.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -43,17 +45,36 @@ const std::map<std::string, std::string>& builtInEnglish() {
   return texts;
 }
 
+// The text of a key in the chosen language, else in English; null when nothing knows it.
+const std::string* findText(const TestConfiguration& configuration, const std::string& key, const std::string& language) {
+  if (!language.empty()) {
+    if (const std::string* text = lookUp(configuration, language, key)) return text;
+  }
+  if (const std::string* text = lookUp(configuration, "en", key)) return text;
+  if (auto it = builtInEnglish().find(key); it != builtInEnglish().end()) return &it->second;
+  return accountEnglishText(key);
+}
+
 }  // namespace
 
 std::string translateKey(const TestConfiguration& configuration, const std::string& key,
                          const std::string& chosenLanguage, const std::string& locale) {
   const bool followsLocale = chosenLanguage.empty() || chosenLanguage == "default";
   const std::string& language = followsLocale ? locale : chosenLanguage;
-  if (!language.empty()) {
-    if (const std::string* text = lookUp(configuration, language, key)) return *text;
+  if (const std::string* text = findText(configuration, key, language)) return *text;
+  // "Continue with {GitHub}": the text of "Continue with {}" with the argument put in its place.
+  const auto open = key.find('{');
+  const auto close = open == std::string::npos ? std::string::npos : key.find('}', open);
+  if (close != std::string::npos && close > open + 1) {
+    const std::string pattern = key.substr(0, open) + "{}" + key.substr(close + 1);
+    if (const std::string* text = findText(configuration, pattern, language)) {
+      std::string filled = *text;
+      if (const auto slot = filled.find("{}"); slot != std::string::npos) {
+        filled.replace(slot, 2, key.substr(open + 1, close - open - 1));
+      }
+      return filled;
+    }
   }
-  if (const std::string* text = lookUp(configuration, "en", key)) return *text;
-  if (auto it = builtInEnglish().find(key); it != builtInEnglish().end()) return it->second;
   return key;
 }
 

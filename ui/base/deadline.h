@@ -1,0 +1,61 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "base/ui_clock.h"
+
+namespace marovane::ui {
+
+// Awaits `task` for at most `limit` on the window's clock: its value, or none when the deadline
+// came first. The task itself runs on and its late result is dropped; a failure of the task
+// before the deadline is rethrown here.
+template <typename T>
+QCoro::Task<std::optional<T>> awaitWithDeadline(QCoro::Task<T> task, UiClock clock, std::chrono::milliseconds limit) {
+  struct State {
+    bool done = false;
+    std::optional<T> value;
+    std::exception_ptr error;
+    std::coroutine_handle<> waiter;
+    void finish() {
+      done = true;
+      if (waiter) std::exchange(waiter, {}).resume();
+    }
+  };
+  struct Awaiter {
+    std::shared_ptr<State> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) const { state->waiter = handle; }
+    void await_resume() const noexcept {}
+  };
+  auto state = std::make_shared<State>();
+  [](QCoro::Task<T> work, std::shared_ptr<State> into) -> QCoro::Task<void> {
+    std::optional<T> value;
+    std::exception_ptr error;
+    try {
+      value = co_await std::move(work);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (into->done) co_return;
+    into->value = std::move(value);
+    into->error = error;
+    into->finish();
+  }(std::move(task), state);
+  if (!state->done) {
+    clock.later(limit, [state] {
+      if (!state->done) state->finish();
+    });
+    co_await Awaiter{state};
+  }
+  if (state->error) std::rethrow_exception(state->error);
+  co_return std::move(state->value);
+}
+
+}  // namespace marovane::ui
