@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace marovane::ui {
+class WindowContext;
+}
+
 // Runs the snapshot tool's steps one after the other, each followed by a pause, against the
 // windows a user sees: controls are found by their accessible names, texts and tooltips and are
 // pressed, typed into and read as a user would, through the window's own input.
@@ -27,6 +31,8 @@ class StepDriver : public QObject {
     int menuDrawnMs = 800;      // a menu's entries may wait for the session
     std::function<void(const QString& line)> print;
     std::function<void(int exitCode)> done;  // 0 after the last step
+    // The main window, for the steps on its dialogs.
+    std::function<marovane::ui::WindowContext*()> mainContext;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);
@@ -35,6 +41,9 @@ class StepDriver : public QObject {
 
  private:
   void next();
+  // The steps that wait on the window before the next one; false for any other.
+  bool runWaiting(const SnapshotStep& step);
+  void continueAfter(int exitCode);
   // Runs one step; an exit code ends the run.
   std::optional<int> run(const SnapshotStep& step);
   std::optional<int> click(const QString& text, Qt::MouseButton button);

@@ -3,7 +3,8 @@
 // Without either it renders the main window to DIR/main.png, presses the settings button and
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
-// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch), each
+// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
+// --dialog login, --login, --login-with), each
 // followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main window also as
 // DIR/main.png. A step that finds no control ends the run with exit code 3.
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   StepDriver::Options options;
   options.dir = dir;
   options.print = printLine;
+  options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
   options.done = [dir, window, launched](int exitCode) {
     if (exitCode == 0) saveShownWindows(dir, window != nullptr ? window->widget() : nullptr, launched);
     QCoreApplication::exit(exitCode);
