@@ -24,6 +24,13 @@ class LoopbackHttpServer {
     std::map<std::string, std::string> headers;
     // Keeps the connection open without answering.
     bool silent = false;
+
+    static Reply with(int status, std::string body) {
+      Reply reply;
+      reply.status = status;
+      reply.body = std::move(body);
+      return reply;
+    }
   };
   struct Request {
     std::string method;

@@ -100,22 +100,20 @@ QWidget* buildView(const std::shared_ptr<VerificationState>& state) {
   };
   QWidget* codeField = nullptr;
   std::function<void(const std::optional<QString>&)> showError;
+  // Either kind of field: the state reads its code and shows its error through it.
+  auto bind = [&state, &codeField, &showError](auto* field) {
+    const QPointer guard(field);
+    state->code = [guard] { return guard ? guard->text() : QString(); };
+    state->complete = [guard] { return guard && guard->isReady(); };
+    showError = [guard](const std::optional<QString>& error) {
+      if (guard) guard->setErrorText(error);
+    };
+    codeField = field;
+  };
   if (state->isEmailCode) {
-    auto* field = new DialogEmailCodeField(translate, state->services.clock, {.onChanged = onChanged, .readyCallback = onReady});
-    state->code = [field = QPointer(field)] { return field ? field->text() : QString(); };
-    state->complete = [field = QPointer(field)] { return field && field->isReady(); };
-    showError = [field = QPointer(field)](const std::optional<QString>& error) {
-      if (field) field->setErrorText(error);
-    };
-    codeField = field;
+    bind(new DialogEmailCodeField(translate, state->services.clock, {.onChanged = onChanged, .readyCallback = onReady}));
   } else {
-    auto* field = new Dialog2FaField(translate, state->services.clock, {.onChanged = onChanged, .readyCallback = onReady});
-    state->code = [field = QPointer(field)] { return field ? field->text() : QString(); };
-    state->complete = [field = QPointer(field)] { return field && field->isReady(); };
-    showError = [field = QPointer(field)](const std::optional<QString>& error) {
-      if (field) field->setErrorText(error);
-    };
-    codeField = field;
+    bind(new Dialog2FaField(translate, state->services.clock, {.onChanged = onChanged, .readyCallback = onReady}));
   }
   column->addWidget(codeField);
   auto* progress = new QProgressBar;

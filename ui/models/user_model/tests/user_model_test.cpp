@@ -6,13 +6,11 @@
 #include <QCoreApplication>
 
 #include "common/window_context/window_context.h"
-#include "common/window_env/window_env.h"
 #include "generated_bridge/marovane_impl.h"
 #include "loopback_http_server.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/user_model/user_model.h"
 #include "shell_test_support.h"
-#include "testing/fake_platform_plugins.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -20,21 +18,14 @@ namespace {
 using namespace std::chrono_literals;
 using Reply = LoopbackHttpServer::Reply;
 
-Reply answer(int status, std::string body) {
-  Reply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
+Reply answer(int status, std::string body) { return Reply::with(status, std::move(body)); }
 
 class UserModelTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>());
-    context->setCurrentDesktopType(DesktopType::main);
-    auto started = settle(initEnv(*context, QStringLiteral("main")));
-    ASSERT_TRUE(pumpUntil([&] { return started->done; }));
+    context = startedWindow(clock);
+    ASSERT_NE(context, nullptr);
     run(bridge.mainSetOption(QStringLiteral("api-server"), server.url("").toString()));
     user = std::make_unique<UserModel>(context->platformFFI(), clock);
     AccountPeerModels peers;

@@ -27,12 +27,7 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using Reply = LoopbackHttpServer::Reply;
 
-Reply answer(int status, std::string body) {
-  Reply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
+Reply answer(int status, std::string body) { return Reply::with(status, std::move(body)); }
 
 class LoginDialogTest : public StandinTest {
  protected:
