@@ -1,7 +1,6 @@
 #include "common/widgets/login/widget_op.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -93,14 +92,8 @@ LoginWidgetOP::LoginWidgetOP(const std::vector<ConfigOP>& options, ObservableTex
                              OidcEnvironment environment, std::function<void(const AccountJson&)> onSignedIn, bool dark,
                              QWidget* parent)
     : QWidget(parent) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* inner = new QWidget;
-  auto* column = new QVBoxLayout(inner);
+  // A long list scrolls with the rest of the dialog's content.
+  auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   for (std::size_t i = 0; i < options.size(); ++i) {
@@ -114,9 +107,6 @@ LoginWidgetOP::LoginWidgetOP(const std::vector<ConfigOP>& options, ObservableTex
     providers_.push_back(provider);
     column->addWidget(provider);
   }
-  column->addStretch(1);
-  scroll->setWidget(inner);
-  outer->addWidget(scroll);
 }
 
 }  // namespace marovane::ui

@@ -44,7 +44,7 @@ class WidgetOP : public QWidget {
   QLabel* failure_;
 };
 
-// The providers of the login dialog in a scrollable column, divided by lines.
+// The providers of the login dialog in a column, divided by lines.
 class LoginWidgetOP : public QWidget {
   Q_OBJECT
  public:
