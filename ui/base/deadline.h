@@ -28,14 +28,20 @@ QCoro::Task<std::optional<T>> awaitWithDeadline(QCoro::Task<T> task, UiClock clo
       if (waiter) std::exchange(waiter, {}).resume();
     }
   };
+  // Holds no owning pointer: a temporary with a destructor inside a co_await expression can be
+  // destroyed twice by the compiler, and this coroutine's own `state` keeps the state alive.
   struct Awaiter {
-    std::shared_ptr<State> state;
+    State* state;
     bool await_ready() const noexcept { return state->done; }
     void await_suspend(std::coroutine_handle<> handle) const { state->waiter = handle; }
     void await_resume() const noexcept {}
   };
   auto state = std::make_shared<State>();
-  [](QCoro::Task<T> work, std::shared_ptr<State> into) -> QCoro::Task<void> {
+  // The helper runs on after this coroutine may have ended, so it holds the state itself; it
+  // takes its inputs by reference and moves them into its own frame before its first suspension.
+  auto runInto = [](QCoro::Task<T>& pending, const std::shared_ptr<State>& target) -> QCoro::Task<void> {
+    QCoro::Task<T> work = std::move(pending);
+    std::shared_ptr<State> into = target;
     std::optional<T> value;
     std::exception_ptr error;
     try {
@@ -47,12 +53,13 @@ QCoro::Task<std::optional<T>> awaitWithDeadline(QCoro::Task<T> task, UiClock clo
     into->value = std::move(value);
     into->error = error;
     into->finish();
-  }(std::move(task), state);
+  };
+  QCoro::Task<void> running = runInto(task, state);
   if (!state->done) {
     clock.later(limit, [state] {
       if (!state->done) state->finish();
     });
-    co_await Awaiter{state};
+    co_await Awaiter{state.get()};
   }
   if (state->error) std::rethrow_exception(state->error);
   co_return std::move(state->value);
