@@ -67,6 +67,21 @@ std::optional<bool> boolValue(const QJsonObject& arguments, const char* key) {
   return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
+// The session toggle "terminal-persistent" of the peer's terminal session (registered under `tag`).
+QCoro::Task<bool> keepsTerminals(WindowContext* context, QString tag) {
+  std::shared_ptr<FFI> ffi = findFFI(*context, tag);
+  if (!ffi) co_return false;
+  co_return bridge::valueOrLog(context->platformFFI().ffiBind().sessionGetToggleOptionSync(ffi->sessionId(), kPersistent),
+                               false);
+}
+
+QCoro::Task<void> toggleKeepingTerminals(WindowContext* context, QString tag) {
+  std::shared_ptr<FFI> ffi = findFFI(*context, tag);
+  if (!ffi) co_return;
+  QCoro::Task<void> toggling = context->platformFFI().ffiBind().sessionToggleOption(ffi->sessionId(), kPersistent);
+  co_await std::move(toggling);
+}
+
 // The window arguments a terminal page was made with, to open another terminal of its peer.
 QJsonObject connectionArguments(const TerminalPageArgs& page) {
   QJsonObject arguments;
@@ -120,7 +135,7 @@ TerminalTabPage::TerminalTabPage(WindowContext& context, QJsonObject windowArgum
         const QString reason = error.jsonError().value_or(QStringLiteral("the arguments are not text"));
         logger()->error("Error parsing JSON arguments in _restoreSessions: {}", reason.toStdString());
       });
-  answer<methods::OnDestroy>([this]() -> QCoro::Task<void> { co_await closeAllTabs(); });
+  answer<methods::OnDestroy>([this] { return closeAllTabs(); });
   answer<methods::ActiveSession>([this](QString peerId) { return onActiveSession(std::move(peerId)); },
                                  [](const WindowMethodArgumentError&) { return false; });
   answerRebuild();
@@ -264,8 +279,11 @@ QCoro::Task<bool> TerminalTabPage::auditNoteCancelled(QString key) {
   // there; until then the session's own note seam.
   QPointer<DesktopTabController> tabs(&controller());
   try {
+    // Each task is made before its wait: temporaries inside a co_await's arguments trip the
+    // compiler.
     if (const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled) {
-      co_return co_await seam(key, controller());
+      QCoro::Task<bool> asked = seam(key, controller());
+      co_return co_await std::move(asked);
     }
     auto* page = qobject_cast<TerminalPage*>(controller().widget(key));
     if (page == nullptr) throw std::runtime_error("no terminal tab " + key.toStdString());
@@ -275,7 +293,8 @@ QCoro::Task<bool> TerminalTabPage::auditNoteCancelled(QString key) {
         !seam.allowAskForNoteAtEndOfConnection(*ffi, true)) {
       co_return false;
     }
-    co_return co_await seam.connEndAuditDialog(*ffi, QString(), QString(), QString());
+    QCoro::Task<bool> note = seam.connEndAuditDialog(*ffi, QString(), QString(), QString());
+    co_return co_await std::move(note);
   } catch (const std::exception& error) {
     logger()->warn("Failed to show audit dialog: {}", error.what());
   }
@@ -289,14 +308,16 @@ QCoro::Task<void> TerminalTabPage::closeTab(QString key) {
   try {
     std::optional<int> peerTabs;
     if (const auto parsed = parseTerminalTabKey(key)) peerTabs = tabCountOfPeer(parsed->peerId);
-    const bool cancelled = co_await auditNoteCancelled(key);
+    QCoro::Task<bool> note = auditNoteCancelled(key);
+    const bool cancelled = co_await std::move(note);
     if (!self) co_return;
     if (cancelled) {
       closingTabs_.erase(key);
       co_return;
     }
     try {
-      co_await closeTerminalSessionIfNeeded(key, peerTabs, false);
+      QCoro::Task<void> cleanup = closeTerminalSessionIfNeeded(key, peerTabs, false);
+      co_await std::move(cleanup);
     } catch (...) {
       logger()->warn("[TerminalTabPage] Session cleanup failed for {}: {}", key.toStdString(),
                      exceptionText(std::current_exception()));
@@ -339,7 +360,8 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
     if (closingTabs_.contains(key)) continue;
     cleanups.push_back([](TerminalTabPage* page, QString tab) -> QCoro::Task<void> {
       try {
-        co_await page->closeTerminalSessionIfNeeded(tab, std::nullopt, true);
+        QCoro::Task<void> cleanup = page->closeTerminalSessionIfNeeded(tab, std::nullopt, true);
+        co_await std::move(cleanup);
       } catch (...) {
         logger()->warn("[TerminalTabPage] Session cleanup failed for {}: {}", tab.toStdString(),
                        exceptionText(std::current_exception()));
@@ -351,7 +373,8 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
     for (auto& task : tasks) co_await std::move(task);
   };
   try {
-    co_await withTimeout(context_.clock(), all(std::move(cleanups)), kBatchCloseLimit, "batch close");
+    QCoro::Task<void> waiting = withTimeout(context_.clock(), all(std::move(cleanups)), kBatchCloseLimit, "batch close");
+    co_await std::move(waiting);
   } catch (const ClockTimeoutError&) {
     logger()->warn("[TerminalTabPage] Session cleanup timed out for batch close");
   }
@@ -378,7 +401,8 @@ QCoro::Task<bool> TerminalTabPage::onWindowCloseButton() {
   QPointer<TerminalTabPage> self(this);
   const int tabs = controller().length();
   if (tabs == 1) {
-    const bool cancelled = co_await auditNoteCancelled(controller().state().tabs.front().key);
+    QCoro::Task<bool> note = auditNoteCancelled(controller().state().tabs.front().key);
+    const bool cancelled = co_await std::move(note);
     if (!self || cancelled) co_return false;
   }
   if (tabs > 1 && confirmClosingTabs()) {
@@ -479,18 +503,11 @@ QWidget* TerminalTabPage::showTabMenu(const QString& key, QPoint globalPos) {
     entries.push_back(newTab);
     entries.push_back(std::make_shared<MenuEntryDivider>());
     const QString tag = TerminalConnectionManager::registryTag(peerId);
+    // The closures start the tasks; they are no coroutines, so a menu that closes during a wait
+    // leaves nothing dangling.
     auto keep = std::make_shared<MenuEntrySwitch>(
-        [context, tag]() -> QCoro::Task<bool> {
-          std::shared_ptr<FFI> ffi = findFFI(*context, tag);
-          if (!ffi) co_return false;
-          co_return bridge::valueOrLog(context->platformFFI().ffiBind().sessionGetToggleOptionSync(ffi->sessionId(), kPersistent),
-                                       false);
-        },
-        [context, tag](bool) -> QCoro::Task<void> {
-          std::shared_ptr<FFI> ffi = findFFI(*context, tag);
-          if (!ffi) co_return;
-          co_await context->platformFFI().ffiBind().sessionToggleOption(ffi->sessionId(), kPersistent);
-        },
+        [context, tag] { return keepsTerminals(context, tag); },
+        [context, tag](bool) { return toggleKeepingTerminals(context, tag); },
         translate(QStringLiteral("Keep terminal sessions on disconnect")));
     keep->padding = kEntryPadding;
     entries.push_back(keep);
