@@ -8,23 +8,23 @@ namespace {
 struct StepOption {
   const char* name;
   SnapshotStep::Kind kind;
-  bool takesValue;
+  int values;
 };
 
 constexpr std::array kOptions{
-    StepOption{"--wait", SnapshotStep::Kind::Wait, true},
-    StepOption{"--click", SnapshotStep::Kind::Click, true},
-    StepOption{"--right-click", SnapshotStep::Kind::RightClick, true},
-    StepOption{"--input", SnapshotStep::Kind::Input, true},
-    StepOption{"--key", SnapshotStep::Kind::Key, true},
-    StepOption{"--texts", SnapshotStep::Kind::Texts, false},
-    StepOption{"--controls", SnapshotStep::Kind::Controls, false},
-    StepOption{"--menu", SnapshotStep::Kind::Menu, true},
-    StepOption{"--tab-menu", SnapshotStep::Kind::TabMenu, false},
-    StepOption{"--touch", SnapshotStep::Kind::Touch, true},
-    // Types into the first sub-window once its terminal has opened; \r, \n, \t and \e stand for
-    // Return, Line Feed, Tab and Escape.
-    StepOption{"--type", SnapshotStep::Kind::Type, true},
+    StepOption{"--wait", SnapshotStep::Kind::Wait, 1},
+    StepOption{"--click", SnapshotStep::Kind::Click, 1},
+    StepOption{"--right-click", SnapshotStep::Kind::RightClick, 1},
+    StepOption{"--input", SnapshotStep::Kind::Input, 1},
+    StepOption{"--key", SnapshotStep::Kind::Key, 1},
+    StepOption{"--texts", SnapshotStep::Kind::Texts, 0},
+    StepOption{"--controls", SnapshotStep::Kind::Controls, 0},
+    StepOption{"--menu", SnapshotStep::Kind::Menu, 1},
+    StepOption{"--tab-menu", SnapshotStep::Kind::TabMenu, 0},
+    StepOption{"--touch", SnapshotStep::Kind::Touch, 1},
+    StepOption{"--dialog", SnapshotStep::Kind::Dialog, 1},
+    StepOption{"--type", SnapshotStep::Kind::Type, 1},
+    StepOption{"--set-password", SnapshotStep::Kind::SetPassword, 2},
 };
 
 const StepOption* optionNamed(const QString& argument) {
@@ -43,10 +43,13 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
     const StepOption* option = optionNamed(arguments.at(at));
     if (option == nullptr) break;
     SnapshotStep step{option->kind, {}};
-    if (option->takesValue) {
-      if (at + 1 >= arguments.size()) return {std::nullopt, QStringLiteral("%1 needs a value").arg(arguments.at(at))};
+    if (option->values > 0) {
+      if (at + option->values >= arguments.size()) {
+        return {std::nullopt, QStringLiteral("%1 needs %2").arg(arguments.at(at), option->values == 1 ? QStringLiteral("a value") : QStringLiteral("two values"))};
+      }
       step.argument = arguments.at(at + 1);
-      ++at;
+      if (option->values == 2) step.second = arguments.at(at + 2);
+      at += option->values;
     }
     if (step.kind == SnapshotStep::Kind::Wait) {
       bool number = false;

@@ -1,5 +1,7 @@
 #include "step_driver.h"
 
+#include "home_steps.h"
+
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -109,8 +111,8 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
-  if (step.kind == SnapshotStep::Kind::Type) {
-    // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
+  if (step.kind == SnapshotStep::Kind::Type && terminalWindowShown(app_)) {
+    // Into the terminal once it has opened; its output has 2 s to arrive before the next step.
     whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
       if (window == nullptr) {
         options_.print(QStringLiteral("error: no terminal opened"));
@@ -170,6 +172,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
         for (const QString& line : controlLines(window)) options_.print(line);
       }
       return std::nullopt;
+    case Kind::Dialog:
+    case Kind::Type:
+    case Kind::SetPassword:
+      return runHomeStep(step);
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
@@ -186,9 +192,24 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     }
     case Kind::Touch:
-    case Kind::Type:
-      break;  // run by next(), which waits for their end
+      break;  // played by next(), which waits for its end
   }
+  return std::nullopt;
+}
+
+std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && step.kind != Kind::Type) {
+    options_.print(QStringLiteral("error: no main window"));
+    return kExitFailed;
+  }
+  int waitMs = -1;
+  if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (waitMs < 0) return kExitNoControl;
+  extraPauseMs_ = waitMs;
   return std::nullopt;
 }
 

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace marovane::ui {
+class WindowContext;
+}
+
 // Runs the snapshot tool's steps one after the other, each followed by a pause, against the
 // windows a user sees: controls are found by their accessible names, texts and tooltips and are
 // pressed, typed into and read as a user would, through the window's own input.
@@ -27,6 +31,8 @@ class StepDriver : public QObject {
     int menuDrawnMs = 800;      // a menu's entries may wait for the session
     std::function<void(const QString& line)> print;
     std::function<void(int exitCode)> done;  // 0 after the last step
+    // The main window, for the steps on its home page.
+    std::function<marovane::ui::WindowContext*()> mainContext;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);
@@ -38,6 +44,7 @@ class StepDriver : public QObject {
   // Runs one step; an exit code ends the run.
   std::optional<int> run(const SnapshotStep& step);
   std::optional<int> click(const QString& text, Qt::MouseButton button);
+  std::optional<int> runHomeStep(const SnapshotStep& step);
   // Into the window, or the key window when none is given.
   void type(const QString& text, QWidget* into = nullptr);
   std::optional<int> pressKey(const QString& key);

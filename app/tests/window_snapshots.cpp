@@ -3,10 +3,11 @@
 // Without either it renders the main window to DIR/main.png, presses the settings button and
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
-// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
-// --type), each followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the
-// main window also as DIR/main.png, and prints each shown terminal's rows as "terminal: ROW". A
-// step that finds no control ends the run with exit code 3.
+// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch, --dialog,
+// --type, --set-password), each followed
+// by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main window also as
+// DIR/main.png, and prints each shown terminal's rows as "terminal: ROW". A step that finds no
+// control ends the run with exit code 3.
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   StepDriver::Options options;
   options.dir = dir;
   options.print = printLine;
+  options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
   options.done = [&marovane, dir, window, launched](int exitCode) {
     if (exitCode == 0) saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
     QCoreApplication::exit(exitCode);

@@ -25,6 +25,7 @@ extern "C" void mvtest_restart_core(void) {
   OptionFile::instance().forget();
   CoreRuntime::instance().forget();
   forgetTestConfiguration();
+  forgetAskedPermissions();
   guardTestHome();
 }
 

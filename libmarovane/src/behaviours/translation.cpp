@@ -1,8 +1,9 @@
 #include "behaviours/translation.h"
 
+#include "behaviours/english_texts.h"
+
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <vector>
 
 namespace marovane::standin {
@@ -35,15 +36,6 @@ const std::string* lookUp(const TestConfiguration& configuration, const std::str
   return nullptr;
 }
 
-// English for the keys that are not words themselves, so no key shows on screen.
-const std::map<std::string, std::string>& builtInEnglish() {
-  static const std::map<std::string, std::string> texts{
-      {"identical_file_tip", "The file on the other side is identical to this one."},
-      {"terminal-clipboard-write-tip", "A program in this terminal wants to copy text to your clipboard."},
-  };
-  return texts;
-}
-
 }  // namespace
 
 std::string translateKey(const TestConfiguration& configuration, const std::string& key,
@@ -54,7 +46,7 @@ std::string translateKey(const TestConfiguration& configuration, const std::stri
     if (const std::string* text = lookUp(configuration, language, key)) return *text;
   }
   if (const std::string* text = lookUp(configuration, "en", key)) return *text;
-  if (auto it = builtInEnglish().find(key); it != builtInEnglish().end()) return it->second;
+  if (const std::string* text = englishText(key)) return *text;
   return key;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "behaviours/define.h"
+#include "behaviours/home_state.h"
 #include "behaviours/option_file.h"
 #include "behaviours/test_configuration.h"
 #include "sessions/cursor_shapes.h"
@@ -64,6 +65,7 @@ void defineLifecycle() {
     SessionRegistry::instance().add(args.sessionId, args.id,
                                     kindOf({args.isFileTransfer, args.isViewCamera, args.isPortForward, args.isRdp,
                                             args.isTerminal}));
+    recordRecentSession(args.id);
     return "";
   });
   define<Op::session_add_existed_sync>([](const auto& args) -> Json {
