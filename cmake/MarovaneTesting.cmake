@@ -5,9 +5,14 @@ include(GoogleTest)
 # Builds one GoogleTest executable beside the module it tests and registers its cases with CTest.
 # QT: the tests use Qt widgets or the Qt event loop; they run on the offscreen platform.
 # TIMEOUT: the limit of each case (120 s unless given), for cases that run whole installations.
+# Such cases are also given that cost, so that CTest starts them first and the many short cases
+# run beside them instead of after them.
 function(mv_add_gtest)
   cmake_parse_arguments(ARG "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
+  set(cost 0)
+  if(ARG_TIMEOUT)
+    set(cost ${ARG_TIMEOUT})
+  else()
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -22,5 +27,5 @@ function(mv_add_gtest)
   string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT} COST ${cost})
 endfunction()

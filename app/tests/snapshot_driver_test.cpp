@@ -54,6 +54,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--touch"_s, u"tap 0.5 0.5"_s, u"--touch"_s, u"pinch 0.5 0.5 1.5"_s, u"marovane://view-camera/123"_s},
        {{Kind::Touch, u"tap 0.5 0.5"_s}, {Kind::Touch, u"pinch 0.5 0.5 1.5"_s}},
        {u"marovane://view-camera/123"_s}},
+      {{u"--file-panes"_s, u"--send"_s, u"notes.txt"_s, u"marovane://file-transfer/123"_s},
+       {{Kind::FilePanes, {}}, {Kind::Send, u"notes.txt"_s}},
+       {u"marovane://file-transfer/123"_s}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -63,7 +66,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
     EXPECT_EQ(parsed.arguments->launchArguments, c.launch) << qPrintable(c.arguments.join(u' '));
   }
   for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
-                                 QStringList{u"--texts"_s, u"--key"_s}}) {
+                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
     EXPECT_FALSE(parsed.error.isEmpty());

@@ -25,6 +25,8 @@ constexpr std::array kOptions{
     StepOption{"--dialog", SnapshotStep::Kind::Dialog, 1},
     StepOption{"--type", SnapshotStep::Kind::Type, 1},
     StepOption{"--set-password", SnapshotStep::Kind::SetPassword, 2},
+    StepOption{"--file-panes", SnapshotStep::Kind::FilePanes, 0},
+    StepOption{"--send", SnapshotStep::Kind::Send, 1},
 };
 
 const StepOption* optionNamed(const QString& argument) {

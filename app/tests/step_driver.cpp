@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "control_walk.h"
+#include "file_panes.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
@@ -136,6 +137,18 @@ void StepDriver::next() {
     });
     return;
   }
+  if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
+    // The panes' listings and the transfers take their own time; the pause follows them.
+    runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
+                     [this](int exitCode) {
+                       if (exitCode != 0) {
+                         finish(exitCode);
+                         return;
+                       }
+                       QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+                     });
+    return;
+  }
   if (std::optional<int> exitCode = run(step)) {
     finish(*exitCode);
     return;
@@ -192,7 +205,9 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     }
     case Kind::Touch:
-      break;  // played by next(), which waits for its end
+    case Kind::FilePanes:
+    case Kind::Send:
+      break;  // run by next(), which waits for their end
   }
   return std::nullopt;
 }

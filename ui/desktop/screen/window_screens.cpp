@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "common/window_context/window_context.h"
+#include "desktop/pages/file_manager_tab_page/file_manager_tab_page.h"
 #include "desktop/screen/peer_session_tab_pages.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/pages/terminal_tab_page/terminal_tab_page.h"

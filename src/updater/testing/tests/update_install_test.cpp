@@ -220,7 +220,7 @@ class UpdateInstall : public ::testing::Test {
     std::vector<std::string> argv{UPDATE_CYCLE};
     const auto flags = server_->source_flags();
     argv.insert(argv.end(), flags.begin(), flags.end());
-    argv.insert(argv.end(), {"--allow-auto-update", "--once"});
+    argv.insert(argv.end(), {"--allow-auto-update", "--script-waits", "0.2", "0.4", "--once"});
     return run_tool(argv, server_->environment(installation_->root().string()));
   }
   std::string script_log() const {

@@ -78,14 +78,23 @@ QCoro::Task<void> moveTab(WindowContext* context, QString peerId, QString sessio
 QCoro::Task<void> closeTab(QString key, QPointer<DesktopTabController> controller, std::weak_ptr<FFI> ffi,
                            std::function<void()> cancel) {
   if (!controller) co_return;
-  const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled;
-  const bool cancelled = seam ? co_await seam(key, *controller) : co_await sessionAuditCancelled(ffi);
+  const bool cancelled = co_await tabCloseNoteCancelled(key, *controller, std::move(ffi));
   if (cancelled || !controller) co_return;
   controller->closeBy(key);
   if (cancel) cancel();
 }
 
 }  // namespace
+
+QCoro::Task<bool> tabCloseNoteCancelled(QString key, DesktopTabController& controller, std::weak_ptr<FFI> ffi) {
+  const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled;
+  if (seam) {
+    auto asked = seam(std::move(key), controller);
+    co_return co_await std::move(asked);
+  }
+  auto asked = sessionAuditCancelled(std::move(ffi));
+  co_return co_await std::move(asked);
+}
 
 SessionTabMenuSeams& sessionTabMenuSeams() {
   static SessionTabMenuSeams seams;

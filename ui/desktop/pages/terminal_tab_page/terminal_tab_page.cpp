@@ -28,7 +28,6 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "models/session_model/session_registry.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "models/terminal_model/terminal_model.h"
@@ -275,26 +274,14 @@ int TerminalTabPage::tabCountOfPeer(const QString& peerId) const {
 }
 
 QCoro::Task<bool> TerminalTabPage::auditNoteCancelled(QString key) {
-  // The end-of-connection note of the tab's session, through the settings dialogs once they are
-  // there; until then the session's own note seam.
-  QPointer<DesktopTabController> tabs(&controller());
+  // The end-of-connection note of the tab's session.
   try {
-    // Each task is made before its wait: temporaries inside a co_await's arguments trip the
-    // compiler.
-    if (const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled) {
-      QCoro::Task<bool> asked = seam(key, controller());
-      co_return co_await std::move(asked);
-    }
     auto* page = qobject_cast<TerminalPage*>(controller().widget(key));
     if (page == nullptr) throw std::runtime_error("no terminal tab " + key.toStdString());
-    std::shared_ptr<FFI> ffi = page->ffi();
-    const SessionDialogSeam& seam = sessionDialogSeam();
-    if (!seam.allowAskForNoteAtEndOfConnection || !seam.connEndAuditDialog ||
-        !seam.allowAskForNoteAtEndOfConnection(*ffi, true)) {
-      co_return false;
-    }
-    QCoro::Task<bool> note = seam.connEndAuditDialog(*ffi, QString(), QString(), QString());
-    co_return co_await std::move(note);
+    // The task is made before its wait: temporaries inside a co_await's arguments trip the
+    // compiler.
+    QCoro::Task<bool> asked = tabCloseNoteCancelled(key, controller(), page->ffi());
+    co_return co_await std::move(asked);
   } catch (const std::exception& error) {
     logger()->warn("Failed to show audit dialog: {}", error.what());
   }
