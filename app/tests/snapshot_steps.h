@@ -8,7 +8,7 @@
 // The scripted steps of the snapshot tool, given before the launch arguments.
 struct SnapshotStep {
   enum class Kind { Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch, Dialog, Type, SetPassword,
-                    FilePanes, Send };
+                    FilePanes, Send, AddTunnel, Hold };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)

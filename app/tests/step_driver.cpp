@@ -14,6 +14,7 @@
 
 #include "control_walk.h"
 #include "file_panes.h"
+#include "port_forward_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
@@ -149,6 +150,17 @@ void StepDriver::next() {
                      });
     return;
   }
+  if (step.kind == SnapshotStep::Kind::AddTunnel) {
+    // The pause follows the tunnel's listening.
+    runAddTunnelStep(app_, *parseTunnelSpec(step.argument), options_.print, [this](int exitCode) {
+      if (exitCode != 0) {
+        finish(exitCode);
+        return;
+      }
+      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+    });
+    return;
+  }
   if (std::optional<int> exitCode = run(step)) {
     finish(*exitCode);
     return;
@@ -207,7 +219,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Touch:
     case Kind::FilePanes:
     case Kind::Send:
+    case Kind::AddTunnel:
       break;  // run by next(), which waits for their end
+    case Kind::Hold:
+      break;  // the tool holds after rendering
   }
   return std::nullopt;
 }

@@ -171,6 +171,30 @@ void SessionTabPage::hideWindow() {
   tellMainWindowHidden(plugin, *id);
 }
 
+void SessionTabPage::setPeerWindowTitle(const QString& peerId, WindowType kind) {
+  const std::optional<int> id = windowId();
+  if (!id) return;
+  const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, kind);
+  try {
+    context_.multiWindowPlugin().controller(*id).setTitle(title);
+  } catch (const std::exception& error) {
+    logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
+  }
+}
+
+void SessionTabPage::closeWindow() {
+  const std::optional<int> id = windowId();
+  if (!id) {
+    logger()->warn("{} has no window id to close", logTag_.toStdString());
+    return;
+  }
+  try {
+    context_.multiWindowPlugin().controller(*id).close();
+  } catch (const std::exception& error) {
+    logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
+  }
+}
+
 QCoro::Task<void> noReply() { co_return; }
 
 }  // namespace marovane::ui

@@ -77,6 +77,10 @@ class SessionTabPage : public QWidget {
   bool confirmClosingTabs();
   // The last tab went: hide the window and tell the main window, which may reuse it later.
   void hideWindow();
+  // Titles the window for the peer's tab (its window name for `kind`); a failure is logged.
+  void setPeerWindowTitle(const QString& peerId, WindowType kind);
+  // Asks the window system to close this window; a failure is logged.
+  void closeWindow();
 
   WindowContext& context_;
   SessionTabPageHooks hooks_;

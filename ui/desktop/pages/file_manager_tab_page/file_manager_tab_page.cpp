@@ -43,8 +43,10 @@ FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windo
     : SessionTabPage(context, DesktopTabType::fileTransfer, QStringLiteral("[FileTransfer]"), std::move(windowArguments),
                      std::move(hooks), parent) {
   setObjectName(QStringLiteral("FileManagerTabPage"));
-  controller().onSelected = [this](const QString& peerId) { onSelected(peerId); };
-  controller().onRemoved = [this](int, const QString&) { onRemoveId(); };
+  controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::FileTransfer); };
+  controller().onRemoved = [this](int, const QString&) {
+    if (controller().length() == 0) closeWindow();
+  };
   if (this->windowArguments().value(QStringLiteral("id")).isString()) addSession(this->windowArguments());
   answer<window_methods::NewFileTransfer>(
       [this](SessionRequest request) { return onNewFileTransfer(std::move(request)); });
@@ -83,28 +85,6 @@ void FileManagerTabPage::addSession(const QJsonObject& arguments) {
 QCoro::Task<void> FileManagerTabPage::onNewFileTransfer(SessionRequest request) {
   co_await bringWindowToFront();
   addSession(request.toJsonObject());
-}
-
-void FileManagerTabPage::onSelected(const QString& peerId) {
-  const std::optional<int> id = windowId();
-  if (!id) return;
-  const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, WindowType::FileTransfer);
-  try {
-    context_.multiWindowPlugin().controller(*id).setTitle(title);
-  } catch (const std::exception& error) {
-    logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
-}
-
-void FileManagerTabPage::onRemoveId() {
-  if (controller().length() > 0) return;
-  const std::optional<int> id = windowId();
-  if (!id) return;
-  try {
-    context_.multiWindowPlugin().controller(*id).close();
-  } catch (const std::exception& error) {
-    logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
 }
 
 QCoro::Task<bool> FileManagerTabPage::closeNoteCancelled(QString peerId) {

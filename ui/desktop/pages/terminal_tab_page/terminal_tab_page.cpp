@@ -370,18 +370,8 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
 QCoro::Task<void> TerminalTabPage::closeWindowFromConnection() {
   QPointer<TerminalTabPage> self(this);
   co_await closeAllTabs();
-  if (!self) co_return;
-  const std::optional<int> id = windowId();
-  if (!id) {
-    logger()->warn("{} has no window id to close", logTag_.toStdString());
-    co_return;
-  }
-  try {
-    // The window refuses to close; its close handling hides it and tells the main window.
-    context_.multiWindowPlugin().controller(*id).close();
-  } catch (const MultiWindowError& error) {
-    logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
+  // The window refuses to close; its close handling hides it and tells the main window.
+  if (self) closeWindow();
 }
 
 QCoro::Task<bool> TerminalTabPage::onWindowCloseButton() {
@@ -406,15 +396,7 @@ QCoro::Task<bool> TerminalTabPage::onWindowCloseButton() {
 }
 
 void TerminalTabPage::onTabSelected(const QString& key) {
-  const std::optional<int> id = windowId();
-  if (!id) return;
-  const QString peerId = terminalTabPeer(key).value_or(key);
-  const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, WindowType::Terminal);
-  try {
-    context_.multiWindowPlugin().controller(*id).setTitle(title);
-  } catch (const MultiWindowError& error) {
-    logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
+  setPeerWindowTitle(terminalTabPeer(key).value_or(key), WindowType::Terminal);
 }
 
 void TerminalTabPage::onTabRemoved(const QString& key) {

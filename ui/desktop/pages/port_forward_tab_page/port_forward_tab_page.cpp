@@ -1,0 +1,90 @@
+#include "desktop/pages/port_forward_tab_page/port_forward_tab_page.h"
+
+#include "common/window_context/window_context.h"
+#include "desktop/pages/port_forward_page/port_forward_page.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/add_button.h"
+#include "desktop/widgets/tabbar/tabbar_icons.h"
+#include "log/log.h"
+#include "models/tab_controller/desktop_tab_controller.h"
+
+namespace marovane::ui {
+
+namespace {
+
+auto logger() { return vqx::log::get("App::port_forward"); }
+
+std::optional<QString> text(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<bool> flag(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
+}
+
+}  // namespace
+
+PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
+                                       QWidget* parent)
+    : SessionTabPage(context, DesktopTabType::portForward, QStringLiteral("[Port Forward]"),
+                     std::move(windowArguments), std::move(hooks), parent,
+                     [&context](DesktopTabController&) -> QWidget* { return AddButton(context); }) {
+  setObjectName(QStringLiteral("PortForwardTabPage"));
+  controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::PortForward); };
+  // Only a tab closed by itself closes the window with it; clearing them all leaves that to the
+  // caller.
+  controller().onRemoved = [this](int, const QString&) {
+    if (controller().length() == 0) closeWindow();
+  };
+  const QJsonObject& arguments = this->windowArguments();
+  if (arguments.value(QStringLiteral("id")).isString()) {
+    addSession(arguments, flag(arguments, "isRDP").value_or(false));
+  }
+  answer<window_methods::NewPortForward>(
+      [this](SessionRequest request) { return onNewPortForward(std::move(request)); });
+  answer<window_methods::OnDestroy>([this] {
+    controller().clear();
+    return noReply();
+  });
+  answerRebuild();
+}
+
+PortForwardPage* PortForwardTabPage::page(const QString& peerId) const {
+  return qobject_cast<PortForwardPage*>(controller().widget(peerId));
+}
+
+void PortForwardTabPage::addSession(const QJsonObject& arguments, bool isRDP) {
+  const QString peerId = arguments.value(QStringLiteral("id")).toString();
+  TabInfo tab;
+  tab.key = peerId;
+  tab.label = peerId;
+  tab.selectedIcon = tabbar_icons::forwardSharp(Qt::black);
+  tab.unselectedIcon = tabbar_icons::forwardOutlined(Qt::black);
+  tab.page = new PortForwardPage(context_, {.id = peerId,
+                                            .password = text(arguments, "password"),
+                                            .loginMethod = text(arguments, "loginMethod").value_or(QString()),
+                                            .tabController = &controller(),
+                                            .isRDP = isRDP,
+                                            .forceRelay = flag(arguments, "forceRelay"),
+                                            .isSharedPassword = flag(arguments, "isSharedPassword"),
+                                            .connToken = text(arguments, "connToken")});
+  controller().add(std::move(tab));
+}
+
+QCoro::Task<void> PortForwardTabPage::onNewPortForward(SessionRequest request) {
+  co_await bringWindowToFront();
+  if (controller().widget(request.id) != nullptr) {
+    logger()->info("port forward {} exists", request.id.toStdString());
+    co_return;
+  }
+  addSession(request.toJsonObject(), request.isRDP.value_or(false));
+}
+
+QCoro::Task<bool> PortForwardTabPage::onWindowCloseButton() {
+  controller().clear();
+  co_return true;
+}
+
+}  // namespace marovane::ui
