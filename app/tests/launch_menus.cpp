@@ -73,6 +73,16 @@ void listItems(const std::vector<QWidget*>& items, const QString& prefix, QStrin
   }
 }
 
+// A menu opened by an earlier step closes first, as a press elsewhere would close it.
+void closeOpenMenus(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr) continue;
+    for (PopupMenuRoute* route : window->widget()->findChildren<PopupMenuRoute*>()) {
+      if (route->canPop()) route->pop();
+    }
+  }
+}
+
 }  // namespace
 
 bool remoteToolbarsPlaced(QObject* app) {
@@ -89,6 +99,7 @@ bool remoteToolbarsPlaced(QObject* app) {
 bool openToolbarMenu(QObject* app, const QString& tooltip) {
   const Shown shown = firstSessionWithToolbar(app);
   if (shown.page == nullptr) return false;
+  closeOpenMenus(app);
   for (auto* button : shown.toolbar->findChildren<IconMenuButton*>()) {
     if (button->toolTip() != tooltip || !button->isVisible()) continue;
     if (auto* submenu = qobject_cast<IconSubmenuButton*>(button)) {
@@ -114,6 +125,7 @@ static TerminalTabPage* firstTerminalTabs(QObject* app) {
 
 bool openFirstTabMenu(QObject* app) {
   const Shown shown = firstSessionWithToolbar(app);
+  closeOpenMenus(app);
   if (shown.page == nullptr) {
     TerminalTabPage* terminals = firstTerminalTabs(app);
     if (terminals == nullptr) return false;

@@ -12,8 +12,8 @@ class QObject;
 bool remoteToolbarsPlaced(QObject* app);
 
 // Opens the menu of the first session window's toolbar button with that tooltip, or its first
-// tab's menu (of a terminal window when no session window shows a toolbar); false when there is
-// no such button or tab.
+// tab's menu (of a terminal window when no session window shows a toolbar), once any open menu
+// has closed; false when there is no such button or tab.
 bool openToolbarMenu(QObject* app, const QString& tooltip);
 bool openFirstTabMenu(QObject* app);
 

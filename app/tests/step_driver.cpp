@@ -113,8 +113,8 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
-  if (step.kind == SnapshotStep::Kind::Type && terminalWindowShown(app_)) {
-    // Into the terminal once it has opened; its output has 2 s to arrive before the next step.
+  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+    // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
     whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
       if (window == nullptr) {
         options_.print(QStringLiteral("error: no terminal opened"));

@@ -33,6 +33,9 @@ class StepDriver : public QObject {
     std::function<void(int exitCode)> done;  // 0 after the last step
     // The main window, for the steps on its home page.
     std::function<marovane::ui::WindowContext*()> mainContext;
+    // --type types into the first sub-window's terminal once it has opened, instead of into the
+    // home page's remote-ID field.
+    bool typeIntoTerminal = false;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);

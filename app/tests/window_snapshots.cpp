@@ -3,12 +3,12 @@
 // Without either it renders the main window to DIR/main.png, presses the settings button and
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
-// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch, --dialog,
-// --type, --set-password, --file-panes, --send, --add-tunnel), each followed by 500 ms, and saves
-// every shown window as DIR/launch_window_N.png, the main window also as DIR/main.png, prints each
-// shown terminal's rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS", and with
-// --hold SECONDS keeps running that long before it exits. A step that finds no control ends the
-// run with exit code 3.
+// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
+// --dialog, --type, --set-password, --file-panes, --send, --add-tunnel), each followed by 500 ms,
+// and saves every shown window as DIR/launch_window_N.png, the main window also as DIR/main.png,
+// prints each shown terminal's rows as "terminal: ROW" and each shown tunnel row as
+// "tunnel: CELLS", and with --hold SECONDS keeps running that long before it exits. A step that
+// finds no control ends the run with exit code 3.
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
   options.dir = dir;
   options.print = printLine;
   options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
+  // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
+  options.typeIntoTerminal = launched;
   int holdMs = 0;
   for (const SnapshotStep& step : arguments.steps) {
     if (step.kind == SnapshotStep::Kind::Hold) holdMs = step.argument.toInt() * 1000;

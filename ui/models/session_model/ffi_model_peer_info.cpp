@@ -113,9 +113,10 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
       }(terminal);
     }
   } else if (connType == ConnType::defaultConn || connType == ConnType::viewCamera) {
-    std::vector<Display> displays = decodeDisplays(eventTextOr(event, "displays")).value_or(std::vector<Display>());
-    const bool any = !displays.empty();
-    pi.setDisplays(std::move(displays));
+    // A list that cannot be read leaves the displays known so far.
+    std::optional<std::vector<Display>> displays = decodeDisplays(eventTextOr(event, "displays"));
+    const bool any = displays && !displays->empty();
+    if (displays) pi.setDisplays(std::move(*displays));
     if (pi.currentDisplay < pi.displaysCount()) runLogged(updateCurDisplay(sessionId), "updateCurDisplay");
     decidePendingMonitorRestore(reported, fromCache);
     if (any) {
