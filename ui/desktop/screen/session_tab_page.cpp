@@ -103,6 +103,16 @@ void SessionTabPage::answerRebuild() {
   });
 }
 
+void SessionTabPage::closeWithLastTab() {
+  controller().onRemoved = [this](int, const QString&) {
+    if (controller().length() == 0) closeWindow();
+  };
+  answer<window_methods::OnDestroy>([this] {
+    controller().clear();
+    return noReply();
+  });
+}
+
 QCoro::Task<void> SessionTabPage::bringWindowToFront() {
   const std::optional<int> id = windowId();
   if (!id || !hooks_.windowOnTop) {

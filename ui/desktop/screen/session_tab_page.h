@@ -70,6 +70,9 @@ class SessionTabPage : public QWidget {
   }
   // Answers "rebuild" through the window's reload hook.
   void answerRebuild();
+  // The window closes once its last tab was closed on its own; "onDestroy" clears every tab at
+  // once and leaves closing the window to its caller.
+  void closeWithLastTab();
   // windowOnTop for this window; a failure is logged, never passed to the caller.
   QCoro::Task<void> bringWindowToFront();
   // The peer's tab label: its alias or ID, with "@" and its host name when known.

@@ -44,16 +44,10 @@ FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windo
                      std::move(hooks), parent) {
   setObjectName(QStringLiteral("FileManagerTabPage"));
   controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::FileTransfer); };
-  controller().onRemoved = [this](int, const QString&) {
-    if (controller().length() == 0) closeWindow();
-  };
   if (this->windowArguments().value(QStringLiteral("id")).isString()) addSession(this->windowArguments());
   answer<window_methods::NewFileTransfer>(
       [this](SessionRequest request) { return onNewFileTransfer(std::move(request)); });
-  answer<window_methods::OnDestroy>([this] {
-    controller().clear();
-    return noReply();
-  });
+  closeWithLastTab();
   answerRebuild();
 }
 

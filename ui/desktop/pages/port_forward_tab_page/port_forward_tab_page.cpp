@@ -33,21 +33,13 @@ PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windo
                      [&context](DesktopTabController&) -> QWidget* { return AddButton(context); }) {
   setObjectName(QStringLiteral("PortForwardTabPage"));
   controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::PortForward); };
-  // Only a tab closed by itself closes the window with it; clearing them all leaves that to the
-  // caller.
-  controller().onRemoved = [this](int, const QString&) {
-    if (controller().length() == 0) closeWindow();
-  };
   const QJsonObject& arguments = this->windowArguments();
   if (arguments.value(QStringLiteral("id")).isString()) {
     addSession(arguments, flag(arguments, "isRDP").value_or(false));
   }
   answer<window_methods::NewPortForward>(
       [this](SessionRequest request) { return onNewPortForward(std::move(request)); });
-  answer<window_methods::OnDestroy>([this] {
-    controller().clear();
-    return noReply();
-  });
+  closeWithLastTab();
   answerRebuild();
 }
 

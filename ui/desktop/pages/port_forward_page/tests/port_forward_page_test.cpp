@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -34,6 +35,9 @@ class PortForwardPageTest : public TabPageTest {
   }
   std::unique_ptr<PortForwardPage> open(bool rdp = false, const QString& peer = u"123"_s) {
     auto page = std::make_unique<PortForwardPage>(*context, argsFor(peer, rdp));
+    // Every change of the tunnel rows is checked against the item-model rules while the page lives.
+    new QAbstractItemModelTester(const_cast<PortForwardListModel*>(&page->tunnels()),
+                                 QAbstractItemModelTester::FailureReportingMode::Fatal, page.get());
     EXPECT_TRUE(pumpUntil([&] { return page->isReady(); }));
     return page;
   }
@@ -222,6 +226,9 @@ TEST_F(PortForwardPageTest, ARecordThatCannotBeReadKeepsTheShownList) {
   queueAnswer("main_get_peer_sync", R"({"port_forwards": [[9, "h", 10], [11, "k", 12]]})");
   EXPECT_TRUE(page->refreshTunnelConfig());
   EXPECT_EQ(page->shownRows(), rows({{u"9"_s, u"h"_s, u"10"_s}, {u"11"_s, u"k"_s, u"12"_s}}));
+  // The first tunnel sits on the shaded background, the next one does not.
+  EXPECT_TRUE(page->tunnels().index(0, PortForwardListModel::LocalPort).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(page->tunnels().index(1, PortForwardListModel::LocalPort).data(Qt::BackgroundRole).isValid());
 }
 
 TEST_F(PortForwardPageTest, PageShowsNothingBeforeItsFirstReadingAndItsSessionLivesWithIt) {
