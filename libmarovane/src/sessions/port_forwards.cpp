@@ -140,6 +140,12 @@ class PortForwards::Listener : public std::enable_shared_from_this<PortForwards:
     });
   }
 
+  // Connections accepted from now on go to the new target; those relayed already keep theirs.
+  void retarget(std::string host, std::uint16_t port) {
+    host_ = std::move(host);
+    port_ = port;
+  }
+
   void close() {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
@@ -177,7 +183,13 @@ std::uint16_t PortForwards::open(const std::string& sessionId, std::uint16_t loc
                                  std::uint16_t remotePort) {
   std::lock_guard lock(mutex_);
   auto& tunnels = sessions_[sessionId];
-  if (localPort != 0 && tunnels.contains(localPort)) return localPort;
+  if (localPort != 0) {
+    if (auto held = tunnels.find(localPort); held != tunnels.end()) {
+      std::shared_ptr<Listener> listener = held->second;
+      onIoThread([&] { listener->retarget(std::move(remoteHost), remotePort); });
+      return localPort;
+    }
+  }
   auto listener = std::make_shared<Listener>(io_, std::move(remoteHost), remotePort);
   std::uint16_t port = 0;
   boost::system::error_code error;

@@ -24,7 +24,8 @@ class PortForwards {
 
   // Listens for the session at `localPort` (0: a free one) and answers the port taken. Throws
   // std::runtime_error with the system's text when the port cannot be bound; then nothing
-  // listens. A session that listens at the port already keeps that tunnel.
+  // listens. A session that listens at the port already sends the port's next connections to
+  // the new host and port, as its stored record then says.
   std::uint16_t open(const std::string& sessionId, std::uint16_t localPort, std::string remoteHost,
                      std::uint16_t remotePort);
   // Stops listening at the port and closes its connections; false when the session had no such

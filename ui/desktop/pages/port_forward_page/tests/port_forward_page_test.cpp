@@ -164,6 +164,21 @@ TEST_F(PortForwardPageTest, ATunnelRelaysConcurrentConnectionsBothWaysUntilItIsR
   EXPECT_EQ(nlohmann::json::parse(storedRecord())["port_forwards"], nlohmann::json::array());
 }
 
+TEST_F(PortForwardPageTest, ALocalPortAddedAgainGoesWhereTheListSays) {
+  EchoServer first;
+  EchoServer second;
+  auto page = open();
+  const std::uint16_t local = freeLoopbackPort();
+  fill(*page, QString::number(local), u"127.0.0.1"_s, QString::number(first.port()));
+  add(*page);
+  fill(*page, QString::number(local), u"127.0.0.1"_s, QString::number(second.port()));
+  add(*page);
+  EXPECT_EQ(page->shownRows(), rows({row(local, "127.0.0.1", second.port())}));
+  EXPECT_EQ(echoThrough(local, "moved").received, "moved");
+  EXPECT_EQ(first.accepted(), 0u);
+  EXPECT_EQ(second.accepted(), 1u);
+}
+
 TEST_F(PortForwardPageTest, StoredTunnelsListenWhileAPageOfThePeerIsOpen) {
   EchoServer echo;
   const std::uint16_t local = freeLoopbackPort();
