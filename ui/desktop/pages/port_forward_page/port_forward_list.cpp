@@ -48,9 +48,33 @@ PortForwardListModel::PortForwardListModel(QColor shade, QObject* parent)
     : QAbstractTableModel(parent), shade_(std::move(shade)) {}
 
 void PortForwardListModel::setTunnels(QList<PortForward> tunnels) {
-  beginResetModel();
-  tunnels_ = std::move(tunnels);
-  endResetModel();
+  // Only the rows between the unchanged head and tail of the list go and come: an added or a
+  // removed tunnel is one inserted or removed row, an unchanged list no signal at all.
+  const qsizetype oldCount = tunnels_.size();
+  const qsizetype newCount = tunnels.size();
+  qsizetype head = 0;
+  while (head < oldCount && head < newCount && tunnels_[head] == tunnels[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < oldCount - head && tail < newCount - head &&
+         tunnels_[oldCount - 1 - tail] == tunnels[newCount - 1 - tail]) {
+    ++tail;
+  }
+  if (head == oldCount && head == newCount) return;
+  if (oldCount - tail > head) {
+    beginRemoveRows({}, int(head), int(oldCount - tail - 1));
+    tunnels_.remove(head, oldCount - tail - head);
+    endRemoveRows();
+  }
+  if (newCount - tail > head) {
+    beginInsertRows({}, int(head), int(newCount - tail - 1));
+    tunnels_.insert(head, newCount - tail - head, PortForward{});
+    for (qsizetype row = head; row < newCount - tail; ++row) tunnels_[row] = tunnels[row];
+    endInsertRows();
+  }
+  // The rows of the tail moved by a number of places that may swap their shading.
+  if (oldCount != newCount && tail > 0) {
+    Q_EMIT dataChanged(index(int(newCount - tail), 0), index(int(newCount - 1), ColumnCount - 1), {Qt::BackgroundRole});
+  }
 }
 
 int PortForwardListModel::rowCount(const QModelIndex& parent) const {

@@ -62,6 +62,47 @@ class PortForwardPageTest : public TabPageTest {
   }
 };
 
+TEST(PortForwardListModelTest, ANewListSignalsOnlyTheRowsThatChanged) {
+  const PortForward a{1, u"a"_s, 10};
+  const PortForward b{2, u"b"_s, 20};
+  const PortForward c{3, u"c"_s, 30};
+  const PortForward x{2, u"x"_s, 20};
+  struct Case {
+    const char* name;
+    QList<PortForward> before;
+    QList<PortForward> after;
+    QStringList signals;
+  };
+  const Case cases[] = {
+      {"first tunnel", {}, {a}, {u"insert 0-0"_s}},
+      {"appended", {a}, {a, b}, {u"insert 1-1"_s}},
+      {"one removed: the rows below swap their shade", {a, b, c}, {a, c}, {u"remove 1-1"_s, u"shade 1-1"_s}},
+      {"unchanged", {a, b}, {a, b}, {}},
+      {"one changed in place", {a, b}, {a, x}, {u"remove 1-1"_s, u"insert 1-1"_s}},
+      {"all gone", {a, b}, {}, {u"remove 0-1"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortForwardListModel model(Qt::gray);
+    model.setTunnels(c.before);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList seen;
+    const auto span = [](const char* what, int first, int last) {
+      return QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last);
+    };
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                     [&](const QModelIndex&, int first, int last) { seen << span("insert", first, last); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                     [&](const QModelIndex&, int first, int last) { seen << span("remove", first, last); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [&](const QModelIndex& from, const QModelIndex& to) { seen << span("shade", from.row(), to.row()); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [&] { seen << u"reset"_s; });
+    model.setTunnels(c.after);
+    EXPECT_EQ(seen, c.signals);
+    EXPECT_EQ(model.tunnels(), c.after);
+  }
+}
+
 TEST_F(PortForwardPageTest, PortFieldsKeepOnlyWholePortNumbers) {
   auto page = open();
   const std::pair<const char*, const char*> cases[] = {
