@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "config/app_name.h"
+#include "config/atomic_file.h"
 #include "config/paths.h"
 #include "log/log.h"
 
@@ -36,19 +37,28 @@ PeerRecords& PeerRecords::instance() {
   return *records;
 }
 
-Json PeerRecords::load() {
-  std::ifstream file(recordsPath());
-  Json records = file ? Json::parse(file, nullptr, false) : Json::object();
-  return records.is_object() ? records : Json::object();
+Json PeerRecords::load(bool forChange) {
+  const std::filesystem::path path = recordsPath();
+  std::ifstream file(path);
+  if (!file) return Json::object();
+  Json records = Json::parse(file, nullptr, false);
+  if (records.is_object()) return records;
+  // A file that does not read is kept aside before a change replaces it.
+  if (forChange) {
+    auto kept = vqx::config::keep_file_aside(path);
+    if (!kept) {
+      vqx::log::get("libmarovane")->error("Failed to keep the unreadable peer records aside: {}", kept.error().message());
+    }
+  }
+  return Json::object();
 }
 
 void PeerRecords::store(const Json& records) {
   const std::filesystem::path path = recordsPath();
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path);
-  file << records.dump();
-  if (!file) vqx::log::get("libmarovane")->error("Failed to store the peer records in {}", path.string());
+  // Replaced whole or not at all: a crash never leaves a torn file.
+  if (auto error = vqx::config::write_file_atomically(path, records.dump())) {
+    vqx::log::get("libmarovane")->error("Failed to store the peer records: {}", error->message());
+  }
 }
 
 Json PeerRecords::record(const std::string& peerId) {
@@ -76,7 +86,7 @@ std::vector<StoredTunnel> PeerRecords::tunnels(const std::string& peerId) {
 
 void PeerRecords::addTunnel(const std::string& peerId, const StoredTunnel& tunnel) {
   std::lock_guard lock(mutex_);
-  Json records = load();
+  Json records = load(true);
   Json& list = recordIn(records, peerId)["port_forwards"];
   const Json entry = Json::array({tunnel.localPort, tunnel.remoteHost, tunnel.remotePort});
   bool replaced = false;
@@ -93,7 +103,7 @@ void PeerRecords::addTunnel(const std::string& peerId, const StoredTunnel& tunne
 
 void PeerRecords::removeTunnel(const std::string& peerId, std::int32_t localPort) {
   std::lock_guard lock(mutex_);
-  Json records = load();
+  Json records = load(true);
   Json& list = recordIn(records, peerId)["port_forwards"];
   Json kept = Json::array();
   for (const Json& item : list) {

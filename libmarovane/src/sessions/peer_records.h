@@ -20,7 +20,7 @@ struct StoredTunnel {
 // per peer ID), answered whole as stored. A peer without one answers an empty record: no host
 // name, no tunnels.
 // "port_forwards" lists the tunnels as [local port, remote host, remote port] in the order they
-// were added. Every change is written at once; one lock guards the file.
+// were added. Every change replaces the file at once, whole; one lock guards it.
 class PeerRecords {
  public:
   static PeerRecords& instance();
@@ -33,7 +33,9 @@ class PeerRecords {
 
  private:
   PeerRecords() = default;
-  nlohmann::ordered_json load();
+  // The records as stored; none when the file is missing or does not read. `forChange`: a file
+  // that does not read is kept aside first, since the change will replace it.
+  nlohmann::ordered_json load(bool forChange = false);
   void store(const nlohmann::ordered_json& records);
 
   std::mutex mutex_;

@@ -10,8 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 
+#include "config/app_name.h"
+#include "config/paths.h"
 #include "desktop/pages/port_forward_page/port_forward_list.h"
 #include "desktop/pages/port_forward_page/port_forward_page.h"
 #include "models/session_model/ffi.h"
@@ -285,6 +290,26 @@ TEST_F(PortForwardPageTest, ARecordThatCannotBeReadKeepsTheShownList) {
   // The first tunnel sits on the shaded background, the next one does not.
   EXPECT_TRUE(page->tunnels().index(0, PortForwardListModel::LocalPort).data(Qt::BackgroundRole).isValid());
   EXPECT_FALSE(page->tunnels().index(1, PortForwardListModel::LocalPort).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(PortForwardPageTest, AnUnreadableRecordsFileIsKeptAsideBeforeATunnelReplacesIt) {
+  const std::filesystem::path records = vqx::config::config_dir("") / (vqx::config::app_name() + "_peers.json");
+  std::filesystem::create_directories(records.parent_path());
+  std::ofstream(records) << "{\"123\": [damaged";
+  auto page = open();
+  EXPECT_TRUE(page->shownRows().isEmpty());
+  const std::uint16_t local = freeLoopbackPort();
+  fill(*page, QString::number(local), u""_s, u"80"_s);
+  add(*page);
+  EXPECT_EQ(page->shownRows(), rows({row(local, "localhost", 80)}));
+  std::string kept;
+  for (const auto& entry : std::filesystem::directory_iterator(records.parent_path())) {
+    if (!entry.path().filename().string().starts_with(records.filename().string() + ".rejected-")) continue;
+    std::ostringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    kept = text.str();
+  }
+  EXPECT_EQ(kept, "{\"123\": [damaged");
 }
 
 TEST_F(PortForwardPageTest, PageShowsNothingBeforeItsFirstReadingAndItsSessionLivesWithIt) {
