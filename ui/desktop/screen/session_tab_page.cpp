@@ -207,4 +207,14 @@ void SessionTabPage::closeWindow() {
 
 QCoro::Task<void> noReply() { co_return; }
 
+std::optional<QString> argumentText(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<bool> argumentFlag(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
+}
+
 }  // namespace marovane::ui

@@ -108,4 +108,8 @@ QCoro::Task<T> windowReply(T value) {
 }
 QCoro::Task<void> noReply();
 
+// A text or a flag among a window's or a request's arguments; none when absent or of another type.
+std::optional<QString> argumentText(const QJsonObject& arguments, const char* key);
+std::optional<bool> argumentFlag(const QJsonObject& arguments, const char* key);
+
 }  // namespace marovane::ui

@@ -20,16 +20,6 @@ auto logger() { return vqx::log::get("App::file_manager"); }
 
 constexpr int kTabIconSize = 16;
 
-std::optional<QString> text(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> flag(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
-}
-
 // The file-copy symbol: solid while the tab is selected, outlined otherwise.
 QIcon fileCopyIcon(bool selected) {
   return QIcon(svgAsset(QStringLiteral("assets/file.svg"), QSize(kTabIconSize, kTabIconSize),
@@ -65,12 +55,12 @@ void FileManagerTabPage::addSession(const QJsonObject& arguments) {
     tab.unselectedIcon = fileCopyIcon(false);
     tab.onCloseButton = [this, peerId] { bridge::runLogged(onTabCloseButton(peerId), "tab close"); };
     tab.page = new FileManagerPage(context_, {.id = peerId,
-                                              .password = text(arguments, "password"),
-                                              .isSharedPassword = flag(arguments, "isSharedPassword"),
-                                              .loginMethod = text(arguments, "loginMethod").value_or(QString()),
+                                              .password = argumentText(arguments, "password"),
+                                              .isSharedPassword = argumentFlag(arguments, "isSharedPassword"),
+                                              .loginMethod = argumentText(arguments, "loginMethod").value_or(QString()),
                                               .tabController = &controller(),
-                                              .connToken = text(arguments, "connToken"),
-                                              .forceRelay = flag(arguments, "forceRelay")});
+                                              .connToken = argumentText(arguments, "connToken"),
+                                              .forceRelay = argumentFlag(arguments, "forceRelay")});
   }
   // A peer that has its tab already gets it selected; the new page is not made.
   controller().add(std::move(tab));

@@ -14,16 +14,6 @@ namespace {
 
 auto logger() { return vqx::log::get("App::port_forward"); }
 
-std::optional<QString> text(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> flag(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
-}
-
 }  // namespace
 
 PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
@@ -35,7 +25,7 @@ PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windo
   controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::PortForward); };
   const QJsonObject& arguments = this->windowArguments();
   if (arguments.value(QStringLiteral("id")).isString()) {
-    addSession(arguments, flag(arguments, "isRDP").value_or(false));
+    addSession(arguments, argumentFlag(arguments, "isRDP").value_or(false));
   }
   answer<window_methods::NewPortForward>(
       [this](SessionRequest request) { return onNewPortForward(std::move(request)); });
@@ -55,13 +45,13 @@ void PortForwardTabPage::addSession(const QJsonObject& arguments, bool isRDP) {
   tab.selectedIcon = tabbar_icons::forwardSharp(Qt::black);
   tab.unselectedIcon = tabbar_icons::forwardOutlined(Qt::black);
   tab.page = new PortForwardPage(context_, {.id = peerId,
-                                            .password = text(arguments, "password"),
-                                            .loginMethod = text(arguments, "loginMethod").value_or(QString()),
+                                            .password = argumentText(arguments, "password"),
+                                            .loginMethod = argumentText(arguments, "loginMethod").value_or(QString()),
                                             .tabController = &controller(),
                                             .isRDP = isRDP,
-                                            .forceRelay = flag(arguments, "forceRelay"),
-                                            .isSharedPassword = flag(arguments, "isSharedPassword"),
-                                            .connToken = text(arguments, "connToken")});
+                                            .forceRelay = argumentFlag(arguments, "forceRelay"),
+                                            .isSharedPassword = argumentFlag(arguments, "isSharedPassword"),
+                                            .connToken = argumentText(arguments, "connToken")});
   controller().add(std::move(tab));
 }
 

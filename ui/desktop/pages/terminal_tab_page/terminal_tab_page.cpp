@@ -56,16 +56,6 @@ std::optional<int> intValue(const QJsonValue& value) {
   return int(number);
 }
 
-std::optional<QString> textValue(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> boolValue(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
-}
-
 // The session toggle "terminal-persistent" of the peer's terminal session (registered under `tag`).
 QCoro::Task<bool> keepsTerminals(WindowContext* context, QString tag) {
   std::shared_ptr<FFI> ffi = findFFI(*context, tag);
@@ -170,11 +160,11 @@ void TerminalTabPage::addTerminalTab(const QJsonObject& sessionArguments, int te
     QPointer<TerminalClipboardNotices> notices(notices_);
     TerminalPageArgs page;
     page.id = peerId;
-    page.password = textValue(sessionArguments, "password");
-    page.loginMethod = textValue(sessionArguments, "loginMethod").value_or(QString());
-    page.forceRelay = boolValue(sessionArguments, "forceRelay");
-    page.isSharedPassword = boolValue(sessionArguments, "isSharedPassword");
-    page.connToken = textValue(sessionArguments, "connToken");
+    page.password = argumentText(sessionArguments, "password");
+    page.loginMethod = argumentText(sessionArguments, "loginMethod").value_or(QString());
+    page.forceRelay = argumentFlag(sessionArguments, "forceRelay");
+    page.isSharedPassword = argumentFlag(sessionArguments, "isSharedPassword");
+    page.connToken = argumentText(sessionArguments, "connToken");
     page.terminalId = terminalId;
     page.tabKey = key;
     if (canHandleClipboardRequest()) {
