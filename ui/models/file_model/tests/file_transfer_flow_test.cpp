@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include "common/widgets/dialog_text_field.h"
+#include "common/widgets/dialog/dialog_text_field.h"
 #include "file_session_test_support.h"
 
 namespace marovane::ui::testing {
