@@ -119,10 +119,11 @@ struct Walk {
   std::set<QWidget*> merged;  // boxes read as part of the row that holds them
 };
 
-void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog) {
+void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog, bool inTabList = false) {
   if (!shown(widget)) return;
   const Reading reading = read(widget);
   inMenu = inMenu || reading.role == QAccessible::PopupMenu;
+  inTabList = inTabList || reading.role == QAccessible::PageTabList;
   if (reading.role == QAccessible::Dialog) {
     inDialog = true;
     walk.dialogs << reading.name;
@@ -140,6 +141,7 @@ void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog) {
     control.disabled = reading.state.disabled;
     control.inMenu = inMenu;
     control.inDialog = inDialog;
+    control.inTabList = inTabList && kind == QStringLiteral("tab");
     control.area = visibleArea(widget);
     if (kind == QStringLiteral("field") && reading.state.passwordEdit) {
       control.value = QStringLiteral("<hidden %1>").arg(reading.value.size());
@@ -178,7 +180,7 @@ void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog) {
       walk.controls.push_back(link);
     }
   }
-  for (QWidget* child : childWidgets(widget)) walkControls(child, walk, inMenu, inDialog);
+  for (QWidget* child : childWidgets(widget)) walkControls(child, walk, inMenu, inDialog, inTabList);
 }
 
 // Top to bottom by lines, left to right within a line: a control joins the line of the first
@@ -279,6 +281,7 @@ std::vector<WalkedControl> visibleControls(QWidget* window) {
 }
 
 QString controlLine(const WalkedControl& control) {
+  if (control.inTabList) return QStringLiteral("tab: ") + oneLine(control.text) + (control.checked ? QStringLiteral(" [selected]") : QString());
   QString line = QStringLiteral("control: ") + control.kind;
   if (!control.text.isEmpty()) line += u' ' + oneLine(control.text);
   if (!control.value.isEmpty()) line += QStringLiteral(" = ") + oneLine(control.value);

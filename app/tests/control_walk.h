@@ -23,6 +23,7 @@ struct WalkedControl {
   bool disabled = false;
   bool inMenu = false;    // inside an open popup menu
   bool inDialog = false;  // inside an open dialog
+  bool inTabList = false; // a tab of a page's own tab list (the settings column)
   QRect area;             // the visible part, in the window's coordinates
 };
 
@@ -35,7 +36,8 @@ QStringList visibleTexts(QWidget* window);
 // The visible controls of the window in reading order (top to bottom, then left to right).
 std::vector<WalkedControl> visibleControls(QWidget* window);
 // `dialog: TITLE` per open dialog, `control: KIND TEXT[ = VALUE][ [checked]][ [disabled]]` per
-// control and `error: TEXT` per shown error line.
+// control (`tab: LABEL[ [selected]]` for a tab of a page's tab list) and `error: TEXT` per shown
+// error line.
 QStringList controlLines(QWidget* window);
 QString controlLine(const WalkedControl& control);
 

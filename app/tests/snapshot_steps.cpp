@@ -27,6 +27,7 @@ constexpr std::array kOptions{
     StepOption{"--set-password", SnapshotStep::Kind::SetPassword, 2},
     StepOption{"--file-panes", SnapshotStep::Kind::FilePanes, 0},
     StepOption{"--send", SnapshotStep::Kind::Send, 1},
+    StepOption{"--settings", SnapshotStep::Kind::Settings, 1},
 };
 
 const StepOption* optionNamed(const QString& argument) {

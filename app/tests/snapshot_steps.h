@@ -8,9 +8,9 @@
 // The scripted steps of the snapshot tool, given before the launch arguments.
 struct SnapshotStep {
   enum class Kind { Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch, Dialog, Type, SetPassword,
-                    FilePanes, Send };
+                    FilePanes, Send, Settings };
   Kind kind;
-  QString argument;  // the text, key, tooltip, touch script, dialog or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
   bool operator==(const SnapshotStep&) const = default;
 };

@@ -156,6 +156,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Dialog:
     case Kind::Type:
     case Kind::SetPassword:
+    case Kind::Settings:
       return runHomeStep(step);
     case Kind::Menu:
     case Kind::TabMenu: {
@@ -191,6 +192,7 @@ std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
   if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
   if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
   if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (step.kind == Kind::Settings) waitMs = home_steps::openSettings(*main, step.argument, options_.print);
   if (waitMs < 0) return kExitNoControl;
   extraPauseMs_ = waitMs;
   return std::nullopt;

@@ -139,7 +139,7 @@ TEST_F(ToolbarMenusTest, ViewOnlyHidesInputEntriesAndDisablesTogglesWithTheirSho
   }
   EXPECT_EQ(toggleLabels, (std::vector<QString>{QStringLiteral("Swap control-command key"),
                                                 QStringLiteral("Reverse mouse wheel"),
-                                                QStringLiteral("swap-left-right-mouse")}));
+                                                QStringLiteral("Swap the left and right mouse buttons")}));
   EXPECT_FALSE(trigger(QStringLiteral("toggle_swap_ctrl_cmd")));
   EXPECT_FALSE(trigger(QStringLiteral("toggle_swap_left_right_mouse")));
 }
