@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <set>
@@ -310,6 +311,22 @@ std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, c
     }
   }
   return found;
+}
+
+bool scrollControlIntoView(const std::vector<QWidget*>& windows, const QString& text) {
+  for (QWidget* window : windows) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(window) || kindOf(read(widget).role).isEmpty()) continue;
+      if (read(widget).name != text && widget->toolTip() != text) continue;
+      for (QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+          scroll->ensureWidgetVisible(widget);
+          return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 bool looksLikeRawKey(const QString& text) {

@@ -44,6 +44,9 @@ QString controlLine(const WalkedControl& control);
 // The control whose text or tooltip is `text`, looked for in the windows in order: an open menu's
 // entries first, then an open dialog's controls, then the rest. Empty when there is none.
 std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, const QString& text);
+// Scrolls the first control named or tipped `text` that a scroll view keeps out of sight into
+// view, as a user would before pressing it; false when there is none.
+bool scrollControlIntoView(const std::vector<QWidget*>& windows, const QString& text);
 
 // Whether a text a user sees looks like a translation key that was never translated
 // ("rel-mouse-exit-{Cmd+G}-tip", "id_change_tip").

@@ -205,7 +205,8 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
     std::erase(windows, front);
     windows.insert(windows.begin(), front);
   }
-  const std::optional<WalkedControl> found = findControl(windows, text);
+  std::optional<WalkedControl> found = findControl(windows, text);
+  if (!found && scrollControlIntoView(windows, text)) found = findControl(windows, text);
   if (!found || found->widget == nullptr) {
     options_.print(QStringLiteral("error: no control %1").arg(text));
     return kExitNoControl;

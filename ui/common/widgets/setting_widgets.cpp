@@ -65,7 +65,6 @@ TrackpadSpeedWidget::TrackpadSpeedWidget(std::shared_ptr<int> value, UiClock clo
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   slider_ = steppedSlider(kMin, kMax, 10);
-  slider_->setAccessibleName(QStringLiteral("trackpad-speed"));
   showOnSlider(*value_);
   field_ = new QLineEdit;
   field_->setObjectName(QStringLiteral("trackpadSpeedField"));

@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QTextEdit>
+#include <cmath>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -23,7 +25,8 @@ QLabel* selectableText(const QString& text) {
   return line;
 }
 
-// "Label: value", the value selectable and read by screen readers under the label.
+// "Label: value", the value selectable, wrapped when it is wider than the card (the fingerprint)
+// and read by screen readers under the label.
 QWidget* factLine(const QString& label, const QString& value) {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("aboutLine"));
@@ -31,13 +34,19 @@ QWidget* factLine(const QString& label, const QString& value) {
   line->setContentsMargins(0, 4, 0, 4);
   line->setSpacing(0);
   auto* name = new QLabel(label + QStringLiteral(": "));
-  line->addWidget(name);
-  auto* shown = new QLineEdit(value);
+  line->addWidget(name, 0, Qt::AlignTop);
+  auto* shown = new QTextEdit;
+  shown->setPlainText(value);
   shown->setReadOnly(true);
-  shown->setFrame(false);
+  shown->setFrameShape(QFrame::NoFrame);
+  shown->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  shown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   shown->setAccessibleName(label);
-  shown->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;padding:0;}"));
-  shown->setCursorPosition(0);
+  shown->setStyleSheet(QStringLiteral("QTextEdit{background:transparent;border:none;padding:0;}"));
+  shown->document()->setDocumentMargin(0);
+  shown->setFixedHeight(name->sizeHint().height());
+  QObject::connect(shown->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, shown,
+                   [shown](const QSizeF& size) { shown->setFixedHeight(static_cast<int>(std::ceil(size.height()))); });
   name->setBuddy(shown);
   line->addWidget(shown, 1);
   return row;

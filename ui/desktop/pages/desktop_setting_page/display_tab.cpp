@@ -168,6 +168,9 @@ QWidget* DisplaySettingsTab::trackpadCard() {
                                             bridge::runLogged(core->mainSetUserDefaultOption(speedKey, QString::number(value)),
                                                               "main_set_user_default_option");
                                           }});
+  const QString name = env().tr(QStringLiteral("Default trackpad speed"));
+  control->slider()->setAccessibleName(name);
+  control->field()->setAccessibleName(name);
   return settingsCard(env(), QStringLiteral("Default trackpad speed"), {control});
 }
 
