@@ -28,6 +28,21 @@ QLabel* dialogTitle(const QString& text) {
   return title;
 }
 
+// At most 500 px wide, with "Cancel" (outlined) and "OK"; Enter submits and Escape closes.
+QWidget* okCancelDialog(QWidget* title, QWidget* content, std::function<void()> submit, DialogClose<bool> close,
+                        const TranslateText& translate, bool dark) {
+  auto* cancel =
+      dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
+  auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = submit});
+  return new CustomAlertDialog({.title = title,
+                                .content = content,
+                                .actions = std::vector<QWidget*>{cancel, ok},
+                                .maxContentWidth = 500,
+                                .onSubmit = std::move(submit),
+                                .onCancel = [close] { close(false); },
+                                .dark = dark});
+}
+
 }  // namespace
 
 UnlockPinSubmit checkUnlockPinSubmit(const QString& pin, const QString& confirmation, const TranslateText& translate) {
@@ -79,16 +94,7 @@ void changeUnlockPinDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& 
       if (onStored) onStored();
       close(true);
     };
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = submit});
-    return new CustomAlertDialog({.title = dialogTitle(translate(QStringLiteral("Set PIN"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, ok},
-                                  .maxContentWidth = 500,
-                                  .onSubmit = submit,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return okCancelDialog(dialogTitle(translate(QStringLiteral("Set PIN"))), content, submit, close, translate, dark);
   });
   (void)future;
 }
@@ -110,15 +116,7 @@ void checkUnlockPinDialog(OverlayDialogManager& dialogs, UiClock clock, const QS
       if (onUnlocked) onUnlocked();
       close(true);
     };
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = submit});
-    return new CustomAlertDialog({.content = field,
-                                  .actions = std::vector<QWidget*>{cancel, ok},
-                                  .maxContentWidth = 500,
-                                  .onSubmit = submit,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return okCancelDialog(nullptr, field, submit, close, translate, dark);
   });
   (void)future;
 }

@@ -1,9 +1,8 @@
 #include "desktop/pages/desktop_setting_page/settings_icons.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 #include <map>
+
+#include "desktop/widgets/tabbar/tabbar_icons.h"
 
 namespace marovane::ui::settings_icons {
 
@@ -45,19 +44,7 @@ const std::map<QString, const char*>& drawings() {
 QIcon icon(const QString& name, const QColor& color) {
   const auto found = drawings().find(name);
   if (found == drawings().end()) return {};
-  const QByteArray data = QString::fromUtf8(found->second).arg(color.name(QColor::HexRgb)).toUtf8();
-  QSvgRenderer renderer(data);
-  QIcon made;
-  for (int size : {20, 40}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setOpacity(color.alphaF());
-    renderer.render(&painter);
-    painter.end();
-    made.addPixmap(pixmap);
-  }
-  return made;
+  return tabbar_icons::tinted(found->second, color);
 }
 
 }  // namespace marovane::ui::settings_icons

@@ -28,7 +28,19 @@ const char* const kAdd =
 const char* const kMouse =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="%1" stroke-width="1.8"><rect x="6" y="3" width="12" height="18" rx="6"/><path stroke-linecap="round" d="M12 7v4"/></g></svg>)";
 
-QIcon render(const char* svg, const QColor& color) {
+}  // namespace
+
+QIcon houseFilled(const QColor& color) { return tinted(kHouseFilled, color); }
+QIcon houseOutlined(const QColor& color) { return tinted(kHouseOutlined, color); }
+QIcon wrenchFilled(const QColor& color) { return tinted(kWrenchFilled, color); }
+QIcon wrenchOutlined(const QColor& color) { return tinted(kWrenchOutlined, color); }
+QIcon settings(const QColor& color) { return tinted(kSettings, color); }
+QIcon close(const QColor& color) { return tinted(kClose, color); }
+QIcon dropDown(const QColor& color) { return tinted(kDropDown, color); }
+QIcon add(const QColor& color) { return tinted(kAdd, color); }
+QIcon mouse(const QColor& color) { return tinted(kMouse, color); }
+
+QIcon tinted(const char* svg, const QColor& color) {
   const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
   QSvgRenderer renderer(data);
   QIcon icon;
@@ -43,17 +55,5 @@ QIcon render(const char* svg, const QColor& color) {
   }
   return icon;
 }
-
-}  // namespace
-
-QIcon houseFilled(const QColor& color) { return render(kHouseFilled, color); }
-QIcon houseOutlined(const QColor& color) { return render(kHouseOutlined, color); }
-QIcon wrenchFilled(const QColor& color) { return render(kWrenchFilled, color); }
-QIcon wrenchOutlined(const QColor& color) { return render(kWrenchOutlined, color); }
-QIcon settings(const QColor& color) { return render(kSettings, color); }
-QIcon close(const QColor& color) { return render(kClose, color); }
-QIcon dropDown(const QColor& color) { return render(kDropDown, color); }
-QIcon add(const QColor& color) { return render(kAdd, color); }
-QIcon mouse(const QColor& color) { return render(kMouse, color); }
 
 }  // namespace marovane::ui::tabbar_icons

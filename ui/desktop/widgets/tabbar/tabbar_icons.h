@@ -16,4 +16,8 @@ QIcon dropDown(const QColor& color);
 QIcon add(const QColor& color);
 QIcon mouse(const QColor& color);
 
+// A 24 x 24 SVG drawing whose "%1" is the tint, drawn in the given colour at the sizes icons
+// are shown at.
+QIcon tinted(const char* svg, const QColor& color);
+
 }  // namespace marovane::ui::tabbar_icons
