@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -11,9 +13,11 @@
 #include <optional>
 
 #include "common/window_context/window_context.h"
+#include "desktop/pages/desktop_setting_page/account_tab.h"
 #include "desktop/pages/desktop_setting_page/display_tab.h"
 #include "desktop/pages/desktop_setting_page/general_tab.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
+#include "desktop/pages/desktop_setting_page/settings_account.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
 #include "libmarovane_behaviour_controls.h"
 #include "models/session_model/session_registry.h"
@@ -186,6 +190,65 @@ TEST_F(SettingsTabsTest, UncheckingADefaultStoresNForFileCopyAndEmptyOtherwise) 
   ASSERT_NE(cursor, nullptr);
   cursor->toggle();
   ASSERT_TRUE(pumpUntil([&] { return stored("show_remote_cursor").isEmpty(); }));
+}
+
+// Who is logged in, as the account server last told.
+class FakeAccount : public SettingsAccount {
+ public:
+  QString user, display;
+  int logins = 0;
+  int logouts = 0;
+  void set(const char* userName, const char* displayName) {
+    user = QString::fromUtf8(userName);
+    display = QString::fromUtf8(displayName);
+    Q_EMIT changed();
+  }
+  QString userName() const override { return user; }
+  QString displayName() const override { return display; }
+  QString avatar() const override { return {}; }
+  QCoro::Task<std::optional<bool>> login() override {
+    ++logins;
+    co_return false;
+  }
+  void logOutConfirm() override { ++logouts; }
+};
+
+TEST_F(SettingsTabsTest, TheAccountButtonAndBoxFollowTheLogin) {
+  start();
+  auto& account = context->services().own<SettingsAccount>(std::make_unique<FakeAccount>());
+  auto& fake = static_cast<FakeAccount&>(account);
+  auto tab = open<AccountSettingsTab>();
+  auto shown = [&tab] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) texts << button->text();
+    for (const char* name : {"accountDisplayName", "accountHandle"}) {
+      if (auto* label = tab->findChild<QLabel*>(QString::fromLatin1(name))) texts << label->toolTip();
+    }
+    return texts;
+  };
+  EXPECT_EQ(shown(), QStringList{u"Login"_s});
+  tab->findChildren<QAbstractButton*>().front()->click();
+  settleFor(0ms);
+  EXPECT_EQ(fake.logins, 1);
+
+  const struct {
+    const char* user;
+    const char* display;
+    QStringList texts;
+  } cases[] = {
+      {"ann1", "Ann", {u"Logout (Ann (@ann1))"_s, u"Ann"_s, u"@ann1"_s}},
+      {"ann1", "  ", {u"Logout (ann1)"_s, u"ann1"_s, u"@ann1"_s}},
+      {"ann1", "ann1", {u"Logout (ann1)"_s, u"ann1"_s, u"@ann1"_s}},
+      {"", "Ann", {u"Login"_s}},
+  };
+  for (const auto& c : cases) {
+    fake.set(c.user, c.display);
+    EXPECT_EQ(shown(), c.texts) << c.user << "/" << c.display;
+  }
+  fake.set("ann1", "Ann");
+  tab->findChildren<QAbstractButton*>().front()->click();
+  EXPECT_EQ(fake.logouts, 1);
 }
 
 }  // namespace
