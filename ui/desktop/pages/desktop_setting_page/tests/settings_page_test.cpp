@@ -17,6 +17,8 @@
 #include "desktop/pages/desktop_setting_page/relay_fallback_field.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
+#include "desktop/screen/desktop_tab_page.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 #include "shell_test_controls.h"
@@ -124,6 +126,35 @@ TEST_F(SettingsPageTest, ATapMovesThePageAndTheHighlightTogether) {
   page.reset();
   EXPECT_EQ(context->registry().find<SelectedSettingsTab>(QLatin1String(kSettingPageTabKeyTag)), nullptr);
   EXPECT_EQ(context->registry().find<SettingPageController>(QLatin1String(kSettingPageControllerTag)), nullptr);
+}
+
+TEST_F(SettingsPageTest, Switch2pageOpensOrBringsForwardTheSettingsTab) {
+  start(R"({"build-flags": {"outgoing-only": true}})");
+  DesktopTabPage tabs(*context);
+  DesktopTabController& controller = *context->services().find<DesktopTabController>();
+  auto settingsPage = [&controller]() -> DesktopSettingPage* {
+    return qobject_cast<DesktopSettingPage*>(controller.widget(u"Settings"_s));
+  };
+  auto selectedKey = [&controller] { return controller.state().tabs.at(controller.state().selected).key; };
+
+  DesktopSettingPage::switch2page(*context, Key::safety);
+  EXPECT_EQ(controller.length(), 1) << "a tab this build does not show: nothing opens";
+
+  DesktopSettingPage::switch2page(*context, Key::network);
+  ASSERT_NE(settingsPage(), nullptr);
+  EXPECT_EQ(selectedKey(), u"Settings"_s);
+  EXPECT_EQ(settingsPage()->selectedTab(), Key::network);
+  EXPECT_EQ(settingsPage()->currentPage(), 1);
+
+  DesktopSettingPage* first = settingsPage();
+  controller.jumpTo(0);
+  EXPECT_NE(selectedKey(), u"Settings"_s);
+  DesktopSettingPage::switch2page(*context, Key::about);
+  EXPECT_EQ(selectedKey(), u"Settings"_s);
+  EXPECT_EQ(settingsPage(), first) << "the same page, brought forward";
+  EXPECT_EQ(settingsPage()->selectedTab(), Key::about);
+  EXPECT_EQ(settingsPage()->currentPage(), 4);
+  EXPECT_EQ(controller.length(), 2);
 }
 
 TEST_F(SettingsPageTest, AWatchedPageIsDimmedOnlyWhileRemoteChangesAreNotAllowed) {
