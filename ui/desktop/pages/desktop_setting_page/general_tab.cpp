@@ -151,8 +151,7 @@ QWidget* GeneralSettingsTab::serviceCard() {
       enabled->set(false);
       auto run = [](std::shared_ptr<SettingsEnv> env, bool wasStopped,
                     std::shared_ptr<ObservableFlag> buttonEnabled) -> QCoro::Task<void> {
-        WindowContext* context = &env->context;
-        ShowWindow showWindow = [context]() { return windowOnTop(*context); };
+        ShowWindow showWindow = raiseAfterPrompt(env->context);
         QCoro::Task<void> started = start_service(env->bridge, env->options, showWindow, wasStopped);
         co_await std::move(started);
         std::weak_ptr<ObservableFlag> flag = buttonEnabled;

@@ -334,14 +334,31 @@ QWidget* lockRow(std::shared_ptr<SettingsEnv> env, bool locked, const QString& l
   return outer;
 }
 
+namespace {
+
+QCoro::Task<void> raiseWindow(WindowContext* context) {
+  try {
+    QCoro::Task<void> raising = windowOnTop(*context);
+    co_await std::move(raising);
+  } catch (const std::exception& error) {
+    vqx::log::get("App::settings")->warn("cannot bring the window forward: {}", error.what());
+  }
+}
+
+}  // namespace
+
+std::function<QCoro::Task<void>()> raiseAfterPrompt(WindowContext& context) {
+  WindowContext* window = &context;
+  return [window] { return raiseWindow(window); };
+}
+
 QCoro::Task<void> unlockWithPinOrAdministrator(std::shared_ptr<SettingsEnv> env, std::function<void()> unlock) {
   const QString pin = valueOrLog(env->bridge.mainGetUnlockPin(), QString());
   if (!pin.isEmpty() && !env->options.isUnlockPinDisabled()) {
     if (OverlayDialogManager* dialogs = env->dialogs()) checkUnlockPinDialog(*dialogs, env->context.clock(), pin, unlock);
     co_return;
   }
-  WindowContext* context = &env->context;
-  ShowWindow showWindow = [context]() { return windowOnTop(*context); };
+  ShowWindow showWindow = raiseAfterPrompt(env->context);
   QCoro::Task<bool> asked = callMainCheckSuperUserPermission(env->bridge, showWindow);
   const bool granted = co_await std::move(asked);
   if (granted && unlock) unlock();

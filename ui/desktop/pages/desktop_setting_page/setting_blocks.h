@@ -124,6 +124,9 @@ QWidget* subLabeledWidget(SettingsEnv& env, const QString& label, const std::vec
 // once given.
 QWidget* lockRow(std::shared_ptr<SettingsEnv> env, bool locked, const QString& label, std::function<void()> unlock);
 QCoro::Task<void> unlockWithPinOrAdministrator(std::shared_ptr<SettingsEnv> env, std::function<void()> unlock);
+// Brings the settings' window forward after the system's administrator prompt. A window that
+// cannot be raised is logged: what the user granted still counts.
+std::function<QCoro::Task<void>()> raiseAfterPrompt(WindowContext& context);
 
 // A help mark with a tooltip that opens after the pointer rests 250 ms on it, or on a press,
 // and stays 6 s.

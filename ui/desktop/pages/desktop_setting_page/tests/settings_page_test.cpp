@@ -19,6 +19,7 @@
 #include "desktop/pages/desktop_setting_page/settings_env.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 #include "shell_test_controls.h"
@@ -243,6 +244,41 @@ TEST_F(SettingsPageTest, TheCheckBoxShowsWhatTheStoreHoldsAfterAToggle) {
   settleFor(0ms);
   EXPECT_TRUE(fake.shownValue());
   EXPECT_EQ(localOption(key), u"N"_s);
+}
+
+TEST_F(SettingsPageTest, TheLockAsksForThePinOrElseForAdministratorRights) {
+  struct Case {
+    const char* what;
+    const char* configuration;
+    const char* storePin;  // none: the PIN of the case before stays
+    bool pinDialog;
+    bool unlocked;
+  };
+  const Case cases[] = {
+      {"a PIN is set", "{}", "8642", true, false},
+      {"a PIN is set, but PINs are off in this build", R"({"override-settings": {"disable-unlock-pin": "Y"}})",
+       nullptr, false, true},
+      {"no PIN, the administrator refuses", R"({"super_user_permission": false})", "", false, false},
+  };
+  for (const Case& c : cases) {
+    start(c.configuration);
+    if (c.storePin != nullptr) {
+      ASSERT_EQ(bridge.mainSetUnlockPin(QString::fromUtf8(c.storePin)).value_or(u"?"_s), QString());
+    }
+    auto tabs = std::make_unique<DesktopTabPage>(*context);
+    mvtest_reset();
+    bool unlocked = false;
+    auto done = settle(unlockWithPinOrAdministrator(env, [&unlocked] { unlocked = true; }));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; })) << c.what;
+    EXPECT_TRUE(done->errorText().empty()) << c.what << ": " << done->errorText();
+    EXPECT_EQ(!env->dialogs()->tags().isEmpty(), c.pinDialog) << c.what;
+    EXPECT_EQ(journalCalls("main_check_super_user_permission").empty(), c.pinDialog) << c.what;
+    EXPECT_EQ(unlocked, c.unlocked) << c.what;
+    env->dialogs()->dismissAll();
+    tabs.reset();
+    env.reset();
+    context.reset();
+  }
 }
 
 TEST(RelayFallbackFieldTest, AKeystrokeThatBreaksTheDelayIsRefused) {
