@@ -116,11 +116,15 @@ QWidget* emptySlot() {
   auto* column = new QVBoxLayout(slot);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  // Hidden, so that the layout around it gives it no spacing either.
+  slot->hide();
   return slot;
 }
 
 void fillSlot(QWidget* slot, QWidget* content) {
-  if (content != nullptr) slot->layout()->addWidget(content);
+  if (content == nullptr) return;
+  slot->layout()->addWidget(content);
+  slot->show();
 }
 
 RebuildingSlot::RebuildingSlot(std::function<QWidget*()> make, QWidget* parent) : QWidget(parent), make_(std::move(make)) {
