@@ -1,5 +1,7 @@
 #include "common/widgets/keyboard_shortcuts/recording_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -201,9 +203,19 @@ class RecordingView : public QWidget {
     statusText_ = new QLabel(this);
     statusText_->setObjectName(QStringLiteral("recordingStatus"));
     statusText_->setWordWrap(true);
-    statusRow->addWidget(statusIcon_);
+    // Room for a message of two lines, so the dialog keeps its size whatever the status says.
+    statusText_->setMinimumHeight(2 * statusText_->fontMetrics().lineSpacing());
+    statusText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusRow->addWidget(statusIcon_, 0, Qt::AlignTop);
     statusRow->addWidget(statusText_, 1);
     column->addLayout(statusRow);
+  }
+
+  // The height the wrapped texts take at the narrowest width the dialog gives, so that the
+  // dialog is made tall enough for them.
+  QSize sizeHint() const override {
+    const int width = std::max(minimumWidth(), QWidget::sizeHint().width());
+    return {width, layout()->totalHeightForWidth(minimumWidth())};
   }
 
   ShortcutRecorder& recorder() { return recorder_; }
