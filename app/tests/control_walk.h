@@ -49,5 +49,5 @@ std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, c
 bool scrollControlIntoView(const std::vector<QWidget*>& windows, const QString& text);
 
 // Whether a text a user sees looks like a translation key that was never translated
-// ("rel-mouse-exit-{Cmd+G}-tip", "id_change_tip").
+// ("rel-mouse-exit-{Cmd+G}-tip", "id_change_tip", "ScrollAuto").
 bool looksLikeRawKey(const QString& text);

@@ -12,15 +12,19 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "account_steps.h"
 #include "control_walk.h"
 #include "file_panes.h"
 #include "launch_menus.h"
+#include "launch_terminal.h"
 #include "launch_touches.h"
 
 namespace {
 
 constexpr int kSettlePollMs = 100;
 constexpr int kSettleLimitMs = 15000;
+// What a terminal prints after --type has this long to arrive.
+constexpr int kTypedOutputMs = 2000;
 
 QWindow* handleOf(QWidget* window) {
   if (window == nullptr) return nullptr;
@@ -49,6 +53,21 @@ QString typedText(QKeyCombination key) {
     return (key.keyboardModifiers() & Qt::ShiftModifier) ? QString(typed) : QString(typed.toLower());
   }
   return {};
+}
+
+// The key of a control character: Return, Tab, Escape, Backspace, or Control with its letter.
+std::optional<QKeyCombination> controlKey(QChar c) {
+  switch (c.unicode()) {
+    case u'\r': return QKeyCombination(Qt::Key_Return);
+    case u'\t': return QKeyCombination(Qt::Key_Tab);
+    case 0x1b: return QKeyCombination(Qt::Key_Escape);
+    case u'\b': return QKeyCombination(Qt::Key_Backspace);
+    default: break;
+  }
+  if (c.unicode() >= 1 && c.unicode() <= 26) {
+    return QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(Qt::Key_A + c.unicode() - 1));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -94,27 +113,30 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
-  if (step.kind == SnapshotStep::Kind::Touch) {
-    // The script plays on the page's own time; the pause follows its end.
-    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
-      if (exitCode != 0) {
-        finish(exitCode);
+  if (runWaiting(step)) return;
+  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+    // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
+    whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
+      if (window == nullptr) {
+        options_.print(QStringLiteral("error: no terminal opened"));
+        finish(kExitFailed);
         return;
       }
-      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+      lastWindow_ = window;
+      type(text, window);
+      QTimer::singleShot(options_.pauseMs + kTypedOutputMs, this, [this] { next(); });
     });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Touch) {
+    // The script plays on the page's own time; the pause follows its end.
+    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
     // The panes' listings and the transfers take their own time; the pause follows them.
     runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
-                     [this](int exitCode) {
-                       if (exitCode != 0) {
-                         finish(exitCode);
-                         return;
-                       }
-                       QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
-                     });
+                     [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (std::optional<int> exitCode = run(step)) {
@@ -122,6 +144,59 @@ void StepDriver::next() {
     return;
   }
   QTimer::singleShot(options_.pauseMs + extraPauseMs_, this, [this] { next(); });
+}
+
+void StepDriver::continueAfter(int exitCode) {
+  if (exitCode != 0) {
+    finish(exitCode);
+    return;
+  }
+  QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+}
+
+bool StepDriver::runWaiting(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  if (step.kind != Kind::OpenLogin && step.kind != Kind::ClickProvider && step.kind != Kind::AwaitDialog &&
+      step.kind != Kind::AwaitLogin) {
+    return false;
+  }
+  auto done = [this](int exitCode) { continueAfter(exitCode); };
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && (step.kind == Kind::OpenLogin || step.kind == Kind::ClickProvider)) {
+    options_.print(QStringLiteral("error: no main window"));
+    finish(kExitFailed);
+    return true;
+  }
+  switch (step.kind) {
+    case Kind::OpenLogin:
+      account_steps::openLogin(this, *main, step.argument == QLatin1String("picture"), options_.dir, options_.print, done);
+      break;
+    case Kind::ClickProvider: {
+      // The button comes once the server's login options are in.
+      const QString label = account_steps::providerLabel(*main, step.argument);
+      auto* poll = new QTimer(this);
+      auto waited = std::make_shared<int>(0);
+      connect(poll, &QTimer::timeout, this, [this, poll, waited, label] {
+        *waited += 100;
+        if (!findControl(shownWindows(), label) && *waited < 5000) return;
+        poll->stop();
+        poll->deleteLater();
+        const std::optional<int> failed = click(label, Qt::LeftButton);
+        continueAfter(failed.value_or(0));
+      });
+      poll->start(100);
+      break;
+    }
+    case Kind::AwaitDialog:
+      account_steps::awaitDialog(
+          this, step.argument, options_.print,
+          [this](const QString& field) { continueAfter(click(field, Qt::LeftButton).value_or(0)); }, done);
+      break;
+    default:
+      account_steps::awaitLogin(this, options_.print, done);
+      break;
+  }
+  return true;
 }
 
 void StepDriver::finish(int exitCode) {
@@ -174,6 +249,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     }
     case Kind::Touch:
+    case Kind::OpenLogin:
+    case Kind::ClickProvider:
+    case Kind::AwaitDialog:
+    case Kind::AwaitLogin:
     case Kind::FilePanes:
     case Kind::Send:
       break;  // run by next(), which waits for their end
@@ -241,10 +320,15 @@ QWidget* StepDriver::keyWindow() const {
   return windows.empty() ? nullptr : windows.back();
 }
 
-void StepDriver::type(const QString& text) {
-  QWindow* window = handleOf(keyWindow());
+void StepDriver::type(const QString& text, QWidget* into) {
+  QWindow* window = handleOf(into != nullptr ? into : keyWindow());
   if (window == nullptr) return;
   for (const QChar c : text) {
+    // Control characters are the keys that type them.
+    if (const std::optional<QKeyCombination> control = controlKey(c)) {
+      QTest::sendKeyEvent(QTest::Click, window, control->key(), QString(c), control->keyboardModifiers());
+      continue;
+    }
     const QChar upper = c.toUpper();
     const bool latin = upper.unicode() >= Qt::Key_Space && upper.unicode() <= Qt::Key_ydiaeresis;
     const auto key = latin ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;

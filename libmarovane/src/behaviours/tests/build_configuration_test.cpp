@@ -21,7 +21,7 @@ constexpr const char* kConfiguration = R"json({
   "default-settings": {"view_style": "original", "access-mode": "full", "theme": "dark"},
   "override-settings": {"hide-powered-by-me": "Y", "approve-mode": "password", "image_quality": "best"},
   "languages": [
-    {"code": "de", "name": "Deutsch", "texts": {"Connect": "Verbinden"}},
+    {"code": "de", "name": "Deutsch", "texts": {"Connect": "Verbinden", "Continue with {}": "Weiter mit {}"}},
     {"code": "en", "name": "English", "texts": {"enter-id-tip": "Enter the remote ID"}},
     {"code": "pt-BR", "name": "Português (Brasil)", "texts": {"Connect": "Conectar"}},
     {"code": "pt", "name": "Português", "texts": {"Connect": "Ligar"}}
@@ -112,6 +112,15 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
       {"", "fr_FR", "enter-id-tip", "Enter the remote ID"},
       {"", "de_DE", "Unknown key", "Unknown key"},
       {"", "", "Connect", "Connect"},
+      // A key with an argument: the text of its pattern with the argument put in.
+      {"", "de_DE", "Continue with {GitHub}", "Weiter mit GitHub"},
+      {"", "fr_FR", "Continue with {GitHub}", "Continue with GitHub"},
+      {"", "de_DE", "Unknown {x} key", "Unknown {x} key"},
+      {"", "de_DE", "verification_tip", "Enter the code that was sent to the e-mail address of this account."},
+      // Parts in braces fill the "{}" of their key's text, in order.
+      {"", "de_DE", "rel-mouse-exit-{Cmd+G}-tip", "Press Cmd+G to leave relative mouse mode"},
+      {"", "de_DE", "#{2} monitor", "Monitor 2"},
+      {"", "de_DE", "Unknown {part}", "Unknown {part}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.locale + " " + c.key);
@@ -121,9 +130,11 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
   }
 }
 
-TEST_F(BuildConfigurationTest, AnOrdinaryBuildTranslatesNothingAndListsNoLanguages) {
+TEST_F(BuildConfigurationTest, AnOrdinaryBuildShowsKeysInOurEnglishAndListsNoLanguages) {
   MarovaneImpl& w = startWith(std::nullopt);
   EXPECT_EQ(w.translate(QStringLiteral("Connect"), QStringLiteral("de_DE")).value(), QStringLiteral("Connect"));
+  EXPECT_EQ(w.translate(QStringLiteral("relay_hint_tip"), QStringLiteral("de_DE")).value(),
+            QStringLiteral("If a direct connection is not possible, try connecting through a relay server."));
   EXPECT_EQ(await(w.mainGetLangs()), QStringLiteral("[]"));
 }
 

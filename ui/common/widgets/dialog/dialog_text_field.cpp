@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@ namespace marovane::ui {
 namespace {
 
 constexpr int kHelperLines = 8;
+constexpr int kIconSize = 18;
 
 Qt::InputMethodHints hintsOf(DialogKeyboard keyboard) {
   switch (keyboard) {
@@ -73,7 +75,14 @@ DialogTextField::DialogTextField(DialogTextFieldOptions options, QWidget* parent
   edit_->setMinimumHeight(34);
   edit_->setStyleSheet(QStringLiteral("QLineEdit{padding:4px 6px;border:1px solid #C9D3D0;border-radius:6px;}"
                                       "QLineEdit:focus{border:1px solid #007459;}"));
-  if (!options.prefixIcon.isNull()) edit_->addAction(options.prefixIcon, QLineEdit::LeadingPosition);
+  if (!options.prefixIcon.isNull()) {
+    // Drawn, not pressed: a picture inside the field's start rather than a button.
+    prefix_ = new QLabel(edit_);
+    prefix_->setPixmap(options.prefixIcon.pixmap(kIconSize, kIconSize));
+    prefix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edit_->setTextMargins(kIconSize + 8, 0, 0, 0);
+    edit_->installEventFilter(this);
+  }
   if (options.suffixAction != nullptr) {
     options.suffixAction->setParent(edit_);
     edit_->addAction(options.suffixAction, QLineEdit::TrailingPosition);
@@ -107,6 +116,13 @@ void DialogTextField::setErrorText(const std::optional<QString>& error) {
   error_->setText(text);
   error_->setAccessibleName(text);
   error_->setVisible(!text.isEmpty());
+}
+
+bool DialogTextField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && prefix_ != nullptr && event->type() == QEvent::Resize) {
+    prefix_->setGeometry(8, (edit_->height() - kIconSize) / 2, kIconSize, kIconSize);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void DialogTextField::setObscured(bool obscured) {

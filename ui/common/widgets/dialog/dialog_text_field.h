@@ -59,12 +59,14 @@ class DialogTextField : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* title_;
   QLineEdit* edit_;
   QLabel* helper_;
   QLabel* error_;
+  QLabel* prefix_ = nullptr;
   bool focusAsked_ = false;
 };
 

@@ -7,7 +7,9 @@
 #include "common/view_elements/avatar_widget.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
-#include "desktop/pages/desktop_setting_page/settings_account.h"
+#include "common/widgets/login/login_dialog.h"
+#include "common/widgets/login/logout_confirm_dialog.h"
+#include "models/global_models/global_models.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "orlena_theme/my_theme.h"
@@ -41,31 +43,35 @@ class ElidedLabel : public QLabel {
 
 AccountSettingsTab::AccountSettingsTab(std::shared_ptr<SettingsEnv> env, QWidget* parent)
     : SettingsTab(std::move(env), QStringLiteral("_Account"), parent) {
-  connect(&settingsAccount(this->env().context), &SettingsAccount::changed, this, [this] { rebuild(); });
+  // The user name decides the button and the box; the names and the avatar show in the box.
+  UserModel& user = globalModels(this->env().context).user;
+  for (ObservableText* shown : {&user.userName, &user.displayName, &user.avatar}) {
+    connect(shown, &ObservableText::changed, this, [this] { rebuild(); });
+  }
   rebuild();
 }
 
 void AccountSettingsTab::build(QVBoxLayout* column) {
-  SettingsAccount& account = settingsAccount(env().context);
+  const UserModel& account = globalModels(env().context).user;
   QWidget* button = nullptr;
-  SettingsAccount* held = &account;
-  if (account.userName().isEmpty()) {
-    button = settingsButton(env(), QStringLiteral("Login"), [held] {
-      bridge::runLogged(held->login(), "login dialog");
+  WindowContext* window = &env().context;
+  if (!account.isLogin()) {
+    button = settingsButton(env(), QStringLiteral("Login"), [window] {
+      bridge::runLogged(loginDialog(*window), "login dialog");
     });
   } else {
     // Like every button label, translated once more as a whole.
     const QString label =
         env().tr(QStringLiteral("Logout")) + QStringLiteral(" (") + account.accountLabelWithHandle() + QStringLiteral(")");
-    button = settingsButton(env(), label, [held] { held->logOutConfirm(); });
+    button = settingsButton(env(), label, [window] { logOutConfirmDialog(*window); });
   }
   std::vector<QWidget*> rows{button};
-  if (!account.userName().isEmpty()) rows.push_back(userBox());
+  if (account.isLogin()) rows.push_back(userBox());
   column->addWidget(settingsCard(env(), QStringLiteral("Account"), rows));
 }
 
 QWidget* AccountSettingsTab::userBox() {
-  SettingsAccount& account = settingsAccount(env().context);
+  const UserModel& account = globalModels(env().context).user;
   auto* outer = new QWidget;
   auto* place = new QHBoxLayout(outer);
   place->setContentsMargins(18, 16, 0, 0);
@@ -77,7 +83,7 @@ QWidget* AccountSettingsTab::userBox() {
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(12, 12, 12, 12);
   line->setSpacing(0);
-  const QString avatarUrl = bridge::valueOrLog(env().bridge.mainResolveAvatarUrl(account.avatar()), QString());
+  const QString avatarUrl = bridge::valueOrLog(env().bridge.mainResolveAvatarUrl(account.avatar.value()), QString());
   QWidget* avatar = buildAvatarWidget(avatarUrl, kAvatarSize);
   if (avatar != nullptr && avatar->sizeHint().width() > 0) line->addWidget(avatar);
   line->addSpacing(12);
@@ -90,7 +96,7 @@ QWidget* AccountSettingsTab::userBox() {
   big.setWeight(QFont::DemiBold);
   shown->setFont(big);
   names->addWidget(shown);
-  auto* handle = new ElidedLabel(QStringLiteral("@") + account.userName());
+  auto* handle = new ElidedLabel(QStringLiteral("@") + account.userName.value());
   handle->setObjectName(QStringLiteral("accountHandle"));
   handle->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont small = handle->font();

@@ -13,7 +13,8 @@
 #include "desktop/pages/desktop_setting_page/general_tab.h"
 #include "desktop/pages/desktop_setting_page/relay_fallback_field.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
-#include "desktop/pages/desktop_setting_page/settings_account.h"
+#include "common/widgets/login/login_dialog.h"
+#include "models/global_models/global_models.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
@@ -132,9 +133,8 @@ QWidget* GeneralSettingsTab::noteRow() {
   // Asking for a note needs an account: turning it on while logged out asks for a login first,
   // and stores nothing unless that succeeds.
   auto setter = [shared](QString name, bool on) -> QCoro::Task<void> {
-    SettingsAccount& account = settingsAccount(shared->context);
-    if (on && account.userName().isEmpty()) {
-      QCoro::Task<std::optional<bool>> asking = account.login();
+    if (on && !globalModels(shared->context).user.isLogin()) {
+      QCoro::Task<std::optional<bool>> asking = loginDialog(shared->context);
       const std::optional<bool> loggedIn = co_await std::move(asking);
       if (loggedIn != true) co_return;
     }

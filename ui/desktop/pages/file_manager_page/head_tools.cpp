@@ -264,9 +264,7 @@ QCoro::Task<void> HeadTools::createFolder() {
     heading->addWidget(icon);
     heading->addWidget(new QLabel(translate(QStringLiteral("Create Folder"))));
     heading->addStretch(1);
-    DialogTextFieldOptions fieldOptions;
-    fieldOptions.title = translate(QStringLiteral("Please enter the folder name"));
-    auto* field = new DialogTextField(std::move(fieldOptions));
+    auto* field = new DialogTextField({.title = translate(QStringLiteral("Please enter the folder name"))});
     QPointer<DialogTextField> held(field);
     QObject::connect(field->lineEdit(), &QLineEdit::textEdited, field, [held] {
       if (held) held->setErrorText(QString());

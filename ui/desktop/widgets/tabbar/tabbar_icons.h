@@ -15,6 +15,11 @@ QIcon close(const QColor& color);
 QIcon dropDown(const QColor& color);
 QIcon add(const QColor& color);
 QIcon mouse(const QColor& color);
+// The terminal tab's icons, and the port-forward tab's arrow.
+QIcon terminalFilled(const QColor& color);
+QIcon terminalOutlined(const QColor& color);
+QIcon forwardSharp(const QColor& color);
+QIcon forwardOutlined(const QColor& color);
 
 // A 24 x 24 SVG drawing whose "%1" is the tint, drawn in the given colour at the sizes icons
 // are shown at.

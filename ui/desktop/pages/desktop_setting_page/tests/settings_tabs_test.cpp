@@ -17,9 +17,10 @@
 #include "desktop/pages/desktop_setting_page/display_tab.h"
 #include "desktop/pages/desktop_setting_page/general_tab.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
-#include "desktop/pages/desktop_setting_page/settings_account.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "libmarovane_behaviour_controls.h"
+#include "models/global_models/global_models.h"
 #include "models/session_model/session_registry.h"
 #include "shell_test_support.h"
 
@@ -155,7 +156,7 @@ TEST_F(SettingsTabsTest, DisplayShowsTheStoredDefaultsAndItsPrivacyCard) {
   auto tab = open<DisplaySettingsTab>();
   const QStringList chosen = radios(tab.get(), true);
   EXPECT_FALSE(chosen.contains(u"Scale original"_s) || chosen.contains(u"Scale adaptive"_s)) << chosen.join(u", "_s).toStdString();
-  EXPECT_TRUE(chosen.contains(u"ScrollEdge"_s));
+  EXPECT_TRUE(chosen.contains(u"Scroll at the edges"_s));
   EXPECT_TRUE(chosen.contains(u"Magnifier mode"_s)) << "no stored choice: the core's default";
   QSlider* edge = nullptr;
   for (QSlider* slider : tab->findChildren<QSlider*>()) {
@@ -192,31 +193,9 @@ TEST_F(SettingsTabsTest, UncheckingADefaultStoresNForFileCopyAndEmptyOtherwise) 
   ASSERT_TRUE(pumpUntil([&] { return stored("show_remote_cursor").isEmpty(); }));
 }
 
-// Who is logged in, as the account server last told.
-class FakeAccount : public SettingsAccount {
- public:
-  QString user, display;
-  int logins = 0;
-  int logouts = 0;
-  void set(const char* userName, const char* displayName) {
-    user = QString::fromUtf8(userName);
-    display = QString::fromUtf8(displayName);
-    Q_EMIT changed();
-  }
-  QString userName() const override { return user; }
-  QString displayName() const override { return display; }
-  QString avatar() const override { return {}; }
-  QCoro::Task<std::optional<bool>> login() override {
-    ++logins;
-    co_return false;
-  }
-  void logOutConfirm() override { ++logouts; }
-};
-
 TEST_F(SettingsTabsTest, TheAccountButtonAndBoxFollowTheLogin) {
   start();
-  auto& account = context->services().own<SettingsAccount>(std::make_unique<FakeAccount>());
-  auto& fake = static_cast<FakeAccount&>(account);
+  UserModel& user = globalModels(*context).user;
   auto tab = open<AccountSettingsTab>();
   auto shown = [&tab] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -228,9 +207,6 @@ TEST_F(SettingsTabsTest, TheAccountButtonAndBoxFollowTheLogin) {
     return texts;
   };
   EXPECT_EQ(shown(), QStringList{u"Login"_s});
-  tab->findChildren<QAbstractButton*>().front()->click();
-  settleFor(0ms);
-  EXPECT_EQ(fake.logins, 1);
 
   const struct {
     const char* user;
@@ -243,12 +219,40 @@ TEST_F(SettingsTabsTest, TheAccountButtonAndBoxFollowTheLogin) {
       {"", "Ann", {u"Login"_s}},
   };
   for (const auto& c : cases) {
-    fake.set(c.user, c.display);
+    user.displayName.set(QString::fromUtf8(c.display));
+    user.userName.set(QString::fromUtf8(c.user));
     EXPECT_EQ(shown(), c.texts) << c.user << "/" << c.display;
   }
-  fake.set("ann1", "Ann");
+}
+
+TEST_F(SettingsTabsTest, LogoutAsksFirstAndThenLogsOut) {
+  start();
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  OverlayDialogManager& dialogs = context->services().own(std::make_unique<OverlayDialogManager>(&host));
+  UserModel& user = globalModels(*context).user;
+  user.displayName.set(u"Ann"_s);
+  user.userName.set(u"ann1"_s);
+  auto tab = open<AccountSettingsTab>();
   tab->findChildren<QAbstractButton*>().front()->click();
-  EXPECT_EQ(fake.logouts, 1);
+  ASSERT_EQ(dialogs.tags().size(), 1);
+  QWidget* view = dialogs.viewOf(dialogs.tags().back());
+  EXPECT_NE(view->findChild<QLabel*>(), nullptr);
+  view->findChild<QAbstractButton*>(u"Cancel"_s)->click();
+  EXPECT_TRUE(dialogs.tags().isEmpty());
+  EXPECT_TRUE(user.isLogin());
+
+  tab->findChildren<QAbstractButton*>().front()->click();
+  dialogs.viewOf(dialogs.tags().back())->findChild<QAbstractButton*>(u"OK"_s)->click();
+  ASSERT_TRUE(pumpUntil([&] {
+    time.advance(500ms);
+    return !user.isLogin();
+  }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(tab->findChildren<QAbstractButton*>().front()->text(), u"Login"_s);
+  tab.reset();
+  context.reset();
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "loopback_http_server.h"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+namespace marovane::ui::testing {
+
+namespace http = boost::beast::http;
+using boost::asio::ip::tcp;
+
+LoopbackHttpServer::LoopbackHttpServer()
+    : acceptor_(io_, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)) {
+  port_ = acceptor_.local_endpoint().port();
+  acceptNext();
+  thread_ = std::thread([this] { io_.run(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  io_.stop();
+  thread_.join();
+}
+
+QUrl LoopbackHttpServer::url(const char* path) const {
+  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QString::fromLatin1(path)));
+}
+
+void LoopbackHttpServer::setReply(Reply reply) {
+  std::lock_guard lock(mutex_);
+  reply_ = std::move(reply);
+}
+
+void LoopbackHttpServer::setReplyFor(const std::string& path, Reply reply) {
+  std::lock_guard lock(mutex_);
+  replies_[path] = std::move(reply);
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void LoopbackHttpServer::acceptNext() {
+  acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+    if (error) return;
+    serve(std::move(socket));
+    acceptNext();
+  });
+}
+
+void LoopbackHttpServer::serve(tcp::socket socket) {
+  boost::beast::flat_buffer buffer;
+  http::request<http::string_body> request;
+  boost::system::error_code error;
+  http::read(socket, buffer, request, error);
+  if (error) return;
+  Request seen{std::string(request.method_string()), std::string(request.target()), {}, request.body()};
+  for (const auto& field : request) seen.headers[std::string(field.name_string())] = std::string(field.value());
+  Reply reply;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(seen));
+    const std::string path = requests_.back().target.substr(0, requests_.back().target.find('?'));
+    const auto own = replies_.find(path);
+    reply = own != replies_.end() ? own->second : reply_;
+    if (reply.silent) {
+      held_.push_back(std::make_unique<tcp::socket>(std::move(socket)));
+      return;
+    }
+  }
+  http::response<http::string_body> response{http::int_to_status(unsigned(reply.status)), request.version()};
+  for (const auto& [name, value] : reply.headers) response.set(name, value);
+  response.body() = reply.body;
+  response.prepare_payload();
+  response.keep_alive(false);
+  http::write(socket, response, error);
+  socket.shutdown(tcp::socket::shutdown_both, error);
+}
+
+}  // namespace marovane::ui::testing
