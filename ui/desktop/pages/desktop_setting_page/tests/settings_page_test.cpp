@@ -26,6 +26,7 @@
 #include "models/global_models/global_models.h"
 #include "models/session_model/session_registry.h"
 #include "models/state_global/state_global.h"
+#include "settings_window_test.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -58,24 +59,11 @@ TEST(SettingsTabKeysTest, TheBuildDecidesWhichTabsShow) {
   for (const Case& c : cases) EXPECT_EQ(computeTabKeys(c.flags), c.tabs) << c.what;
 }
 
-class SettingsPageTest : public StandinTest {
+class SettingsPageTest : public SettingsWindowTest {
  protected:
   void TearDown() override {
     page.reset();
-    context.reset();
-    ::unsetenv("MAROVANE_STANDIN_CONFIG");
-    StandinTest::TearDown();
-  }
-  void start(const std::string& configuration = "{}") {
-    config.emplace();
-    const std::string path = QString(config->path() + u"/standin.json"_s).toStdString();
-    std::ofstream(path) << configuration;
-    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
-    mvtest_restart_core();
-    context = startedWindow(time.clock());
-    ASSERT_TRUE(context);
-    initGlobalFFI(*context);
-    env = std::make_shared<SettingsEnv>(*context);
+    SettingsWindowTest::TearDown();
   }
   void openPage(std::optional<Key> initial = Key::general) {
     page = std::make_unique<DesktopSettingPage>(*context, initial);
@@ -83,24 +71,12 @@ class SettingsPageTest : public StandinTest {
     page->show();
     settleFor(0ms);
   }
-  void settleFor(std::chrono::milliseconds by) {
-    time.advance(by);
-    for (int i = 0; i < 8; ++i) deliverReplies();
-  }
   void setOption(const QString& key, const QString& value) {
     auto done = settle(bridge.mainSetOption(key, value));
     ASSERT_TRUE(pumpUntil([&] { return done->done; }));
   }
-  void setLocalOption(const QString& key, const QString& value) {
-    auto done = settle(bridge.mainSetLocalOption(key, value));
-    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
-  }
   QString localOption(const QString& key) { return bridge.mainGetLocalOption(key).value_or(QString()); }
 
-  ManualClock time;
-  std::optional<QTemporaryDir> config;
-  std::unique_ptr<WindowContext> context;
-  std::shared_ptr<SettingsEnv> env;
   std::unique_ptr<DesktopSettingPage> page;
 };
 

@@ -22,6 +22,7 @@
 #include "libmarovane_behaviour_controls.h"
 #include "models/global_models/global_models.h"
 #include "models/session_model/session_registry.h"
+#include "settings_window_test.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -30,28 +31,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
-class SettingsTabsTest : public StandinTest {
+class SettingsTabsTest : public SettingsWindowTest {
  protected:
-  void TearDown() override {
-    context.reset();
-    ::unsetenv("MAROVANE_STANDIN_CONFIG");
-    StandinTest::TearDown();
-  }
-  void start(const std::string& configuration = "{}") {
-    config.emplace();
-    const std::string path = QString(config->path() + u"/standin.json"_s).toStdString();
-    std::ofstream(path) << configuration;
-    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
-    mvtest_restart_core();
-    context = startedWindow(time.clock());
-    ASSERT_TRUE(context);
-    initGlobalFFI(*context);
-    env = std::make_shared<SettingsEnv>(*context);
-  }
-  void settleFor(std::chrono::milliseconds by) {
-    time.advance(by);
-    for (int i = 0; i < 8; ++i) deliverReplies();
-  }
   template <typename Tab>
   std::unique_ptr<Tab> open() {
     auto tab = std::make_unique<Tab>(env);
@@ -77,10 +58,6 @@ class SettingsTabsTest : public StandinTest {
     ASSERT_TRUE(pumpUntil([&] { return done->done; }));
   }
 
-  ManualClock time;
-  std::optional<QTemporaryDir> config;
-  std::unique_ptr<WindowContext> context;
-  std::shared_ptr<SettingsEnv> env;
 };
 
 TEST_F(SettingsTabsTest, GeneralRowsFollowTheBuild) {
