@@ -31,6 +31,7 @@ constexpr std::array kOptions{
     StepOption{"--send", SnapshotStep::Kind::Send, 1},
     StepOption{"--add-tunnel", SnapshotStep::Kind::AddTunnel, 1},
     StepOption{"--hold", SnapshotStep::Kind::Hold, 1},
+    StepOption{"--settings", SnapshotStep::Kind::Settings, 1},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they

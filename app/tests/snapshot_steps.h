@@ -14,9 +14,11 @@ struct SnapshotStep {
     // also saves it), press a provider's button (argument: the provider), wait for a dialog by
     // its title and click its first field, and wait for the login's result.
     OpenLogin, ClickProvider, AwaitDialog, AwaitLogin,
+    // Opens the main window's Settings tab at the tab given by name.
+    Settings,
   };
   Kind kind;
-  QString argument;  // the text, key, tooltip, touch script, dialog or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
   bool operator==(const SnapshotStep&) const = default;
 };

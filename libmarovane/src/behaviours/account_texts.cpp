@@ -16,6 +16,7 @@ const std::string* accountEnglishText(const std::string& key) {
       {"Requesting account auth", "Asking the account server for a sign-in address..."},
       {"Waiting account auth", "Waiting for the sign-in in your browser..."},
       {"Login account auth", "Signed in, finishing..."},
+      {"logout_tip", "Log out of your account on this computer?"},
   };
   const auto found = texts.find(key);
   return found == texts.end() ? nullptr : &found->second;
