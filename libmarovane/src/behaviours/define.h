@@ -41,6 +41,7 @@ void defineCommonValues();
 void defineStartupAndStatus();
 void defineSessions();
 void defineHomeState();
+void defineIncomingConnections();
 // Forgets which permissions were asked for, as a restarted process would.
 void forgetAskedPermissions();
 

@@ -59,7 +59,15 @@ namespace marovane::standin {
 //   "macos_permissions": {"screen_recording", "accessibility", "input_monitoring":
 //                        "granted" (default), "denied" or "after_prompt" (granted once asked
 //                        with the prompt)},
-//   "connect_status": {"status_num": int (-1), "video_conn_count": int (0)}.
+//   "connect_status": {"status_num": int (-1), "video_conn_count": int (0)},
+//   "incoming": [{"after_ms": n, "client": a client record as the connection manager reads it,
+//                 "events": [{"after_ms": n, "event": {"name": ..., ...}}]}], the connections
+//               announced to the connection-manager window n ms after its cm_init (add_connection),
+//               each followed by its events n ms after its announcement,
+//   "sound_inputs": [text], the sound input devices ([]),
+//   "audio_loopback": bool, whether system sound can be captured (false),
+//   "privacy_mode_impls": [[name, label]], the privacy-mode implementations ([]),
+//   "can_elevate": bool, whether the service can be elevated for a client (false).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -122,11 +130,28 @@ struct HomeConfiguration {
   int videoConnCount = 0;
 };
 
+// A connection from outside that the connection-manager window is told about.
+struct IncomingConnection {
+  std::int64_t afterMs = 0;
+  nlohmann::ordered_json client;
+  std::vector<ScriptedEvent> events;
+};
+
+// This machine as the controlled side: who connects, and what it can offer them.
+struct ControlledConfiguration {
+  std::vector<IncomingConnection> incoming;
+  std::vector<std::string> soundInputs;
+  bool audioLoopback = false;
+  nlohmann::ordered_json privacyModeImpls = nlohmann::ordered_json::array();
+  bool canElevate = false;
+};
+
 struct TestConfiguration {
   std::map<std::string, bool> buildFlags;
   std::vector<Language> languages;
   PeerConfiguration peer;
   HomeConfiguration home;
+  ControlledConfiguration controlled;
 
   bool flag(const std::string& name) const {
     auto it = buildFlags.find(name);

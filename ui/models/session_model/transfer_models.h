@@ -9,12 +9,6 @@ namespace marovane::ui {
 
 class FFI;
 
-// The connection manager's log of the files its clients moved.
-class CmFileModel {
- public:
-  void onFileTransferLog(const SessionEvent&) {}
-};
-
 // One terminal of a session.
 class TerminalModel {
  public:

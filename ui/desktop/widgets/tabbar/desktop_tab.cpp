@@ -94,7 +94,7 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   if (controller.tabType() == DesktopTabType::remoteScreen || controller.tabType() == DesktopTabType::viewCamera) {
     pages_->setStyleSheet(QStringLiteral("QStackedWidget { background: black; }"));
   }
-  column->addWidget(pages_, 1);
+  column->addWidget(options_.pageAreaBuilder ? options_.pageAreaBuilder(pages_) : pages_, 1);
 
   connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     controller_.state().scrollController.setOffset(value);

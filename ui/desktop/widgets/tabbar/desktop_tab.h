@@ -43,6 +43,9 @@ struct DesktopTabOptions {
   WindowCloseButtonHandler onWindowCloseButton;
   // Labels of a main window's tabs are translation keys.
   std::function<QString(const QString&)> translate;
+  // The area below the bar, given the view of the selected tab's page: the window's own view
+  // around it (the connection manager's side page); the page view alone without one.
+  std::function<QWidget*(QWidget* pageView)> pageAreaBuilder;
 };
 
 // The frame of a desktop window's content: the tab bar (hidden in full screen) and the page of
