@@ -96,11 +96,13 @@ TEST(SnapshotStepsTest, KeysByNameAndWithModifiers) {
 }
 
 TEST(SnapshotStepsTest, RawKeysAreToldFromTexts) {
-  for (const QString& key : QStringList{u"rel-mouse-exit-{Cmd+G}-tip"_s, u"id_change_tip"_s, u"invalid_http"_s, u"save-settings-tip"_s}) {
+  for (const QString& key : QStringList{u"rel-mouse-exit-{Cmd+G}-tip"_s, u"id_change_tip"_s, u"invalid_http"_s,
+                                        u"save-settings-tip"_s, u"ScrollAuto"_s}) {
     EXPECT_TRUE(looksLikeRawKey(key)) << qPrintable(key);
   }
   for (const QString& text : QStringList{u"Display Settings"_s, u"Show Toolbar"_s, u"123"_s, u"1280x720"_s, u"Ctrl+Alt+Del"_s, u"2024-01-02"_s,
-                           u"https://example.org/a_b"_s, u"Scale adaptive"_s, u""_s, u"—"_s, u"Wayland-only"_s}) {
+                           u"https://example.org/a_b"_s, u"Scale adaptive"_s, u""_s, u"—"_s, u"Wayland-only"_s,
+                                         u"Scrollbar"_s, u"WebRTC"_s, u"macOS"_s}) {
     EXPECT_FALSE(looksLikeRawKey(text)) << qPrintable(text);
   }
 }

@@ -15,12 +15,15 @@
 #include "control_walk.h"
 #include "file_panes.h"
 #include "launch_menus.h"
+#include "launch_terminal.h"
 #include "launch_touches.h"
 
 namespace {
 
 constexpr int kSettlePollMs = 100;
 constexpr int kSettleLimitMs = 15000;
+// What a terminal prints after --type has this long to arrive.
+constexpr int kTypedOutputMs = 2000;
 
 QWindow* handleOf(QWidget* window) {
   if (window == nullptr) return nullptr;
@@ -49,6 +52,21 @@ QString typedText(QKeyCombination key) {
     return (key.keyboardModifiers() & Qt::ShiftModifier) ? QString(typed) : QString(typed.toLower());
   }
   return {};
+}
+
+// The key of a control character: Return, Tab, Escape, Backspace, or Control with its letter.
+std::optional<QKeyCombination> controlKey(QChar c) {
+  switch (c.unicode()) {
+    case u'\r': return QKeyCombination(Qt::Key_Return);
+    case u'\t': return QKeyCombination(Qt::Key_Tab);
+    case 0x1b: return QKeyCombination(Qt::Key_Escape);
+    case u'\b': return QKeyCombination(Qt::Key_Backspace);
+    default: break;
+  }
+  if (c.unicode() >= 1 && c.unicode() <= 26) {
+    return QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(Qt::Key_A + c.unicode() - 1));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -94,6 +112,20 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
+  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+    // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
+    whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
+      if (window == nullptr) {
+        options_.print(QStringLiteral("error: no terminal opened"));
+        finish(kExitFailed);
+        return;
+      }
+      lastWindow_ = window;
+      type(text, window);
+      QTimer::singleShot(options_.pauseMs + kTypedOutputMs, this, [this] { next(); });
+    });
+    return;
+  }
   if (step.kind == SnapshotStep::Kind::Touch) {
     // The script plays on the page's own time; the pause follows its end.
     playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
@@ -238,10 +270,15 @@ QWidget* StepDriver::keyWindow() const {
   return windows.empty() ? nullptr : windows.back();
 }
 
-void StepDriver::type(const QString& text) {
-  QWindow* window = handleOf(keyWindow());
+void StepDriver::type(const QString& text, QWidget* into) {
+  QWindow* window = handleOf(into != nullptr ? into : keyWindow());
   if (window == nullptr) return;
   for (const QChar c : text) {
+    // Control characters are the keys that type them.
+    if (const std::optional<QKeyCombination> control = controlKey(c)) {
+      QTest::sendKeyEvent(QTest::Click, window, control->key(), QString(c), control->keyboardModifiers());
+      continue;
+    }
     const QChar upper = c.toUpper();
     const bool latin = upper.unicode() >= Qt::Key_Space && upper.unicode() <= Qt::Key_ydiaeresis;
     const auto key = latin ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;

@@ -33,6 +33,9 @@ class StepDriver : public QObject {
     std::function<void(int exitCode)> done;  // 0 after the last step
     // The main window, for the steps on its home page.
     std::function<marovane::ui::WindowContext*()> mainContext;
+    // --type types into the first sub-window's terminal once it has opened, instead of into the
+    // home page's remote-ID field.
+    bool typeIntoTerminal = false;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);
@@ -45,7 +48,8 @@ class StepDriver : public QObject {
   std::optional<int> run(const SnapshotStep& step);
   std::optional<int> click(const QString& text, Qt::MouseButton button);
   std::optional<int> runHomeStep(const SnapshotStep& step);
-  void type(const QString& text);
+  // Into the window, or the key window when none is given.
+  void type(const QString& text, QWidget* into = nullptr);
   std::optional<int> pressKey(const QString& key);
   QWidget* keyWindow() const;
   void finish(int exitCode);

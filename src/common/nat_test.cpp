@@ -7,6 +7,7 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include "common/own_scheduler.h"
 #include "common/public_ipv6.h"
 #include "config/config.h"
 #include "config/config2.h"
@@ -42,20 +43,6 @@ const char* nat_type_name(std::int32_t type) {
     default:
       return "UNKNOWN_NAT";
   }
-}
-
-// Runs `task` to its end on a single-threaded scheduler of its own.
-template <class T>
-T run_on_own_scheduler(asio::awaitable<T> task) {
-  asio::io_context io(1);
-  std::optional<T> result;
-  asio::co_spawn(
-      io,
-      [&]() -> asio::awaitable<void> { result.emplace(co_await std::move(task)); },
-      [](std::exception_ptr) {});
-  io.run();
-  if (!result) throw std::runtime_error("the task ended abnormally");
-  return std::move(*result);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "server/input_service/ipc_binding.h"
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
+#include "vqxs_http/sync/ipc_binding.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "ipc_serve");
   marovane::trusted_devices::bind_trusted_device_services(marovane::ipc::ipc_services());
   marovane::common::bind_common_services(marovane::ipc::ipc_services());
+  marovane::vqxs_http::bind_switch_grant_service(marovane::ipc::ipc_services());
   if (!stun_servers.empty()) {
     marovane::common::bind_ipv6_probe_endpoints(
         {stun_servers, boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("::1"), 53)});

@@ -26,6 +26,7 @@
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
 #include "updater/scheduler/update_scheduler.h"
+#include "vqxs_http/sync/ipc_binding.h"
 
 namespace marovane::service {
 namespace {
@@ -63,6 +64,7 @@ void start_root_daemon() {
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
   trusted_devices::bind_trusted_device_services(ipc::ipc_services());
   common::bind_common_services(ipc::ipc_services());
+  vqxs_http::bind_switch_grant_service(ipc::ipc_services());
   privacy_mode::bind_privacy_mode_services(ipc::ipc_services());
   server::input_service::bind_input_services(ipc::ipc_services());
   // Privacy mode and the key-ups work on the main queue, which this process's main thread

@@ -67,6 +67,7 @@ PeerConfiguration decodePeer(const Json& json) {
     peer.gpuTextureRender = it->get<bool>();
   }
   if (const auto it = json.find("audit_server"); it != json.end() && it->is_string()) peer.auditServer = *it;
+  if (const auto it = json.find("shell"); it != json.end() && it->is_string()) peer.shell = *it;
   if (const auto it = json.find("codecs"); it != json.end() && it->is_object()) peer.codecs = *it;
   if (const auto it = json.find("resolutions"); it != json.end() && it->is_array()) peer.resolutions = *it;
   if (const auto it = json.find("platform_additions"); it != json.end() && it->is_object()) {

@@ -46,8 +46,11 @@ namespace marovane::standin {
 //     "platform_additions": the "platform_additions" object of the peer info ({}),
 //     "permissions": {name: bool}, replacing members of the opening "permission" event,
 //     "file_root": the peer's home folder for file transfer (this user's home); a "Windows"
-//                  peer shows it as drive C:, alone in its drive list "/",
-//     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited).
+//                  peer shows it as drive C:, alone in its drive list "/"; its terminals start
+//                  there too,
+//     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited),
+//     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
+//              ("/bin/sh").
 //   "recent_peers", "favorites", "lan_peers": [peer object], the peers of the recent sessions
 //                   (the first run's recent store), the favourites and the discovered peers,
 //   "recent_ids": [ID], recent IDs the core has no record of (sent only in the load event's
@@ -110,6 +113,7 @@ struct PeerConfiguration {
   std::map<std::string, bool> permissions;
   std::string fileRoot;
   std::int64_t transferRate = 0;
+  std::string shell = "/bin/sh";
 };
 
 // This machine as the home page sees it: its peer lists, its state and its permissions.

@@ -16,6 +16,7 @@
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
+#include "sessions/terminal_shells.h"
 #include "sessions/texture_targets.h"
 #include "config/option_key_names.h"
 #include "config/settings_map.h"
@@ -83,6 +84,8 @@ void defineLifecycle() {
   });
   define<Op::session_close>([](const auto& args) -> Json {
     FileTransfers::instance().closeSession(args.sessionId);
+    // Its terminals live on only while the session keeps them.
+    TerminalShells::instance().sessionClosed(args.sessionId, toggleValue(args.sessionId, "terminal-persistent"));
     SessionRegistry::instance().forget(args.sessionId);
     closeSessionStreams(args.sessionId);
     return nullptr;
@@ -205,6 +208,7 @@ void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
 void defineFileService();
+void defineSessionTerminals();
 
 void defineSessions() {
   defineSessionActions();
@@ -215,6 +219,7 @@ void defineSessions() {
   defineDisplaySettings();
   defineSessionRecording();
   defineFileService();
+  defineSessionTerminals();
 }
 
 }  // namespace marovane::standin

@@ -113,6 +113,27 @@ TEST_F(IpcServeTest, ManagesTrustedDevicesAndRevokesThemOnATwoFactorChange) {
   EXPECT_NE(rebound, bound);
 }
 
+TEST_F(IpcServeTest, ASaltRefusedForTheHashedPasswordIsAnsweredAndRevokesNothing) {
+  const auto preferences = root_ / "var/root/Library/Preferences/com.tolbryn.Marovane";
+  const auto config2 = preferences / "Marovane2.toml";
+  std::filesystem::create_directories(preferences);
+  std::ofstream(config2) << "trusted_devices_v2 = \"00\"\n";
+  auto server = start();
+  // Binds a grant set to the settings in force.
+  send(R"({"t":"TrustedDeviceManagement","c":"List"})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["permanent-password","abc"]})"),
+            R"({"t":"Config","c":["permanent-password","Y"]})");
+  const std::string grants = grants_line(config2);
+  ASSERT_THAT(grants, StartsWith("trusted_devices_v2 = '00"));
+  const std::string salt = send(R"({"t":"Config","c":["salt",null]})");
+
+  EXPECT_EQ(send(R"({"t":"Config","c":["salt","newsalt"]})"),
+            R"({"t":"SecurityConfigError","c":"Refusing to set salt because permanent password is hashed"})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["salt",null]})"), salt);
+  EXPECT_EQ(grants_line(config2), grants);
+  EXPECT_THAT(log(), Not(HasSubstr("salt updated")));
+}
+
 TEST_F(IpcServeTest, ServesOtherPostfixesButNotTheDaemonsOwn) {
   {
     auto server = start({"--postfix", "_cm"});

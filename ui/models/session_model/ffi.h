@@ -22,11 +22,11 @@
 #include "models/cursor_model/cursor_model.h"
 #include "models/session_model/ffi_model.h"
 #include "models/session_model/image_model.h"
+#include "models/session_model/session_event.h"
 #include "models/input_model/input_model.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/peer_model/peers.h"
 #include "models/file_model/file_model.h"
-#include "models/session_model/transfer_models.h"
 #include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"
 
@@ -38,6 +38,7 @@ namespace marovane::ui {
 
 struct GlobalModels;
 class OverlayDialogManager;
+class TerminalModel;
 class PlatformFFI;
 class WindowContext;
 

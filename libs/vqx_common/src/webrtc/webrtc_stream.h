@@ -77,6 +77,8 @@ class WebRtcStream final : public stream::Transport {
   // Frames are never sealed here: version 0 only marks the stream as secured.
   stream::Status set_key(stream::SecretKey key, bool initiator, const stream::KeyExchangeTranscript& transcript) override;
   std::optional<asio::ip::tcp::endpoint> local_address() const override { return std::nullopt; }
+  std::uint64_t send_timeout() const override { return handle_.send_timeout_ms; }
+  void set_send_timeout(std::uint64_t milliseconds) override { handle_.send_timeout_ms = milliseconds; }
 
   // Signalling, which the peers carry between them by other means. The endpoint text this side
   // produced (its offer or its answer); it holds the ICE password, so it is never logged.

@@ -443,7 +443,10 @@ void DesktopHomePage::rebuildHelpCards() {
 
 void DesktopHomePage::updateWindowSize() {
   if (!incomingOnly_ || content_ == nullptr) return;
-  const QSize size = content_->sizeHint();
+  // The column keeps its fixed width; a text that wraps there makes it taller, never wider.
+  const int width = content_->minimumWidth();
+  const int height = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
+  const QSize size(width, height);
   if (size.isEmpty()) return;
   QWidget* top = window();
   if (top == this) return;

@@ -12,7 +12,7 @@
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
 #include "desktop/pages/remote_page/remote_page.h"
-#include "desktop/screen/terminal_tab_page.h"
+#include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/screen/window_screens.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "models/state_global/state_global.h"
@@ -51,7 +51,7 @@ TEST_F(TabPageTest, EachKindAnswersExactlyItsMethods) {
        {u"new_file_transfer"_s, u"onDestroy"_s, u"rebuild"_s}},
       {WindowType::PortForward, "PortForwardTabPage", DesktopTabType::portForward, {u"new_port_forward"_s, u"rebuild"_s}},
       {WindowType::Terminal, "TerminalTabPage", DesktopTabType::terminal,
-       {u"new_terminal"_s, u"restore_terminal_sessions"_s, u"active_session"_s, u"rebuild"_s}},
+       {u"new_terminal"_s, u"restore_terminal_sessions"_s, u"active_session"_s, u"onDestroy"_s, u"rebuild"_s}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.objectName);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <fstream>
 #include <optional>
 
@@ -70,6 +71,21 @@ TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTh
   settleFor(1100ms);
   EXPECT_FALSE(page->state().watchScreenRecording);
   EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), nullptr);
+}
+
+// The window of an incoming-only build is the left pane's width plus 2 px: a status text wider
+// than the pane wraps inside it instead of widening the window.
+TEST_F(DesktopHomePageTest, AnIncomingOnlyWindowKeepsThePanesWidthWhateverItsTextsAsk) {
+  start(R"({"build-flags": {"incoming-only": true}})");
+  auto window = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(window.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page.release());
+  window->show();
+  settleFor(400ms);
+  settleFor(400ms);
+  EXPECT_EQ(window->width(), 282);
+  EXPECT_GT(window->height(), 38);
 }
 
 TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {

@@ -1,4 +1,4 @@
-#include "vqxs_http/sync.h"
+#include "vqxs_http/sync/account_sync.h"
 
 #include <mutex>
 
