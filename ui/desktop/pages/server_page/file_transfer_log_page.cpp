@@ -67,6 +67,8 @@ CmFileLogCard::CmFileLogCard(const Translator& translate, QWidget* parent) : QWi
   icon_->setAlignment(Qt::AlignCenter);
   action_ = plainLabel(this);
   action_->setAlignment(Qt::AlignCenter);
+  // A long label ("Create Folder") takes two lines in the narrow column.
+  action_->setWordWrap(true);
   QFont small = action_->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   action_->setFont(small);
