@@ -177,7 +177,7 @@ QWidget* ConnectionManager::buildPageArea(QWidget* pageView) {
   QWidget* cards = pageView;
   QWidget* side = sideHolder_;
   if (!remoteAllowed_) {
-    const RemoteBlockProbe probe = remoteMouseProbe(env_->bridge(), env_->clock());
+    const RemoteBlockProbe probe = mouseProbe();
     cardsBlock_ = buildRemoteBlock(cardsBlocked_, pageView, false, probe);
     sideBlock_ = buildRemoteBlock(sideBlocked_, sideHolder_, true, probe);
     cards = cardsBlock_;
@@ -187,8 +187,14 @@ QWidget* ConnectionManager::buildPageArea(QWidget* pageView) {
   return area_;
 }
 
+RemoteBlockProbe ConnectionManager::mouseProbe() {
+  // A check still waiting when the window closes stops before it reaches the gone bridge.
+  QPointer<ConnectionManager> self(this);
+  return remoteMouseProbe(env_->bridge(), env_->clock(), {}, [self] { return !self.isNull(); });
+}
+
 void ConnectionManager::recheckBlocks() {
-  const RemoteBlockProbe probe = remoteMouseProbe(env_->bridge(), env_->clock());
+  const RemoteBlockProbe probe = mouseProbe();
   for (const std::shared_ptr<ObservableFlag>& flag : {cardsBlocked_, sideBlocked_}) {
     if (!flag) continue;
     std::weak_ptr<ObservableFlag> weak = flag;

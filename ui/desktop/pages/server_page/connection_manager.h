@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/observable_values.h"
+#include "common/view_elements/remote_block.h"
 
 class QStackedWidget;
 
@@ -64,6 +65,7 @@ class ConnectionManager : public QWidget {
   void decorateTab(TabItem& item);
   void followUnreadCounts(int first, int last);
   void recheckBlocks();
+  RemoteBlockProbe mouseProbe();
   QWidget* buildWaitingView();
   QWidget* buildPageArea(QWidget* pageView);
 
