@@ -17,7 +17,8 @@ bool allowRemoteCMModification(bridge::MarovaneImpl& bridge) {
 }
 
 QCoro::Task<void> checkClickTime(bridge::MarovaneImpl& bridge, UiClock clock, int clientId,
-                                 std::function<void()> action) {
+                                 std::function<void()> action, std::function<bool()> stillThere) {
+  const auto gone = [&stillThere] { return stillThere && !stillThere(); };
   if (allowRemoteCMModification(bridge)) {
     action();
     co_return;
@@ -25,9 +26,12 @@ QCoro::Task<void> checkClickTime(bridge::MarovaneImpl& bridge, UiClock clock, in
   const std::int64_t clickedAt = clock.nowMs();
   QCoro::Task<bool> noted = awaitOrLog(bridge.cmCheckClickTime(clientId), "cm_check_click_time");
   co_await std::move(noted);
+  if (gone()) co_return;
   co_await clock.sleep(kRemoteClickWindow);
+  if (gone()) co_return;
   QCoro::Task<double> read = awaitOrLog(bridge.cmGetClickTime(), 0.0, "cm_get_click_time");
   const double remoteClickAt = co_await std::move(read);
+  if (gone()) co_return;
   if (double(clickedAt) - remoteClickAt > double(kRemoteClickWindow.count())) {
     action();
   } else {

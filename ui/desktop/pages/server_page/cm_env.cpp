@@ -36,7 +36,9 @@ void CmEnv::guarded(int clientId, std::function<void()> action) const {
   auto run = [alive, action = std::move(action)] {
     if (alive.lock()) action();
   };
-  bridge::runLogged(checkClickTime(bridge(), clock(), clientId, std::move(run)), "checkClickTime");
+  // The environment goes with the window's page, before the window's bridge.
+  bridge::runLogged(checkClickTime(bridge(), clock(), clientId, std::move(run), [alive] { return !alive.expired(); }),
+                    "checkClickTime");
 }
 
 }  // namespace marovane::ui

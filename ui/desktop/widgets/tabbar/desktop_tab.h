@@ -103,6 +103,9 @@ class DesktopTab : public QWidget {
   std::optional<QIcon> iconOf(int index) const;
 
   DesktopTabController& controller_;
+  // Set while the controller lives: one that outlives the bar (the connection manager's, kept by
+  // the window's model) must not call into the bar once it is gone.
+  QPointer<DesktopTabController> liveController_;
   WindowContext& context_;
   DesktopTabOptions options_;
   QWidget* bar_ = nullptr;

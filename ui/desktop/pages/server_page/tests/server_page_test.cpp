@@ -196,6 +196,20 @@ TEST_F(ServerPageTest, AClickRightAfterTheRemoteSidesClickDoesNothing) {
   }
 }
 
+TEST_F(ServerPageTest, AClickWhosePageClosesDuringTheCheckGoesNoFurther) {
+  meet(Json::array({clientJson(7, "Alice", "111")}));
+  QPushButton* accept = button(7, u"Accept"_s);
+  ASSERT_NE(accept, nullptr);
+  accept->click();
+  deliverReplies();
+  page.reset();
+  clock.advance(kRemoteClickWindow);
+  deliverReplies();
+  EXPECT_EQ(callCount("cm_check_click_time"), 1u);
+  EXPECT_EQ(callCount("cm_get_click_time"), 0u);
+  EXPECT_EQ(callCount("cm_login_res"), 0u);
+}
+
 TEST_F(ServerPageTest, RemoteInputBlocksTheWindowOnlyWhileRemoteChangesAreNotAllowed) {
   meet(Json::array({clientJson(7, "Alice", "111", {{"authorized", true}})}));
   ConnectionManager* manager = page->manager();
