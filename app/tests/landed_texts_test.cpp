@@ -5,9 +5,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/widgets/dialog/dialog_text_field.h"
+#include "common/widgets/dialog/password_widget.h"
+#include "common/widgets/dialog/verification_code_fields.h"
+#include "common/widgets/login/login_dialog.h"
+#include "common/widgets/login/login_widget_user_pass.h"
 #include "control_walk.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
@@ -18,11 +24,13 @@
 #include "launch_menus.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_entry.h"
+#include "loopback_http_server.h"
 #include "main/ui_window.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "marovane_app.h"
 #include "shell_test_support.h"
 #include "testing/fake_platform_plugins.h"
+#include "testing/task_outcome.h"
 
 namespace marovane::app::testing {
 namespace {
@@ -50,6 +58,7 @@ class LandedTextsTest : public marovane::ui::testing::StandinTest {
       ui.plugins = [] { return std::make_shared<marovane::ui::FakePlatformPlugins>(); };
     };
     UiWindow* main = app->start(arguments);
+    mainWindow = main;
     ASSERT_TRUE(pumpUntil([&] { return main->started(); }));
     ASSERT_TRUE(pumpUntil([&] {
       QWidget* session = app->multiWindowHost().windowWidget(1);
@@ -80,6 +89,7 @@ class LandedTextsTest : public marovane::ui::testing::StandinTest {
   }
 
   std::unique_ptr<MarovaneApp> app;
+  UiWindow* mainWindow = nullptr;
   FakeHostPlatform host;
   FullscreenWorkAreas workAreas;
   QStringList raw;
@@ -179,6 +189,37 @@ TEST_F(LandedTextsTest, TheRemoteWindowWithEachOfItsMenus) {
   }
   ASSERT_TRUE(openFirstTabMenu(app.get()));
   readMenu(u"tab menu"_s);
+  EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+TEST_F(LandedTextsTest, TheLoginDialogAndItsVerificationCode) {
+  using Reply = marovane::ui::testing::LoopbackHttpServer::Reply;
+  marovane::ui::testing::LoopbackHttpServer server;
+  server.setReplyFor("/api/login-options", Reply::with(200, R"(["oidc/github","oidc/azure","oidc/okta","oidc/sso"])"));
+  server.setReplyFor("/api/login", Reply::with(200, R"({"type":"email_check","secret":"s","user":{"name":"bob","email":"bob@example.com"}})"));
+  launch({});
+  auto stored = marovane::testing::settle(bridge.mainSetOption(u"api-server"_s, server.url("").toString()));
+  ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+  auto login = marovane::testing::settle(marovane::ui::loginDialog(mainWindow->context()));
+  auto form = [] {
+    for (QWidget* window : shownWindows()) {
+      if (auto* found = window->findChild<marovane::ui::LoginWidgetUserPass*>()) return found;
+    }
+    return static_cast<marovane::ui::LoginWidgetUserPass*>(nullptr);
+  };
+  ASSERT_TRUE(pumpUntil([&] { return form() != nullptr && visibleTexts(form()->window()).join(u'\n').contains(u"GitHub"_s); }));
+  collect(u"login"_s);
+
+  QTest::keyClicks(form()->userNameField()->lineEdit(), u"bob"_s);
+  QTest::keyClicks(form()->passwordField()->lineEdit(), u"pw"_s);
+  QTest::keyClick(form()->passwordField()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(pumpUntil([] {
+    for (QWidget* window : shownWindows()) {
+      if (window->findChild<marovane::ui::DialogEmailCodeField*>() != nullptr) return true;
+    }
+    return false;
+  })) << server.requests().size() << " " << visibleTexts(form()->window()).join(u'\n').toStdString();
+  collect(u"verification code"_s);
   EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 

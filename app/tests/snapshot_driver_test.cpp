@@ -66,10 +66,42 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
     EXPECT_EQ(parsed.arguments->launchArguments, c.launch) << qPrintable(c.arguments.join(u' '));
   }
   for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
-                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s}}) {
+                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s},
+                                 QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
     EXPECT_FALSE(parsed.error.isEmpty());
+  }
+}
+
+TEST(SnapshotStepsTest, AccountStepsAreTheStepsAUserTakes) {
+  const std::vector<SnapshotStep> typed{{Kind::OpenLogin, {}},           {Kind::Click, u"Username"_s},
+                                        {Kind::Key, u"Ctrl+A"_s},        {Kind::Input, u"bob"_s},
+                                        {Kind::Click, u"Password"_s},    {Kind::Key, u"Ctrl+A"_s},
+                                        {Kind::Input, u"pw"_s},          {Kind::Key, u"Enter"_s}};
+  std::vector<SnapshotStep> withCode = typed;
+  withCode.push_back({Kind::AwaitDialog, u"Verification code"_s});
+  withCode.push_back({Kind::Input, u"123456"_s});
+  withCode.push_back({Kind::AwaitLogin, {}});
+  std::vector<SnapshotStep> plain = typed;
+  plain.push_back({Kind::AwaitLogin, {}});
+  plain.push_back({Kind::Texts, {}});
+  struct Case {
+    QStringList arguments;
+    std::vector<SnapshotStep> steps;
+  };
+  const std::vector<Case> cases{
+      {{u"--dialog"_s, u"login"_s}, {{Kind::OpenLogin, u"picture"_s}}},
+      {{u"--dialog"_s, u"set-password"_s}, {{Kind::Dialog, u"set-password"_s}}},
+      {{u"--login"_s, u"bob"_s, u"pw"_s, u"--code"_s, u"123456"_s}, withCode},
+      {{u"--login"_s, u"bob"_s, u"pw"_s, u"--texts"_s}, plain},
+      {{u"--login-with"_s, u"github"_s}, {{Kind::OpenLogin, {}}, {Kind::ClickProvider, u"github"_s}, {Kind::AwaitLogin, {}}}},
+  };
+  for (const Case& c : cases) {
+    const ParsedSnapshotArguments parsed = parseSnapshotArguments(c.arguments);
+    ASSERT_TRUE(parsed.arguments) << qPrintable(parsed.error);
+    EXPECT_EQ(parsed.arguments->steps, c.steps) << qPrintable(c.arguments.join(u' '));
+    EXPECT_TRUE(parsed.arguments->launchArguments.isEmpty());
   }
 }
 

@@ -29,6 +29,57 @@ constexpr std::array kOptions{
     StepOption{"--send", SnapshotStep::Kind::Send, 1},
 };
 
+// The account steps as the steps a user takes. Adds them and returns how many arguments they
+// took, or the error.
+struct Expanded {
+  qsizetype taken = 0;
+  QString error;
+};
+
+Expanded expandAccountStep(const QStringList& arguments, qsizetype at, std::vector<SnapshotStep>& steps) {
+  using Kind = SnapshotStep::Kind;
+  const QString& name = arguments.at(at);
+  const auto value = [&](qsizetype offset) { return at + offset < arguments.size() ? arguments.at(at + offset) : QString(); };
+  if (name == QLatin1String("--dialog")) {
+    steps.push_back({Kind::OpenLogin, QStringLiteral("picture")});
+    return {2, {}};
+  }
+  if (name == QLatin1String("--login-with")) {
+    if (at + 1 >= arguments.size()) return {0, QStringLiteral("--login-with needs a provider")};
+    steps.push_back({Kind::OpenLogin, {}});
+    steps.push_back({Kind::ClickProvider, value(1)});
+    steps.push_back({Kind::AwaitLogin, {}});
+    return {2, {}};
+  }
+  if (at + 2 >= arguments.size()) return {0, QStringLiteral("--login needs a user and a password")};
+  steps.push_back({Kind::OpenLogin, {}});
+  // Each field's text is replaced, as a user selects it all before typing: the user name comes
+  // filled with the last account's.
+  steps.push_back({Kind::Click, QStringLiteral("Username")});
+  steps.push_back({Kind::Key, QStringLiteral("Ctrl+A")});
+  steps.push_back({Kind::Input, value(1)});
+  steps.push_back({Kind::Click, QStringLiteral("Password")});
+  steps.push_back({Kind::Key, QStringLiteral("Ctrl+A")});
+  steps.push_back({Kind::Input, value(2)});
+  steps.push_back({Kind::Key, QStringLiteral("Enter")});
+  qsizetype taken = 3;
+  if (value(3) == QLatin1String("--code")) {
+    if (at + 4 >= arguments.size()) return {0, QStringLiteral("--code needs a code")};
+    steps.push_back({Kind::AwaitDialog, QStringLiteral("Verification code")});
+    steps.push_back({Kind::Input, value(4)});
+    taken += 2;
+  }
+  steps.push_back({Kind::AwaitLogin, {}});
+  return {taken, {}};
+}
+
+// "--dialog login" is an account step; the other dialogs are opened by the home page's steps.
+bool isAccountStep(const QStringList& arguments, qsizetype at) {
+  const QString& argument = arguments.at(at);
+  if (argument == QLatin1String("--dialog")) return at + 1 < arguments.size() && arguments.at(at + 1) == QLatin1String("login");
+  return argument == QLatin1String("--login") || argument == QLatin1String("--login-with");
+}
+
 const StepOption* optionNamed(const QString& argument) {
   for (const StepOption& option : kOptions) {
     if (argument == QLatin1String(option.name)) return &option;
@@ -42,6 +93,12 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
   SnapshotArguments parsed;
   qsizetype at = 0;
   while (at < arguments.size()) {
+    if (isAccountStep(arguments, at)) {
+      const Expanded expanded = expandAccountStep(arguments, at, parsed.steps);
+      if (!expanded.error.isEmpty()) return {std::nullopt, expanded.error};
+      at += expanded.taken;
+      continue;
+    }
     const StepOption* option = optionNamed(arguments.at(at));
     if (option == nullptr) break;
     SnapshotStep step{option->kind, {}};

@@ -7,8 +7,13 @@
 
 // The scripted steps of the snapshot tool, given before the launch arguments.
 struct SnapshotStep {
-  enum class Kind { Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch, Dialog, Type, SetPassword,
-                    FilePanes, Send };
+  enum class Kind {
+    Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch, Dialog, Type, SetPassword, FilePanes, Send,
+    // The account steps: open the main window's login dialog (argument "" or "picture", which
+    // also saves it), press a provider's button (argument: the provider), wait for a dialog by
+    // its title and click its first field, and wait for the login's result.
+    OpenLogin, ClickProvider, AwaitDialog, AwaitLogin,
+  };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
@@ -22,7 +27,12 @@ struct SnapshotArguments {
 
 // Reads the steps from the front of `arguments`; the first argument that is no step starts the
 // launch arguments. A step without its value, or a wait that is no number of milliseconds, gives
-// the error text instead.
+// the error text instead. The account steps are made of the others:
+//   --dialog login            opens the login dialog and saves it as dialog.png;
+//   --login USER PASSWORD [--code CODE]
+//                             types both into the login dialog and submits, types CODE into the
+//                             verification dialog, then waits for the result;
+//   --login-with PROVIDER     presses "Continue with" the provider and waits for the result.
 struct ParsedSnapshotArguments {
   std::optional<SnapshotArguments> arguments;
   QString error;

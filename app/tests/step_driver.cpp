@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "account_steps.h"
 #include "control_walk.h"
 #include "file_panes.h"
 #include "launch_menus.h"
@@ -112,6 +113,7 @@ void StepDriver::next() {
   }
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
+  if (runWaiting(step)) return;
   if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
     // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
     whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
@@ -128,25 +130,13 @@ void StepDriver::next() {
   }
   if (step.kind == SnapshotStep::Kind::Touch) {
     // The script plays on the page's own time; the pause follows its end.
-    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
-      if (exitCode != 0) {
-        finish(exitCode);
-        return;
-      }
-      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
-    });
+    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
     // The panes' listings and the transfers take their own time; the pause follows them.
     runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
-                     [this](int exitCode) {
-                       if (exitCode != 0) {
-                         finish(exitCode);
-                         return;
-                       }
-                       QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
-                     });
+                     [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (std::optional<int> exitCode = run(step)) {
@@ -154,6 +144,59 @@ void StepDriver::next() {
     return;
   }
   QTimer::singleShot(options_.pauseMs + extraPauseMs_, this, [this] { next(); });
+}
+
+void StepDriver::continueAfter(int exitCode) {
+  if (exitCode != 0) {
+    finish(exitCode);
+    return;
+  }
+  QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+}
+
+bool StepDriver::runWaiting(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  if (step.kind != Kind::OpenLogin && step.kind != Kind::ClickProvider && step.kind != Kind::AwaitDialog &&
+      step.kind != Kind::AwaitLogin) {
+    return false;
+  }
+  auto done = [this](int exitCode) { continueAfter(exitCode); };
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && (step.kind == Kind::OpenLogin || step.kind == Kind::ClickProvider)) {
+    options_.print(QStringLiteral("error: no main window"));
+    finish(kExitFailed);
+    return true;
+  }
+  switch (step.kind) {
+    case Kind::OpenLogin:
+      account_steps::openLogin(this, *main, step.argument == QLatin1String("picture"), options_.dir, options_.print, done);
+      break;
+    case Kind::ClickProvider: {
+      // The button comes once the server's login options are in.
+      const QString label = account_steps::providerLabel(*main, step.argument);
+      auto* poll = new QTimer(this);
+      auto waited = std::make_shared<int>(0);
+      connect(poll, &QTimer::timeout, this, [this, poll, waited, label] {
+        *waited += 100;
+        if (!findControl(shownWindows(), label) && *waited < 5000) return;
+        poll->stop();
+        poll->deleteLater();
+        const std::optional<int> failed = click(label, Qt::LeftButton);
+        continueAfter(failed.value_or(0));
+      });
+      poll->start(100);
+      break;
+    }
+    case Kind::AwaitDialog:
+      account_steps::awaitDialog(
+          this, step.argument, options_.print,
+          [this](const QString& field) { continueAfter(click(field, Qt::LeftButton).value_or(0)); }, done);
+      break;
+    default:
+      account_steps::awaitLogin(this, options_.print, done);
+      break;
+  }
+  return true;
 }
 
 void StepDriver::finish(int exitCode) {
@@ -205,6 +248,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     }
     case Kind::Touch:
+    case Kind::OpenLogin:
+    case Kind::ClickProvider:
+    case Kind::AwaitDialog:
+    case Kind::AwaitLogin:
     case Kind::FilePanes:
     case Kind::Send:
       break;  // run by next(), which waits for their end

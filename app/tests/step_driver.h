@@ -31,7 +31,7 @@ class StepDriver : public QObject {
     int menuDrawnMs = 800;      // a menu's entries may wait for the session
     std::function<void(const QString& line)> print;
     std::function<void(int exitCode)> done;  // 0 after the last step
-    // The main window, for the steps on its home page.
+    // The main window, for the steps on its home page and dialogs.
     std::function<marovane::ui::WindowContext*()> mainContext;
     // --type types into the first sub-window's terminal once it has opened, instead of into the
     // home page's remote-ID field.
@@ -44,6 +44,9 @@ class StepDriver : public QObject {
 
  private:
   void next();
+  // The steps that wait on the window before the next one; false for any other.
+  bool runWaiting(const SnapshotStep& step);
+  void continueAfter(int exitCode);
   // Runs one step; an exit code ends the run.
   std::optional<int> run(const SnapshotStep& step);
   std::optional<int> click(const QString& text, Qt::MouseButton button);

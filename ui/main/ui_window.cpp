@@ -12,6 +12,7 @@
 #include "common/refresh_wrapper/refresh_wrapper.h"
 #include "common/refresh_wrapper/window_reload.h"
 #include "common/translate/translate.h"
+#include "common/widgets/login/login_services.h"
 #include "common/widgets/window_dialog_services.h"
 #include "common/url_links/uri_link_handling.h"
 #include "common/widgets/overlay_dialog_manager.h"
@@ -183,6 +184,7 @@ void UiWindow::setRoot(QWidget* root) {
   layout->addWidget(wrapper);
   // The window's global dialogs lie over everything the wrapper holds.
   context_->services().own(std::make_unique<OverlayDialogManager>(wrapper, windowDialogServices(*context_)));
+  showAccountStateInWindow(*context_);
 }
 
 QCoro::Task<void> UiWindow::start() {

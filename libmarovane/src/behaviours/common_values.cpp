@@ -8,6 +8,7 @@
 #include "behaviours/core_runtime.h"
 #include "behaviours/define.h"
 #include "behaviours/event_routing.h"
+#include "behaviours/server_address.h"
 #include "config/config.h"
 
 namespace marovane::standin {
@@ -23,15 +24,14 @@ constexpr const char* kNoUpdates = "this build cannot verify or download updates
 
 std::string truth(bool value) { return value ? "true" : "false"; }
 
-// The API server that the typed values lead to: the typed API server itself. The stand-in
-// derives none from an ID server.
+// The API server that the typed values lead to, derived as for the stored ones.
 std::string resolveApiServer(std::string_view typed) {
   try {
     const Json values = Json::parse(typed);
     if (!values.is_array() || values.size() != 2 || !values[0].is_string() || !values[1].is_string()) {
       return Json{{"error", "expected a list of the API server and the ID server"}}.dump();
     }
-    return Json{{"url", values[0].get<std::string>()}}.dump();
+    return Json{{"url", accountServerAddress(values[0].get<std::string>(), values[1].get<std::string>())}}.dump();
   } catch (const Json::exception& error) {
     return Json{{"error", error.what()}}.dump();
   }

@@ -11,6 +11,7 @@
 #include "behaviours/test_configuration.h"
 #include "config/local/local_config.h"
 #include "config/temporary_password/temporary_password.h"
+#include "shell_behaviours/account_auth.h"
 #include "standin/post_worker.h"
 #include "vqx_common/testing/reset_hooks.h"
 #include "sessions/terminal_shells.h"
@@ -25,6 +26,7 @@ extern "C" void mvtest_restart_core(void) {
   vqx::config::reset_temporary_password_for_tests();
   OptionFile::instance().forget();
   CoreRuntime::instance().forget();
+  AccountAuth::instance().forget();
   forgetTestConfiguration();
   forgetAskedPermissions();
   forgetIncomingConnections();

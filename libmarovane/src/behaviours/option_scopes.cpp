@@ -9,7 +9,6 @@
 #include "behaviours/define.h"
 #include "behaviours/option_file.h"
 #include "behaviours/server_address.h"
-#include "config/builtin_switches.h"
 #include "config/config.h"
 #include "config/local/local_config.h"
 #include "config/option_key_names.h"
@@ -62,12 +61,6 @@ void setSocks(const std::string& proxy, const std::string& username, const std::
   } else {
     Config::set_socks(vqx::config::Socks5Server{proxy, username, password});
   }
-}
-
-// The account server the options name; the stand-in derives none from the ID server.
-std::string apiServer() {
-  if (vqx::config::is_register_device_disabled()) return {};
-  return Config::get_option(option_keys::kApiServer);
 }
 
 bool usesPublicServer() {
@@ -165,7 +158,7 @@ void defineOptionScopes() {
     return socks.has_value() && !socks->proxy.empty();
   });
 
-  define<Op::main_get_api_server>([]() -> Json { return apiServer(); });
+  define<Op::main_get_api_server>([]() -> Json { return accountServerAddress(); });
   define<Op::main_test_if_valid_server>([](const auto& args) -> Json { return checkServerAddress(args.server); });
   define<Op::main_is_using_public_server>([]() -> Json { return usesPublicServer(); });
 }

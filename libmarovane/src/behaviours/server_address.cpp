@@ -4,6 +4,10 @@
 #include <cctype>
 #include <string_view>
 
+#include "config/config.h"
+#include "config/option_key_names.h"
+#include "socket_client/api_server_address.h"
+
 namespace marovane::standin {
 
 namespace {
@@ -45,6 +49,17 @@ bool usable(std::string_view address) {
 
 std::string checkServerAddress(const std::string& address) {
   return usable(address) ? std::string() : std::string(kInvalidServerAddress);
+}
+
+std::string accountServerAddress(const std::string& api, const std::string& idServer) {
+  return vqx::socket_client::derive_api_server_url(api, idServer, "");
+}
+
+std::string accountServerAddress() {
+  using vqx::config::Config;
+  namespace option_keys = vqx::config::option_keys;
+  return accountServerAddress(Config::get_option(option_keys::kApiServer),
+                              Config::get_option(option_keys::kCustomRendezvousServer));
 }
 
 }  // namespace marovane::standin

@@ -10,4 +10,12 @@ namespace marovane::standin {
 inline constexpr const char* kInvalidServerAddress = "Invalid server address";
 std::string checkServerAddress(const std::string& address);
 
+// The account server this core talks to, derived from the options "api-server" and
+// "custom-rendezvous-server" as the core derives it; "" when there is none. The stand-in knows
+// no public account service: with neither option set (and no brand host) there is none, so a
+// test never reaches beyond this machine.
+std::string accountServerAddress();
+// The same for typed values that are not stored yet: the API server and the ID server.
+std::string accountServerAddress(const std::string& api, const std::string& idServer);
+
 }  // namespace marovane::standin

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "behaviours/account_texts.h"
 #include "behaviours/english_texts.h"
 
 namespace marovane::standin {
@@ -46,6 +47,7 @@ std::optional<std::string> textOf(const TestConfiguration& configuration, const 
   }
   if (const std::string* text = lookUp(configuration, "en", key)) return *text;
   if (const std::string* text = englishText(key)) return *text;
+  if (const std::string* text = accountEnglishText(key)) return *text;
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "shell_behaviours/shell_behaviours.h"
 
+#include "shell_behaviours/account_auth.h"
 #include "shell_behaviours/http_requests.h"
 
 namespace marovane::standin {
@@ -30,6 +31,21 @@ void registerShellBehaviours(const BehaviourRegistrar& registrar) {
   registrar(OperationId::main_get_http_status,
             typedBehaviour<OperationId::main_get_http_status>(
                 [](const auto& args) { return HttpRequests::instance().poll(args.url); }));
+
+  registrar(OperationId::main_account_auth, typedBehaviour<OperationId::main_account_auth>([](const auto& args) {
+              AccountAuth::instance().start(args.op);
+              return nlohmann::ordered_json();
+            }));
+  registrar(OperationId::main_account_auth_cancel, typedBehaviour<OperationId::main_account_auth_cancel>([]() {
+              AccountAuth::instance().cancel();
+              return nlohmann::ordered_json();
+            }));
+  registrar(OperationId::main_account_auth_result, typedBehaviour<OperationId::main_account_auth_result>([]() {
+              return nlohmann::ordered_json(AccountAuth::instance().result());
+            }));
+  registrar(OperationId::main_get_login_device_info, typedBehaviour<OperationId::main_get_login_device_info>([]() {
+              return nlohmann::ordered_json(loginDeviceInfo(""));
+            }));
 }
 
 }  // namespace marovane::standin

@@ -25,6 +25,35 @@ constexpr std::pair<const char*, const char*> kSecretValues[] = {
     {"main_handle_wayland_screencast_restore_token", "value"},
 };
 
+// Options whose value is a secret, in the operations that set an option by key and value.
+constexpr const char* kSecretOptions[] = {"access_token"};
+
+// Fields of an account-server request that carry a secret: the body's, and the header of the
+// bearer token.
+constexpr const char* kSecretBodyFields[] = {"password", "verificationCode", "tfaCode", "secret", "access_token",
+                                             "code"};
+constexpr const char* kSecretHeaders[] = {"Authorization"};
+
+template <std::size_t N>
+bool named(const std::string& name, const char* const (&names)[N]) {
+  for (const char* secret : names) {
+    if (name == secret) return true;
+  }
+  return false;
+}
+
+// A JSON text with the values of the named members written as "<redacted>"; the text as it is
+// when it is no JSON object.
+template <std::size_t N>
+std::string redactedMembers(const std::string& text, const char* const (&names)[N]) {
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!json.is_object()) return text;
+  for (auto& [name, value] : json.items()) {
+    if (!value.is_null() && named(name, names)) value = kRedacted;
+  }
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 bool isSecret(const char* operation, const std::string& argument) {
   for (const char* name : kSecretArguments) {
     if (argument == name) return true;
@@ -69,6 +98,21 @@ nlohmann::ordered_json redactedArgs(const char* operation, const nlohmann::order
   if (!shown.is_object()) return shown;
   for (auto& [name, value] : shown.items()) {
     if (!value.is_null() && isSecret(operation, name)) value = kRedacted;
+  }
+  // An option set by key and value: the value of a secret option.
+  const auto key = shown.find("key");
+  const auto value = shown.find("value");
+  if (key != shown.end() && key->is_string() && named(key->get<std::string>(), kSecretOptions) && value != shown.end() &&
+      value->is_string() && !value->get<std::string>().empty()) {
+    *value = kRedacted;
+  }
+  if (std::strcmp(operation, "main_http_request") == 0) {
+    for (const char* name : {"body", "header"}) {
+      const auto text = shown.find(name);
+      if (text == shown.end() || !text->is_string()) continue;
+      *text = std::strcmp(name, "body") == 0 ? redactedMembers(text->get<std::string>(), kSecretBodyFields)
+                                             : redactedMembers(text->get<std::string>(), kSecretHeaders);
+    }
   }
   return shown;
 }

@@ -20,6 +20,7 @@ namespace {
 constexpr QMargins kTitlePadding{24, 24, 24, 0};
 constexpr QMargins kActionsPadding{24, 0, 24, 20};
 constexpr int kButtonSpacing = 24;
+constexpr int kMaxContentHeight = 600;
 QMargins contentPadding(bool hasActions) { return {24, 24, 24, hasActions ? 20 : 24}; }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -65,7 +66,8 @@ CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* 
     const QMargins padding = contentPadding(hasActions);
     // Wrapped text reports a narrow size hint; give the content a readable width up to its limit.
     scroll->setMinimumWidth(std::min(400, options_.maxContentWidth));
-    scroll->setMinimumHeight(std::min(content_->sizeHint().height(), 600));
+    contentArea_ = scroll;
+    fitContentHeight();
     scroll->setMaximumWidth(options_.maxContentWidth);
     auto* contentBox = new QVBoxLayout();
     contentBox->setContentsMargins(padding);
@@ -107,7 +109,14 @@ bool CustomAlertDialog::event(QEvent* event) {
   return QFrame::event(event);
 }
 
+void CustomAlertDialog::fitContentHeight() {
+  if (!content_ || !contentArea_) return;
+  contentArea_->setMinimumHeight(std::min(content_->sizeHint().height(), kMaxContentHeight));
+}
+
 bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Content that grows after the dialog is shown (an answer that arrives) gets the room it needs.
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) fitContentHeight();
   if (watched != this && event->type() == QEvent::ChildAdded) {
     auto* child = static_cast<QChildEvent*>(event)->child();
     if (child->isWidgetType()) watch(child);

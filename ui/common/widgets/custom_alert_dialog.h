@@ -42,9 +42,12 @@ class CustomAlertDialog : public QFrame {
   // Handles a key seen anywhere in the dialog; true when consumed.
   bool handleKey(QEvent* event);
   void focusNext();
+  // The content's area follows the content's height, up to its limit.
+  void fitContentHeight();
 
   CustomAlertDialogOptions options_;
   QPointer<QWidget> content_;
+  QPointer<QWidget> contentArea_;
   std::vector<QWidget*> actions_;
   bool tabPressed_ = false;
 };

@@ -12,7 +12,7 @@
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
-#include "common/widgets/dialog_text_field.h"
+#include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "generated_bridge/bridge_result.h"
 #include "log/log.h"
@@ -178,7 +178,10 @@ QCoro::Task<void> showRenameDialog(OverlayDialogManager& dialogs, QString name, 
   const Translate translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   DialogBuilder<bool> builder = [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
-    auto* field = new DialogTextField(translate(QStringLiteral("Rename")) + QLatin1Char(' ') + name, name);
+    DialogTextFieldOptions fieldOptions;
+    fieldOptions.title = translate(QStringLiteral("Rename")) + QLatin1Char(' ') + name;
+    auto* field = new DialogTextField(std::move(fieldOptions));
+    field->lineEdit()->setText(name);
     QPointer<DialogTextField> held(field);
     QObject::connect(field->lineEdit(), &QLineEdit::textEdited, field, [held] {
       if (held) held->setErrorText(QString());

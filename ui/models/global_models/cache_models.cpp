@@ -42,4 +42,10 @@ QCoro::Task<void> AccountCacheModel::loadCache() {
   }
 }
 
+void AccountCacheModel::reset() {
+  cache_ = QJsonObject();
+  personalHashes_.clear();
+  Q_EMIT changed();
+}
+
 }  // namespace marovane::ui

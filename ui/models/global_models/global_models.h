@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "models/server_model/server_model.h"
+#include "models/user_model/user_model.h"
 
 namespace marovane::ui {
 
@@ -34,6 +35,8 @@ class AccountCacheModel : public QObject {
   // A peer's password hash for the personal address book; the address book's editing builds on
   // this.
   void changePersonalHashPassword(const QString& peerId, const QString& hash) { personalHashes_[peerId] = hash; }
+  // Forgets the loaded cache, as at a logout.
+  void reset();
  Q_SIGNALS:
   void changed();
 
@@ -43,37 +46,6 @@ class AccountCacheModel : public QObject {
   bool cacheLoadStarted_ = false;
   QJsonObject cache_;
   QMap<QString, QString> personalHashes_;
-};
-
-// The logged-in account.
-class UserModel : public QObject {
-  Q_OBJECT
- public:
-  UserModel(PlatformFFI& ffi, UiClock& clock, QObject* parent = nullptr);
-  const QString& userName() const { return userName_; }
-  const QString& displayName() const { return displayName_; }
-  const QString& avatar() const { return avatar_; }
-  const QString& networkError() const { return networkError_; }
-  bool isServerError() const { return isServerError_; }
-  // Re-reads the current user from the account server when an access token is stored.
-  QCoro::Task<void> refreshCurrentUser();
- Q_SIGNALS:
-  void changed();
-
- private:
-  void updateLocalUserInfo();
-  void applyUser(const QJsonObject& payload);
-  void clearUser();
-  void fail(const QString& error);
-
-  PlatformFFI& ffi_;
-  UiClock& clock_;
-  QString userName_;
-  QString displayName_;
-  QString avatar_;
-  QString networkError_;
-  bool isServerError_ = false;
-  bool refreshing_ = false;
 };
 
 // The peer tabs' selection state that the main window's keys drive.
@@ -94,11 +66,7 @@ class PeerTabModel : public QObject {
 
 struct GlobalModels {
   // The models use the window's bridge and clock, which outlive them.
-  GlobalModels(PlatformFFI& ffi, UiClock& clock)
-      : server(ffi, clock),
-        ab(ffi, AccountCacheModel::Kind::addressBooks),
-        group(ffi, AccountCacheModel::Kind::deviceGroups),
-        user(ffi, clock) {}
+  GlobalModels(PlatformFFI& ffi, UiClock& clock);
   ServerModel server;
   AccountCacheModel ab;
   AccountCacheModel group;

@@ -21,7 +21,7 @@ constexpr const char* kConfiguration = R"json({
   "default-settings": {"view_style": "original", "access-mode": "full", "theme": "dark"},
   "override-settings": {"hide-powered-by-me": "Y", "approve-mode": "password", "image_quality": "best"},
   "languages": [
-    {"code": "de", "name": "Deutsch", "texts": {"Connect": "Verbinden"}},
+    {"code": "de", "name": "Deutsch", "texts": {"Connect": "Verbinden", "Continue with {}": "Weiter mit {}"}},
     {"code": "en", "name": "English", "texts": {"enter-id-tip": "Enter the remote ID"}},
     {"code": "pt-BR", "name": "Português (Brasil)", "texts": {"Connect": "Conectar"}},
     {"code": "pt", "name": "Português", "texts": {"Connect": "Ligar"}}
@@ -112,6 +112,11 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
       {"", "fr_FR", "enter-id-tip", "Enter the remote ID"},
       {"", "de_DE", "Unknown key", "Unknown key"},
       {"", "", "Connect", "Connect"},
+      // A key with an argument: the text of its pattern with the argument put in.
+      {"", "de_DE", "Continue with {GitHub}", "Weiter mit GitHub"},
+      {"", "fr_FR", "Continue with {GitHub}", "Continue with GitHub"},
+      {"", "de_DE", "Unknown {x} key", "Unknown {x} key"},
+      {"", "de_DE", "verification_tip", "Enter the code that was sent to the e-mail address of this account."},
       // Parts in braces fill the "{}" of their key's text, in order.
       {"", "de_DE", "rel-mouse-exit-{Cmd+G}-tip", "Press Cmd+G to leave relative mouse mode"},
       {"", "de_DE", "#{2} monitor", "Monitor 2"},

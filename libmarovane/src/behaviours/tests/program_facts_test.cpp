@@ -51,6 +51,9 @@ TEST_F(ProgramFactsTest, NamedValuesAnswerWhatTheStandInKnows) {
       {"transfer-job-id", "1"},
       {"transfer-job-id", "2"},
       {R"(resolve-api-server:["https://api.example.com","id.example.com"])", R"({"url":"https://api.example.com"})"},
+      {R"(resolve-api-server:["","id.example.com"])", R"({"url":"http://id.example.com:21114"})"},
+      {R"(resolve-api-server:["","10.1.1.1:30000"])", R"({"url":"http://10.1.1.1:29998"})"},
+      {R"(resolve-api-server:["",""])", R"({"url":""})"},
       {"resolve-api-server:not json", nullptr},
       {"verified-download-url-https://example.com/release", "error:this build cannot verify or download updates"},
       {"download-data-7", "error:Downloader not found"},
@@ -117,8 +120,9 @@ TEST_F(ProgramFactsTest, ProxyEnvironmentAndServersAreKept) {
 
   EXPECT_EQ(await(w->mainGetApiServer()), QString());
   EXPECT_TRUE(await(w->mainIsUsingPublicServer()));
-  await(w->mainSetOption(QStringLiteral("api-server"), QStringLiteral("https://api.example.com")));
   await(w->mainSetOption(QStringLiteral("custom-rendezvous-server"), QStringLiteral("id.example.com")));
+  EXPECT_EQ(await(w->mainGetApiServer()), QStringLiteral("http://id.example.com:21114"));
+  await(w->mainSetOption(QStringLiteral("api-server"), QStringLiteral("https://api.example.com/")));
   EXPECT_EQ(await(w->mainGetApiServer()), QStringLiteral("https://api.example.com"));
   EXPECT_FALSE(await(w->mainIsUsingPublicServer()));
 }

@@ -108,8 +108,15 @@ std::vector<pid_t> processes_mentioning(const std::string& text) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline");
-    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A process that ends while it is read fails the read itself (the stream's buffer throws
+    // then, whatever its exception mask): it no longer runs, so it is not found.
+    std::string line;
+    try {
+      std::ifstream in(entry.path() / "cmdline");
+      line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      continue;
+    }
     if (line.find(text) != std::string::npos) found.push_back(std::stoi(name));
   }
   return found;

@@ -15,7 +15,7 @@
 #include "common/view_elements/menu_button.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
-#include "common/widgets/dialog_text_field.h"
+#include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/pages/file_manager_page/file_pane_state.h"
 #include "desktop/pages/file_manager_page/location_bar.h"
@@ -264,7 +264,7 @@ QCoro::Task<void> HeadTools::createFolder() {
     heading->addWidget(icon);
     heading->addWidget(new QLabel(translate(QStringLiteral("Create Folder"))));
     heading->addStretch(1);
-    auto* field = new DialogTextField(translate(QStringLiteral("Please enter the folder name")), QString());
+    auto* field = new DialogTextField({.title = translate(QStringLiteral("Please enter the folder name"))});
     QPointer<DialogTextField> held(field);
     QObject::connect(field->lineEdit(), &QLineEdit::textEdited, field, [held] {
       if (held) held->setErrorText(QString());

@@ -89,8 +89,8 @@ TEST_F(GlobalModelsTest, UserRefreshWithoutLoginAsksNothing) {
   run(user.refreshCurrentUser());
   const auto ops = journalOps();
   EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_get_api_server"), ops.end());
-  EXPECT_TRUE(user.userName().isEmpty());
-  EXPECT_TRUE(user.networkError().isEmpty());
+  EXPECT_TRUE(user.userName.value().isEmpty());
+  EXPECT_TRUE(user.networkError.value().isEmpty());
 }
 
 TEST(PeerTabModel, ShiftIsHeardOnlyInMultiSelection) {

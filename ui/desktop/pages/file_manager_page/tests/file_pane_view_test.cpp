@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "common/view_elements/menu_button.h"
-#include "common/widgets/dialog_text_field.h"
+#include "common/widgets/dialog/dialog_text_field.h"
 #include "desktop/pages/file_manager_page/file_list_header.h"
 #include "desktop/pages/file_manager_page/file_list_model.h"
 #include "desktop/pages/file_manager_page/file_manager_view.h"

@@ -242,5 +242,26 @@ TEST_F(LocalOptions, AFailedStoreIsLoggedAndTheValueStaysInMemory) {
   EXPECT_EQ(LocalConfig::get_option("theme"), "dark");
 }
 
+TEST_F(LocalOptions, TheAccountTokenIsSealedInTheFileAndReadPlain) {
+  LocalConfig::set_option("access_token", "tok-123");
+  LocalConfig::set_option("user_info", R"({"name":"ana"})");
+  EXPECT_EQ(read_file(path()).find("tok-123"), std::string::npos);
+  EXPECT_EQ(stored_record().options.at("user_info"), R"({"name":"ana"})");
+  restart_process();
+  reset_local_config_for_tests();
+  EXPECT_EQ(LocalConfig::get_option("access_token"), "tok-123");
+
+  // A token stored plain (an older file) is sealed as soon as it is read.
+  LocalConfig plain;
+  plain.options["access_token"] = "plain-tok";
+  write_record(plain);
+  reset_local_config_for_tests();
+  EXPECT_EQ(LocalConfig::get_option("access_token"), "plain-tok");
+  EXPECT_EQ(read_file(path()).find("plain-tok"), std::string::npos);
+
+  LocalConfig::set_option("access_token", "");
+  EXPECT_EQ(stored_record().options.count("access_token"), 0u);
+}
+
 }  // namespace
 }  // namespace vqx::config

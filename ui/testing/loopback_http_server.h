@@ -14,7 +14,8 @@
 namespace marovane::ui::testing {
 
 // A tiny HTTP server on 127.0.0.1 with a port of its own, answering every request with the
-// reply the test set, on a thread of its own so that it answers whatever the UI thread does.
+// reply the test set for its path (the target without its query), else the one set for all, on
+// a thread of its own so that it answers whatever the UI thread does.
 class LoopbackHttpServer {
  public:
   struct Reply {
@@ -23,6 +24,13 @@ class LoopbackHttpServer {
     std::map<std::string, std::string> headers;
     // Keeps the connection open without answering.
     bool silent = false;
+
+    static Reply with(int status, std::string body) {
+      Reply reply;
+      reply.status = status;
+      reply.body = std::move(body);
+      return reply;
+    }
   };
   struct Request {
     std::string method;
@@ -36,6 +44,7 @@ class LoopbackHttpServer {
 
   QUrl url(const char* path) const;
   void setReply(Reply reply);
+  void setReplyFor(const std::string& path, Reply reply);
   std::vector<Request> requests() const;
 
  private:
@@ -45,8 +54,9 @@ class LoopbackHttpServer {
   boost::asio::io_context io_;
   boost::asio::ip::tcp::acceptor acceptor_;
   std::uint16_t port_ = 0;
-  mutable std::mutex mutex_;  // guards reply_, requests_ and held_
+  mutable std::mutex mutex_;  // guards reply_, replies_, requests_ and held_
   Reply reply_;
+  std::map<std::string, Reply> replies_;
   std::vector<Request> requests_;
   std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> held_;
   std::thread thread_;

@@ -29,6 +29,11 @@ void LoopbackHttpServer::setReply(Reply reply) {
   reply_ = std::move(reply);
 }
 
+void LoopbackHttpServer::setReplyFor(const std::string& path, Reply reply) {
+  std::lock_guard lock(mutex_);
+  replies_[path] = std::move(reply);
+}
+
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -54,7 +59,9 @@ void LoopbackHttpServer::serve(tcp::socket socket) {
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(seen));
-    reply = reply_;
+    const std::string path = requests_.back().target.substr(0, requests_.back().target.find('?'));
+    const auto own = replies_.find(path);
+    reply = own != replies_.end() ? own->second : reply_;
     if (reply.silent) {
       held_.push_back(std::make_unique<tcp::socket>(std::move(socket)));
       return;

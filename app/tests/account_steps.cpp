@@ -1,0 +1,154 @@
+#include "account_steps.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "common/widgets/login/config_op.h"
+#include "common/widgets/login/login_dialog.h"
+#include "common/widgets/login/login_widget_user_pass.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "common/window_context/window_context.h"
+#include "control_walk.h"
+#include "testing/task_outcome.h"
+
+namespace account_steps {
+
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr int kLimitMs = 5000;
+constexpr int kDrawnMs = 700;
+
+// The result of the login dialog the steps opened, kept by the driver's owner.
+class LoginWatch : public QObject {
+ public:
+  using QObject::QObject;
+  std::shared_ptr<marovane::testing::Outcome<std::optional<bool>>> outcome;
+};
+
+LoginWatch* watchOf(QObject* owner) {
+  if (auto* watch = owner->findChild<LoginWatch*>(QString(), Qt::FindDirectChildrenOnly)) return watch;
+  return new LoginWatch(owner);
+}
+
+bool loginShown() {
+  for (QWidget* window : shownWindows()) {
+    for (auto* form : window->findChildren<marovane::ui::LoginWidgetUserPass*>()) {
+      if (form->isVisible()) return true;
+    }
+  }
+  return false;
+}
+
+// Calls `step` every 100 ms until it answers true or `limitMs` has passed; then `end` with
+// whether it did.
+void pollUntil(QObject* owner, int limitMs, std::function<bool()> step, std::function<void(bool)> end) {
+  auto* timer = new QTimer(owner);
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, owner, [timer, waited, limitMs, step, end] {
+    *waited += kPollMs;
+    const bool met = step();
+    if (!met && *waited < limitMs) return;
+    timer->stop();
+    timer->deleteLater();
+    end(met);
+  });
+  timer->start(kPollMs);
+}
+
+QString nameOf(QWidget* widget) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+void openLogin(QObject* owner, marovane::ui::WindowContext& main, bool picture, const QString& dir,
+               const Print& print, const Done& done) {
+  if (!loginShown()) watchOf(owner)->outcome = marovane::testing::settle(marovane::ui::loginDialog(main));
+  pollUntil(owner, kLimitMs, [] { return loginShown(); }, [owner, picture, dir, print, done](bool shown) {
+    if (!shown) {
+      print(QStringLiteral("error: no login dialog"));
+      done(1);
+      return;
+    }
+    // Drawn, and the server's login options in.
+    QTimer::singleShot(kDrawnMs, owner, [picture, dir, done] {
+      if (picture) {
+        for (QWidget* window : shownWindows()) {
+          if (!window->findChildren<marovane::ui::LoginWidgetUserPass*>().isEmpty()) {
+            window->grab().save(dir + QStringLiteral("/dialog.png"));
+          }
+        }
+      }
+      done(0);
+    });
+  });
+}
+
+QString providerLabel(marovane::ui::WindowContext& main, const QString& provider) {
+  auto* dialogs = main.services().find<marovane::ui::OverlayDialogManager>();
+  const QString key = marovane::ui::continueWithKey(provider);
+  return dialogs != nullptr ? dialogs->services().translate(key) : key;
+}
+
+void awaitDialog(QObject* owner, const QString& title, const Print& print,
+                 const std::function<void(const QString& field)>& found, const Done& failed) {
+  auto field = std::make_shared<QString>();
+  pollUntil(
+      owner, kLimitMs,
+      [title, field] {
+        for (QWidget* window : shownWindows()) {
+          for (QWidget* widget : window->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            if (!widget->isVisible() || iface == nullptr || iface->role() != QAccessible::Dialog ||
+                nameOf(widget) != title) {
+              continue;
+            }
+            for (auto* edit : widget->findChildren<QLineEdit*>()) {
+              if (edit->isVisible() && !edit->isReadOnly()) {
+                *field = edit->accessibleName();
+                return true;
+              }
+            }
+          }
+        }
+        return false;
+      },
+      [title, field, print, found, failed](bool shown) {
+        if (!shown) {
+          print(QStringLiteral("error: no dialog %1").arg(title));
+          failed(1);
+          return;
+        }
+        found(*field);
+      });
+}
+
+void awaitLogin(QObject* owner, const Print& print, const Done& done) {
+  auto outcome = watchOf(owner)->outcome;
+  if (!outcome) {
+    print(QStringLiteral("error: no login dialog was opened"));
+    done(1);
+    return;
+  }
+  pollUntil(owner, kLimitMs, [outcome] { return outcome->done; }, [outcome, print, done](bool ended) {
+    for (QWidget* window : shownWindows()) {
+      for (const QString& line : controlLines(window)) {
+        if (line.startsWith(QStringLiteral("error: "))) print(line);
+      }
+    }
+    QString result = QStringLiteral("open");
+    if (ended) {
+      const std::optional<bool> value = outcome->value.value_or(std::nullopt);
+      result = !value ? QStringLiteral("null") : *value ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    print(QStringLiteral("login: ") + result);
+    done(0);
+  });
+}
+
+}  // namespace account_steps

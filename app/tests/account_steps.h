@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace marovane::ui {
+class WindowContext;
+}
+
+// The snapshot tool's steps on the account dialogs of the main window. Each waits on its own
+// timers (children of `owner`) and then calls `done` with 0, or with 1 after printing why.
+namespace account_steps {
+
+using Print = std::function<void(const QString& line)>;
+using Done = std::function<void(int exitCode)>;
+
+// Opens the login dialog as the address book's "Login" does, unless one is shown, and waits until
+// it is drawn; with `picture` the main window with it is saved as DIR/dialog.png.
+void openLogin(QObject* owner, marovane::ui::WindowContext& main, bool picture, const QString& dir, const Print& print,
+               const Done& done);
+// The label of a provider's button, in the window's language.
+QString providerLabel(marovane::ui::WindowContext& main, const QString& provider);
+// Waits up to 5 s for a shown dialog with this title; `found` gets the name of its first field
+// that takes text.
+void awaitDialog(QObject* owner, const QString& title, const Print& print,
+                 const std::function<void(const QString& field)>& found, const Done& failed);
+// Waits for the result of the login dialog that openLogin opened, at most 5 s, then prints
+// "error: TEXT" per error shown and "login: true|false|null|open" (open: still shown).
+void awaitLogin(QObject* owner, const Print& print, const Done& done);
+
+}  // namespace account_steps

@@ -1,0 +1,45 @@
+// What the journal file writes of the calls that carry an account's secrets.
+
+#include <gtest/gtest.h>
+
+#include "standin/journal_file.h"
+
+namespace marovane::standin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(JournalRedaction, AccountSecretsAreWrittenRedacted) {
+  struct Case {
+    const char* operation;
+    Json args;
+    Json shown;
+  };
+  const Case cases[] = {
+      {"main_set_local_option", {{"key", "access_token"}, {"value", "tok"}}, {{"key", "access_token"}, {"value", "<redacted>"}}},
+      {"main_set_local_option", {{"key", "access_token"}, {"value", ""}}, {{"key", "access_token"}, {"value", ""}}},
+      {"main_set_local_option", {{"key", "user_info"}, {"value", "{\"name\":\"ana\"}"}},
+       {{"key", "user_info"}, {"value", "{\"name\":\"ana\"}"}}},
+      {"main_http_request",
+       {{"url", "http://127.0.0.1:9/api/login"},
+        {"method", "post"},
+        {"body", R"({"username":"bob","password":"pw","type":"email_code","verificationCode":"123456","tfaCode":"654321","secret":"s"})"},
+        {"header", R"({"Content-Type":"application/json"})"}},
+       {{"url", "http://127.0.0.1:9/api/login"},
+        {"method", "post"},
+        {"body", R"({"username":"bob","password":"<redacted>","type":"email_code","verificationCode":"<redacted>","tfaCode":"<redacted>","secret":"<redacted>"})"},
+        {"header", R"({"Content-Type":"application/json"})"}}},
+      {"main_http_request",
+       {{"url", "http://h/api/currentUser"}, {"method", "post"}, {"body", "not json"},
+        {"header", R"({"Authorization":"Bearer tok","Content-Type":"application/json"})"}},
+       {{"url", "http://h/api/currentUser"}, {"method", "post"}, {"body", "not json"},
+        {"header", R"({"Authorization":"<redacted>","Content-Type":"application/json"})"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.dump());
+    EXPECT_EQ(redactedArgs(c.operation, c.args), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace marovane::standin

@@ -1,0 +1,74 @@
+#include "common/widgets/dialog/field_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace marovane::ui::field_icons {
+
+namespace {
+
+constexpr int kSize = 18;
+
+QIcon drawn(const QColor& colour, const std::function<void(QPainter&)>& draw) {
+  QIcon icon;
+  for (const int scale : {1, 2}) {
+    QPixmap pixmap(QSize(kSize, kSize) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace
+
+QIcon lock(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawRoundedRect(QRectF(3.5, 8, 11, 8), 1.5, 1.5);
+    QPainterPath shackle;
+    shackle.moveTo(6, 8);
+    shackle.lineTo(6, 5.5);
+    shackle.arcTo(QRectF(6, 2, 6, 7), 180, -180);
+    shackle.lineTo(12, 8);
+    p.drawPath(shackle);
+    p.drawPoint(QPointF(9, 12));
+  });
+}
+
+QIcon account(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawEllipse(QPointF(9, 6), 3.2, 3.2);
+    QPainterPath body;
+    body.moveTo(3, 16);
+    body.cubicTo(3.5, 11.5, 14.5, 11.5, 15, 16);
+    p.drawPath(body);
+  });
+}
+
+QIcon email(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawRoundedRect(QRectF(2.5, 4.5, 13, 9.5), 1.5, 1.5);
+    p.drawPolyline(QPolygonF{QPointF(3, 5.5), QPointF(9, 10), QPointF(15, 5.5)});
+  });
+}
+
+QIcon eye(const QColor& colour, bool crossedOut) {
+  return drawn(colour, [crossedOut](QPainter& p) {
+    QPainterPath outline;
+    outline.moveTo(2, 9);
+    outline.quadTo(9, 1.5, 16, 9);
+    outline.quadTo(9, 16.5, 2, 9);
+    p.drawPath(outline);
+    p.drawEllipse(QPointF(9, 9), 2.4, 2.4);
+    if (crossedOut) p.drawLine(QPointF(3.5, 15), QPointF(14.5, 3));
+  });
+}
+
+}  // namespace marovane::ui::field_icons

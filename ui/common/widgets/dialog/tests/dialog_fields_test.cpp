@@ -1,0 +1,102 @@
+// The dialog input fields: what reaches a code field, when it reports a complete code or its
+// error, and the password field's title, hint and eye.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include "common/widgets/dialog/password_widget.h"
+#include "common/widgets/dialog/verification_code_fields.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString marked(const QString& text) { return u"<"_s + text + u">"_s; }
+
+class DialogFieldsTest : public ::testing::Test {
+ protected:
+  TranslateText translate = marked;
+  testing::ManualClock time;
+  int changes = 0;
+  int readies = 0;
+};
+
+TEST_F(DialogFieldsTest, TwoFactorCodeIsReadyAtSixDigitsAndTooLongAtSeven) {
+  Dialog2FaField field(translate, time.clock(), {.onChanged = [this] { ++changes; }, .readyCallback = [this] { ++readies; }});
+  EXPECT_TRUE(Dialog2FaField::isAllDigits(QString()));
+  EXPECT_FALSE(field.isReady());
+  QTest::keyClicks(field.lineEdit(), u"12345"_s);
+  EXPECT_FALSE(field.isReady());
+  EXPECT_EQ(readies, 0);
+  EXPECT_TRUE(field.shownError().isEmpty());
+  QTest::keyClicks(field.lineEdit(), u"6"_s);
+  EXPECT_TRUE(field.isReady());
+  EXPECT_EQ(readies, 1);
+  QTest::keyClicks(field.lineEdit(), u"7"_s);
+  EXPECT_EQ(field.shownError(), marked(u"2FA code must be 6 digits."_s));
+  EXPECT_EQ(changes, 7);
+  QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(readies, 2);
+  QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+  EXPECT_TRUE(field.shownError().isEmpty()) << "a shorter code clears the error";
+}
+
+TEST_F(DialogFieldsTest, LettersNeverReachTheTwoFactorCode) {
+  Dialog2FaField field(translate, time.clock(), {});
+  field.lineEdit()->insert(u"12a4"_s);
+  QTest::keyClicks(field.lineEdit(), u"x5"_s);
+  EXPECT_EQ(field.text(), u"1245"_s);
+  EXPECT_TRUE(field.shownError().isEmpty());
+}
+
+TEST_F(DialogFieldsTest, EmailCodeIsReadyAtSixCharactersOfAnyKind) {
+  DialogEmailCodeField field(translate, time.clock(), {.onChanged = [this] { ++changes; }, .readyCallback = [this] { ++readies; }});
+  QTest::keyClicks(field.lineEdit(), u"ab12C"_s);
+  EXPECT_EQ(readies, 0);
+  QTest::keyClicks(field.lineEdit(), u"D"_s);
+  EXPECT_EQ(readies, 1);
+  EXPECT_TRUE(field.isReady());
+  // A trailing space leaves the trimmed code as it was: nothing is reported.
+  QTest::keyClicks(field.lineEdit(), u" "_s);
+  EXPECT_EQ(changes, 6);
+  QTest::keyClicks(field.lineEdit(), u"x"_s);
+  EXPECT_EQ(field.shownError(), marked(u"Email verification code must be 6 characters."_s));
+  field.lineEdit()->setText(u"ab12"_s);
+  EXPECT_TRUE(field.shownError().isEmpty());
+}
+
+TEST_F(DialogFieldsTest, TheCallersErrorTakesTheLineWhileItIsGiven) {
+  Dialog2FaField field(translate, time.clock(), {.errorText = u"Wrong code"_s});
+  EXPECT_EQ(field.shownError(), u"Wrong code"_s);
+  QTest::keyClicks(field.lineEdit(), u"1234567"_s);
+  EXPECT_EQ(field.shownError(), u"Wrong code"_s);
+  field.setErrorText(std::nullopt);
+  EXPECT_EQ(field.shownError(), marked(u"2FA code must be 6 digits."_s));
+}
+
+TEST_F(DialogFieldsTest, PasswordFieldTitlesAndItsEye) {
+  PasswordWidget plain(translate, time.clock());
+  auto* title = plain.findChild<QLabel*>(u"dialogTextFieldTitle"_s);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), marked(u"Password"_s));
+  EXPECT_EQ(plain.lineEdit()->placeholderText(), marked(u"Enter your password"_s));
+  EXPECT_EQ(plain.lineEdit()->echoMode(), QLineEdit::Password);
+
+  const QImage hidden = plain.eyeButton()->icon().pixmap(18).toImage();
+  plain.eyeButton()->trigger();
+  EXPECT_EQ(plain.lineEdit()->echoMode(), QLineEdit::Normal);
+  EXPECT_NE(plain.eyeButton()->icon().pixmap(18).toImage(), hidden) << "the eye shows the other state";
+  plain.eyeButton()->trigger();
+  EXPECT_EQ(plain.lineEdit()->echoMode(), QLineEdit::Password);
+
+  PasswordWidget titled(translate, time.clock(), {.hintText = u"Old password"_s, .title = u"Current"_s});
+  EXPECT_EQ(titled.findChild<QLabel*>(u"dialogTextFieldTitle"_s)->text(), marked(u"Current"_s));
+  EXPECT_EQ(titled.lineEdit()->placeholderText(), marked(u"Old password"_s));
+}
+
+}  // namespace
+}  // namespace marovane::ui
