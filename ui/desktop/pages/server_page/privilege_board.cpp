@@ -62,6 +62,11 @@ PrivilegeBoard::PrivilegeBoard(CmEnv& env, const Client& client, QWidget* parent
   column->addWidget(title);
   auto* grid = new QGridLayout;
   grid->setSpacing(8);
+  // Every column keeps its share, so a board of two tiles lines them up with a full one.
+  for (int c = 0; c < kColumns; ++c) {
+    grid->setColumnMinimumWidth(c, kTileSize);
+    grid->setColumnStretch(c, 1);
+  }
   int at = 0;
   for (const PrivilegeTile& tile : privilegeTiles(client.type(), audioDisabled, privacyMode)) {
     const bool enabled = client.permission(tile.permission).value_or(false);
