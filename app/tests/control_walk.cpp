@@ -138,6 +138,10 @@ void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog, bool 
     control.kind = kind;
     control.tooltip = reading.description;
     control.text = reading.name.isEmpty() ? reading.description : reading.name;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      const QString shown = QString(button->text()).remove(u'&').trimmed();
+      if (shown != control.text) control.shownText = shown;
+    }
     control.checked = reading.state.checked;
     control.disabled = reading.state.disabled;
     control.inMenu = inMenu;
@@ -243,11 +247,12 @@ void walkTexts(QWidget* widget, QStringList& lines) {
     if (auto* field = qobject_cast<QLineEdit*>(widget); field != nullptr && field->text().isEmpty()) {
       text = field->placeholderText();
     }
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    // A button draws its own words; an icon button's name (its tooltip or accessible name) is
+    // not drawn.
+    if (!nameFromInside(widget, reading.name)) text = QString(button->text()).remove(u'&');
   } else if (drawsText(reading.role) && !nameFromInside(widget, reading.name)) {
-    // An icon button is named after its tooltip; the name is not drawn.
-    auto* button = qobject_cast<QAbstractButton*>(widget);
-    const bool iconOnly = button != nullptr && button->text().isEmpty() && reading.name == widget->toolTip();
-    if (!iconOnly) text = reading.name;
+    text = reading.name;
   }
   if (!text.trimmed().isEmpty()) lines << QStringLiteral("text: ") + oneLine(text);
   if (!widget->toolTip().trimmed().isEmpty()) lines << QStringLiteral("tooltip: ") + oneLine(widget->toolTip());
@@ -306,7 +311,9 @@ std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, c
   std::optional<WalkedControl> found;
   for (QWidget* window : windows) {
     for (const WalkedControl& control : visibleControls(window)) {
-      if (control.text != text && control.tooltip != text) continue;
+      const bool named = control.text == text || control.tooltip == text ||
+                         (!control.shownText.isEmpty() && control.shownText == text);
+      if (!named) continue;
       if (!found || layerOf(control) < layerOf(*found)) found = control;
     }
   }

@@ -16,6 +16,7 @@ struct WalkedControl {
   QPointer<QWidget> widget;
   QString kind;     // button, check, radio, combo, field, slider, link, tab
   QString text;     // the accessible name, else the tooltip
+  QString shownText;  // the words a button shows, when its accessible name is another
   QString tooltip;  // the accessible description
   QString value;    // a field's text (`<hidden N>` for a password), a combo's choice, a slider's value
   QString href;     // a link's target
@@ -41,8 +42,9 @@ std::vector<WalkedControl> visibleControls(QWidget* window);
 QStringList controlLines(QWidget* window);
 QString controlLine(const WalkedControl& control);
 
-// The control whose text or tooltip is `text`, looked for in the windows in order: an open menu's
-// entries first, then an open dialog's controls, then the rest. Empty when there is none.
+// The control whose accessible name, tooltip or shown words are `text`, looked for in the windows
+// in order: an open menu's entries first, then an open dialog's controls, then the rest. Empty
+// when there is none.
 std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, const QString& text);
 // Scrolls the first control named or tipped `text` that a scroll view keeps out of sight into
 // view, as a user would before pressing it; false when there is none.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "fake_host_platform.h"
 #include "launch_menus.h"
+#include "libmarovane_behaviour_controls.h"
 #include "libmarovane_entry.h"
 #include "loopback_http_server.h"
 #include "main/ui_window.h"
@@ -105,11 +107,37 @@ TEST_F(LandedTextsTest, TheMainWindowAndItsSettingsTab) {
 }
 
 TEST_F(LandedTextsTest, EverySessionWindowKind) {
+  // The connection-manager window shows only while someone connects: a login request keeps it up
+  // with its card.
+  {
+    QTemporaryDir configDir;
+    const QString path = configDir.filePath(u"standin.json"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"incoming": [{"client": {"id": 7, "authorized": false, "is_file_transfer": false,
+      "is_view_camera": false, "port_forward": "", "name": "Alice", "peer_id": "123456789",
+      "keyboard": true, "clipboard": true, "audio": true, "file": true, "restart": true,
+      "recording": true, "block_input": true, "disconnected": false, "from_switch": false,
+      "in_voice_call": false, "incoming_voice_call": false}}]})");
+    file.close();
+    qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
+    mvtest_restart_core();
+    launch({u"--cm"_s});
+    EXPECT_TRUE(pumpUntil([] {
+      for (QWidget* window : shownWindows()) {
+        if (visibleTexts(window).contains(u"text: Permissions"_s)) return true;
+      }
+      return false;
+    }));
+    collect(u"--cm"_s);
+    app.reset();
+    qunsetenv("MAROVANE_STANDIN_CONFIG");
+    mvtest_restart_core();
+  }
   const struct {
     QStringList arguments;
     bool sessionWindow;
   } forms[] = {
-      {{u"--cm"_s}, false},
       {{u"--file-transfer"_s, u"123"_s}, true},
       {{u"--view-camera"_s, u"123"_s}, true},
       {{u"--port-forward"_s, u"123"_s}, true},

@@ -171,8 +171,17 @@ class FixtureWindow : public QWidget {
     connect_ = new QPushButton(QStringLiteral("Connect"));
     close_ = new QToolButton();
     close_->setToolTip(QStringLiteral("Close"));
+    // An icon button named after its picture, with a tooltip of other words.
+    chat_ = new QToolButton();
+    chat_->setAccessibleName(QStringLiteral("chat2"));
+    chat_->setToolTip(QStringLiteral("Open the chat"));
+    // A button whose accessible name is not the words it shows.
+    accept_ = new QPushButton(QStringLiteral("Accept"));
+    accept_->setAccessibleName(QStringLiteral("Accept the request"));
     buttons->addWidget(connect_);
     buttons->addWidget(close_);
+    buttons->addWidget(chat_);
+    buttons->addWidget(accept_);
 
     auto* boxes = row();
     auto* remember = new QCheckBox(QStringLiteral("Remember"));
@@ -239,6 +248,8 @@ class FixtureWindow : public QWidget {
 
   QPushButton* connect_;
   QToolButton* close_;
+  QToolButton* chat_;
+  QPushButton* accept_;
   QLineEdit* id_;
   QLabel* help_;
   QPushButton* ok_;
@@ -280,6 +291,8 @@ TEST_F(SnapshotDriverTest, ControlsAreListedInReadingOrderWithTheirState) {
                                             u"control: tab Settings"_s,
                                             u"control: button Connect"_s,
                                             u"control: button Close"_s,
+                                            u"control: button chat2"_s,
+                                            u"control: button Accept the request"_s,
                                             u"control: check Remember [checked]"_s,
                                             u"control: radio Direct [disabled]"_s,
                                             u"control: field ID = 123"_s,
@@ -301,6 +314,8 @@ TEST_F(SnapshotDriverTest, TextsAndTooltipsInTreeOrderWithoutHiddenOnes) {
                        u"text: Settings"_s,
                        u"text: Connect"_s,
                        u"tooltip: Close"_s,
+                       u"tooltip: Open the chat"_s,
+                       u"text: Accept"_s,
                        u"text: Remember"_s,
                        u"text: Direct"_s,
                        u"text: ID"_s,
@@ -324,11 +339,19 @@ TEST_F(SnapshotDriverTest, StepsPressTypeAndListAsAUserWould) {
   QObject::connect(window->connect_, &QPushButton::clicked, [&] { ++connects; });
   QObject::connect(window->close_, &QToolButton::clicked, [&] { ++closes; });
   QObject::connect(window->ok_, &QPushButton::clicked, [&] { ++dialogConnects; });
+  int chats = 0;
+  int accepts = 0;
+  QObject::connect(window->chat_, &QToolButton::clicked, [&] { ++chats; });
+  QObject::connect(window->accept_, &QPushButton::clicked, [&] { ++accepts; });
   QObject::connect(window->help_, &QLabel::linkActivated, [&](const QString& href) { linked = href; });
 
   const std::optional<int> exitCode = drive({
       {Kind::Click, u"Connect"_s},  // the dialog's, in front of the window's own
       {Kind::Click, u"Close"_s},    // by its tooltip
+      {Kind::Click, u"chat2"_s},    // by its accessible name
+      {Kind::Click, u"Open the chat"_s},
+      {Kind::Click, u"Accept"_s},   // by the words it shows
+      {Kind::Click, u"Accept the request"_s},
       {Kind::Click, u"the help"_s},
       {Kind::RightClick, u"Home"_s},
       {Kind::Click, u"ID"_s},
@@ -342,6 +365,8 @@ TEST_F(SnapshotDriverTest, StepsPressTypeAndListAsAUserWould) {
   EXPECT_EQ(dialogConnects, 1);
   EXPECT_EQ(connects, 0);
   EXPECT_EQ(closes, 1);
+  EXPECT_EQ(chats, 2);
+  EXPECT_EQ(accepts, 2);
   EXPECT_EQ(linked, QStringLiteral("https://example.org/help"));
   EXPECT_EQ(window->contextMenus, 1);
   EXPECT_EQ(window->id_->text(), QStringLiteral("1234"));

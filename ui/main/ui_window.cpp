@@ -23,6 +23,7 @@
 #include "common/window_env/window_titles.h"
 #include "consts/option_keys.h"
 #include "desktop/screen/desktop_tab_page.h"
+#include "desktop/pages/server_page/desktop_server_page.h"
 #include "desktop/screen/placeholder_page.h"
 #include "desktop/screen/window_screens.h"
 #include "desktop/widgets/tabbar/close_confirm_dialog.h"
@@ -30,6 +31,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "main/shift_key_listener.h"
+#include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
@@ -68,6 +70,22 @@ std::optional<int> intArgument(const QJsonObject& arguments, const char* key) {
   if (!value.isDouble()) return std::nullopt;
   return value.toInt();
 }
+
+// The connection-manager window's steps, run from its models; each does nothing once the window
+// is gone.
+QCoro::Task<void> showCmStep(QPointer<UiWindow> window) {
+  if (window) co_await window->showCmWindow();
+}
+
+QCoro::Task<void> hideCmStep(QPointer<UiWindow> window) {
+  if (window) co_await window->hideCmWindow();
+}
+
+QCoro::Task<void> bringCmToFront(QPointer<UiWindow> window) {
+  if (window) co_await windowOnTop(window->context());
+}
+
+QCoro::Task<void> doneTask() { co_return; }
 
 WindowType frameKind(const LaunchForm& form) {
   return form.kind == LaunchForm::Kind::multiWindow ? form.windowType.value_or(WindowType::Unknown) : WindowType::Main;
@@ -134,7 +152,9 @@ void UiWindow::onWindowEvent(WindowEvent event) {
   // The tab bar of the main window and of every session window handles their frames and close
   // buttons; the connection-manager and install windows have no tab bar, and closing either
   // ends its process.
-  const bool ownsProcess = form_.kind == LaunchForm::Kind::cm || form_.kind == LaunchForm::Kind::install;
+  // Once its page is up, the connection-manager window's close is the page's to answer.
+  const bool ownsProcess =
+      (form_.kind == LaunchForm::Kind::cm && !cmPageHandlesClose_) || form_.kind == LaunchForm::Kind::install;
   if (event == WindowEvent::close && ownsProcess) {
     window_->hide();
     context_->platformChannel().terminate();
@@ -330,13 +350,15 @@ QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
   WindowContext* context = context_.get();
   QCoro::Task<void> env = initEnv(*context_, QStringLiteral("cm"), [context] { reloadAllWindows(*context); }, initGlobalFFI);
   co_await context_->startUp().wait(std::move(env));
-  setRoot(new PlaceholderPage(PlaceholderKind::connectionManager, QStringLiteral("Connection Manager")));
+  serveConnectionManager();
+  setRoot(new DesktopServerPage(*context_));
+  cmPageHandlesClose_ = true;
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());
   PlatformFFI& ffi = context_->platformFFI();
   QCoro::Task<QString> hideConfig = awaitOrLog(ffi.ffiBind().cmGetConfig(), QString(), "cm_get_config");
   const bool hide = (co_await context_->startUp().wait(std::move(hideConfig))) == QLatin1String("true");
-  globalModels(*context_).server.keepHidden = hide;
+  globalModels(*context_).server.hideCm = hide;
   if (hide) {
     co_await hideCmWindow(true);
   } else {
@@ -348,12 +370,43 @@ QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
   started_ = true;
 }
 
-void UiWindow::placeCmWindow() {
-  window_->resize(kCmWindowSize);
+void UiWindow::placeCmWindow(QSize size) {
+  // The window is not resizable by the user; only its own steps change its size.
+  window_->setFixedSize(size);
   QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  window_->move(area.right() + 1 - kCmWindowSize.width(), area.top());
+  window_->move(area.right() + 1 - size.width(), area.top());
+}
+
+void UiWindow::serveConnectionManager() {
+  CmWindowSteps& steps = globalModels(*context_).server.cmWindow;
+  QPointer<UiWindow> self(this);
+  steps.show = [self] { return showCmStep(self); };
+  steps.hide = [self] { return hideCmStep(self); };
+  steps.bringToFront = [self] { return bringCmToFront(self); };
+  steps.minimize = [self] {
+    if (!self || !self->window_) return;
+    self->window_->showMinimized();
+    self->context_->stateGlobal().isMinimized = true;
+  };
+  steps.close = [self] {
+    if (!self || !self->window_) return;
+    if (self->attached_) {
+      // The window refuses to close: the plug-in reports the close, which the page answers.
+      self->context_->multiWindowPlugin().controller(self->windowId()).close();
+    } else {
+      self->context_->platformChannel().terminate();
+    }
+  };
+  if (std::shared_ptr<FFI> global = globalFFI(*context_)) {
+    ChatModel& chat = global->chatModel();
+    chat.showCmWindow = steps.show;
+    chat.placeCmWindow = [self](QSize size) {
+      if (self && self->window_) self->placeCmWindow(size);
+      return doneTask();
+    };
+  }
 }
 
 QCoro::Task<void> UiWindow::showCmWindow(bool isStartup) {
@@ -364,7 +417,7 @@ QCoro::Task<void> UiWindow::showCmWindow(bool isStartup) {
     window_->show();
     window_->activateWindow();
     window_->setWindowOpacity(1.0);
-    placeCmWindow();
+    placeCmWindow(kCmWindowSize);
     cmWindowReady_ = true;
     co_return;
   }
@@ -374,7 +427,7 @@ QCoro::Task<void> UiWindow::showCmWindow(bool isStartup) {
   // Minimised first, so that bringing it on top restores it to the front of every other window.
   window_->showMinimized();
   context_->stateGlobal().isMinimized = true;
-  placeCmWindow();
+  placeCmWindow(kCmWindowSize);
   if (attached_) {
     // Restores, shows and focuses window 0 (this window in its process) and registers it active.
     co_await windowOnTop(*context_);

@@ -83,7 +83,9 @@ class UiWindow : public QObject {
   // window was opened for it.
   QCoro::Task<bool> handleStartupLinks();
   void onWindowEvent(WindowEvent event);
-  void placeCmWindow();
+  void placeCmWindow(QSize size);
+  // Gives the window's server model and chat the steps of this window.
+  void serveConnectionManager();
   QCoro::Task<void> saveFrame(bool flush);
 
   LaunchForm form_;
@@ -99,6 +101,7 @@ class UiWindow : public QObject {
   WidgetFrameHost* frameHost_ = nullptr;
   bool started_ = false;
   bool cmWindowReady_ = false;
+  bool cmPageHandlesClose_ = false;
 };
 
 }  // namespace marovane::ui

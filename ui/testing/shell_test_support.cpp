@@ -143,12 +143,13 @@ void StandinTest::SetUp() {
 }
 
 std::unique_ptr<WindowContext> StandinTest::startedWindow(UiClock clock, std::shared_ptr<MultiWindowPlugin> windows,
-                                                          const std::function<void(WindowContext&)>& prepare) {
+                                                          const std::function<void(WindowContext&)>& prepare,
+                                                          const QString& appType) {
   auto context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
                                                  bridge::MarovaneWire::processResolver(), std::move(windows));
   context->clock() = std::move(clock);
   if (prepare) prepare(*context);
-  auto started = settle(context->platformFFI().init(QStringLiteral("main")));
+  auto started = settle(context->platformFFI().init(appType));
   if (!pumpUntil([&] { return started->done; })) {
     ADD_FAILURE() << "the window's bridge did not start";
     return nullptr;

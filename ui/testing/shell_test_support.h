@@ -98,8 +98,10 @@ class StandinTest : public ::testing::Test {
   // A window over fake platform plug-ins on `clock`, its bridge started as the main window's
   // (`nullptr` on failure, which the test has recorded). Set up before the start: the window's
   // multi-window plug-in (a host of its own when none) and whatever `prepare` does.
+  // `appType` names the window's global event stream, which decides the core's events it gets.
   static std::unique_ptr<WindowContext> startedWindow(UiClock clock, std::shared_ptr<MultiWindowPlugin> windows = nullptr,
-                                                      const std::function<void(WindowContext&)>& prepare = {});
+                                                      const std::function<void(WindowContext&)>& prepare = {},
+                                                      const QString& appType = QStringLiteral("main"));
 
  private:
   std::unique_ptr<QTemporaryDir> home_;

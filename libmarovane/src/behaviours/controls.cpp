@@ -5,6 +5,7 @@
 #include "behaviours/core_runtime.h"
 #include "behaviours/define.h"
 #include "behaviours/event_routing.h"
+#include "behaviours/incoming_connections.h"
 #include "behaviours/option_file.h"
 #include "behaviours/test_home_guard.h"
 #include "behaviours/test_configuration.h"
@@ -30,6 +31,7 @@ extern "C" void mvtest_restart_core(void) {
   AccountAuth::instance().forget();
   forgetTestConfiguration();
   forgetAskedPermissions();
+  forgetIncomingConnections();
   guardTestHome();
 }
 

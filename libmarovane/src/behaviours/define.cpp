@@ -31,6 +31,7 @@ void defineAllBehaviours() {
   defineSessions();
   defineHomeState();
   defineSettingsFacts();
+  defineIncomingConnections();
   registerShellBehaviours(defineBehaviour);
 }
 

@@ -42,6 +42,7 @@ void defineStartupAndStatus();
 void defineSessions();
 void defineHomeState();
 void defineSettingsFacts();
+void defineIncomingConnections();
 // Forgets which permissions were asked for, as a restarted process would.
 void forgetAskedPermissions();
 

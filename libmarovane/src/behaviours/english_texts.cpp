@@ -27,6 +27,9 @@ const std::map<std::string, std::string>& table() {
       {"install_daemon_tip", "To start with your computer, install the system service."},
       {"doc_mac_permission", "https://marovane.com/docs/en/client/mac/#enable-permissions"},
       {"new-version-of-{Marovane}-tip", "A new version of Marovane is available"},
+      // The connection-manager window.
+      {"accept_and_elevate_btn_tooltip", "Accept the connection and elevate the service's rights for it."},
+      {"no_audio_input_device_tip", "No audio input device was found."},
       // The set-password dialog.
       {"password-hidden-tip", "A permanent password is set (hidden)."},
       {"preset-password-in-use-tip", "The preset password is in use."},

@@ -53,10 +53,6 @@ void defineStartup() {
     CoreRuntime::instance().linkServerStarted();
     return nullptr;
   });
-  define<Op::cm_init>([]() -> Json {
-    CoreRuntime::instance().connectionManagerStarted();
-    return nullptr;
-  });
   define<Op::main_device_id>([](const auto& args) -> Json {
     CoreRuntime::instance().setDeviceId(args.id);
     return nullptr;

@@ -27,6 +27,22 @@ std::vector<std::pair<std::string, std::string>> textEntries(const Json& setting
   return entries;
 }
 
+std::int64_t afterMs(const Json& entry) {
+  const Json after = entry.value("after_ms", Json(0));
+  return after.is_number() ? std::max<std::int64_t>(0, after.get<std::int64_t>()) : 0;
+}
+
+// [{"after_ms": n, "event": {...}}]; an entry without an event object is skipped.
+std::vector<ScriptedEvent> scriptedEvents(const Json& list) {
+  std::vector<ScriptedEvent> events;
+  if (!list.is_array()) return events;
+  for (const Json& entry : list) {
+    if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;
+    events.push_back({afterMs(entry), entry["event"]});
+  }
+  return events;
+}
+
 PeerConfiguration decodePeer(const Json& json) {
   PeerConfiguration peer;
   if (!json.is_object()) return peer;
@@ -66,13 +82,7 @@ PeerConfiguration decodePeer(const Json& json) {
   if (const auto it = json.find("transfer_rate"); it != json.end() && it->is_number_integer()) {
     peer.transferRate = std::max<std::int64_t>(0, it->get<std::int64_t>());
   }
-  if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
-    for (const Json& entry : *it) {
-      if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;
-      const Json after = entry.value("after_ms", Json(0));
-      peer.events.push_back({after.is_number() ? std::max<std::int64_t>(0, after.get<std::int64_t>()) : 0, entry["event"]});
-    }
-  }
+  peer.events = scriptedEvents(json.value("events", Json()));
   return peer;
 }
 
@@ -142,6 +152,18 @@ MachineConfiguration decodeMachine(const Json& json) {
   return machine;
 }
 
+ControlledConfiguration decodeControlled(const Json& json) {
+  ControlledConfiguration controlled;
+  if (const auto it = json.find("incoming"); it != json.end() && it->is_array()) {
+    for (const Json& entry : *it) {
+      if (!entry.is_object() || !entry.value("client", Json()).is_object()) continue;
+      controlled.incoming.push_back({afterMs(entry), entry["client"], scriptedEvents(entry.value("events", Json()))});
+    }
+  }
+  if (const auto it = json.find("can_elevate"); it != json.end() && it->is_boolean()) controlled.canElevate = *it;
+  return controlled;
+}
+
 TestConfiguration decode(const Json& json) {
   TestConfiguration configuration;
   if (const auto flags = json.find("build-flags"); flags != json.end() && flags->is_object()) {
@@ -160,6 +182,7 @@ TestConfiguration decode(const Json& json) {
   configuration.peer = decodePeer(json.value("peer", Json()));
   configuration.home = decodeHome(json);
   configuration.machine = decodeMachine(json);
+  configuration.controlled = decodeControlled(json);
   vqx::config::route_settings(vqx::config::SettingsPass::Default, textEntries(json.value("default-settings", Json())));
   vqx::config::route_settings(vqx::config::SettingsPass::Override, textEntries(json.value("override-settings", Json())));
   return configuration;

@@ -72,7 +72,12 @@ namespace marovane::standin {
 //                         default ([]),
 //   "sound_inputs": [name], the sound input devices (none), "audio_loopback": bool, whether the
 //                   system's own sound can be captured (false),
-//   "has_vram": bool, whether video can be encoded in GPU memory (false).
+//   "has_vram": bool, whether video can be encoded in GPU memory (false),
+//   "incoming": [{"after_ms": n, "client": a client record as the connection manager reads it,
+//                 "events": [{"after_ms": n, "event": {"name": ..., ...}}]}], the connections
+//               announced to the connection-manager window n ms after its cm_init (add_connection),
+//               each followed by its events n ms after its announcement,
+//   "can_elevate": bool, whether the service can be elevated for a client (false).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -146,7 +151,21 @@ struct MachineConfiguration {
   std::vector<std::pair<std::string, std::string>> privacyModeImpls;
   std::vector<std::string> soundInputs;
   bool audioLoopback = false;
-  bool hasVram = false;
+  bool hasVram = false;,
+// A connection from outside that the connection-manager window is told about.
+struct IncomingConnection {
+  std::int64_t afterMs = 0;
+  nlohmann::ordered_json client;
+  std::vector<ScriptedEvent> events;
+};
+
+// This machine as the controlled side: who connects, and what it can offer them.
+struct ControlledConfiguration {
+  std::vector<IncomingConnection> incoming;
+  std::vector<std::string> soundInputs;
+  bool audioLoopback = false;
+  nlohmann::ordered_json privacyModeImpls = nlohmann::ordered_json::array();
+  bool canElevate = false;
 };
 
 struct TestConfiguration {
@@ -155,6 +174,7 @@ struct TestConfiguration {
   PeerConfiguration peer;
   HomeConfiguration home;
   MachineConfiguration machine;
+  ControlledConfiguration controlled;
 
   bool flag(const std::string& name) const {
     auto it = buildFlags.find(name);

@@ -27,9 +27,11 @@ QCoro::Task<bool> canBeBlocked(bridge::MarovaneImpl& bridge) {
 }
 
 QCoro::Task<void> shouldBeBlocked(bridge::MarovaneImpl& bridge, UiClock clock, std::function<void(bool)> setBlocked,
-                                  BlockCheck check) {
+                                  BlockCheck check, std::function<bool()> stillThere) {
+  const auto gone = [&stillThere] { return stillThere && !stillThere(); };
   if (check) {
     const bool mayBlock = co_await check();
+    if (gone()) co_return;
     if (!mayBlock) {
       setBlocked(false);
       co_return;
@@ -37,8 +39,11 @@ QCoro::Task<void> shouldBeBlocked(bridge::MarovaneImpl& bridge, UiClock clock, s
   }
   const std::int64_t checkedAt = clock.nowMs();
   co_await bridge.mainCheckMouseTime();
+  if (gone()) co_return;
   co_await clock.sleep(kRecentMouseInput);
+  if (gone()) co_return;
   const double mouseTime = co_await bridge.mainGetMouseTime();
+  if (gone()) co_return;
   // A mouse time that is not a number compares false, which unblocks.
   setBlocked(double(checkedAt) - mouseTime < double(kRecentMouseInput.count()));
 }

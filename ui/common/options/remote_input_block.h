@@ -22,8 +22,10 @@ using BlockCheck = std::function<QCoro::Task<bool>()>;
 
 // Sets the flag to whether remote mouse input came less than 120 ms before the check. The core
 // notes the last remote mouse input when asked; the mouse time is read 120 ms later so input
-// that arrives during the check still counts.
+// that arrives during the check still counts. After each wait the check goes on only while
+// `stillThere` (when given) answers true: the page that asked, and the window's bridge with it,
+// may have gone meanwhile.
 QCoro::Task<void> shouldBeBlocked(bridge::MarovaneImpl& bridge, UiClock clock, std::function<void(bool)> setBlocked,
-                                  BlockCheck check = {});
+                                  BlockCheck check = {}, std::function<bool()> stillThere = {});
 
 }  // namespace marovane::ui

@@ -85,9 +85,10 @@ void InputBlocker::resizeEvent(QResizeEvent* event) {
 
 InputBlocker* preventMouseKeyBuilder(bool block, QWidget* child) { return new InputBlocker(child, block); }
 
-RemoteBlockProbe remoteMouseProbe(bridge::MarovaneImpl& bridge, UiClock clock, BlockCheck use) {
-  return [&bridge, clock, use](std::function<void(bool)> setBlocked) {
-    return shouldBeBlocked(bridge, clock, std::move(setBlocked), use);
+RemoteBlockProbe remoteMouseProbe(bridge::MarovaneImpl& bridge, UiClock clock, BlockCheck use,
+                                  std::function<bool()> stillThere) {
+  return [&bridge, clock, use, stillThere](std::function<void(bool)> setBlocked) {
+    return shouldBeBlocked(bridge, clock, std::move(setBlocked), use, stillThere);
   };
 }
 

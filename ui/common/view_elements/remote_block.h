@@ -49,8 +49,10 @@ InputBlocker* preventMouseKeyBuilder(bool block, QWidget* child);
 
 // Decides whether the flag should be set now, given how to set it.
 using RemoteBlockProbe = std::function<QCoro::Task<void>(std::function<void(bool)> setBlocked)>;
-// The probe of the settings pages: blocked while the controlling side is using the mouse.
-RemoteBlockProbe remoteMouseProbe(bridge::MarovaneImpl& bridge, UiClock clock, BlockCheck use = {});
+// The probe of the settings pages: blocked while the controlling side is using the mouse. A
+// probe that may outlive its page is given `stillThere` (see shouldBeBlocked).
+RemoteBlockProbe remoteMouseProbe(bridge::MarovaneImpl& bridge, UiClock clock, BlockCheck use = {},
+                                  std::function<bool()> stillThere = {});
 
 // A settings area that a remote user cannot reach while they control this machine: blocked
 // while the flag is true; entering it asks the probe, leaving it clears the flag.

@@ -13,6 +13,7 @@
 #include "common/window_context/window_context.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/screen/placeholder_page.h"
+#include "desktop/pages/server_page/desktop_server_page.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
@@ -42,7 +43,7 @@ TEST_F(LaunchWindowsTest, ConnectionManagerSitsAtTheTopRightOrStaysHidden) {
   EXPECT_TRUE(widget->isVisible());
   EXPECT_EQ(widget->size(), QSize(300, 490));
   EXPECT_EQ(widget->pos(), QPoint(available().right() + 1 - 300, available().top()));
-  EXPECT_NE(widget->findChild<PlaceholderPage*>(QStringLiteral("DesktopServerPage")), nullptr);
+  EXPECT_NE(widget->findChild<DesktopServerPage*>(), nullptr);
   EXPECT_TRUE(cm->cmWindowReady());
 
   queueAnswer("cm_get_config", "true");

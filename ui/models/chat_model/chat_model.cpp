@@ -61,9 +61,9 @@ QString ChatModel::translate(const QString& text) const {
   return ffi ? ffi->dialogManager().services().translate(text) : text;
 }
 
-CmClients* ChatModel::cmClients() const {
+ServerModel* ChatModel::serverModel() const {
   auto ffi = parent_.lock();
-  return ffi ? &ffi->windowModels().server.cm : nullptr;
+  return ffi ? &ffi->windowModels().server : nullptr;
 }
 
 const MessageBody* ChatModel::conversation(const MessageKey& key) const {
@@ -162,7 +162,7 @@ QString ChatModel::partyName(const MessageKey& key) const {
   auto ffi = parent_.lock();
   if (!ffi) return {};
   if (key.isOut()) return ffi->ffiModel().pi().username;
-  const Client* client = ffi->windowModels().server.cm.byPeerId(key.peerId);
+  const Client* client = ffi->windowModels().server.clients().byPeerId(key.peerId);
   return client ? client->name : QString();
 }
 
@@ -195,7 +195,7 @@ QCoro::Task<void> ChatModel::receive(int connId, QString text) {
     auto ffi = weak.lock();
     if (clientMode) {
       peerId = ffi->id;
-    } else if (const Client* client = ffi->windowModels().server.cm.byId(connId)) {
+    } else if (const Client* client = ffi->windowModels().server.clients().byId(connId)) {
       peerId = client->peerId;
     }
   }
@@ -228,20 +228,20 @@ QCoro::Task<void> ChatModel::receive(int connId, QString text) {
       }
     }
   } else {
-    CmClients& cm = ffi->windowModels().server.cm;
-    Client* client = cm.byId(connId);
+    ServerModel& server = ffi->windowModels().server;
+    const Client* client = server.clients().byId(connId);
     if (!client) {
       logger()->info("Failed to receive msg, client is null");
       co_return;
     }
+    author = ChatUser{client->peerId, client->name};
     runLogged(windowOnTop(context), "windowOnTop");
     const bool typing = inputHasFocus && inputHasFocus();
-    if (cm.selectedTabKey == QString::number(connId) || !typing) {
-      cm.jumpTo(connId);
+    if (server.selectedTabKey() == QString::number(connId) || !typing) {
+      server.jumpTo(connId);
     } else {
-      ++client->unreadChatMessageCount;
+      server.clients().setUnreadCount(connId, client->unreadCount + 1);
     }
-    author = ChatUser{client->peerId, client->name};
   }
   insertMessage(key, ChatMessage{author, QDateTime::currentDateTime(), text});
   if (clientMode || currentKey_.peerId.isEmpty()) currentKey_ = key;
@@ -341,10 +341,10 @@ QCoro::Task<bool> ChatModel::toggleCMSidePage() {
     if (self && placeCmWindow) co_await placeCmWindow(kCmWindowSize);
   } else {
     if (auto ffi = parent_.lock()) {
-      CmClients& cm = ffi->windowModels().server.cm;
+      ServerModel& server = ffi->windowModels().server;
       bool ok = false;
-      const int id = cm.selectedTabKey.toInt(&ok);
-      if (Client* client = ok ? cm.byId(id) : nullptr) client->unreadChatMessageCount = 0;
+      const int id = server.selectedTabKey().toInt(&ok);
+      if (ok) server.clients().setUnreadCount(id, 0);
     }
     requestChatInputFocus();
     if (showCmWindow) co_await showCmWindow();

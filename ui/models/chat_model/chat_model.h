@@ -19,7 +19,7 @@
 namespace marovane::ui {
 
 class BlockableOverlayState;
-struct CmClients;
+class ServerModel;
 class FFI;
 
 enum class VoiceCallStatus { notStarted, waitingForResponse, connected, incoming };
@@ -57,8 +57,9 @@ class ChatModel : public QObject {
 
   // The window's translation of a text key; the key itself once the container is gone.
   QString translate(const QString& text) const;
-  // The connection manager's clients of this window; none once the container is gone.
-  CmClients* cmClients() const;
+  // The window's server model with the connection manager's clients; none once the container
+  // is gone.
+  ServerModel* serverModel() const;
 
   VoiceCallStatus voiceCallStatus() const { return voiceCallStatus_; }
   void setVoiceCallStatus(VoiceCallStatus status);

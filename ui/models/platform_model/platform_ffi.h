@@ -49,6 +49,8 @@ class PlatformFFI {
   // with the offline bridge.
   QCoro::Task<void> init(QString appType);
   bool isMain() const;
+  // Which window this is.
+  const WindowIdentity& identity() const { return identity_; }
   // The app type init received; unset before init.
   std::optional<QString> appType() const { return appType_; }
   // The documents directory found by init; "" before, and when the platform gave none.

@@ -37,7 +37,9 @@ ServerModel::ServerModel(PlatformFFI& ffi, UiClock clock, QObject* parent)
       ffi_(ffi),
       clock_(std::move(clock)),
       serverId_(translated(ffi, QStringLiteral("Generating ..."))),
-      serverPasswd_(translated(ffi, QStringLiteral("Generating ..."))) {}
+      serverPasswd_(translated(ffi, QStringLiteral("Generating ..."))),
+      tabController_(new DesktopTabController(DesktopTabType::cm, false, clock_, this)),
+      cmHiddenTimer_(clock_) {}
 
 ServerModel::~ServerModel() = default;
 
@@ -71,8 +73,11 @@ QString ServerModel::temporaryPasswordLength() const {
 QCoro::Task<void> ServerModel::startService() {
   serviceStarted_ = true;
   Q_EMIT changed();
+  if (parentHooks.receiveGlobalEvents) parentHooks.receiveGlobalEvents();
+  std::weak_ptr<int> alive = alive_;
   QCoro::Task<bool> started = awaitOrLog(ffi_.ffiBind().mainStartService(), "main_start_service");
   co_await std::move(started);
+  if (alive.lock()) co_await updateClientState();
 }
 
 QCoro::Task<void> ServerModel::fetchID() {
@@ -103,6 +108,10 @@ QCoro::Task<void> ServerModel::pollRound() {
     }
   } else {
     logger()->warn("connect status without \"status_num\"");
+  }
+  if (isConnectionManagerWindow()) {
+    co_await checkClientsLength();
+    if (!alive.lock()) co_return;
   }
   co_await updatePasswordModel();
 }

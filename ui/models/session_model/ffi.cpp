@@ -52,15 +52,23 @@ void FFI::build() {
   ffiModel_ = std::make_unique<FfiModel>(context_, self, sessionId_);
   cursorModel_ = std::make_unique<CursorModel>(self);
   canvasModel_ = std::make_unique<CanvasModel>(context_, self, sessionId_);
-  if (windowModels_ == nullptr) {
-    ownWindowModels_ = std::make_unique<GlobalModels>(context_.platformFFI(), context_.clock());
-    windowModels_ = ownWindowModels_.get();
+  if (windowModels_ != nullptr) {
+    serveWindowModels();
+  } else {
+    // A session reaches the window's models when the window has them; only a container made
+    // without a window (a test) gets models of its own, which never poll.
+    windowModels_ = context_.services().find<GlobalModels>();
+    if (windowModels_ == nullptr) {
+      ownWindowModels_ = std::make_unique<GlobalModels>(context_.platformFFI(), context_.clock());
+      windowModels_ = ownWindowModels_.get();
+    }
   }
   chatModel_ = std::make_unique<ChatModel>(self);
   qualityMonitorModel_ = std::make_unique<QualityMonitorModel>(self);
   recordingModel_ = std::make_unique<RecordingModel>(self);
   elevationModel_ = std::make_unique<ElevationModel>();
   fileModel_ = std::make_unique<FileModel>(context_, self, sessionId_);
+  cmFileModel_ = std::make_unique<CmFileModel>(self, context_.clock());
   inputModel_ = std::make_unique<InputModel>(self);
   textureModel_ = std::make_unique<TextureModel>(self);
   shortcutModel_ = std::make_unique<ShortcutModel>(self);
@@ -71,6 +79,22 @@ void FFI::build() {
                                                 QStringLiteral("load_fav_peers"));
   lanPeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("discovered peer"), Peers::InitialPeers(),
                                            QStringLiteral("load_lan_peers"));
+}
+
+// The window's global container is the parent of the window's server model: the model's
+// events reach the window through it, and it holds the dialogs and the chat the model touches.
+void FFI::serveWindowModels() {
+  std::weak_ptr<FFI> self = weak_from_this();
+  ServerModelParent& hooks = windowModels_->server.parentHooks;
+  hooks.receiveGlobalEvents = [self] {
+    if (auto ffi = self.lock()) ffi->ffiModel().updateEventListener(ffi->sessionId(), QString());
+  };
+  hooks.dismissDialog = [self](const QString& tag) {
+    if (auto ffi = self.lock()) ffi->dialogManager().dismissByTag(tag);
+  };
+  hooks.updateConnIdOfKey = [self](const QString& peerId, int connId) {
+    if (auto ffi = self.lock()) ffi->chatModel().updateConnIdOfKey(MessageKey{peerId, connId});
+  };
 }
 
 PlatformFFI& FFI::platformFFI() const { return context_.platformFFI(); }

@@ -14,6 +14,7 @@
 #include "generated_bridge/stream_subscription.h"
 #include "models/canvas_model/canvas_model.h"
 #include "models/chat_model/chat_model.h"
+#include "models/cm_file_model/cm_file_model.h"
 #include "models/elevation_model/elevation_model.h"
 #include "models/quality_monitor_model/quality_monitor_model.h"
 #include "models/recording_model/recording_model.h"
@@ -21,11 +22,11 @@
 #include "models/cursor_model/cursor_model.h"
 #include "models/session_model/ffi_model.h"
 #include "models/session_model/image_model.h"
+#include "models/session_model/session_event.h"
 #include "models/input_model/input_model.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/peer_model/peers.h"
 #include "models/file_model/file_model.h"
-#include "models/session_model/transfer_models.h"
 #include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"
 
@@ -108,7 +109,7 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   RecordingModel& recordingModel() { return *recordingModel_; }
   InputModel& inputModel() { return *inputModel_; }
   ElevationModel& elevationModel() { return *elevationModel_; }
-  CmFileModel& cmFileModel() { return cmFileModel_; }
+  CmFileModel& cmFileModel() { return *cmFileModel_; }
   TextureModel& textureModel() { return *textureModel_; }
   ShortcutModel& shortcutModel() { return *shortcutModel_; }
   Peers& recentPeersModel() { return *recentPeersModel_; }
@@ -138,6 +139,7 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
  private:
   FFI(WindowContext& context, bridge::SessionId sessionId, GlobalModels* windowModels);
   void build();
+  void serveWindowModels();
   void handleItem(bridge::EventToUI item);
   QCoro::Task<void> handleEvent(QString text);
   QCoro::Task<void> handleRgba(int display);
@@ -161,7 +163,7 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   std::unique_ptr<RecordingModel> recordingModel_;
   std::unique_ptr<InputModel> inputModel_;
   std::unique_ptr<ElevationModel> elevationModel_;
-  CmFileModel cmFileModel_;
+  std::unique_ptr<CmFileModel> cmFileModel_;
   std::unique_ptr<TextureModel> textureModel_;
   std::unique_ptr<ShortcutModel> shortcutModel_;
   std::unique_ptr<Peers> recentPeersModel_;

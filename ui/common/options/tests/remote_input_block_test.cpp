@@ -52,6 +52,20 @@ TEST_F(RemoteInputBlockTest, AGateThatSaysNoUnblocksWithoutAskingTheCore) {
   EXPECT_TRUE(journalOps().empty());
 }
 
+TEST_F(RemoteInputBlockTest, AnOwnerThatWentDuringTheWaitStopsTheCheckBeforeTheCoreIsAskedAgain) {
+  bool there = true;
+  std::optional<bool> blocked;
+  auto done = settle(shouldBeBlocked(
+      bridge, time.clock(), [&blocked](bool value) { blocked = value; }, {}, [&there] { return there; }));
+  deliverReplies();
+  there = false;
+  time.advance(120ms);
+  deliverReplies();
+  ASSERT_TRUE(done->done) << done->errorText();
+  EXPECT_FALSE(blocked.has_value());
+  EXPECT_EQ(journalOps(), std::vector<std::string>{"main_check_mouse_time"});
+}
+
 struct GateCase {
   const char* byPermissions;
   const char* accessMode;

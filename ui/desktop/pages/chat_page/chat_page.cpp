@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "models/server_model/cm_clients.h"
+#include "models/server_model/server_model.h"
 
 namespace marovane::ui {
 
@@ -41,6 +41,8 @@ QWidget* bubble(const ChatMessage& message, bool mine, int maxWidth) {
   const Qt::Alignment align = blankSender ? Qt::AlignRight : Qt::AlignLeft;
   auto* text = new QLabel(message.text);
   text->setObjectName(QStringLiteral("chatText"));
+  // The other side writes these words: shown as they are, never as markup.
+  text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text->setAlignment(align);
@@ -64,15 +66,10 @@ QString chatTimeText(const QTime& time) {
   return QString::number(time.hour()) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
-bool chatPageReadOnly(std::optional<ChatPageType> type, const ChatModel& model, const CmClients* clients) {
+bool chatPageReadOnly(std::optional<ChatPageType> type, const ChatModel& model, const ClientListModel* clients) {
   if (!type) return false;
   const int connId = model.currentKey().connId;
-  const Client* client = nullptr;
-  if (clients) {
-    for (const Client& c : clients->clients) {
-      if (c.id == connId) client = &c;
-    }
-  }
+  const Client* client = clients ? clients->byId(connId) : nullptr;
   if (*type == ChatPageType::mobileMain) {
     return !(connId != ChatModel::clientModeID && client && model.currentUser());
   }
@@ -131,7 +128,10 @@ ChatPage::ChatPage(ChatModel& model, std::optional<ChatPageType> type, QWidget* 
 
 QString ChatPage::title() const { return model_.translate(QStringLiteral("Chat")); }
 
-const CmClients* ChatPage::clients() const { return type_ ? model_.cmClients() : nullptr; }
+const ClientListModel* ChatPage::clients() const {
+  ServerModel* server = type_ ? model_.serverModel() : nullptr;
+  return server ? &server->clients() : nullptr;
+}
 
 void ChatPage::fitInput() {
   const int lines = std::clamp(input_->document()->blockCount(), 1, kMaxInputLines);
@@ -180,15 +180,13 @@ bool ChatPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QMenu* ChatPage::conversationMenu(ChatModel& model, const CmClients* clients, QWidget* parent) {
+QMenu* ChatPage::conversationMenu(ChatModel& model, const ClientListModel* clients, QWidget* parent) {
   auto* menu = new QMenu(parent);
   for (const auto& [key, body] : model.messages()) {
     QString text = (key.isOut() ? QStringLiteral("\u2197 ") : QStringLiteral("\u2199 ")) + body.chatUser.firstName +
                    QStringLiteral("   ") + body.chatUser.id;
-    if (clients) {
-      for (const Client& client : clients->clients) {
-        if (client.id == key.connId) text += QStringLiteral("  \u25CF ") + QString::number(client.unreadChatMessageCount);
-      }
+    if (const Client* client = clients ? clients->byId(key.connId) : nullptr) {
+      text += QStringLiteral("  \u25CF ") + QString::number(client->unreadCount);
     }
     QAction* action = menu->addAction(text);
     const MessageKey chosen = key;

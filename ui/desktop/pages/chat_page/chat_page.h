@@ -14,14 +14,14 @@ class QVBoxLayout;
 
 namespace marovane::ui {
 
-struct CmClients;
+class ClientListModel;
 
 enum class ChatPageType { mobileMain, desktopCM };
 
 // "H:MM" of a message's time.
 QString chatTimeText(const QTime& time);
 // Whether the page shows its messages without the input bar.
-bool chatPageReadOnly(std::optional<ChatPageType> type, const ChatModel& model, const CmClients* clients);
+bool chatPageReadOnly(std::optional<ChatPageType> type, const ChatModel& model, const ClientListModel* clients);
 
 // The text chat of a chat model's current conversation: the messages as bubbles with date
 // separators and an input bar of one to five lines with a send button. Serves the floating chat
@@ -35,7 +35,7 @@ class ChatPage : public QWidget {
   QPlainTextEdit* input() const { return input_; }
   bool readOnly() const { return readOnly_; }
   // The picker of conversations of `model`, newest at the end as they began.
-  static QMenu* conversationMenu(ChatModel& model, const CmClients* clients, QWidget* parent);
+  static QMenu* conversationMenu(ChatModel& model, const ClientListModel* clients, QWidget* parent);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +43,7 @@ class ChatPage : public QWidget {
  private:
   void rebuild();
   void fitInput();
-  const CmClients* clients() const;
+  const ClientListModel* clients() const;
 
   ChatModel& model_;
   std::optional<ChatPageType> type_;

@@ -119,7 +119,9 @@ void DesktopHomePageState::didChangeAppLifecycleState(Qt::ApplicationState state
                         core, context_.clock(), [block](bool blocked) {
                           if (auto flag = block.lock()) flag->set(blocked);
                         },
-                        [&core]() { return canBeBlocked(core); }),
+                        [&core]() { return canBeBlocked(core); },
+                        // The flag goes with the page, before the window's bridge.
+                        [block] { return !block.expired(); }),
                     "shouldBeBlocked");
 }
 

@@ -94,7 +94,7 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   if (controller.tabType() == DesktopTabType::remoteScreen || controller.tabType() == DesktopTabType::viewCamera) {
     pages_->setStyleSheet(QStringLiteral("QStackedWidget { background: black; }"));
   }
-  column->addWidget(pages_, 1);
+  column->addWidget(options_.pageAreaBuilder ? options_.pageAreaBuilder(pages_) : pages_, 1);
 
   connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     controller_.state().scrollController.setOffset(value);
@@ -108,6 +108,7 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
     animation->setEndValue(int(target));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
   };
+  liveController_ = &controller_;
   controller_.state().pageController.attach();
   controller_.state().pageController.onJump = [this](int page) {
     if (page >= 0 && page < pages_->count()) pages_->setCurrentIndex(page);
@@ -149,6 +150,12 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
 DesktopTab::~DesktopTab() {
   // The pages going with the bar close their sessions, which may change the window's state.
   disconnect(&context_.stateGlobal(), nullptr, this, nullptr);
+  if (liveController_) {
+    DesktopTabState& state = liveController_->state();
+    state.pageController.onJump = nullptr;
+    state.pageController.detach();
+    state.scrollController.animateTo = nullptr;
+  }
 }
 
 QString DesktopTab::labelOf(int index) const {

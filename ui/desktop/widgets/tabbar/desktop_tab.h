@@ -43,6 +43,9 @@ struct DesktopTabOptions {
   WindowCloseButtonHandler onWindowCloseButton;
   // Labels of a main window's tabs are translation keys.
   std::function<QString(const QString&)> translate;
+  // The area below the bar, given the view of the selected tab's page: the window's own view
+  // around it (the connection manager's side page); the page view alone without one.
+  std::function<QWidget*(QWidget* pageView)> pageAreaBuilder;
 };
 
 // The frame of a desktop window's content: the tab bar (hidden in full screen) and the page of
@@ -100,6 +103,9 @@ class DesktopTab : public QWidget {
   std::optional<QIcon> iconOf(int index) const;
 
   DesktopTabController& controller_;
+  // Set while the controller lives: one that outlives the bar (the connection manager's, kept by
+  // the window's model) must not call into the bar once it is gone.
+  QPointer<DesktopTabController> liveController_;
   WindowContext& context_;
   DesktopTabOptions options_;
   QWidget* bar_ = nullptr;

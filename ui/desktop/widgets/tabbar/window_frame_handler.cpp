@@ -120,7 +120,8 @@ void WindowFrameHandler::onWindowEvent(WindowEvent event) {
       state.setFullscreen(event == WindowEvent::enterFullScreen, false);
       break;
     case WindowEvent::close:
-      onWindowClose();
+      // The connection-manager window's page decides about its close itself.
+      if (tabs_.tabType() != DesktopTabType::cm) onWindowClose();
       break;
     case WindowEvent::closed:
       break;

@@ -20,6 +20,24 @@ using namespace Qt::Literals::StringLiterals;
 
 class ChatModelTest : public SessionTest {
  protected:
+  // The connection manager's clients, each with its tab, as its server model lists them.
+  static void listClients(ServerModel& server, const QList<Client>& clients) {
+    server.clients().clear();
+    server.tabController().clear();
+    for (const Client& client : clients) {
+      server.clients().append(client);
+      TabInfo tab;
+      tab.key = QString::number(client.id);
+      server.tabController().add(tab);
+    }
+  }
+  static Client client(int id, const QString& peerId, const QString& name) {
+    Client made;
+    made.id = id;
+    made.peerId = peerId;
+    made.name = name;
+    return made;
+  }
   ChatMessage typed(const QString& text) { return ChatMessage{ffi->chatModel().me(), QDateTime::currentDateTime(), text}; }
   void settleCalls() { deliverReplies(); }
 };
@@ -81,15 +99,14 @@ TEST_F(ChatModelTest, ReconnectedClientContinuesItsConversationUnderTheNewConnec
   startSession();
   ChatModel& chat = ffi->chatModel();
   chat.isConnManager = true;
-  CmClients& cm = ffi->windowModels().server.cm;
-  cm.clients = {Client{.id = 5, .peerId = u"777"_s, .name = u"Ann"_s}};
-  cm.selectedTabKey = u"5"_s;
+  ServerModel& server = ffi->windowModels().server;
+  listClients(server, {client(5, u"777"_s, u"Ann"_s)});
   settle(chat.receive(5, u"hello"_s));
   ASSERT_TRUE(pumpUntil([&] { return chat.conversation({u"777"_s, 5}) != nullptr; }));
   EXPECT_EQ(chat.currentKey().connId, 5);
 
   // The client comes back as connection 9.
-  cm.clients = {Client{.id = 9, .peerId = u"777"_s, .name = u"Ann"_s}};
+  listClients(server, {client(9, u"777"_s, u"Ann"_s)});
   settle(chat.receive(9, u"again"_s));
   ASSERT_TRUE(pumpUntil([&] { return chat.conversation({u"777"_s, 9})->messages.size() == 2; }));
   EXPECT_EQ(chat.messages().size(), 1u);
@@ -108,25 +125,25 @@ TEST_F(ChatModelTest, MessagesForAnUnselectedTabCountAsUnreadAndWhileTypingToAno
   ChatModel& chat = ffi->chatModel();
   // Connection manager: the user types to client 5 while client 6 writes.
   chat.isConnManager = true;
-  CmClients& cm = ffi->windowModels().server.cm;
-  cm.clients = {Client{.id = 5, .peerId = u"1"_s, .name = u"A"_s}, Client{.id = 6, .peerId = u"2"_s, .name = u"B"_s}};
-  cm.selectedTabKey = u"5"_s;
+  ServerModel& server = ffi->windowModels().server;
+  listClients(server, {client(5, u"1"_s, u"A"_s), client(6, u"2"_s, u"B"_s)});
+  server.jumpTo(5);
   chat.inputHasFocus = [] { return true; };
   settle(chat.receive(6, u"psst"_s));
-  ASSERT_TRUE(pumpUntil([&] { return cm.byId(6)->unreadChatMessageCount == 1; }));
-  EXPECT_EQ(cm.selectedTabKey, u"5"_s);
+  ASSERT_TRUE(pumpUntil([&] { return server.clients().byId(6)->unreadCount == 1; }));
+  EXPECT_EQ(server.selectedTabKey(), u"5"_s);
   // Without focus in the input the manager jumps to the writer.
   chat.inputHasFocus = [] { return false; };
   settle(chat.receive(6, u"hey"_s));
-  ASSERT_TRUE(pumpUntil([&] { return cm.selectedTabKey == u"6"_s; }));
-  EXPECT_EQ(cm.byId(6)->unreadChatMessageCount, 1);
+  ASSERT_TRUE(pumpUntil([&] { return server.selectedTabKey() == u"6"_s; }));
+  EXPECT_EQ(server.clients().byId(6)->unreadCount, 1);
   // The first message opened the side page; opening it again clears the selected client's count.
   EXPECT_TRUE(chat.isShowCMSidePage());
   settle(chat.toggleCMSidePage());
   ASSERT_TRUE(pumpUntil([&] { return !chat.isShowCMSidePage(); }));
   settle(chat.toggleCMSidePage());
   ASSERT_TRUE(pumpUntil([&] { return chat.isShowCMSidePage(); }));
-  EXPECT_EQ(cm.byId(6)->unreadChatMessageCount, 0);
+  EXPECT_EQ(server.clients().byId(6)->unreadCount, 0);
 }
 
 TEST_F(ChatModelTest, ClientMessageForAnUnselectedTabCountsAsUnreadUnlessTheWindowIsMinimised) {

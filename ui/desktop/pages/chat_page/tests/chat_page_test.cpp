@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "desktop/pages/chat_page/chat_page.h"
-#include "models/server_model/cm_clients.h"
+#include "models/server_model/client_list_model.h"
 #include "models/session_model/ffi.h"
 #include "session_test_support.h"
 
@@ -73,9 +73,14 @@ TEST_F(ChatPageTest, TimesAndReadOnlyRules) {
 
   startSession();
   ChatModel& chat = ffi->chatModel();
-  CmClients clients;
-  clients.clients = {Client{.id = 5, .peerId = u"1"_s, .name = u"A"_s, .disconnected = false},
-                     Client{.id = 6, .peerId = u"2"_s, .name = u"B"_s, .disconnected = true}};
+  ClientListModel clients;
+  for (const auto& [id, peerId, disconnected] : {std::tuple{5, u"1"_s, false}, std::tuple{6, u"2"_s, true}}) {
+    Client client;
+    client.id = id;
+    client.peerId = peerId;
+    client.disconnected = disconnected;
+    clients.append(client);
+  }
   struct Case {
     std::optional<ChatPageType> type;
     MessageKey key;
