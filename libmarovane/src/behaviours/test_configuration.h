@@ -151,7 +151,9 @@ struct MachineConfiguration {
   std::vector<std::pair<std::string, std::string>> privacyModeImpls;
   std::vector<std::string> soundInputs;
   bool audioLoopback = false;
-  bool hasVram = false;,
+  bool hasVram = false;
+};
+
 // A connection from outside that the connection-manager window is told about.
 struct IncomingConnection {
   std::int64_t afterMs = 0;
@@ -162,9 +164,6 @@ struct IncomingConnection {
 // This machine as the controlled side: who connects, and what it can offer them.
 struct ControlledConfiguration {
   std::vector<IncomingConnection> incoming;
-  std::vector<std::string> soundInputs;
-  bool audioLoopback = false;
-  nlohmann::ordered_json privacyModeImpls = nlohmann::ordered_json::array();
   bool canElevate = false;
 };
 

@@ -79,8 +79,13 @@ std::vector<Job> all_jobs() {
 // The job's process is there and is still the one that was started (not a zombie either).
 bool running(const Job& job) {
   if (job.pid <= 0) return false;
-  std::ifstream stat("/proc/" + std::to_string(job.pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    std::ifstream stat("/proc/" + std::to_string(job.pid) + "/stat");
+    text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;  // the process ended while it was read
+  }
   const auto close = text.rfind(')');
   if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z') return false;
   return process_start_ticks(job.pid) == job.start;
@@ -95,6 +100,9 @@ bool wait_until_gone(const Job& job, std::chrono::milliseconds limit) {
   return true;
 }
 
+// The job's process entry is gone (or belongs to another process now): its reaper collected it.
+bool reaped(const Job& job) { return job.pid <= 0 || process_start_ticks(job.pid) != job.start; }
+
 void stop(const Job& job) {
   if (running(job)) {
     ::kill(job.pid, SIGTERM);
@@ -102,6 +110,12 @@ void stop(const Job& job) {
       ::kill(job.pid, SIGKILL);
       wait_until_gone(job, std::chrono::seconds(1));
     }
+  }
+  // An ended job stays a zombie until its reaper's wait returns: the caller of bootout must find
+  // it gone, as launchd has collected it when the command returns.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!reaped(job) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   std::error_code code;
   fs::remove(record_path(job.domain, job.label), code);
