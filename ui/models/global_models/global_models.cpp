@@ -6,25 +6,17 @@
 
 namespace marovane::ui {
 
-namespace {
-
-QCoro::Task<void> resetCache(AccountCacheModel* model) {
-  model->reset();
-  co_return;
-}
-
-}  // namespace
-
 GlobalModels::GlobalModels(PlatformFFI& ffi, UiClock& clock)
     : server(ffi, clock),
-      ab(ffi, AccountCacheModel::Kind::addressBooks),
-      group(ffi, AccountCacheModel::Kind::deviceGroups),
-      user(ffi, clock) {
-  // A logout takes the cached books and groups away; pulling them is the address-book and group
-  // models' own work.
+      user(ffi, clock),
+      ab(ffi, clock, user),
+      group(ffi, clock, user) {
+  // Every change of login pulls the books and groups again; a logout forgets them.
   AccountPeerModels peers;
-  peers.resetAb = [this] { return resetCache(&ab); };
-  peers.resetGroup = [this] { return resetCache(&group); };
+  peers.pullAb = [this] { return ab.pullAb(ForcePullAb::listAndCurrent); };
+  peers.pullGroup = [this] { return group.pull(); };
+  peers.resetAb = [this] { return ab.reset(); };
+  peers.resetGroup = [this] { return group.reset(); };
   user.setPeerModels(std::move(peers));
 }
 

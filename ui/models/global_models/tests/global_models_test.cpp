@@ -1,6 +1,5 @@
-// What a window's start-up relies on of its non-session models: an account cache is taken only
-// when it belongs to the account logged in now, and the Shift key is heard only in
-// multi-selection mode.
+// What a window's start-up relies on of its non-session models: a refresh without a login asks
+// nothing, and the Shift key is heard only in multi-selection mode.
 
 #include <gtest/gtest.h>
 
@@ -40,47 +39,6 @@ class GlobalModelsTest : public StandinTest {
   }
   std::unique_ptr<WindowContext> context;
 };
-
-TEST_F(GlobalModelsTest, AccountCacheIsTakenOnlyForTheCurrentToken) {
-  struct Case {
-    const char* name;
-    QString token;
-    std::string cache;
-    bool taken;
-    bool asked;
-  };
-  const Case cases[] = {
-      {"no login: the core is not asked", QString(), R"({"access_token":"t1","ab_entries":[]})", false, false},
-      {"same account", QStringLiteral("t1"), R"({"access_token":"t1","ab_entries":[]})", true, true},
-      {"another account's cache", QStringLiteral("t1"), R"({"access_token":"t2","ab_entries":[]})", false, true},
-      {"not JSON", QStringLiteral("t1"), "{", false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    AccountCacheModel ab(context->platformFFI(), AccountCacheModel::Kind::addressBooks);
-    run(bridge.mainSetLocalOption(QStringLiteral("access_token"), c.token));
-    mvtest_reset();
-    mvtest_clear_answers();
-    if (c.asked) queueAnswer("main_load_ab", c.cache);
-    run(ab.loadCache());
-    EXPECT_TRUE(ab.cacheLoadStarted());
-    EXPECT_EQ(!ab.cache().isEmpty(), c.taken);
-    const auto ops = journalOps();
-    EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_load_ab") != ops.end(), c.asked);
-  }
-}
-
-TEST_F(GlobalModelsTest, CacheLoadsOnce) {
-  run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("t1")));
-  AccountCacheModel& group = globalModels(*context).group;
-  queueAnswer("main_load_group", R"({"access_token":"t1","device_groups":[]})");
-  run(group.loadCache());
-  mvtest_reset();
-  run(group.loadCache());
-  const auto ops = journalOps();
-  EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_load_group"), ops.end());
-  EXPECT_FALSE(group.cache().isEmpty());
-}
 
 TEST_F(GlobalModelsTest, UserRefreshWithoutLoginAsksNothing) {
   run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()));
