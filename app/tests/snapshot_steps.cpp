@@ -22,6 +22,7 @@ constexpr std::array kOptions{
     StepOption{"--menu", SnapshotStep::Kind::Menu, true},
     StepOption{"--tab-menu", SnapshotStep::Kind::TabMenu, false},
     StepOption{"--touch", SnapshotStep::Kind::Touch, true},
+    StepOption{"--account-models", SnapshotStep::Kind::AccountModels, false},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they

@@ -4,7 +4,7 @@
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
-// --dialog login, --login, --login-with), each
+// --dialog login, --login, --login-with, --account-models), each
 // followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main window also as
 // DIR/main.png. A step that finds no control ends the run with exit code 3.
 

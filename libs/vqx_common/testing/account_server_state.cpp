@@ -247,6 +247,12 @@ AccountServerState::Answer AccountServerState::query_external(const Json& body) 
   return logged_in(*signed_in);
 }
 
+std::optional<std::string> AccountServerState::user_for_token(const std::string& authorization) const {
+  const TestAccount* found = account_for_token(authorization);
+  if (found == nullptr) return std::nullopt;
+  return found->name;
+}
+
 AccountServerState::Answer AccountServerState::handle(const Request& request) {
   const bool post = request.method == "POST";
   const Json body = post && !request.body.empty() ? Json::parse(request.body, nullptr, false) : Json::object();

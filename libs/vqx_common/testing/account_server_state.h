@@ -55,6 +55,8 @@ class AccountServerState {
                      std::function<std::int64_t()> now_seconds);
 
   Answer handle(const Request& request);
+  // The account a "Bearer" authorization's token was given to; none for any other.
+  std::optional<std::string> user_for_token(const std::string& authorization) const;
 
  private:
   struct Challenge {
