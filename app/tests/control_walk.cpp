@@ -318,5 +318,8 @@ bool looksLikeRawKey(const QString& text) {
   static const QRegularExpression keyForm(QStringLiteral("^[a-z0-9]*([-_][a-z0-9]*)+$"));
   static const QRegularExpression letter(QStringLiteral("[a-z]"));
   const QStringList parts = trimmed.split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts);
-  return parts.size() >= 2 && keyForm.match(bare).hasMatch() && bare.contains(letter);
+  if (parts.size() >= 2 && keyForm.match(bare).hasMatch() && bare.contains(letter)) return true;
+  // Words run together, each capitalised ("ScrollAuto"): a key, where a user reads two words.
+  static const QRegularExpression joinedWords(QStringLiteral("^([A-Z][a-z]{2,}){2,}$"));
+  return joinedWords.match(trimmed).hasMatch();
 }

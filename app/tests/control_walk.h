@@ -44,5 +44,5 @@ QString controlLine(const WalkedControl& control);
 std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, const QString& text);
 
 // Whether a text a user sees looks like a translation key that was never translated
-// ("rel-mouse-exit-{Cmd+G}-tip", "id_change_tip").
+// ("rel-mouse-exit-{Cmd+G}-tip", "id_change_tip", "ScrollAuto").
 bool looksLikeRawKey(const QString& text);

@@ -8,6 +8,7 @@
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/pages/view_camera_page/view_camera_page.h"
 #include "desktop/screen/session_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
@@ -72,6 +73,16 @@ void listItems(const std::vector<QWidget*>& items, const QString& prefix, QStrin
   }
 }
 
+// A menu opened by an earlier step closes first, as a press elsewhere would close it.
+void closeOpenMenus(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr) continue;
+    for (PopupMenuRoute* route : window->widget()->findChildren<PopupMenuRoute*>()) {
+      if (route->canPop()) route->pop();
+    }
+  }
+}
+
 }  // namespace
 
 bool remoteToolbarsPlaced(QObject* app) {
@@ -88,6 +99,7 @@ bool remoteToolbarsPlaced(QObject* app) {
 bool openToolbarMenu(QObject* app, const QString& tooltip) {
   const Shown shown = firstSessionWithToolbar(app);
   if (shown.page == nullptr) return false;
+  closeOpenMenus(app);
   for (auto* button : shown.toolbar->findChildren<IconMenuButton*>()) {
     if (button->toolTip() != tooltip || !button->isVisible()) continue;
     if (auto* submenu = qobject_cast<IconSubmenuButton*>(button)) {
@@ -100,9 +112,26 @@ bool openToolbarMenu(QObject* app, const QString& tooltip) {
   return false;
 }
 
+// The first shown terminal window's tab page with a tab.
+static TerminalTabPage* firstTerminalTabs(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
+    for (TerminalTabPage* tabs : window->widget()->findChildren<TerminalTabPage*>()) {
+      if (tabs->isVisible() && tabs->controller().length() > 0) return tabs;
+    }
+  }
+  return nullptr;
+}
+
 bool openFirstTabMenu(QObject* app) {
   const Shown shown = firstSessionWithToolbar(app);
-  if (shown.page == nullptr) return false;
+  closeOpenMenus(app);
+  if (shown.page == nullptr) {
+    TerminalTabPage* terminals = firstTerminalTabs(app);
+    if (terminals == nullptr) return false;
+    const QString key = terminals->controller().state().tabs.front().key;
+    return terminals->showTabMenu(key, terminals->mapToGlobal(QPoint(80, 10))) != nullptr;
+  }
   auto* tabs = shown.window->widget()->findChild<SessionTabPage*>();
   if (tabs == nullptr || tabs->controller().length() == 0) return false;
   const QString key = tabs->controller().state().tabs.front().key;

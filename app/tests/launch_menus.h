@@ -5,13 +5,15 @@
 
 class QObject;
 
-// The session windows' own menus (remote desktop and camera), reached by the snapshot tool's steps.
+// The session windows' own menus (remote desktop, camera and terminal), reached by the snapshot
+// tool's steps.
 
 // Whether every shown session page has placed its toolbar (pages without one count as placed).
 bool remoteToolbarsPlaced(QObject* app);
 
 // Opens the menu of the first session window's toolbar button with that tooltip, or its first
-// tab's menu; false when there is no such button or tab.
+// tab's menu (of a terminal window when no session window shows a toolbar), once any open menu
+// has closed; false when there is no such button or tab.
 bool openToolbarMenu(QObject* app, const QString& tooltip);
 bool openFirstTabMenu(QObject* app);
 

@@ -54,6 +54,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--touch"_s, u"tap 0.5 0.5"_s, u"--touch"_s, u"pinch 0.5 0.5 1.5"_s, u"marovane://view-camera/123"_s},
        {{Kind::Touch, u"tap 0.5 0.5"_s}, {Kind::Touch, u"pinch 0.5 0.5 1.5"_s}},
        {u"marovane://view-camera/123"_s}},
+      {{u"--file-panes"_s, u"--send"_s, u"notes.txt"_s, u"marovane://file-transfer/123"_s},
+       {{Kind::FilePanes, {}}, {Kind::Send, u"notes.txt"_s}},
+       {u"marovane://file-transfer/123"_s}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -63,7 +66,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
     EXPECT_EQ(parsed.arguments->launchArguments, c.launch) << qPrintable(c.arguments.join(u' '));
   }
   for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
-                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--dialog"_s, u"settings"_s},
+                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s},
                                  QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
@@ -89,6 +92,7 @@ TEST(SnapshotStepsTest, AccountStepsAreTheStepsAUserTakes) {
   };
   const std::vector<Case> cases{
       {{u"--dialog"_s, u"login"_s}, {{Kind::OpenLogin, u"picture"_s}}},
+      {{u"--dialog"_s, u"set-password"_s}, {{Kind::Dialog, u"set-password"_s}}},
       {{u"--login"_s, u"bob"_s, u"pw"_s, u"--code"_s, u"123456"_s}, withCode},
       {{u"--login"_s, u"bob"_s, u"pw"_s, u"--texts"_s}, plain},
       {{u"--login-with"_s, u"github"_s}, {{Kind::OpenLogin, {}}, {Kind::ClickProvider, u"github"_s}, {Kind::AwaitLogin, {}}}},
@@ -124,11 +128,13 @@ TEST(SnapshotStepsTest, KeysByNameAndWithModifiers) {
 }
 
 TEST(SnapshotStepsTest, RawKeysAreToldFromTexts) {
-  for (const QString& key : QStringList{u"rel-mouse-exit-{Cmd+G}-tip"_s, u"id_change_tip"_s, u"invalid_http"_s, u"save-settings-tip"_s}) {
+  for (const QString& key : QStringList{u"rel-mouse-exit-{Cmd+G}-tip"_s, u"id_change_tip"_s, u"invalid_http"_s,
+                                        u"save-settings-tip"_s, u"ScrollAuto"_s}) {
     EXPECT_TRUE(looksLikeRawKey(key)) << qPrintable(key);
   }
   for (const QString& text : QStringList{u"Display Settings"_s, u"Show Toolbar"_s, u"123"_s, u"1280x720"_s, u"Ctrl+Alt+Del"_s, u"2024-01-02"_s,
-                           u"https://example.org/a_b"_s, u"Scale adaptive"_s, u""_s, u"—"_s, u"Wayland-only"_s}) {
+                           u"https://example.org/a_b"_s, u"Scale adaptive"_s, u""_s, u"—"_s, u"Wayland-only"_s,
+                                         u"Scrollbar"_s, u"WebRTC"_s, u"macOS"_s}) {
     EXPECT_FALSE(looksLikeRawKey(text)) << qPrintable(text);
   }
 }

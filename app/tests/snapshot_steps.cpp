@@ -8,21 +8,26 @@ namespace {
 struct StepOption {
   const char* name;
   SnapshotStep::Kind kind;
-  bool takesValue;
+  int values;
 };
 
 constexpr std::array kOptions{
-    StepOption{"--wait", SnapshotStep::Kind::Wait, true},
-    StepOption{"--click", SnapshotStep::Kind::Click, true},
-    StepOption{"--right-click", SnapshotStep::Kind::RightClick, true},
-    StepOption{"--input", SnapshotStep::Kind::Input, true},
-    StepOption{"--key", SnapshotStep::Kind::Key, true},
-    StepOption{"--texts", SnapshotStep::Kind::Texts, false},
-    StepOption{"--controls", SnapshotStep::Kind::Controls, false},
-    StepOption{"--menu", SnapshotStep::Kind::Menu, true},
-    StepOption{"--tab-menu", SnapshotStep::Kind::TabMenu, false},
-    StepOption{"--touch", SnapshotStep::Kind::Touch, true},
-    StepOption{"--account-models", SnapshotStep::Kind::AccountModels, false},
+    StepOption{"--wait", SnapshotStep::Kind::Wait, 1},
+    StepOption{"--click", SnapshotStep::Kind::Click, 1},
+    StepOption{"--right-click", SnapshotStep::Kind::RightClick, 1},
+    StepOption{"--input", SnapshotStep::Kind::Input, 1},
+    StepOption{"--key", SnapshotStep::Kind::Key, 1},
+    StepOption{"--texts", SnapshotStep::Kind::Texts, 0},
+    StepOption{"--controls", SnapshotStep::Kind::Controls, 0},
+    StepOption{"--menu", SnapshotStep::Kind::Menu, 1},
+    StepOption{"--tab-menu", SnapshotStep::Kind::TabMenu, 0},
+    StepOption{"--touch", SnapshotStep::Kind::Touch, 1},
+    StepOption{"--dialog", SnapshotStep::Kind::Dialog, 1},
+    StepOption{"--type", SnapshotStep::Kind::Type, 1},
+    StepOption{"--set-password", SnapshotStep::Kind::SetPassword, 2},
+    StepOption{"--file-panes", SnapshotStep::Kind::FilePanes, 0},
+    StepOption{"--send", SnapshotStep::Kind::Send, 1},
+    StepOption{"--account-models", SnapshotStep::Kind::AccountModels, 0},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they
@@ -37,7 +42,6 @@ Expanded expandAccountStep(const QStringList& arguments, qsizetype at, std::vect
   const QString& name = arguments.at(at);
   const auto value = [&](qsizetype offset) { return at + offset < arguments.size() ? arguments.at(at + offset) : QString(); };
   if (name == QLatin1String("--dialog")) {
-    if (value(1) != QLatin1String("login")) return {0, QStringLiteral("--dialog knows: login")};
     steps.push_back({Kind::OpenLogin, QStringLiteral("picture")});
     return {2, {}};
   }
@@ -70,9 +74,11 @@ Expanded expandAccountStep(const QStringList& arguments, qsizetype at, std::vect
   return {taken, {}};
 }
 
-bool isAccountStep(const QString& argument) {
-  return argument == QLatin1String("--dialog") || argument == QLatin1String("--login") ||
-         argument == QLatin1String("--login-with");
+// "--dialog login" is an account step; the other dialogs are opened by the home page's steps.
+bool isAccountStep(const QStringList& arguments, qsizetype at) {
+  const QString& argument = arguments.at(at);
+  if (argument == QLatin1String("--dialog")) return at + 1 < arguments.size() && arguments.at(at + 1) == QLatin1String("login");
+  return argument == QLatin1String("--login") || argument == QLatin1String("--login-with");
 }
 
 const StepOption* optionNamed(const QString& argument) {
@@ -88,7 +94,7 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
   SnapshotArguments parsed;
   qsizetype at = 0;
   while (at < arguments.size()) {
-    if (isAccountStep(arguments.at(at))) {
+    if (isAccountStep(arguments, at)) {
       const Expanded expanded = expandAccountStep(arguments, at, parsed.steps);
       if (!expanded.error.isEmpty()) return {std::nullopt, expanded.error};
       at += expanded.taken;
@@ -97,10 +103,13 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
     const StepOption* option = optionNamed(arguments.at(at));
     if (option == nullptr) break;
     SnapshotStep step{option->kind, {}};
-    if (option->takesValue) {
-      if (at + 1 >= arguments.size()) return {std::nullopt, QStringLiteral("%1 needs a value").arg(arguments.at(at))};
+    if (option->values > 0) {
+      if (at + option->values >= arguments.size()) {
+        return {std::nullopt, QStringLiteral("%1 needs %2").arg(arguments.at(at), option->values == 1 ? QStringLiteral("a value") : QStringLiteral("two values"))};
+      }
       step.argument = arguments.at(at + 1);
-      ++at;
+      if (option->values == 2) step.second = arguments.at(at + 2);
+      at += option->values;
     }
     if (step.kind == SnapshotStep::Kind::Wait) {
       bool number = false;

@@ -8,7 +8,7 @@
 // The scripted steps of the snapshot tool, given before the launch arguments.
 struct SnapshotStep {
   enum class Kind {
-    Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch,
+    Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch, Dialog, Type, SetPassword, FilePanes, Send,
     // The account steps: open the main window's login dialog (argument "" or "picture", which
     // also saves it), press a provider's button (argument: the provider), wait for a dialog by
     // its title and click its first field, and wait for the login's result.
@@ -18,7 +18,8 @@ struct SnapshotStep {
     AccountModels,
   };
   Kind kind;
-  QString argument;  // the text, key, tooltip, touch script or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch script, dialog or milliseconds; empty for the listing steps
+  QString second{};  // the second value of a step that takes two (--set-password's confirmation)
   bool operator==(const SnapshotStep&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "step_driver.h"
 
+#include "home_steps.h"
+
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -12,13 +14,17 @@
 
 #include "account_steps.h"
 #include "control_walk.h"
+#include "file_panes.h"
 #include "launch_menus.h"
+#include "launch_terminal.h"
 #include "launch_touches.h"
 
 namespace {
 
 constexpr int kSettlePollMs = 100;
 constexpr int kSettleLimitMs = 15000;
+// What a terminal prints after --type has this long to arrive.
+constexpr int kTypedOutputMs = 2000;
 
 QWindow* handleOf(QWidget* window) {
   if (window == nullptr) return nullptr;
@@ -47,6 +53,21 @@ QString typedText(QKeyCombination key) {
     return (key.keyboardModifiers() & Qt::ShiftModifier) ? QString(typed) : QString(typed.toLower());
   }
   return {};
+}
+
+// The key of a control character: Return, Tab, Escape, Backspace, or Control with its letter.
+std::optional<QKeyCombination> controlKey(QChar c) {
+  switch (c.unicode()) {
+    case u'\r': return QKeyCombination(Qt::Key_Return);
+    case u'\t': return QKeyCombination(Qt::Key_Tab);
+    case 0x1b: return QKeyCombination(Qt::Key_Escape);
+    case u'\b': return QKeyCombination(Qt::Key_Backspace);
+    default: break;
+  }
+  if (c.unicode() >= 1 && c.unicode() <= 26) {
+    return QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(Qt::Key_A + c.unicode() - 1));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -93,15 +114,29 @@ void StepDriver::next() {
   const SnapshotStep& step = steps_[at_++];
   extraPauseMs_ = 0;
   if (runWaiting(step)) return;
-  if (step.kind == SnapshotStep::Kind::Touch) {
-    // The script plays on the page's own time; the pause follows its end.
-    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
-      if (exitCode != 0) {
-        finish(exitCode);
+  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+    // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
+    whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
+      if (window == nullptr) {
+        options_.print(QStringLiteral("error: no terminal opened"));
+        finish(kExitFailed);
         return;
       }
-      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+      lastWindow_ = window;
+      type(text, window);
+      QTimer::singleShot(options_.pauseMs + kTypedOutputMs, this, [this] { next(); });
     });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Touch) {
+    // The script plays on the page's own time; the pause follows its end.
+    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
+    // The panes' listings and the transfers take their own time; the pause follows them.
+    runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
+                     [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (std::optional<int> exitCode = run(step)) {
@@ -197,6 +232,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
         for (const QString& line : controlLines(window)) options_.print(line);
       }
       return std::nullopt;
+    case Kind::Dialog:
+    case Kind::Type:
+    case Kind::SetPassword:
+      return runHomeStep(step);
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
@@ -218,8 +257,26 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::AwaitDialog:
     case Kind::AwaitLogin:
     case Kind::AccountModels:
+    case Kind::FilePanes:
+    case Kind::Send:
       break;  // run by next(), which waits for their end
   }
+  return std::nullopt;
+}
+
+std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && step.kind != Kind::Type) {
+    options_.print(QStringLiteral("error: no main window"));
+    return kExitFailed;
+  }
+  int waitMs = -1;
+  if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (waitMs < 0) return kExitNoControl;
+  extraPauseMs_ = waitMs;
   return std::nullopt;
 }
 
@@ -265,10 +322,15 @@ QWidget* StepDriver::keyWindow() const {
   return windows.empty() ? nullptr : windows.back();
 }
 
-void StepDriver::type(const QString& text) {
-  QWindow* window = handleOf(keyWindow());
+void StepDriver::type(const QString& text, QWidget* into) {
+  QWindow* window = handleOf(into != nullptr ? into : keyWindow());
   if (window == nullptr) return;
   for (const QChar c : text) {
+    // Control characters are the keys that type them.
+    if (const std::optional<QKeyCombination> control = controlKey(c)) {
+      QTest::sendKeyEvent(QTest::Click, window, control->key(), QString(c), control->keyboardModifiers());
+      continue;
+    }
     const QChar upper = c.toUpper();
     const bool latin = upper.unicode() >= Qt::Key_Space && upper.unicode() <= Qt::Key_ydiaeresis;
     const auto key = latin ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;

@@ -31,8 +31,11 @@ class StepDriver : public QObject {
     int menuDrawnMs = 800;      // a menu's entries may wait for the session
     std::function<void(const QString& line)> print;
     std::function<void(int exitCode)> done;  // 0 after the last step
-    // The main window, for the steps on its dialogs.
+    // The main window, for the steps on its home page and dialogs.
     std::function<marovane::ui::WindowContext*()> mainContext;
+    // --type types into the first sub-window's terminal once it has opened, instead of into the
+    // home page's remote-ID field.
+    bool typeIntoTerminal = false;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);
@@ -47,7 +50,9 @@ class StepDriver : public QObject {
   // Runs one step; an exit code ends the run.
   std::optional<int> run(const SnapshotStep& step);
   std::optional<int> click(const QString& text, Qt::MouseButton button);
-  void type(const QString& text);
+  std::optional<int> runHomeStep(const SnapshotStep& step);
+  // Into the window, or the key window when none is given.
+  void type(const QString& text, QWidget* into = nullptr);
   std::optional<int> pressKey(const QString& key);
   QWidget* keyWindow() const;
   void finish(int exitCode);

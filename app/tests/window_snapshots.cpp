@@ -4,9 +4,10 @@
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
-// --dialog login, --login, --login-with, --account-models), each
-// followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main window also as
-// DIR/main.png. A step that finds no control ends the run with exit code 3.
+// --dialog, --type, --set-password, --file-panes, --send, --login, --login-with,
+// --account-models), each followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main window also as
+// DIR/main.png, and prints each shown terminal's rows as "terminal: ROW". A step that finds no
+// control ends the run with exit code 3.
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "control_walk.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/tabbar/action_icon.h"
+#include "launch_terminal.h"
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
 #include "marovane_app.h"
@@ -35,7 +37,7 @@ void printLine(const QString& line) {
   std::fflush(stdout);
 }
 
-void saveShownWindows(const QString& dir, QWidget* mainWindow, bool withScreen) {
+void saveShownWindows(QObject* app, const QString& dir, QWidget* mainWindow, bool withScreen) {
   if (withScreen) QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
   int n = 0;
   for (QWidget* shown : shownWindows()) {
@@ -43,6 +45,7 @@ void saveShownWindows(const QString& dir, QWidget* mainWindow, bool withScreen) 
     printLine(QStringLiteral("shown: %1").arg(shown->windowTitle()));
   }
   if (mainWindow != nullptr && mainWindow->isVisible()) mainWindow->grab().save(dir + QStringLiteral("/main.png"));
+  for (const QString& row : terminalRows(app)) printLine(row);
 }
 
 // The first look: the main window, then its settings tab.
@@ -89,8 +92,10 @@ int main(int argc, char** argv) {
   options.dir = dir;
   options.print = printLine;
   options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
-  options.done = [dir, window, launched](int exitCode) {
-    if (exitCode == 0) saveShownWindows(dir, window != nullptr ? window->widget() : nullptr, launched);
+  // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
+  options.typeIntoTerminal = launched;
+  options.done = [&marovane, dir, window, launched](int exitCode) {
+    if (exitCode == 0) saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
     QCoreApplication::exit(exitCode);
   };
   auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);

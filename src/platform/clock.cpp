@@ -20,8 +20,10 @@ ScaledClock::TimePoint ScaledClock::now() const {
   return start_ + std::chrono::duration_cast<Duration>(real * factor_);
 }
 
-void ScaledClock::sleep_for(Duration duration) {
-  std::this_thread::sleep_for(std::chrono::duration_cast<Duration>(duration / factor_));
+void ScaledClock::sleep_for(Duration duration) { std::this_thread::sleep_for(real_duration(duration)); }
+
+ScaledClock::Duration ScaledClock::real_duration(Duration duration) const {
+  return std::chrono::duration_cast<Duration>(duration / factor_);
 }
 
 Clock& clock() {

@@ -14,6 +14,9 @@ class Clock : public vqx::config::MonotonicClock {
   using TimePoint = std::chrono::steady_clock::time_point;
 
   virtual void sleep_for(Duration duration) = 0;
+  // How long the real monotonic clock runs while this clock moves on by `duration`: the length
+  // of a network time limit, since the runtime's timers count on the real clock.
+  virtual Duration real_duration(Duration duration) const { return duration; }
 };
 
 // The real clock.
@@ -30,6 +33,7 @@ class ScaledClock final : public Clock {
   explicit ScaledClock(double factor);
   TimePoint now() const override;
   void sleep_for(Duration duration) override;
+  Duration real_duration(Duration duration) const override;
 
  private:
   double factor_;

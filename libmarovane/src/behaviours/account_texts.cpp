@@ -7,7 +7,6 @@ namespace marovane::standin {
 const std::string* accountEnglishText(const std::string& key) {
   static const std::map<std::string, std::string> texts{
       {"Continue with {}", "Continue with {}"},
-      {"network_error_tip", "The account server could not be reached. Check the network connection and try again."},
       {"verification_tip", "Enter the code that was sent to the e-mail address of this account."},
       {"api_server_connection_tip",
        "This API server is reached over plain HTTP: passwords and sign-in tokens travel unencrypted."},

@@ -13,10 +13,12 @@
 #include "shell_behaviours/account_auth.h"
 #include "standin/post_worker.h"
 #include "vqx_common/testing/reset_hooks.h"
+#include "sessions/terminal_shells.h"
 
 using namespace marovane::standin;
 
 extern "C" void mvtest_restart_core(void) {
+  TerminalShells::instance().clear();
   PostWorker::instance().waitIdle();
   vqx::config::reset_process_state_for_tests();
   vqx::config::reset_local_config_for_tests();
@@ -25,6 +27,7 @@ extern "C" void mvtest_restart_core(void) {
   CoreRuntime::instance().forget();
   AccountAuth::instance().forget();
   forgetTestConfiguration();
+  forgetAskedPermissions();
   guardTestHome();
 }
 

@@ -1,11 +1,12 @@
 #include "behaviours/translation.h"
 
-#include "behaviours/account_texts.h"
-
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <optional>
 #include <vector>
+
+#include "behaviours/account_texts.h"
+#include "behaviours/english_texts.h"
 
 namespace marovane::standin {
 
@@ -37,22 +38,48 @@ const std::string* lookUp(const TestConfiguration& configuration, const std::str
   return nullptr;
 }
 
-// English for the keys that are not words themselves, so no key shows on screen.
-const std::map<std::string, std::string>& builtInEnglish() {
-  static const std::map<std::string, std::string> texts{
-      {"identical_file_tip", "The file on the other side is identical to this one."},
-  };
-  return texts;
+// The text of exactly this key: in the language, else in the configured English, else in our
+// own English.
+std::optional<std::string> textOf(const TestConfiguration& configuration, const std::string& language,
+                                  const std::string& key) {
+  if (!language.empty()) {
+    if (const std::string* text = lookUp(configuration, language, key)) return *text;
+  }
+  if (const std::string* text = lookUp(configuration, "en", key)) return *text;
+  if (const std::string* text = englishText(key)) return *text;
+  if (const std::string* text = accountEnglishText(key)) return *text;
+  return std::nullopt;
 }
 
-// The text of a key in the chosen language, else in English; null when nothing knows it.
-const std::string* findText(const TestConfiguration& configuration, const std::string& key, const std::string& language) {
-  if (!language.empty()) {
-    if (const std::string* text = lookUp(configuration, language, key)) return text;
+// A key with parts in braces ("rel-mouse-exit-{Cmd+G}-tip") is the key with "{}" in their place;
+// the parts, in order, fill the "{}" of its text.
+std::optional<std::string> textWithParts(const TestConfiguration& configuration, const std::string& language,
+                                         const std::string& key) {
+  std::string pattern;
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at < key.size()) {
+    const std::size_t open = key.find('{', at);
+    const std::size_t close = open == std::string::npos ? std::string::npos : key.find('}', open + 1);
+    if (close == std::string::npos) {
+      pattern += key.substr(at);
+      break;
+    }
+    pattern += key.substr(at, open - at) + "{}";
+    parts.push_back(key.substr(open + 1, close - open - 1));
+    at = close + 1;
   }
-  if (const std::string* text = lookUp(configuration, "en", key)) return text;
-  if (auto it = builtInEnglish().find(key); it != builtInEnglish().end()) return &it->second;
-  return accountEnglishText(key);
+  if (parts.empty() || pattern == key) return std::nullopt;
+  std::optional<std::string> text = textOf(configuration, language, pattern);
+  if (!text) return std::nullopt;
+  std::size_t from = 0;
+  for (const std::string& part : parts) {
+    const std::size_t slot = text->find("{}", from);
+    if (slot == std::string::npos) break;
+    text->replace(slot, 2, part);
+    from = slot + part.size();
+  }
+  return text;
 }
 
 }  // namespace
@@ -61,20 +88,8 @@ std::string translateKey(const TestConfiguration& configuration, const std::stri
                          const std::string& chosenLanguage, const std::string& locale) {
   const bool followsLocale = chosenLanguage.empty() || chosenLanguage == "default";
   const std::string& language = followsLocale ? locale : chosenLanguage;
-  if (const std::string* text = findText(configuration, key, language)) return *text;
-  // "Continue with {GitHub}": the text of "Continue with {}" with the argument put in its place.
-  const auto open = key.find('{');
-  const auto close = open == std::string::npos ? std::string::npos : key.find('}', open);
-  if (close != std::string::npos && close > open + 1) {
-    const std::string pattern = key.substr(0, open) + "{}" + key.substr(close + 1);
-    if (const std::string* text = findText(configuration, pattern, language)) {
-      std::string filled = *text;
-      if (const auto slot = filled.find("{}"); slot != std::string::npos) {
-        filled.replace(slot, 2, key.substr(open + 1, close - open - 1));
-      }
-      return filled;
-    }
-  }
+  if (auto text = textOf(configuration, language, key)) return *text;
+  if (auto text = textWithParts(configuration, language, key)) return *text;
   return key;
 }
 

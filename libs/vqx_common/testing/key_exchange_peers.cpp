@@ -2,24 +2,18 @@
 
 #include <sodium.h>
 
+#include "base/base64.h"
 #include "protos/record_coder.h"
-#include "protos/rendezvous_envelope.h"
 
 namespace vqx::tcp::testing {
 namespace {
 
 using protos::Bytes;
 
-// What a server signs when it confirms its version.
-struct SignedKeyExchangeParams {
-  Bytes public_key;
-  std::uint32_t version = 0;
-  protos::UnknownFields unknown_fields;
-};
-
 stream::IoError failure(std::string message) { return {stream::IoErrorKind::InvalidData, std::move(message)}; }
 
 const std::array<std::uint8_t, crypto_box_NONCEBYTES> kZeroNonce{};
+constexpr std::uint8_t kParamsFlag = 0x80;
 
 // The KeyExchange of the next frame, or why there is none.
 asio::awaitable<stream::IoResult<protos::KeyExchange>> receive_key_exchange(stream::TransportStream& stream) {
@@ -31,23 +25,31 @@ asio::awaitable<stream::IoResult<protos::KeyExchange>> receive_key_exchange(stre
   co_return std::move(*envelope->get<protos::KeyExchange>());
 }
 
+// The server's signed parameters for `offer`, after its label.
+std::string signed_params(const ServerSigningKey& key, const KeyExchangeOffer& offer, const Bytes& ephemeral_public) {
+  key_exchange::SignedParams params{ephemeral_public, offer.version, {}};
+  if (offer.alter_params) offer.alter_params(params);
+  Bytes message(offer.params_label->begin(), offer.params_label->end());
+  const Bytes encoded = protos::encode_record(params);
+  message.insert(message.end(), encoded.begin(), encoded.end());
+  return (offer.params_signer != nullptr ? *offer.params_signer : key).sign(message);
+}
+
 }  // namespace
-}  // namespace vqx::tcp::testing
-
-namespace vqx::protos {
-template <>
-struct RecordTable<tcp::testing::SignedKeyExchangeParams> {
-  using R = tcp::testing::SignedKeyExchangeParams;
-  static constexpr auto fields = std::make_tuple(field(1, &R::public_key), field(2, &R::version));
-};
-}  // namespace vqx::protos
-
-namespace vqx::tcp::testing {
 
 ServerSigningKey ServerSigningKey::generate() {
   if (sodium_init() < 0) std::abort();
+  std::array<std::uint8_t, stream::SecretKey::kSize> seed{};
+  randombytes_buf(seed.data(), seed.size());
+  ServerSigningKey key = from_seed(seed);
+  sodium_memzero(seed.data(), seed.size());
+  return key;
+}
+
+ServerSigningKey ServerSigningKey::from_seed(std::span<const std::uint8_t, 32> seed) {
+  if (sodium_init() < 0) std::abort();
   ServerSigningKey key;
-  randombytes_buf(key.seed.mutable_view().data(), stream::SecretKey::kSize);
+  key.seed = stream::SecretKey(seed);
   std::array<std::uint8_t, crypto_sign_SECRETKEYBYTES> secret{};
   crypto_sign_seed_keypair(key.public_key.data(), secret.data(), key.seed.view().data());
   sodium_memzero(secret.data(), secret.size());
@@ -67,21 +69,22 @@ std::string ServerSigningKey::sign(std::span<const std::uint8_t> message) const 
 
 asio::awaitable<stream::Status> serve_key_exchange(stream::TransportStream& stream, const ServerSigningKey& key,
                                                    const KeyExchangeOffer& offer) {
-  std::array<std::uint8_t, crypto_box_PUBLICKEYBYTES> ephemeral_public{};
+  if (offer.first_frame) {
+    if (auto sent = co_await stream.send(*offer.first_frame); !sent) co_return sent;
+    co_return failure("sent another message instead of the key exchange");
+  }
+  Bytes ephemeral_public(crypto_box_PUBLICKEYBYTES);
   stream::SecretKey ephemeral_secret;
   crypto_box_keypair(ephemeral_public.data(), ephemeral_secret.mutable_view().data());
+  if (offer.flag_ephemeral) ephemeral_public.back() |= kParamsFlag;
 
   protos::KeyExchange hello;
   const std::string signed_key = key.sign(ephemeral_public);
   hello.keys.emplace_back(signed_key.begin(), signed_key.end());
   hello.version = offer.version;
   if (offer.params_label) {
-    SignedKeyExchangeParams params{Bytes(ephemeral_public.begin(), ephemeral_public.end()), offer.version, {}};
-    Bytes message(offer.params_label->begin(), offer.params_label->end());
-    const Bytes encoded = protos::encode_record(params);
-    message.insert(message.end(), encoded.begin(), encoded.end());
-    const std::string signed_params = key.sign(message);
-    hello.signed_params.assign(signed_params.begin(), signed_params.end());
+    const std::string params = signed_params(key, offer, ephemeral_public);
+    hello.signed_params.assign(params.begin(), params.end());
   }
   if (auto sent = co_await stream.send(protos::RendezvousEnvelope(std::move(hello))); !sent) co_return sent;
 
@@ -91,49 +94,22 @@ asio::awaitable<stream::Status> serve_key_exchange(stream::TransportStream& stre
       answer->keys[1].size() != crypto_box_MACBYTES + stream::SecretKey::kSize) {
     co_return failure("malformed key exchange answer");
   }
+  if (offer.answered_version != nullptr) *offer.answered_version = answer->version;
   stream::SecretKey session_key;
   if (crypto_box_open_easy(session_key.mutable_view().data(), answer->keys[1].data(), answer->keys[1].size(),
                            kZeroNonce.data(), answer->keys[0].data(), ephemeral_secret.view().data()) != 0) {
     co_return failure("session key does not open");
   }
-  stream::KeyExchangeTranscript transcript{answer->keys[0], Bytes(ephemeral_public.begin(), ephemeral_public.end()),
-                                           offer.version, answer->version};
+  stream::KeyExchangeTranscript transcript{answer->keys[0], ephemeral_public, offer.version, answer->version};
   co_return stream.set_key(std::move(session_key), false, transcript);
 }
 
 asio::awaitable<stream::Status> answer_key_exchange(stream::TransportStream& stream,
-                                                    std::span<const std::uint8_t, 32> server_public_key) {
-  auto hello = co_await receive_key_exchange(stream);
-  if (!hello) co_return std::move(hello).error();
-  if (hello->keys.size() != 1) co_return failure("expected one signed key");
-  Bytes server_ephemeral(hello->keys[0].size());
-  unsigned long long opened_length = 0;
-  if (crypto_sign_open(server_ephemeral.data(), &opened_length, hello->keys[0].data(), hello->keys[0].size(),
-                       server_public_key.data()) != 0) {
-    co_return failure("signature mismatch");
-  }
-  server_ephemeral.resize(opened_length);
-  if (server_ephemeral.size() != crypto_box_PUBLICKEYBYTES) co_return failure("wrong server key length");
-
-  Bytes client_public(crypto_box_PUBLICKEYBYTES);
-  stream::SecretKey client_secret;
-  crypto_box_keypair(client_public.data(), client_secret.mutable_view().data());
-  stream::SecretKey session_key;
-  randombytes_buf(session_key.mutable_view().data(), stream::SecretKey::kSize);
-  Bytes sealed(crypto_box_MACBYTES + stream::SecretKey::kSize);
-  const bool boxed = crypto_box_easy(sealed.data(), session_key.view().data(), stream::SecretKey::kSize,
-                                     kZeroNonce.data(), server_ephemeral.data(), client_secret.view().data()) == 0;
-  client_secret.wipe();
-  if (!boxed) co_return failure("server key unusable");
-
-  const std::uint32_t negotiated = hello->version != 0 ? 1 : 0;
-  protos::KeyExchange reply;
-  reply.keys.push_back(client_public);
-  reply.keys.push_back(sealed);
-  reply.version = negotiated;
-  if (auto sent = co_await stream.send(protos::RendezvousEnvelope(std::move(reply))); !sent) co_return sent;
-  stream::KeyExchangeTranscript transcript{client_public, server_ephemeral, hello->version, negotiated};
-  co_return stream.set_key(std::move(session_key), true, transcript);
+                                                    std::span<const std::uint8_t, 32> server_public_key,
+                                                    std::string_view params_label) {
+  key_exchange::HandshakeSettings settings;
+  settings.params_label = params_label;
+  co_return co_await key_exchange::secure_tcp_handshake(stream, encode_base64(server_public_key), settings);
 }
 
 }  // namespace vqx::tcp::testing

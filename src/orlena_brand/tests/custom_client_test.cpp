@@ -46,8 +46,14 @@ struct TestKey {
 };
 
 BrandProfile branded_profile(const TestKey& key) {
-  return {true, "Orlena Remote Desktop", "rs.orlena-net.com", "YDOtwea4RA3fqrStScJKIePntPHp0Zg7kw6oGlUrHjY=",
-          key.public_base64(), "tolbryn.com"};
+  BrandProfile profile = build_brand_profile();
+  profile.branded = true;
+  profile.app_name = "Orlena Remote Desktop";
+  profile.host = "rs.orlena-net.com";
+  profile.server_key = "YDOtwea4RA3fqrStScJKIePntPHp0Zg7kw6oGlUrHjY=";
+  profile.custom_client_key = key.public_base64();
+  profile.public_domain = "tolbryn.com";
+  return profile;
 }
 
 class CustomClientTest : public vqx::config::testing::ConfigTestHome {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 
@@ -14,6 +15,9 @@ namespace marovane::platform::plist {
 // "true" or "false". Fails with a reason when the text is no XML property list, has no such
 // key, or the value is an array, a dictionary or data.
 vqx::Result<std::string, std::string> top_level_value(std::string_view xml, std::string_view key);
+
+// The strings of the array under `key` in the top-level dictionary, in order.
+vqx::Result<std::vector<std::string>, std::string> top_level_strings(std::string_view xml, std::string_view key);
 
 // The same from a file.
 vqx::Result<std::string, std::string> top_level_value_of_file(const std::string& path, std::string_view key);

@@ -3,12 +3,11 @@
 #include "config/log_throttle.h"
 #include "log/log.h"
 #include "tls/tls_names.h"
-#include "url/url.h"
+#include "vqxs_http/http_client/heartbeat_log.h"
 
 namespace marovane::vqxs_http {
 namespace {
 
-auto common_log() { return vqx::log::get("libmarovane::common"); }
 auto client_log() { return vqx::log::get("libmarovane::vqxs_http::http_client"); }
 
 // The heartbeat is posted every few seconds; its retry lines are let through once in ten
@@ -20,20 +19,6 @@ vqx::config::LogThrottle& accept_invalid_throttle() {
 vqx::config::LogThrottle& system_tls_throttle() {
   static vqx::config::LogThrottle throttle(std::chrono::seconds(600));
   return throttle;
-}
-
-bool is_heartbeat(const std::string& url) {
-  const auto parsed = vqx::url::parse(url);
-  return parsed && parsed->path.ends_with("/api/heartbeat");
-}
-
-void log_retry(const PostRequest& request, vqx::config::LogThrottle& throttle, const std::string& line) {
-  if (!is_heartbeat(request.url)) {
-    common_log()->warn("{}", line);
-    return;
-  }
-  const auto decision = throttle.should_log();
-  if (decision.permitted) common_log()->warn("{}", vqx::config::with_count_suffix(line, decision.count));
 }
 
 // The extra header when its text is exactly a name and a value around one ": ".
@@ -64,14 +49,14 @@ asio::awaitable<vqx::Result<HttpResponse, HttpError>> attempt(PostRequest reques
   // Invalid certificates are worth a try only when a certificate was what failed: a refusal or
   // a reset must never leave the server remembered as "accept invalid".
   if (!request.accept_invalid && error.certificate_rejected) {
-    log_retry(request, accept_invalid_throttle(),
-              "HTTP request failed: " + error.message + ", try again, danger accept invalid cert");
+    log_for_url(spdlog::level::warn, request.url, accept_invalid_throttle(),
+                "HTTP request failed: " + error.message + ", try again, danger accept invalid cert");
     request.accept_invalid = true;
     co_return co_await attempt(std::move(request), after_switch);
   }
   if (!request.tls_type) {
-    log_retry(request, system_tls_throttle(),
-              "HTTP request failed: " + error.message + ", try again with the system TLS implementation");
+    log_for_url(spdlog::level::warn, request.url, system_tls_throttle(),
+                "HTTP request failed: " + error.message + ", try again with the system TLS implementation");
     request.tls_type = tls::TlsType::SystemTls;
     request.accept_invalid = after_switch;
     co_return co_await attempt(std::move(request), after_switch);

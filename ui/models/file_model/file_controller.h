@@ -56,6 +56,8 @@ class FileController : public QObject {
   bool isLocal() const { return env_.isLocal; }
   const DirectoryOptions& options() const { return *options_; }
   const FileDirectory& directory() const { return *directory_; }
+  // The listing shown now, shared: it is replaced, never changed, by a new listing or sort.
+  std::shared_ptr<const FileDirectory> directorySnapshot() const { return directory_; }
   const QStringList& history() const { return history_; }
   SortBy sortBy() const { return sortBy_; }
   bool sortAscending() const { return sortAscending_; }
@@ -83,6 +85,8 @@ class FileController : public QObject {
   void changeSortStyle(SortBy sortBy, bool ascending);
   void toggleShowHidden();
   void initDirAndHome(const SessionEvent& event);
+  // Shows a listing as the pane's directory (as a newest answer would).
+  void setDirectory(FileDirectory directory);
   QCoro::Task<void> close();
 
   // Transfers and changes on this side.
@@ -109,7 +113,6 @@ class FileController : public QObject {
   QCoro::Task<bool> tryReadyDirectories();
   QCoro::Task<void> downloadEmptyDirs(EntryPtr entry, int jobId, DirectoryData local, bool peerIsWindows);
   QCoro::Task<void> removeEntry(EntryPtr entry);
-  void setDirectory(FileDirectory directory);
   QString optionKey(const char* what) const;
   bool isWindowsPeer() const;
 

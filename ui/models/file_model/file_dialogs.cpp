@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -36,8 +37,13 @@ QWidget* warningTitle(const QString& text, bool centred) {
   row->setContentsMargins(0, 0, 0, 0);
   if (centred) row->addStretch(1);
   auto* icon = new QLabel;
-  icon->setPixmap(standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kWarningIconSize, kWarningIconSize));
-  icon->setStyleSheet(QStringLiteral("color: ") + kRed);
+  // The warning sign in red, its shape kept.
+  QPixmap sign = standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kWarningIconSize, kWarningIconSize);
+  QPainter tint(&sign);
+  tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  tint.fillRect(sign.rect(), QColor(kRed));
+  tint.end();
+  icon->setPixmap(sign);
   row->addWidget(icon);
   auto* label = new QLabel(text);
   label->setObjectName(QStringLiteral("dialogTitle"));
@@ -46,10 +52,20 @@ QWidget* warningTitle(const QString& text, bool centred) {
   return title;
 }
 
+// The body of a question: its width fixed, and as high as its wrapped lines need, at least the
+// minimum; the dialog sizes its scrolling area from that.
+class QuestionBody : public QWidget {
+ public:
+  QuestionBody() { setFixedWidth(kBodyWidth); }
+  QSize sizeHint() const override {
+    const int needed = layout() != nullptr ? layout()->heightForWidth(kBodyWidth) : 0;
+    return QSize(kBodyWidth, std::max(kBodyMinHeight, needed));
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QWidget* body(QVBoxLayout** column) {
-  auto* content = new QWidget;
-  content->setFixedWidth(kBodyWidth);
-  content->setMinimumHeight(kBodyMinHeight);
+  auto* content = new QuestionBody;
   *column = new QVBoxLayout(content);
   (*column)->setContentsMargins(0, 0, 0, 0);
   return content;
@@ -66,6 +82,10 @@ QCheckBox* forAllBox(const Translate& translate, bool checked, std::function<voi
   auto* box = new QCheckBox;
   showTranslated(box, QStringLiteral("Do this for all conflicts"), translate);
   box->setObjectName(QString::fromLatin1(kForAllCheckboxName));
+  // The box is drawn in full here: the app's style rounds the indicator's corners only.
+  box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid #8a97ab;"
+                                    " border-radius: 3px; background: white; }"
+                                    " QCheckBox::indicator:checked { background: #0071ff; border-color: #0071ff; }"));
   box->setChecked(checked);
   QObject::connect(box, &QCheckBox::toggled, box, [onForAll = std::move(onForAll)](bool on) {
     if (onForAll) onForAll(on);

@@ -86,18 +86,7 @@ QCoro::Task<void> ServerModel::fetchID() {
 }
 
 QCoro::Task<void> ServerModel::poll() {
-  if (polling_) co_return;
-  polling_ = true;
-  std::weak_ptr<int> alive = alive_;
-  std::exception_ptr failure;
-  try {
-    co_await pollRound();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive.lock()) co_return;
-  polling_ = false;
-  if (failure) std::rethrow_exception(failure);
+  co_await flight_.run([this] { return pollRound(); });
 }
 
 QCoro::Task<void> ServerModel::pollRound() {

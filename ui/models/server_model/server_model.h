@@ -10,6 +10,7 @@
 #include "common/formatter/text_editing_controller.h"
 #include "models/server_model/cm_clients.h"
 #include "utils/event_loop/periodic_timer.h"
+#include "utils/event_loop/single_flight.h"
 
 namespace marovane::ui {
 
@@ -93,7 +94,7 @@ class ServerModel : public QObject {
   QString approveMode_;
   IDTextEditingController serverId_;
   TextEditingController serverPasswd_;
-  bool polling_ = false;
+  SingleFlight flight_;
   std::unique_ptr<PeriodicTimer> pollTimer_;
   // Work that outlives the model (it waits on the core) checks this first.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

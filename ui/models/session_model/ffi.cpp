@@ -1,5 +1,7 @@
 #include "models/session_model/ffi.h"
 
+#include "models/terminal_model/terminal_model.h"
+
 #include <QTimer>
 
 #include "common/url_links/monitor_session.h"

@@ -37,6 +37,7 @@ namespace marovane::ui {
 
 struct GlobalModels;
 class OverlayDialogManager;
+class TerminalModel;
 class PlatformFFI;
 class WindowContext;
 

@@ -226,12 +226,10 @@ QCoro::Task<void> UserModel::logOut(std::optional<QString> apiServer) {
     const QString uuid = co_await bridge.mainGetUuid();
     HttpHeaders headers = getHttpHeaders(bridge);
     headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    // Named, not temporaries of the co_await: GCC 12 may destroy those twice.
-    QCoro::Task<HttpResponse> request =
-        http::post(HttpEnvironment{bridge, clock_}, QUrl(server + QStringLiteral("/api/logout")), headers,
-                   deviceBody(id, uuid));
+    QCoro::Task<HttpResponse> request = http::post(
+        HttpEnvironment{bridge, clock_}, QUrl(server + QStringLiteral("/api/logout")), headers, deviceBody(id, uuid));
     QCoro::Task<std::optional<HttpResponse>> limited = awaitWithDeadline(std::move(request), clock_, kLogoutLimit);
-    const auto answered = co_await std::move(limited);
+    const std::optional<HttpResponse> answered = co_await std::move(limited);
     if (!answered) logger()->debug("request /api/logout failed: err=no answer within {} s", kLogoutLimit.count());
   } catch (const std::exception& error) {
     logger()->debug("request /api/logout failed: err={}", error.what());

@@ -116,7 +116,11 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
       {"", "de_DE", "Continue with {GitHub}", "Weiter mit GitHub"},
       {"", "fr_FR", "Continue with {GitHub}", "Continue with GitHub"},
       {"", "de_DE", "Unknown {x} key", "Unknown {x} key"},
-      {"", "de_DE", "network_error_tip", "The account server could not be reached. Check the network connection and try again."},
+      {"", "de_DE", "verification_tip", "Enter the code that was sent to the e-mail address of this account."},
+      // Parts in braces fill the "{}" of their key's text, in order.
+      {"", "de_DE", "rel-mouse-exit-{Cmd+G}-tip", "Press Cmd+G to leave relative mouse mode"},
+      {"", "de_DE", "#{2} monitor", "Monitor 2"},
+      {"", "de_DE", "Unknown {part}", "Unknown {part}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.locale + " " + c.key);
@@ -126,9 +130,11 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
   }
 }
 
-TEST_F(BuildConfigurationTest, AnOrdinaryBuildTranslatesNothingAndListsNoLanguages) {
+TEST_F(BuildConfigurationTest, AnOrdinaryBuildShowsKeysInOurEnglishAndListsNoLanguages) {
   MarovaneImpl& w = startWith(std::nullopt);
   EXPECT_EQ(w.translate(QStringLiteral("Connect"), QStringLiteral("de_DE")).value(), QStringLiteral("Connect"));
+  EXPECT_EQ(w.translate(QStringLiteral("relay_hint_tip"), QStringLiteral("de_DE")).value(),
+            QStringLiteral("If a direct connection is not possible, try connecting through a relay server."));
   EXPECT_EQ(await(w.mainGetLangs()), QStringLiteral("[]"));
 }
 

@@ -34,6 +34,11 @@ class Transport {
   // wiped on every path.
   virtual Status set_key(SecretKey key, bool initiator, const KeyExchangeTranscript& transcript) = 0;
 
+  // Milliseconds a send may take before it fails with "deadline has elapsed"; 0 lets it wait
+  // without limit.
+  virtual std::uint64_t send_timeout() const = 0;
+  virtual void set_send_timeout(std::uint64_t milliseconds) = 0;
+
   // The local socket address of the underlying TCP connection, when there is one.
   virtual std::optional<asio::ip::tcp::endpoint> local_address() const = 0;
 };

@@ -7,6 +7,16 @@ asio::awaitable<Status> TransportStream::send(const protos::RendezvousEnvelope& 
   co_return co_await transport_->send(payload);
 }
 
+asio::awaitable<Status> TransportStream::send_until(const protos::RendezvousEnvelope& envelope, Deadline deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) co_return IoError::deadline_elapsed();
+  const std::uint64_t previous = transport_->send_timeout();
+  transport_->set_send_timeout(static_cast<std::uint64_t>(left.count()));
+  auto sent = co_await send(envelope);
+  transport_->set_send_timeout(previous);
+  co_return sent;
+}
+
 asio::awaitable<IoResult<std::optional<Frame>>> TransportStream::next() {
   co_return co_await transport_->next(std::nullopt);
 }

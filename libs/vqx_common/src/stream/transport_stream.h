@@ -18,6 +18,9 @@ class TransportStream {
 
   // Encodes the envelope and sends it as one frame.
   asio::awaitable<Status> send(const protos::RendezvousEnvelope& envelope);
+  // The same, failing with "deadline has elapsed" when the send is not done by `deadline`; the
+  // transport's own send limit is left as it was.
+  asio::awaitable<Status> send_until(const protos::RendezvousEnvelope& envelope, Deadline deadline);
 
   // The next frame, none at the end of the stream, or an error; waits without limit.
   asio::awaitable<IoResult<std::optional<Frame>>> next();

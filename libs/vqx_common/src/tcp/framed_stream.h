@@ -34,8 +34,8 @@ class FramedStream final : public stream::Transport {
                          const stream::KeyExchangeTranscript& transcript) override;
   std::optional<asio::ip::tcp::endpoint> local_address() const override { return local_address_; }
 
-  // Milliseconds a send may take before it is abandoned; 0 lets it wait without limit.
-  void set_send_timeout(std::uint64_t milliseconds) { send_timeout_ms_ = milliseconds; }
+  std::uint64_t send_timeout() const override { return send_timeout_ms_; }
+  void set_send_timeout(std::uint64_t milliseconds) override { send_timeout_ms_ = milliseconds; }
   bool keyed() const { return encryption_.has_value(); }
   const std::optional<stream::EncryptionState>& encryption() const { return encryption_; }
 

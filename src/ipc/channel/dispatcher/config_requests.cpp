@@ -15,7 +15,7 @@
 #include "ipc/channel/reply.h"
 #include "ipc/data.h"
 #include "log/log.h"
-#include "vqxs_http/sync.h"
+#include "vqxs_http/sync/account_sync.h"
 
 namespace marovane::ipc {
 namespace {

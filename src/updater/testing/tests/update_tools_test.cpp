@@ -1,12 +1,11 @@
 // The updater's steps as update_fetch runs them against update_test_server, with a release
 // signed by openssl's Ed25519 the way a release machine signs one.
 #include <filesystem>
-#include <fstream>
-#include <regex>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "updater/testing/release_server.h"
 #include "vqx_common/testing/child_process.h"
 #include "vqx_common/testing/config_test_home.h"
 
@@ -14,9 +13,9 @@ namespace marovane::updater {
 namespace {
 
 namespace fs = std::filesystem;
-using vqx::config::testing::read_file;
+using testing::ReleaseServer;
+using testing::sha256_of;
 using vqx::config::testing::write_file;
-using vqx::testing::ChildProcess;
 using vqx::testing::run_tool;
 using vqx::testing::ToolRun;
 using ::testing::HasSubstr;
@@ -25,101 +24,31 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string kFixtures = MAROVANE_TLS_FIXTURES;
-const std::string kTag = "https://localhost/marovane/marovane/releases/tag/v1.6.0";
-const std::string kFolder = "https://localhost/marovane/marovane/releases/download/v1.6.0/";
-constexpr const char* kKeyId = "marovane-test-k01";
-
-std::string sha256_of(const fs::path& path) {
-  const ToolRun run = run_tool({"/usr/bin/sha256sum", path.string()});
-  return run.out.substr(0, 64);
-}
-
-// A release folder served by a stand-in release host, and the tools pointed at it.
 class UpdateTools : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = vqx::testing::make_temp_folder("update-tools");
-    root_ = fs::path(folder_) / "root";
-    release_ = fs::path(folder_) / "srv/marovane/marovane/releases/download/v1.6.0";
+    root_ = folder_ + "/root";
     download_ = fs::path(folder_) / "download";
     fs::create_directories(root_);
-    fs::create_directories(release_);
     fs::create_directories(download_);
-    key_ = (fs::path(folder_) / "release.pem").string();
-    ASSERT_EQ(run_tool({"/usr/bin/openssl", "genpkey", "-algorithm", "ed25519", "-out", key_}).exit_code, 0);
-    const ToolRun der = run_tool({"/bin/sh", "-c", "/usr/bin/openssl pkey -in \"$0\" -pubout -outform DER | tail -c 32 | base64",
-                                  key_});
-    public_key_ = der.out.substr(0, der.out.find('\n'));
+    artifact_ = folder_ + "/artifact";
+    write_file(artifact_, std::string(300000, 'm'));
+    server_.emplace(folder_);
   }
   void TearDown() override {
     server_.reset();
     fs::remove_all(folder_);
   }
 
-  // The artifact, the metadata naming it with `size` and `digest` (its own by default), and the
-  // signature record over the metadata's bytes as signed; `served` replaces the metadata served.
-  struct Release {
-    std::string artifact = std::string(300000, 'm');
-    std::optional<std::uint64_t> size{};
-    std::optional<std::string> digest{};
-    std::string key_id = kKeyId;
-    std::function<std::string(const std::string&)> served{};
-  };
-  void publish(const Release& release) {
-    const fs::path artifact = release_ / "Marovane-1.6.0.dmg";
-    write_file(artifact, release.artifact);
-    const std::string metadata =
-        R"({"schema_version":1,"app":"marovane","package_id":"marovane","version":"1.6.0","release_id":"v1.6.0",)"
-        R"("published_at":"2025-06-01T00:00:00Z","signature_key_id":")" + std::string(kKeyId) +
-        R"(","artifacts":[{"platform":"macos","arch":"x86_64","format":"dmg","url":")" + kFolder +
-        R"(Marovane-1.6.0.dmg","file_name":"Marovane-1.6.0.dmg","size":)" +
-        std::to_string(release.size.value_or(release.artifact.size())) + R"(,"sha256":")" +
-        release.digest.value_or(sha256_of(artifact)) + R"("}]})";
-    const fs::path message = fs::path(folder_) / "signed-message";
-    write_file(message, "marovane-update-metadata:v1\n" + metadata);
-    const fs::path signature = fs::path(folder_) / "signature";
-    ASSERT_EQ(run_tool({"/usr/bin/openssl", "pkeyutl", "-sign", "-inkey", key_, "-rawin", "-in", message.string(), "-out",
-                        signature.string()})
-                  .exit_code,
-              0);
-    const std::string signature_text = run_tool({"/usr/bin/base64", "-w0", signature.string()}).out;
-    write_file(release_ / "marovane-update.json", release.served ? release.served(metadata) : metadata);
-    write_file(release_ / "marovane-update.json.sig",
-               R"({"schema_version":1,"algorithm":"ed25519","key_id":")" + release.key_id + R"(","signature":")" +
-                   signature_text + R"("})");
-  }
-
-  void serve(const std::string& latest = kTag) {
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        UPDATE_TEST_SERVER, "--tls", kFixtures + "/server.pem", kFixtures + "/server.key", "--root",
-        (fs::path(folder_) / "srv").string(), "--latest", latest});
-    const std::string first = server_->read_line();
-    ASSERT_THAT(first, StartsWith("listening "));
-    port_ = first.substr(10);
-  }
-  // The request lines the server printed since the last call.
-  std::vector<std::string> server_lines() {
-    // Every tool run ends before this is read, so its lines are all there; one request more
-    // (a marker HEAD) bounds the read.
-    run_tool({"/usr/bin/curl", "-s", "-k", "-I", "https://127.0.0.1:" + port_ + "/end-of-lines"});
-    std::vector<std::string> lines;
-    for (std::string line = server_->read_line(); !line.empty() && line.find("/end-of-lines") == std::string::npos;
-         line = server_->read_line()) {
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
   ToolRun update_fetch(std::vector<std::string> args, bool trust_test_root = true) {
-    std::vector<std::string> argv{UPDATE_FETCH, "--release-host", "localhost", "--connect-to", "127.0.0.1:" + port_,
-                                  "--trusted-key", std::string(kKeyId) + ":" + public_key_, "--check-url",
-                                  "https://127.0.0.1:" + port_ + "/version/latest"};
+    std::vector<std::string> argv{UPDATE_FETCH};
+    const auto flags = server_->source_flags();
+    argv.insert(argv.end(), flags.begin(), flags.end());
     argv.insert(argv.end(), args.begin(), args.end());
-    return run_tool(argv, {{"MAROVANE_ROOT", root_.string()},
-                           {"SSL_CERT_FILE", trust_test_root ? kFixtures + "/test_ca.pem" : ""}});
+    return run_tool(argv, server_->environment(root_, trust_test_root));
   }
-  ToolRun fetch(const std::string& tag = kTag, bool trust_test_root = true) {
+  ToolRun fetch(const std::string& tag, bool trust_test_root = true) {
     return update_fetch({"--fetch", tag, download_.string()}, trust_test_root);
   }
   std::vector<std::string> downloaded() const {
@@ -129,80 +58,84 @@ class UpdateTools : public ::testing::Test {
   }
 
   std::string folder_;
-  fs::path root_;
-  fs::path release_;
+  std::string root_;
   fs::path download_;
-  std::string key_;
-  std::string public_key_;
-  std::unique_ptr<ChildProcess> server_;
-  std::string port_;
+  std::string artifact_;
+  std::optional<ReleaseServer> server_;
 };
 
 TEST_F(UpdateTools, TheCheckAsksOnceWithThisMachinesFactsAndNeverRollsBack) {
-  serve();
+  server_->serve("1.6.0");
   const ToolRun newer = update_fetch({"--check"});
   ASSERT_EQ(newer.exit_code, 0) << newer.out << newer.err;
-  EXPECT_EQ(newer.out, "update-url " + kTag + "\n");
-  const auto lines = server_lines();
+  EXPECT_EQ(newer.out, "update-url " + server_->tag_url() + "\n");
+  const auto lines = server_->requests();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(lines[0], MatchesRegex(R"(POST /version/latest 200 \{"os":"macos","os_version":"[^"]*","arch":"x86_64",)"
                                      R"("device_id":\[[0-9]+(,[0-9]+)*\],"typ":"marovane-client"\})"));
 
-  for (const std::string version : {"v1.5.5", "v1.4.0"}) {
-    serve("https://localhost/marovane/marovane/releases/tag/" + version);
+  for (const std::string version : {"1.5.5", "1.4.0"}) {
+    server_->serve(version);
     const ToolRun same = update_fetch({"--check"});
     EXPECT_EQ(same.out, "no-update\n") << version << same.err;
   }
 }
 
 TEST_F(UpdateTools, AVerifiedReleaseIsDownloadedOnceAndThenReused) {
-  publish({});
-  serve();
-  const ToolRun first = fetch();
+  server_->publish({.artifact_file = artifact_});
+  server_->serve();
+  const ToolRun first = fetch(server_->tag_url());
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
   const fs::path image = download_ / "Marovane-1.6.0.dmg";
-  const std::string digest = sha256_of(release_ / "Marovane-1.6.0.dmg");
-  EXPECT_EQ(first.out, "verified 1.6.0 " + kFolder + "Marovane-1.6.0.dmg 300000 " + digest + "\ndownloaded " +
-                           image.string() + "\n");
-  EXPECT_EQ(sha256_of(image), digest);
-  const auto first_lines = server_lines();
-  EXPECT_EQ(std::count_if(first_lines.begin(), first_lines.end(),
-                          [](const std::string& line) { return line.starts_with("GET /marovane/marovane/releases/download/v1.6.0/Marovane-1.6.0.dmg 200 300000"); }),
+  const std::string digest = sha256_of(artifact_);
+  EXPECT_EQ(first.out, "verified 1.6.0 " + server_->download_folder() + "Marovane-1.6.0.dmg 300000 " + digest +
+                           "\ndownloaded " + image.string() + "\n");
+  EXPECT_EQ(sha256_of(image.string()), digest);
+  const auto first_lines = server_->requests();
+  EXPECT_EQ(std::count(first_lines.begin(), first_lines.end(),
+                       "GET /marovane/marovane/releases/download/v1.6.0/Marovane-1.6.0.dmg 200 300000"),
             1);
 
-  const ToolRun second = fetch();
+  const ToolRun second = fetch(server_->tag_url());
   ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
-  for (const std::string& line : server_lines()) EXPECT_THAT(line, Not(HasSubstr(".dmg"))) << line;
-  EXPECT_EQ(sha256_of(image), digest);
+  for (const std::string& line : server_->requests()) EXPECT_THAT(line, Not(HasSubstr(".dmg"))) << line;
+  EXPECT_EQ(sha256_of(image.string()), digest);
 }
 
 TEST_F(UpdateTools, EveryRejectionNamesItsReasonAndLeavesNothing) {
+  const std::string longer = folder_ + "/longer";
+  write_file(longer, std::string(300001, 'm'));
   struct Case {
     const char* name;
-    Release release;
-    std::string tag = kTag;
-    bool trusted = true;
+    ReleaseServer::Release release;
+    std::string tag;
+    bool trusted;
     std::string error;
   };
-  const std::string artifact(300000, 'm');
+  const std::string tag = server_->tag_url();
   const Case cases[] = {
-      {"a blank added to the metadata", {.served = [](const std::string& text) { return " " + text; }}, kTag, true,
+      {"a blank added to the metadata",
+       {.artifact_file = artifact_, .served = [](const std::string& text) { return " " + text; }}, tag, true,
        "error: invalid update metadata signature\n"},
-      {"a key that is not trusted", {.key_id = "marovane-other-k9"}, kTag, true,
+      {"a key that is not trusted", {.artifact_file = artifact_, .key_id = "marovane-other-k9"}, tag, true,
        "error: unsupported update signature key\n"},
-      {"a sidecar over the cap", {.served = [](const std::string& text) { return text + std::string(1048577 - text.size(), ' '); }},
-       kTag, true, "error: Update metadata sidecar exceeds maximum allowed size of 1048576 bytes\n"},
-      {"an artifact one byte longer", {.artifact = artifact + "m", .size = 300000}, kTag, true,
+      {"a sidecar over the cap",
+       {.artifact_file = artifact_,
+        .served = [](const std::string& text) { return text + std::string(1048577 - text.size(), ' '); }},
+       tag, true, "error: Update metadata sidecar exceeds maximum allowed size of 1048576 bytes\n"},
+      {"an artifact one byte longer", {.artifact_file = longer, .size = 300000}, tag, true,
        "expected 300000, got 300001\n"},
-      {"a wrong digest", {.digest = std::string(64, 'a')}, kTag, true, "error: SHA256 mismatch for "},
-      {"an explicit port", {}, "https://localhost:443/marovane/marovane/releases/tag/v1.6.0", true,
+      {"a wrong digest", {.artifact_file = artifact_, .digest = std::string(64, 'a')}, tag, true,
+       "error: SHA256 mismatch for "},
+      {"an explicit port", {.artifact_file = artifact_}, "https://localhost:443/marovane/marovane/releases/tag/v1.6.0",
+       true,
        "error: Update URL must not contain credentials or an explicit port: "
        "https://localhost:443/marovane/marovane/releases/tag/v1.6.0\n"},
-      {"an untrusted server certificate", {}, kTag, false, "certificate verify failed"},
+      {"an untrusted server certificate", {.artifact_file = artifact_}, tag, false, "certificate verify failed"},
   };
   for (const Case& c : cases) {
-    publish(c.release);
-    serve();
+    server_->publish(c.release);
+    server_->serve();
     const ToolRun run = fetch(c.tag, c.trusted);
     EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.out;
     EXPECT_THAT(run.out, HasSubstr(c.error)) << c.name;

@@ -1,9 +1,11 @@
 #include "desktop/pages/remote_page/remote_page.h"
 
 #include <QAbstractItemModel>
+#include <QChildEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QTimer>
 
@@ -29,7 +31,9 @@
 #include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/cursor_data.h"
+#include "models/input_model/input_model.h"
 #include "models/peer_info/peer_info.h"
+#include "models/relative_mouse_model/relative_mouse_model.h"
 #include "models/recording_model/recording_model.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -133,6 +137,10 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   watchPeerInfo();
   toolbarState_ = new ToolbarState(ffi()->bridge(), this);
   toolbar_ = makeSessionToolbar(context_, this, id(), ffi(), toolbarState_, enterOrLeaveImage_);
+  // The toolbar's layer is gone while relative mouse mode holds the pointer.
+  ObservableFlag& relative = ffi()->inputModel().relativeMouse().enabled();
+  toolbar_->setHiddenByPage(relative.value());
+  connect(&relative, &ObservableFlag::changed, toolbar_, [toolbar = toolbar_](bool on) { toolbar->setHiddenByPage(on); });
 }
 
 void RemotePage::onFirstImage() {
@@ -200,8 +208,21 @@ void RemotePage::onWindowEvent(WindowEvent event) {
   }
 }
 
+void RemotePage::renewOverlayOnceShowing() {
+  FfiModel& model = ffi()->ffiModel();
+  if (!model.pi().isSet() || model.waitForFirstImage.value()) {
+    overlayRenewed_ = false;
+    return;
+  }
+  if (overlayRenewed_) return;
+  overlayRenewed_ = true;
+  overlays_->renewOnceShowing(*ffi());
+}
+
 void RemotePage::watchPeerInfo() {
   PeerInfo& pi = ffi()->ffiModel().pi();
+  connect(&pi, &PeerInfo::isSetChanged, this, &RemotePage::renewOverlayOnceShowing);
+  connect(&ffi()->ffiModel().waitForFirstImage, &ObservableFlag::changed, this, &RemotePage::renewOverlayOnceShowing);
   connect(&pi, &PeerInfo::isSetChanged, this, [this] {
     if (ffi()->ffiModel().pi().isSet()) bridge::runLogged(normalizeWaylandKeyboardModeIfNeeded(), "wayland keyboard mode");
   });
@@ -250,6 +271,8 @@ void RemotePage::keepSessionOnDispose() {
 bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
 
 RemotePage::~RemotePage() {
+  tearingDown_ = true;
+  hoveredAbove_.clear();
   // The toolbar goes while the page's listener slot it clears is still there.
   delete toolbar_;
   toolbar_ = nullptr;
@@ -379,8 +402,10 @@ void RemotePage::showNativeCursor(const QString& key, const std::optional<QCurso
   }
 }
 
-void RemotePage::enterEvent(QEnterEvent* event) {
-  QWidget::enterEvent(event);
+void RemotePage::enterImage() {
+  // A window event may have taken the pointer off the image meanwhile: then it enters anew.
+  if (pointerInImage_ && grab_.cursorOverImage()) return;
+  pointerInImage_ = true;
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(false), "host_stop_system_key_propagate");
   ffi()->canvasModel().rearmEdgeScroll();
   grab_.enterView();
@@ -388,8 +413,9 @@ void RemotePage::enterEvent(QEnterEvent* event) {
   updateNativeCursor();
 }
 
-void RemotePage::leaveEvent(QEvent* event) {
-  QWidget::leaveEvent(event);
+void RemotePage::leaveImage() {
+  if (!pointerInImage_) return;
+  pointerInImage_ = false;
   ffi()->canvasModel().disableEdgeScroll();
   // The peer's pointer stops on the edge nearest to where the local one left.
   if (ffi()->ffiModel().keyboard()) {
@@ -399,6 +425,45 @@ void RemotePage::leaveEvent(QEvent* event) {
   grab_.leaveView();
   updateNativeCursor();
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(true), "host_stop_system_key_propagate");
+}
+
+bool RemotePage::isAboveImage(const QWidget* child) const {
+  // Until the image view exists nothing can be over it.
+  if (imagePaint_ == nullptr) return false;
+  return child != nullptr && child->parentWidget() == this && child != touchRegion_ &&
+         child != imagePaint_->horizontalBar() && child != imagePaint_->verticalBar();
+}
+
+void RemotePage::reviewPointerOverImage() {
+  hoveredAbove_.removeAll(nullptr);
+  if (pointerOnPage_ && hoveredAbove_.isEmpty()) {
+    enterImage();
+  } else {
+    leaveImage();
+  }
+}
+
+void RemotePage::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  pointerOnPage_ = true;
+  // Entering right onto the toolbar is no visit to the image: the toolbar's own enter follows.
+  QWidget* under = childAt(event->position().toPoint());
+  while (under != nullptr && under->parentWidget() != this) under = under->parentWidget();
+  if (under != nullptr && isAboveImage(under) && !under->testAttribute(Qt::WA_TransparentForMouseEvents)) return;
+  enterImage();
+}
+
+void RemotePage::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  pointerOnPage_ = false;
+  hoveredAbove_.clear();
+  leaveImage();
+}
+
+void RemotePage::childEvent(QChildEvent* event) {
+  QWidget::childEvent(event);
+  // Every widget laid over the page is watched for the pointer coming onto it.
+  if (!tearingDown_ && event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
 }
 
 void RemotePage::mousePressEvent(QMouseEvent* event) {
@@ -434,6 +499,27 @@ void RemotePage::showEvent(QShowEvent* event) {
 }
 
 bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
+  if (tearingDown_) return QWidget::eventFilter(watched, event);
+  if (auto* child = qobject_cast<QWidget*>(watched); child != nullptr && isAboveImage(child)) {
+    switch (event->type()) {
+      case QEvent::Enter:
+        if (!hoveredAbove_.contains(child)) hoveredAbove_.append(child);
+        leaveImage();
+        break;
+      case QEvent::Leave:
+      case QEvent::Hide:
+        // Off the toolbar is back on the image, or out of the window: the page's own leave,
+        // which comes right after, tells which.
+        if (hoveredAbove_.removeAll(child) > 0) {
+          QTimer::singleShot(0, this, [self = QPointer<RemotePage>(this)] {
+            if (self) self->reviewPointerOverImage();
+          });
+        }
+        break;
+      default:
+        break;
+    }
+  }
   // Enter and hover over the image pick the display under the pointer (Linux, all displays).
   if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) &&
       (watched == pointerRegion_ || watched == touchRegion_)) {

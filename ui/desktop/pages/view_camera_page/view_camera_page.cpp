@@ -19,7 +19,6 @@
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
-#include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -37,9 +36,6 @@ using bridge::runLogged;
 namespace {
 
 auto logger() { return vqx::log::get("App::view_camera_page"); }
-
-// A privacy-mode toggle keeps the session's dialogs (its own progress among them) this long.
-constexpr std::int64_t kPrivacyToggleGuardMs = 3000;
 
 }  // namespace
 
@@ -164,12 +160,7 @@ void ViewCameraPage::buildView() {
 }
 
 void ViewCameraPage::rebuildBody() {
-  const FfiModel& model = ffi()->ffiModel();
-  if (model.pi().isSet() && !model.waitForFirstImage.value() &&
-      context_.clock().nowMs() - togglePrivacyModeTime(context_) > kPrivacyToggleGuardMs) {
-    ffi()->dialogManager().dismissAll();
-    overlays_->renewState(*ffi());
-  }
+  overlays_->renewOnceShowing(*ffi());
   buildView();
   update();
 }

@@ -84,7 +84,7 @@ TEST_F(RelativeMouseModeHintTest, ShowsOnlyWhileTheSelectedTabIsInRelativeMode) 
   EXPECT_TRUE(hint->isVisible());
   QCoreApplication::processEvents();
   EXPECT_GT(orangePixels(*page.tab().bar()), 20);
-  EXPECT_EQ(hint->findChild<QLabel*>(u"relativeMouseModeHintText"_s)->text(), u"rel-mouse-exit-{Cmd+G}-tip"_s);
+  EXPECT_EQ(hint->findChild<QLabel*>(u"relativeMouseModeHintText"_s)->text(), u"Press Cmd+G to leave relative mouse mode"_s);
 
   ASSERT_TRUE(page.controller().jumpToByKey(u"456"_s));
   EXPECT_FALSE(hint->isVisible());

@@ -12,7 +12,7 @@
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
 #include "desktop/pages/remote_page/remote_page.h"
-#include "desktop/screen/terminal_tab_page.h"
+#include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/screen/window_screens.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "models/state_global/state_global.h"
@@ -48,10 +48,10 @@ TEST_F(TabPageTest, EachKindAnswersExactlyItsMethods) {
        remoteMethods("new_remote_desktop")},
       {WindowType::ViewCamera, "ViewCameraTabPage", DesktopTabType::viewCamera, remoteMethods("new_view_camera")},
       {WindowType::FileTransfer, "FileManagerTabPage", DesktopTabType::fileTransfer,
-       {u"new_file_transfer"_s, u"rebuild"_s}},
+       {u"new_file_transfer"_s, u"onDestroy"_s, u"rebuild"_s}},
       {WindowType::PortForward, "PortForwardTabPage", DesktopTabType::portForward, {u"new_port_forward"_s, u"rebuild"_s}},
       {WindowType::Terminal, "TerminalTabPage", DesktopTabType::terminal,
-       {u"new_terminal"_s, u"restore_terminal_sessions"_s, u"active_session"_s, u"rebuild"_s}},
+       {u"new_terminal"_s, u"restore_terminal_sessions"_s, u"active_session"_s, u"onDestroy"_s, u"rebuild"_s}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.objectName);
@@ -220,12 +220,14 @@ TEST_F(TabPageTest, FileTransferAndPortForwardComeForwardWithEachSession) {
     const QString method =
         kind == WindowType::FileTransfer ? QStringLiteral("new_file_transfer") : QStringLiteral("new_port_forward");
     call(method, jsonText(R"({"id":"456","isRDP":true})"));
+    QWidget* first = page->controller().widget(u"456"_s);
     call(method, jsonText(R"({"id":"456"})"));
     EXPECT_EQ(page->tabKeys(), (QStringList{u"123"_s, u"456"_s}));
     EXPECT_EQ(raised, (std::vector<int>{kWindowId, kWindowId}));
-    auto* session = qobject_cast<PlaceholderPage*>(page->controller().widget(u"456"_s));
-    ASSERT_NE(session, nullptr);
-    EXPECT_TRUE(session->windowArguments().value(u"isRDP"_s).toBool());  // the first request's page stays
+    EXPECT_EQ(page->controller().widget(u"456"_s), first);  // the first request's page stays
+    if (auto* session = qobject_cast<PlaceholderPage*>(first)) {
+      EXPECT_TRUE(session->windowArguments().value(u"isRDP"_s).toBool());
+    }
   }
 }
 

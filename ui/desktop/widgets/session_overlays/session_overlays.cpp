@@ -5,6 +5,7 @@
 #include "common/widgets/draggable_key_position.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
+#include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "desktop/widgets/session_overlays/blockable_overlay.h"
 #include "desktop/widgets/session_overlays/draggable.h"
 #include "desktop/widgets/session_overlays/draggable_chat_window.h"
@@ -55,6 +56,17 @@ void SessionOverlays::renewState(FFI& ffi) {
   state_ = std::make_shared<BlockableOverlayState>();
   overlay_ = new BlockableOverlay(page_, state_);
   applyFfi(state_, ffi);
+}
+
+bool SessionOverlays::renewOnceShowing(FFI& ffi) {
+  constexpr std::int64_t kPrivacyToggleQuietMs = 3000;
+  const FfiModel& model = ffi.ffiModel();
+  if (!model.pi().isSet() || model.waitForFirstImage.value()) return false;
+  WindowContext& context = ffi.context();
+  if (context.clock().nowMs() - togglePrivacyModeTime(context) <= kPrivacyToggleQuietMs) return false;
+  ffi.dialogManager().dismissAll();
+  renewState(ffi);
+  return true;
 }
 
 SessionOverlays::~SessionOverlays() {

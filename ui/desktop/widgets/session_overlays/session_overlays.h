@@ -34,6 +34,10 @@ class SessionOverlays : public QObject {
   // A new overlay state (not blocked) in place of the current one, applied to the session: the
   // dialogs and the chat window go into it from now on.
   void renewState(FFI& ffi);
+  // Once the peer info is in and the first frame shown: every dialog of the session is dismissed
+  // and a new state takes over (`renewState`), unless privacy mode was toggled in the last 3 s,
+  // whose dialogs stay. Whether it renewed.
+  bool renewOnceShowing(FFI& ffi);
   BlockableOverlay* overlay() const { return overlay_; }
   QualityMonitor* qualityMonitor() const { return qualityMonitor_; }
   MobileActionsLayer* mobileActions() const { return mobileActions_; }

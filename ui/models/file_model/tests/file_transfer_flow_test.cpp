@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "common/widgets/dialog/dialog_text_field.h"
-#include "file_session_fixture.h"
+#include "file_session_test_support.h"
 
 namespace marovane::ui::testing {
 namespace {

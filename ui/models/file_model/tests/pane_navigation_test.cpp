@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "file_session_fixture.h"
+#include "file_session_test_support.h"
 #include "models/file_model/file_fetcher.h"
 
 namespace marovane::ui::testing {

@@ -7,6 +7,7 @@
 
 #include "common/window_context/window_context.h"
 #include "generated_bridge/marovane_impl.h"
+#include "libmarovane_test_controls.h"
 #include "loopback_http_server.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/user_model/user_model.h"
@@ -143,11 +144,17 @@ TEST_F(UserModelTest, RefreshAnswersDecideWhatStays) {
 TEST_F(UserModelTest, ANewRefreshWhileOneWaitsSendsNothing) {
   logIn("tok", R"({"name":"ana"})");
   server.setReply(answer(200, R"({"name":"ana"})"));
+  // The first refresh waits for the core's answer as long as the test holds it.
+  mvtest_hold("main_get_http_status");
   auto first = settle(user->refreshCurrentUser());
   ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }));
   auto second = finish(user->refreshCurrentUser());
   EXPECT_TRUE(second->done);
-  ASSERT_TRUE(pumpUntil([&] { return first->done; }, 10s, [this] { time.advance(100ms); }));
+  EXPECT_FALSE(first->done);
+  ASSERT_TRUE(pumpUntil([&] { return first->done; }, 10s, [this] {
+    mvtest_release("main_get_http_status");
+    time.advance(100ms);
+  }));
   EXPECT_EQ(server.requests().size(), 1u);
 }
 

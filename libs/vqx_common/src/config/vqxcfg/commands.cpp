@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/base64.h"
 #include "config/config.h"
+#include "config/key_pair.h"
 #include "config/config_record.h"
 #include "config/paths.h"
 #include "config/rendezvous.h"
@@ -86,6 +88,11 @@ const std::map<std::string_view, Command>& commands() {
        }}},
       {"id", {"", 0, false, [](auto, auto& out, auto&) {
          out << Config::get_id() << "\n";
+         return kOk;
+       }}},
+      // The device's Ed25519 public key, made (with its secret half) when there is none yet.
+      {"public-key", {"", 0, false, [](auto, auto& out, auto&) {
+         out << encode_base64(get_key_pair().public_key) << "\n";
          return kOk;
        }}},
       {"rendezvous-server", {"", 0, false, [](auto, auto& out, auto&) {

@@ -107,7 +107,7 @@ TEST(LoopbackSession, ClientRefusesAServerSignedWithAnotherKey) {
     const auto exchanged = co_await testing::answer_key_exchange(stream, key.public_key);
     client_outcome = exchanged.ok() ? "secured" : exchanged.error().message();
   }());
-  EXPECT_EQ(client_outcome, "signature mismatch");
+  EXPECT_EQ(client_outcome, "Signature mismatch in key exchange");
 }
 
 TEST(LoopbackSession, ServerSignsItsParametersAfterTheLabelWhenAsked) {

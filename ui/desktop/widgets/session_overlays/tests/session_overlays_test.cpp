@@ -129,7 +129,7 @@ TEST_F(SessionOverlaysTest, DraggingTheChatWindowStoresItsPlaceOnceHalfASecondAf
   clock.advance(milliseconds(400));  // 500 ms after the last move
   deliverReplies();
   ASSERT_EQ(chatPositionWrites().size(), 1u);
-  EXPECT_EQ(chatPositionWrites()[0]["v"], "120,120");
+  EXPECT_EQ(chatPositionWrites()[0]["v"], "120.0,120.0");
 
   // Past the right edge the window stops with its right side on the edge; past the left at 0.
   auto* draggable = static_cast<Draggable*>(window);

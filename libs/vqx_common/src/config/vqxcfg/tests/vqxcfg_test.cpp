@@ -135,6 +135,14 @@ TEST_F(Vqxcfg, IdIsMadeOnceAndKeptSealed) {
   EXPECT_THAT(file, ::testing::Not(::testing::HasSubstr("\nid =")));
 }
 
+TEST_F(Vqxcfg, PublicKeyIsMadeWithItsPairOnceAndStored) {
+  const ToolRun first = run({"public-key"});
+  ASSERT_EQ(first.exit_code, 0);
+  EXPECT_THAT(first.out, ::testing::MatchesRegex("[A-Za-z0-9+/]{43}=\n"));
+  EXPECT_EQ(run({"public-key"}).out, first.out);
+  EXPECT_THAT(read(preferences("Marovane.toml")), ::testing::HasSubstr("key_pair"));
+}
+
 TEST_F(Vqxcfg, SetSocksStoresAndRemovesTheProxyRecord) {
   ASSERT_EQ(run({"set-socks", "socks5://127.0.0.1:1080", "user", "secret"}).exit_code, 0);
   const std::string stored = read(preferences("Marovane2.toml"));
@@ -153,6 +161,7 @@ TEST_F(Vqxcfg, RefusesBadUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"no-such-command"}, {"get-option"}, {"set-option", "k"}, {"report-latency", "a.example"},
       {"report-latency", "a.example", "fast"}, {"ipc-path", "a", "b"}, {"set-socks", "p", "user"},
+      {"public-key", "extra"},
   };
   for (const auto& args : cases) {
     const ToolRun result = run(args);

@@ -1,7 +1,0 @@
-#include "service/daemon_hooks.h"
-
-namespace marovane::service {
-
-void update_scheduler_thread() {}
-
-}  // namespace marovane::service
