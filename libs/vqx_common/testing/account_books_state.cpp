@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/parse_number.h"
+#include "vqx_common/testing/account_server_state.h"
 
 namespace vqx::testing {
 
@@ -14,18 +15,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kDefaultPageSize = 100;
-
-std::string query_value(const std::string& query, const std::string& key) {
-  std::size_t start = 0;
-  while (start <= query.size()) {
-    const std::size_t end = std::min(query.find('&', start), query.size());
-    const std::string pair = query.substr(start, end - start);
-    const std::size_t equals = pair.find('=');
-    if (equals != std::string::npos && pair.substr(0, equals) == key) return pair.substr(equals + 1);
-    start = end + 1;
-  }
-  return {};
-}
 
 int number_or(const std::string& text, int fallback) {
   int value = 0;

@@ -87,6 +87,9 @@ class AccountServerState {
   std::map<std::string, ExternalSignIn> sign_ins_;  // code -> sign-in
 };
 
+// The value of a key in an undecoded query ("a=1&b=2"); "" when it has none.
+std::string query_value(const std::string& query, const std::string& key);
+
 // Random bytes as lower-case hex.
 std::string random_hex(std::size_t bytes);
 

@@ -84,13 +84,7 @@ QCoro::Task<void> AbModel::loadCache() {
 // The books read here are not initialized: the first pull reads the list again. The core keeps
 // its copy, so that a start without network leaves the cache for the next start.
 void AbModel::deserializeCache(const AccountJson& cache) {
-  if (!books_.empty()) {
-    books_.clear();
-    Q_EMIT booksChanged();
-  }
-  currentName.set(QString());
-  listPullError.set(QString());
-  allInitialized_ = false;
+  forgetBooks();
   listInitialized_ = false;
   const auto entries = cache.find("ab_entries");
   if (entries == cache.end() || !entries->is_array()) return;

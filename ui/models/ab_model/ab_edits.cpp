@@ -29,24 +29,21 @@ QCoro::Task<void> AbModel::afterCurrentEdit() {
 }
 
 QCoro::Task<bool> AbModel::deleteTag(QString tag) {
-  std::shared_ptr<BaseAb> held = book(currentName.value());
-  if (!held) held = dummy_;
+  std::shared_ptr<BaseAb> held = currentBook();
   const bool done = co_await held->deleteTag(tag);
   co_await afterCurrentEdit();
   co_return done;
 }
 
 QCoro::Task<bool> AbModel::setTagColor(QString tag, std::uint32_t color) {
-  std::shared_ptr<BaseAb> held = book(currentName.value());
-  if (!held) held = dummy_;
+  std::shared_ptr<BaseAb> held = currentBook();
   const bool done = co_await held->setTagColor(tag, color);
   co_await afterCurrentEdit();
   co_return done;
 }
 
 QCoro::Task<bool> AbModel::renameTag(QString oldName, QString newName) {
-  std::shared_ptr<BaseAb> held = book(currentName.value());
-  if (!held) held = dummy_;
+  std::shared_ptr<BaseAb> held = currentBook();
   const bool done = co_await held->renameTag(oldName, newName);
   QStringList selected = held->selectedTags();
   selected.replaceInStrings(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(oldName) + u'$'),
@@ -57,8 +54,7 @@ QCoro::Task<bool> AbModel::renameTag(QString oldName, QString newName) {
 }
 
 QCoro::Task<bool> AbModel::changeTagForPeers(QStringList ids, QStringList tags) {
-  std::shared_ptr<BaseAb> held = book(currentName.value());
-  if (!held) held = dummy_;
+  std::shared_ptr<BaseAb> held = currentBook();
   const bool done = co_await held->changeTagForPeers(ids, tags);
   co_await pullNonLegacyAfterChange();
   Q_EMIT held->peersChanged();
@@ -67,8 +63,7 @@ QCoro::Task<bool> AbModel::changeTagForPeers(QStringList ids, QStringList tags) 
 }
 
 QCoro::Task<bool> AbModel::deletePeers(QStringList ids) {
-  std::shared_ptr<BaseAb> held = book(currentName.value());
-  if (!held) held = dummy_;
+  std::shared_ptr<BaseAb> held = currentBook();
   std::weak_ptr<bool> alive = alive_;
   const bool done = co_await held->deletePeers(ids);
   co_await pullNonLegacyAfterChange();

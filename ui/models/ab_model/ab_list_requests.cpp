@@ -55,69 +55,75 @@ void AbModel::setListPullError(const QString& error, bool quiet, std::optional<i
   if (status == kUnauthorized) runLogged(user_.reset(true), "reset");
 }
 
-QCoro::Task<bool> AbModel::getPersonalAbGuid(bool quiet) {
-  bridge::MarovaneImpl& bridge = ffi_.ffiBind();
+// One POST of the list requests: its status (none without an answer) and its answer object,
+// or the failure's text; a 404 comes back as its status without an object or a failure.
+struct ListAnswer {
   std::optional<int> status;
+  std::optional<AccountJson> object;
   QString error;
+};
+
+QCoro::Task<ListAnswer> AbModel::postListRequest(QString path) {
+  bridge::MarovaneImpl& bridge = ffi_.ffiBind();
+  ListAnswer answer;
   try {
     const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
     QCoro::Task<HttpResponse> request =
-        http::post(HttpEnvironment{bridge, clock_}, accountUrl(apiServer, QStringLiteral("/api/ab/personal")),
-                   emptyPostHeaders(bridge));
+        http::post(HttpEnvironment{bridge, clock_}, accountUrl(apiServer, path), emptyPostHeaders(bridge));
     const HttpResponse response = co_await std::move(request);
-    status = response.statusCode;
-    if (response.statusCode == kNotFound) {
-      logger()->info("HTTP 404, current api server is legacy mode");
-      co_return true;
-    }
-    Answered answer = readAnswer(response);
-    if (answer.object) {
-      const auto guid = answer.object->find("guid");
-      if (guid != answer.object->end() && !guid->is_null()) {
-        if (!guid->is_string()) throw std::runtime_error("\"guid\" is not a text");
-        personalGuid_ = QString::fromStdString(guid->get<std::string>());
-      }
-      co_return true;
-    }
-    error = answer.error;
+    answer.status = response.statusCode;
+    if (response.statusCode == kNotFound) co_return answer;
+    Answered read = readAnswer(response);
+    answer.object = std::move(read.object);
+    answer.error = read.error;
   } catch (const std::exception& failure) {
-    error = QString::fromUtf8(failure.what());
+    answer.error = QString::fromUtf8(failure.what());
   }
-  logger()->info("get personal ab err: {}", error.toStdString());
-  setListPullError(error, quiet, status);
+  co_return answer;
+}
+
+QCoro::Task<bool> AbModel::getPersonalAbGuid(bool quiet) {
+  QCoro::Task<ListAnswer> request = postListRequest(QStringLiteral("/api/ab/personal"));
+  ListAnswer answer = co_await std::move(request);
+  if (answer.status == kNotFound) {
+    logger()->info("HTTP 404, current api server is legacy mode");
+    co_return true;
+  }
+  if (answer.object) {
+    const auto guid = answer.object->find("guid");
+    if (guid == answer.object->end() || guid->is_null()) co_return true;
+    if (guid->is_string()) {
+      personalGuid_ = QString::fromStdString(guid->get<std::string>());
+      co_return true;
+    }
+    answer.error = QStringLiteral("\"guid\" is not a text");
+  }
+  logger()->info("get personal ab err: {}", answer.error.toStdString());
+  setListPullError(answer.error, quiet, answer.status);
   co_return false;
 }
 
 QCoro::Task<bool> AbModel::getAbSettings(bool quiet) {
-  bridge::MarovaneImpl& bridge = ffi_.ffiBind();
-  std::optional<int> status;
-  QString error;
-  try {
-    const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
-    QCoro::Task<HttpResponse> request =
-        http::post(HttpEnvironment{bridge, clock_}, accountUrl(apiServer, QStringLiteral("/api/ab/settings")),
-                   emptyPostHeaders(bridge));
-    const HttpResponse response = co_await std::move(request);
-    status = response.statusCode;
-    if (response.statusCode == kNotFound) {
-      logger()->info("HTTP 404, api server doesn't support shared address book");
-      co_return false;
-    }
-    Answered answer = readAnswer(response);
-    if (answer.object) {
-      const auto max = answer.object->find("max_peer_one_ab");
-      if (max != answer.object->end() && !max->is_null() && !max->is_number_integer()) {
-        throw std::runtime_error("\"max_peer_one_ab\" is not an integer");
-      }
-      maxPeerOneAb_ = max == answer.object->end() || max->is_null() ? 0 : max->get<int>();
+  QCoro::Task<ListAnswer> request = postListRequest(QStringLiteral("/api/ab/settings"));
+  ListAnswer answer = co_await std::move(request);
+  if (answer.status == kNotFound) {
+    logger()->info("HTTP 404, api server doesn't support shared address book");
+    co_return false;
+  }
+  if (answer.object) {
+    const auto max = answer.object->find("max_peer_one_ab");
+    if (max == answer.object->end() || max->is_null()) {
+      maxPeerOneAb_ = 0;
       co_return true;
     }
-    error = answer.error;
-  } catch (const std::exception& failure) {
-    error = QString::fromUtf8(failure.what());
+    if (max->is_number_integer()) {
+      maxPeerOneAb_ = max->get<int>();
+      co_return true;
+    }
+    answer.error = QStringLiteral("\"max_peer_one_ab\" is not an integer");
   }
-  logger()->info("get ab settings err: {}", error.toStdString());
-  setListPullError(error, quiet, status);
+  logger()->info("get ab settings err: {}", answer.error.toStdString());
+  setListPullError(answer.error, quiet, answer.status);
   co_return false;
 }
 

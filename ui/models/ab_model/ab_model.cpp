@@ -246,9 +246,7 @@ void AbModel::trySetCurrentToLast() {
   if (book(last)) currentName.set(last);
 }
 
-QCoro::Task<void> AbModel::reset() {
-  logger()->debug("reset ab model");
-  std::weak_ptr<bool> alive = alive_;
+void AbModel::forgetBooks() {
   if (!books_.empty()) {
     books_.clear();
     Q_EMIT booksChanged();
@@ -256,6 +254,17 @@ QCoro::Task<void> AbModel::reset() {
   currentName.set(QString());
   listPullError.set(QString());
   allInitialized_ = false;
+}
+
+std::shared_ptr<BaseAb> AbModel::currentBook() const {
+  if (std::shared_ptr<BaseAb> held = book(currentName.value())) return held;
+  return dummy_;
+}
+
+QCoro::Task<void> AbModel::reset() {
+  logger()->debug("reset ab model");
+  std::weak_ptr<bool> alive = alive_;
+  forgetBooks();
   co_await awaitOrLog(ffi_.ffiBind().mainClearAb(), "main_clear_ab");
   if (alive.expired()) co_return;
   listInitialized_ = false;

@@ -20,6 +20,7 @@ namespace marovane::ui {
 
 class PlatformFFI;
 class UserModel;
+struct ListAnswer;
 
 // How far a pull reaches: the list of books and then the current book, or only the current
 // book. No value pulls only what has not been pulled yet.
@@ -123,6 +124,7 @@ class AbModel : public QObject {
 
  private:
   // The list requests of the server.
+  QCoro::Task<ListAnswer> postListRequest(QString path);
   QCoro::Task<bool> getPersonalAbGuid(bool quiet);
   QCoro::Task<bool> getAbSettings(bool quiet);
   QCoro::Task<bool> getSharedAbProfiles(std::vector<AbProfile>& profiles, bool quiet);
@@ -131,6 +133,10 @@ class AbModel : public QObject {
   QCoro::Task<void> pullAbInner(std::optional<ForcePullAb> force, bool quiet);
   QCoro::Task<void> pullList(bool quiet);
   void removeBooksExcept(const QStringList& names);
+  // The first steps of a reset: no books, no current name, no error, nothing pulled.
+  void forgetBooks();
+  // The current book, or the dummy one, held for an edit that awaits.
+  std::shared_ptr<BaseAb> currentBook() const;
   void refreshTab();
   void callbackPeerUpdate();
   void scheduleReaddCheck(QStringList ids);
