@@ -9,6 +9,7 @@
 #include "common/window_env/window_env.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
+#include "models/peer_model/account_peer_sources.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "libmarovane_test_controls.h"
@@ -49,6 +50,29 @@ TEST_F(GlobalModelsTest, UserRefreshWithoutLoginAsksNothing) {
   EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_get_api_server"), ops.end());
   EXPECT_TRUE(user.userName.value().isEmpty());
   EXPECT_TRUE(user.networkError.value().isEmpty());
+}
+
+TEST_F(GlobalModelsTest, TheAccountModelsGiveTheWindowTheirPeers) {
+  run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("t1")));
+  GlobalModels& models = globalModels(*context);
+  AccountPeerSources& sources = accountPeerSources(*context);
+  int updates = 0;
+  sources.addPeerUpdateListener(QStringLiteral("AllPeersLoader"), [&updates] { ++updates; });
+  queueAnswer("main_load_group", R"({"access_token":"t1","peers":[{"id":"7","login_name":"ana"}]})");
+  run(models.group.loadCache());
+  queueAnswer("main_load_ab",
+              R"({"access_token":"t1","ab_entries":[{"guid":"P","name":"My address book","peers":[{"id":"8"}],)"
+              R"("tag_colors":"{\"work\":4278190335}"}]})");
+  run(models.ab.loadCache());
+  EXPECT_EQ(updates, 2);
+  ASSERT_EQ(sources.groupPeers().size(), 1);
+  EXPECT_EQ(sources.groupPeers()[0].loginName, QStringLiteral("ana"));
+  ASSERT_EQ(sources.addressBookPeers().size(), 1);
+  EXPECT_EQ(sources.addressBookPeers()[0].id, QStringLiteral("8"));
+  sources.removePeerUpdateListener(QStringLiteral("AllPeersLoader"));
+  queueAnswer("main_load_group", R"({"access_token":"t1","peers":[]})");
+  run(models.group.reset());
+  EXPECT_EQ(updates, 2);
 }
 
 TEST(PeerTabModel, ShiftIsHeardOnlyInMultiSelection) {
