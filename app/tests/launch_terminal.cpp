@@ -27,6 +27,16 @@ TerminalPage* firstOpenTerminal(QObject* app) {
 
 }  // namespace
 
+bool terminalWindowShown(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() != nullptr && window->widget()->isVisible() &&
+        window->widget()->findChild<TerminalPage*>() != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void whenTerminalOpened(QObject* app, std::function<void(QWidget*)> then) {
   auto ticks = std::make_shared<int>(0);
   auto* timer = new QTimer(app);

@@ -9,6 +9,8 @@ class QWidget;
 
 // The terminal windows, reached by the snapshot tool's steps.
 
+// Whether a terminal window is shown.
+bool terminalWindowShown(QObject* app);
 // Calls `then` with the window of the first shown sub-window's terminal once that terminal has
 // opened, or with null after 15 s.
 void whenTerminalOpened(QObject* app, std::function<void(QWidget* window)> then);

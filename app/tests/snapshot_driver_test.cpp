@@ -57,6 +57,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--file-panes"_s, u"--send"_s, u"notes.txt"_s, u"marovane://file-transfer/123"_s},
        {{Kind::FilePanes, {}}, {Kind::Send, u"notes.txt"_s}},
        {u"marovane://file-transfer/123"_s}},
+      {{u"--add-tunnel"_s, u"8000:::1:22"_s, u"--hold"_s, u"120"_s, u"marovane://port-forward/123"_s},
+       {{Kind::AddTunnel, u"8000:::1:22"_s}, {Kind::Hold, u"120"_s}},
+       {u"marovane://port-forward/123"_s}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -67,7 +70,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
   }
   for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
                                  QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s},
-                                 QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s}}) {
+                                 QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s},
+                                 QStringList{u"--hold"_s, u"long"_s}, QStringList{u"--add-tunnel"_s, u"8000:22"_s},
+                                 QStringList{u"--add-tunnel"_s, u"8000:localhost:"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
     EXPECT_FALSE(parsed.error.isEmpty());

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "port_forward_steps.h"
+
 namespace {
 
 struct StepOption {
@@ -28,6 +30,8 @@ constexpr std::array kOptions{
     StepOption{"--file-panes", SnapshotStep::Kind::FilePanes, 0},
     StepOption{"--send", SnapshotStep::Kind::Send, 1},
     StepOption{"--account-models", SnapshotStep::Kind::AccountModels, 0},
+    StepOption{"--add-tunnel", SnapshotStep::Kind::AddTunnel, 1},
+    StepOption{"--hold", SnapshotStep::Kind::Hold, 1},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they
@@ -115,6 +119,14 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
       bool number = false;
       const int ms = step.argument.toInt(&number);
       if (!number || ms < 0) return {std::nullopt, QStringLiteral("--wait needs milliseconds, not %1").arg(step.argument)};
+    }
+    if (step.kind == SnapshotStep::Kind::Hold) {
+      bool number = false;
+      const int seconds = step.argument.toInt(&number);
+      if (!number || seconds < 0) return {std::nullopt, QStringLiteral("--hold needs seconds, not %1").arg(step.argument)};
+    }
+    if (step.kind == SnapshotStep::Kind::AddTunnel && !parseTunnelSpec(step.argument)) {
+      return {std::nullopt, QStringLiteral("--add-tunnel needs LOCAL:HOST:REMOTE, not %1").arg(step.argument)};
     }
     parsed.steps.push_back(std::move(step));
     ++at;

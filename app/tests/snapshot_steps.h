@@ -9,6 +9,7 @@
 struct SnapshotStep {
   enum class Kind {
     Wait, Click, RightClick, Input, Key, Texts, Controls, Menu, TabMenu, Touch, Dialog, Type, SetPassword, FilePanes, Send,
+    AddTunnel, Hold,
     // The account steps: open the main window's login dialog (argument "" or "picture", which
     // also saves it), press a provider's button (argument: the provider), wait for a dialog by
     // its title and click its first field, and wait for the login's result.

@@ -15,6 +15,7 @@
 #include "account_steps.h"
 #include "control_walk.h"
 #include "file_panes.h"
+#include "port_forward_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
@@ -139,6 +140,17 @@ void StepDriver::next() {
                      [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
+  if (step.kind == SnapshotStep::Kind::AddTunnel) {
+    // The pause follows the tunnel's listening.
+    runAddTunnelStep(app_, *parseTunnelSpec(step.argument), options_.print, [this](int exitCode) {
+      if (exitCode != 0) {
+        finish(exitCode);
+        return;
+      }
+      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+    });
+    return;
+  }
   if (std::optional<int> exitCode = run(step)) {
     finish(*exitCode);
     return;
@@ -259,7 +271,10 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::AccountModels:
     case Kind::FilePanes:
     case Kind::Send:
+    case Kind::AddTunnel:
       break;  // run by next(), which waits for their end
+    case Kind::Hold:
+      break;  // the tool holds after rendering
   }
   return std::nullopt;
 }

@@ -4,10 +4,12 @@
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
-// --dialog, --type, --set-password, --file-panes, --send, --login, --login-with,
-// --account-models), each followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main window also as
-// DIR/main.png, and prints each shown terminal's rows as "terminal: ROW". A step that finds no
-// control ends the run with exit code 3.
+// --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
+// --account-models), each followed by 500 ms, and saves every shown window as
+// DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
+// rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS", and with --hold SECONDS
+// keeps running that long before it exits. A step that finds no control ends the run with exit
+// code 3.
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
 #include "marovane_app.h"
+#include "port_forward_steps.h"
 #include "qt_host_platform.h"
 #include "snapshot_steps.h"
 #include "step_driver.h"
@@ -46,6 +49,7 @@ void saveShownWindows(QObject* app, const QString& dir, QWidget* mainWindow, boo
   }
   if (mainWindow != nullptr && mainWindow->isVisible()) mainWindow->grab().save(dir + QStringLiteral("/main.png"));
   for (const QString& row : terminalRows(app)) printLine(row);
+  for (const QString& row : tunnelRows(app)) printLine(row);
 }
 
 // The first look: the main window, then its settings tab.
@@ -94,9 +98,18 @@ int main(int argc, char** argv) {
   options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
   // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
   options.typeIntoTerminal = launched;
-  options.done = [&marovane, dir, window, launched](int exitCode) {
-    if (exitCode == 0) saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
-    QCoreApplication::exit(exitCode);
+  int holdMs = 0;
+  for (const SnapshotStep& step : arguments.steps) {
+    if (step.kind == SnapshotStep::Kind::Hold) holdMs = step.argument.toInt() * 1000;
+  }
+  options.done = [&marovane, dir, window, launched, holdMs](int exitCode) {
+    if (exitCode != 0) {
+      QCoreApplication::exit(exitCode);
+      return;
+    }
+    saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
+    // The app goes on running meanwhile: its windows, sessions and tunnels stay usable.
+    QTimer::singleShot(holdMs, [] { QCoreApplication::exit(0); });
   };
   auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
   whenSettled(&marovane, kSettleMs, [driver] { driver->start(); });

@@ -9,6 +9,7 @@
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
+#include "sessions/port_forwards.h"
 #include "sessions/terminal_shells.h"
 #include "sessions/texture_targets.h"
 #include "standin/control_operation.h"
@@ -25,6 +26,7 @@ extern "C" void mvtest_reset(void) {
   PeerScheduler::instance().useManualClock(false);
   HeldReplies::instance().releaseAll();
   TerminalShells::instance().clear();
+  PortForwards::instance().clear();
   PostWorker::instance().waitIdle();
   FileTransfers::instance().clear();
   SessionStreams::instance().clear();

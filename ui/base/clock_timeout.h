@@ -83,7 +83,9 @@ QCoro::Task<T> withTimeout(const UiClock& clock, QCoro::Task<T> task, std::chron
       state->settle();
     });
   }
-  co_await detail::TimeoutAwaiter<T>{race};
+  // A named awaiter: a temporary with a destructor inside a co_await trips the compiler.
+  detail::TimeoutAwaiter<T> settled{race};
+  co_await settled;
   if (race->timedOut) throw ClockTimeoutError(message);
   if (race->error) std::rethrow_exception(race->error);
   if constexpr (!std::is_void_v<T>) co_return std::move(*race->value);

@@ -20,7 +20,8 @@ namespace marovane::ui::testing {
 // this computer's pane starts in `local`, the peer's in `remote`.
 class FileSessionTest : public SessionTest {
  protected:
-  void startFileSession(nlohmann::ordered_json peer = nlohmann::ordered_json::object()) {
+  // Without `waitForPanes` it returns as soon as the session has started, the panes still starting.
+  void startFileSession(nlohmann::ordered_json peer = nlohmann::ordered_json::object(), bool waitForPanes = true) {
     peer["fps"] = 0;
     if (!peer.contains("platform")) peer["platform"] = "Linux";
     if (!peer.contains("file_root")) peer["file_root"] = remote.path().toStdString();
@@ -33,6 +34,7 @@ class FileSessionTest : public SessionTest {
     args.id = QStringLiteral("123");
     args.isFileTransfer = true;
     startSession(std::move(args));
+    if (!waitForPanes) return;
     ASSERT_TRUE(run([&] {
       return !model().localController().directory().path.isEmpty() &&
              !model().remoteController().directory().path.isEmpty();

@@ -13,12 +13,14 @@
 #include "shell_behaviours/account_auth.h"
 #include "standin/post_worker.h"
 #include "vqx_common/testing/reset_hooks.h"
+#include "sessions/port_forwards.h"
 #include "sessions/terminal_shells.h"
 
 using namespace marovane::standin;
 
 extern "C" void mvtest_restart_core(void) {
   TerminalShells::instance().clear();
+  PortForwards::instance().clear();
   PostWorker::instance().waitIdle();
   vqx::config::reset_process_state_for_tests();
   vqx::config::reset_local_config_for_tests();

@@ -12,6 +12,8 @@ const std::map<std::string, std::string>& table() {
       // File transfer.
       {"identical_file_tip", "The file on the other side is identical to this one."},
       {"terminal-clipboard-write-tip", "A program in this terminal wants to copy text to your clipboard."},
+      // The port-forward window's banner.
+      {"not_close_tcp_tip", "Keep this window open while you use the tunnels: closing it ends them."},
       // The home page and its help cards.
       {"desk_tip", "Your desktop can be accessed with this ID and password."},
       {"outgoing_only_desk_tip", "This is a customized edition: you can connect to other devices, but others cannot connect to yours."},

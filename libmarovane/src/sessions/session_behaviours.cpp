@@ -13,6 +13,7 @@
 #include "sessions/cursor_shapes.h"
 #include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
+#include "sessions/port_forwards.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
@@ -23,6 +24,9 @@
 #include "version/version.h"
 
 namespace marovane::standin {
+
+// A port-forward session listens at its peer's stored tunnels (port_forward_behaviours.cpp).
+void openStoredTunnels(const std::string& sessionId);
 
 namespace {
 
@@ -64,7 +68,8 @@ void defineLifecycle() {
   define<Op::session_add_sync>([](const auto& args) -> Json {
     SessionRegistry::instance().add(args.sessionId, args.id,
                                     kindOf({args.isFileTransfer, args.isViewCamera, args.isPortForward, args.isRdp,
-                                            args.isTerminal}));
+                                            args.isTerminal}),
+                                    args.isRdp);
     recordRecentSession(args.id);
     return "";
   });
@@ -76,6 +81,8 @@ void defineLifecycle() {
   // opens a second stream under the same session id.
   defineStream<Op::session_start>([](std::int64_t port, const auto& args) {
     SessionStreams::instance().open(port, args.sessionId, {0});
+    // A port-forward session listens at its stored tunnels from its start.
+    openStoredTunnels(args.sessionId);
     startPeer(port);
   });
   defineStream<Op::session_start_with_displays>([](std::int64_t port, const auto& args) {
@@ -84,6 +91,7 @@ void defineLifecycle() {
   });
   define<Op::session_close>([](const auto& args) -> Json {
     FileTransfers::instance().closeSession(args.sessionId);
+    PortForwards::instance().closeSession(args.sessionId);
     // Its terminals live on only while the session keeps them.
     TerminalShells::instance().sessionClosed(args.sessionId, toggleValue(args.sessionId, "terminal-persistent"));
     SessionRegistry::instance().forget(args.sessionId);
@@ -209,6 +217,7 @@ void defineDisplaySettings();
 void defineSessionRecording();
 void defineFileService();
 void defineSessionTerminals();
+void definePortForwards();
 
 void defineSessions() {
   defineSessionActions();
@@ -220,6 +229,7 @@ void defineSessions() {
   defineSessionRecording();
   defineFileService();
   defineSessionTerminals();
+  definePortForwards();
 }
 
 }  // namespace marovane::standin

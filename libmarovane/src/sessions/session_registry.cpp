@@ -16,11 +16,12 @@ SessionRegistry& SessionRegistry::instance() {
   return *registry;
 }
 
-void SessionRegistry::add(const std::string& sessionId, std::string peerId, SessionKind kind) {
+void SessionRegistry::add(const std::string& sessionId, std::string peerId, SessionKind kind, bool rdp) {
   std::lock_guard lock(mutex_);
   Session& session = sessions_[sessionId];
   session.peerId = std::move(peerId);
   session.kind = kind;
+  session.rdp = rdp;
 }
 
 bool SessionRegistry::isRegistered(const std::string& sessionId, const std::string& peerId) {
@@ -49,6 +50,12 @@ std::optional<SessionKind> SessionRegistry::kindOf(const std::string& sessionId)
   auto it = sessions_.find(sessionId);
   if (it == sessions_.end() || !it->second.peerId) return std::nullopt;
   return it->second.kind;
+}
+
+bool SessionRegistry::isRdp(const std::string& sessionId) {
+  std::lock_guard lock(mutex_);
+  auto it = sessions_.find(sessionId);
+  return it != sessions_.end() && it->second.rdp;
 }
 
 void SessionRegistry::forget(const std::string& sessionId) {

@@ -49,13 +49,15 @@ class SessionRegistry {
  public:
   static SessionRegistry& instance();
 
-  void add(const std::string& sessionId, std::string peerId, SessionKind kind);
+  // `rdp`: added with the RDP flag (a port forward to the peer's remote-desktop service).
+  void add(const std::string& sessionId, std::string peerId, SessionKind kind, bool rdp = false);
   bool isRegistered(const std::string& sessionId, const std::string& peerId);
   std::size_t count(const std::string& peerId, std::int32_t kind);
   // The peer the session was registered for; none for a session that was never added.
   std::optional<std::string> peerIdOf(const std::string& sessionId);
   // The kind the session was registered with; none for a session that was never added.
   std::optional<SessionKind> kindOf(const std::string& sessionId);
+  bool isRdp(const std::string& sessionId);
 
   // Runs f on the session's settings under the lock; f must not call back into the registry.
   template <typename F>
@@ -73,6 +75,7 @@ class SessionRegistry {
   struct Session {
     std::optional<std::string> peerId;  // set when registered
     SessionKind kind = SessionKind::kRemoteDesktop;
+    bool rdp = false;
     SessionSettings settings;
   };
 

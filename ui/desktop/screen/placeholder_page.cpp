@@ -32,10 +32,6 @@ QString placeholderPageName(PlaceholderKind kind) {
       return QStringLiteral("FileManagerTabPage");
     case PlaceholderKind::viewCamera:
       return QStringLiteral("ViewCameraTabPage");
-    case PlaceholderKind::portForward:
-      return QStringLiteral("PortForwardTabPage");
-    case PlaceholderKind::terminal:
-      return QStringLiteral("TerminalTabPage");
   }
   return {};
 }

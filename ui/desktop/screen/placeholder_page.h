@@ -16,8 +16,6 @@ enum class PlaceholderKind {
   remote,              // ConnectionTabPage
   fileTransfer,        // FileManagerTabPage
   viewCamera,          // ViewCameraTabPage
-  portForward,         // PortForwardTabPage
-  terminal,            // TerminalTabPage
 };
 
 // The class name the page stands in for, also its object name.

@@ -103,6 +103,16 @@ void SessionTabPage::answerRebuild() {
   });
 }
 
+void SessionTabPage::closeWithLastTab() {
+  controller().onRemoved = [this](int, const QString&) {
+    if (controller().length() == 0) closeWindow();
+  };
+  answer<window_methods::OnDestroy>([this] {
+    controller().clear();
+    return noReply();
+  });
+}
+
 QCoro::Task<void> SessionTabPage::bringWindowToFront() {
   const std::optional<int> id = windowId();
   if (!id || !hooks_.windowOnTop) {
@@ -171,6 +181,40 @@ void SessionTabPage::hideWindow() {
   tellMainWindowHidden(plugin, *id);
 }
 
+void SessionTabPage::setPeerWindowTitle(const QString& peerId, WindowType kind) {
+  const std::optional<int> id = windowId();
+  if (!id) return;
+  const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, kind);
+  try {
+    context_.multiWindowPlugin().controller(*id).setTitle(title);
+  } catch (const std::exception& error) {
+    logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
+  }
+}
+
+void SessionTabPage::closeWindow() {
+  const std::optional<int> id = windowId();
+  if (!id) {
+    logger()->warn("{} has no window id to close", logTag_.toStdString());
+    return;
+  }
+  try {
+    context_.multiWindowPlugin().controller(*id).close();
+  } catch (const std::exception& error) {
+    logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
+  }
+}
+
 QCoro::Task<void> noReply() { co_return; }
+
+std::optional<QString> argumentText(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<bool> argumentFlag(const QJsonObject& arguments, const char* key) {
+  const QJsonValue value = arguments.value(QLatin1String(key));
+  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
+}
 
 }  // namespace marovane::ui

@@ -70,6 +70,9 @@ class SessionTabPage : public QWidget {
   }
   // Answers "rebuild" through the window's reload hook.
   void answerRebuild();
+  // The window closes once its last tab was closed on its own; "onDestroy" clears every tab at
+  // once and leaves closing the window to its caller.
+  void closeWithLastTab();
   // windowOnTop for this window; a failure is logged, never passed to the caller.
   QCoro::Task<void> bringWindowToFront();
   // The peer's tab label: its alias or ID, with "@" and its host name when known.
@@ -77,6 +80,10 @@ class SessionTabPage : public QWidget {
   bool confirmClosingTabs();
   // The last tab went: hide the window and tell the main window, which may reuse it later.
   void hideWindow();
+  // Titles the window for the peer's tab (its window name for `kind`); a failure is logged.
+  void setPeerWindowTitle(const QString& peerId, WindowType kind);
+  // Asks the window system to close this window; a failure is logged.
+  void closeWindow();
 
   WindowContext& context_;
   SessionTabPageHooks hooks_;
@@ -100,5 +107,9 @@ QCoro::Task<T> windowReply(T value) {
   co_return value;
 }
 QCoro::Task<void> noReply();
+
+// A text or a flag among a window's or a request's arguments; none when absent or of another type.
+std::optional<QString> argumentText(const QJsonObject& arguments, const char* key);
+std::optional<bool> argumentFlag(const QJsonObject& arguments, const char* key);
 
 }  // namespace marovane::ui

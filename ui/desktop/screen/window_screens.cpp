@@ -4,7 +4,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/file_manager_tab_page/file_manager_tab_page.h"
-#include "desktop/screen/peer_session_tab_pages.h"
+#include "desktop/pages/port_forward_tab_page/port_forward_tab_page.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"

@@ -48,7 +48,9 @@ void FileController::setHomePath(const QString& home) {
 }
 
 QCoro::Task<void> FileController::onReady() {
-  std::weak_ptr<int> alive = alive_;
+  // The pane's close ends its start too: after it, the window and its bridge may be gone
+  // while this sequence still waits on the clock.
+  std::weak_ptr<int> alive = starting_;
   bridge::MarovaneImpl& impl = *env_.bridge;
   const bridge::SessionId session = sessionId();
   if (isLocal()) {
@@ -220,7 +222,10 @@ void FileController::initDirAndHome(const SessionEvent& event) {
   }
 }
 
+void FileController::cancelStart() { starting_.reset(); }
+
 QCoro::Task<void> FileController::close() {
+  cancelStart();
   std::weak_ptr<int> alive = alive_;
   bridge::MarovaneImpl& impl = *env_.bridge;
   const bridge::SessionId session = sessionId();

@@ -88,6 +88,8 @@ class FileController : public QObject {
   // Shows a listing as the pane's directory (as a newest answer would).
   void setDirectory(FileDirectory directory);
   QCoro::Task<void> close();
+  // Ends a start sequence that still waits (close does so first thing).
+  void cancelStart();
 
   // Transfers and changes on this side.
   QCoro::Task<void> sendFiles(std::vector<EntryPtr> items, bool itemsAreLocal, DirectoryData otherSide);
@@ -125,6 +127,8 @@ class FileController : public QObject {
   int openGeneration_ = 0;
   SelectedItems selectedItems_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Lives from construction until close (or the pane's end): the start sequence checks it after each wait.
+  std::shared_ptr<int> starting_ = std::make_shared<int>(0);
 };
 
 }  // namespace marovane::ui

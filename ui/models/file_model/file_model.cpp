@@ -77,6 +77,9 @@ QCoro::Task<void> FileModel::onReady() {
 
 QCoro::Task<void> FileModel::close() {
   std::weak_ptr<int> alive = alive_;
+  // Before any wait: a pane still starting must not go on once its window is closing.
+  localController_->cancelStart();
+  remoteController_->cancelStart();
   co_await evtLoop_->close();
   if (OverlayDialogManager* dialogs = dialogManager()) dialogs->dismissAll();
   co_await localController_->close();

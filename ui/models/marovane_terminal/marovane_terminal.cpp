@@ -202,7 +202,10 @@ std::optional<QString> MarovaneTerminal::decodeClipboardPayload(const QString& d
 QCoro::Task<void> MarovaneTerminal::writeClipboard(QString payload) {
   std::shared_ptr<bool> alive = alive_;
   bool written = false;
-  if (clipboardWriter) written = co_await clipboardWriter(payload);
+  if (clipboardWriter) {
+    QCoro::Task<bool> writing = clipboardWriter(payload);
+    written = co_await std::move(writing);
+  }
   if (!*alive) co_return;
   if (written) {
     if (clipboardHooks_.onWriteSucceeded) clipboardHooks_.onWriteSucceeded(payload);

@@ -75,15 +75,22 @@ QCoro::Task<bool> writeTerminalClipboardPlatform(QString text, TerminalClipboard
 }
 
 QCoro::Task<bool> writeTerminalClipboard(QString text, TerminalClipboard& clipboard) {
-  co_return co_await writeTerminalClipboardPlatform(std::move(text), clipboard);
+  // Made before the wait: temporaries inside a co_await's arguments trip the compiler.
+  QCoro::Task<bool> writing = writeTerminalClipboardPlatform(std::move(text), clipboard);
+  co_return co_await std::move(writing);
 }
 
 QCoro::Task<bool> completeTerminalClipboardWrite(std::function<bool()> check, QString payload,
                                                  std::function<QCoro::Task<void>()> persist,
                                                  TerminalClipboard& clipboard) {
   if (!check()) co_return false;
-  if (!co_await writeTerminalClipboardPlatform(std::move(payload), clipboard)) co_return false;
-  if (persist) co_await persist();
+  QCoro::Task<bool> writing = writeTerminalClipboardPlatform(std::move(payload), clipboard);
+  const bool written = co_await std::move(writing);
+  if (!written) co_return false;
+  if (persist) {
+    QCoro::Task<void> stored = persist();
+    co_await std::move(stored);
+  }
   co_return true;
 }
 

@@ -121,9 +121,11 @@ QCoro::Task<void> TerminalModel::openTerminal(bool force) {
   std::weak_ptr<TerminalModel> weak = weak_from_this();
   bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
   try {
-    co_await withTimeout(context_.clock(),
-                         bridge.sessionOpenTerminal(sessionId_, terminalId_, std::uint32_t(rows), std::uint32_t(cols)),
-                         kOpenLimit, text(kOpenTimeout));
+    // Made before the wait: temporaries inside a co_await's arguments trip the compiler.
+    QCoro::Task<void> opening =
+        withTimeout(context_.clock(), bridge.sessionOpenTerminal(sessionId_, terminalId_, std::uint32_t(rows), std::uint32_t(cols)),
+                    kOpenLimit, text(kOpenTimeout));
+    co_await std::move(opening);
     logger()->info("[TerminalModel] sessionOpenTerminal called successfully");
   } catch (const ClockTimeoutError& error) {
     logger()->warn("[TerminalModel] Error calling sessionOpenTerminal: {}", error.what());
@@ -138,8 +140,9 @@ QCoro::Task<void> TerminalModel::closeTerminal() {
   std::weak_ptr<TerminalModel> weak = weak_from_this();
   bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
   try {
-    co_await withTimeout(context_.clock(), bridge.sessionCloseTerminal(sessionId_, terminalId_), kCloseLimit,
-                         "sessionCloseTerminal timed out after 3 seconds");
+    QCoro::Task<void> closing = withTimeout(context_.clock(), bridge.sessionCloseTerminal(sessionId_, terminalId_),
+                                            kCloseLimit, "sessionCloseTerminal timed out after 3 seconds");
+    co_await std::move(closing);
     logger()->info("[TerminalModel] sessionCloseTerminal called successfully");
   } catch (...) {
     logger()->warn("[TerminalModel] Error calling sessionCloseTerminal: {}", exceptionText(std::current_exception()));
@@ -417,7 +420,8 @@ QCoro::Task<void> TerminalModel::processBufferedInput() {
 }
 
 QCoro::Task<void> TerminalModel::pasteText(QString text) {
-  co_await sendInputPayload(terminalPastePayload(text, terminal_->bracketedPasteMode()));
+  QCoro::Task<void> sending = sendInputPayload(terminalPastePayload(text, terminal_->bracketedPasteMode()));
+  co_await std::move(sending);
 }
 
 void TerminalModel::handleResize(int cols, int rows, int cellWidth, int cellHeight) {

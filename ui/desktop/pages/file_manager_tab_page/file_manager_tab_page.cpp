@@ -20,16 +20,6 @@ auto logger() { return vqx::log::get("App::file_manager"); }
 
 constexpr int kTabIconSize = 16;
 
-std::optional<QString> text(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> flag(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
-}
-
 // The file-copy symbol: solid while the tab is selected, outlined otherwise.
 QIcon fileCopyIcon(bool selected) {
   return QIcon(svgAsset(QStringLiteral("assets/file.svg"), QSize(kTabIconSize, kTabIconSize),
@@ -43,15 +33,11 @@ FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windo
     : SessionTabPage(context, DesktopTabType::fileTransfer, QStringLiteral("[FileTransfer]"), std::move(windowArguments),
                      std::move(hooks), parent) {
   setObjectName(QStringLiteral("FileManagerTabPage"));
-  controller().onSelected = [this](const QString& peerId) { onSelected(peerId); };
-  controller().onRemoved = [this](int, const QString&) { onRemoveId(); };
+  controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::FileTransfer); };
   if (this->windowArguments().value(QStringLiteral("id")).isString()) addSession(this->windowArguments());
   answer<window_methods::NewFileTransfer>(
       [this](SessionRequest request) { return onNewFileTransfer(std::move(request)); });
-  answer<window_methods::OnDestroy>([this] {
-    controller().clear();
-    return noReply();
-  });
+  closeWithLastTab();
   answerRebuild();
 }
 
@@ -69,12 +55,12 @@ void FileManagerTabPage::addSession(const QJsonObject& arguments) {
     tab.unselectedIcon = fileCopyIcon(false);
     tab.onCloseButton = [this, peerId] { bridge::runLogged(onTabCloseButton(peerId), "tab close"); };
     tab.page = new FileManagerPage(context_, {.id = peerId,
-                                              .password = text(arguments, "password"),
-                                              .isSharedPassword = flag(arguments, "isSharedPassword"),
-                                              .loginMethod = text(arguments, "loginMethod").value_or(QString()),
+                                              .password = argumentText(arguments, "password"),
+                                              .isSharedPassword = argumentFlag(arguments, "isSharedPassword"),
+                                              .loginMethod = argumentText(arguments, "loginMethod").value_or(QString()),
                                               .tabController = &controller(),
-                                              .connToken = text(arguments, "connToken"),
-                                              .forceRelay = flag(arguments, "forceRelay")});
+                                              .connToken = argumentText(arguments, "connToken"),
+                                              .forceRelay = argumentFlag(arguments, "forceRelay")});
   }
   // A peer that has its tab already gets it selected; the new page is not made.
   controller().add(std::move(tab));
@@ -83,28 +69,6 @@ void FileManagerTabPage::addSession(const QJsonObject& arguments) {
 QCoro::Task<void> FileManagerTabPage::onNewFileTransfer(SessionRequest request) {
   co_await bringWindowToFront();
   addSession(request.toJsonObject());
-}
-
-void FileManagerTabPage::onSelected(const QString& peerId) {
-  const std::optional<int> id = windowId();
-  if (!id) return;
-  const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, WindowType::FileTransfer);
-  try {
-    context_.multiWindowPlugin().controller(*id).setTitle(title);
-  } catch (const std::exception& error) {
-    logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
-}
-
-void FileManagerTabPage::onRemoveId() {
-  if (controller().length() > 0) return;
-  const std::optional<int> id = windowId();
-  if (!id) return;
-  try {
-    context_.multiWindowPlugin().controller(*id).close();
-  } catch (const std::exception& error) {
-    logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
 }
 
 QCoro::Task<bool> FileManagerTabPage::closeNoteCancelled(QString peerId) {

@@ -24,8 +24,6 @@ class FileManagerTabPage final : public SessionTabPage {
 
  private:
   void addSession(const QJsonObject& arguments);
-  void onSelected(const QString& peerId);
-  void onRemoveId();
   QCoro::Task<bool> closeNoteCancelled(QString peerId);
   QCoro::Task<void> onNewFileTransfer(SessionRequest request);
 };

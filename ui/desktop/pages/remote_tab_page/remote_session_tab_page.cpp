@@ -157,14 +157,7 @@ void RemoteSessionTabPage::onSelected(const QString& peerId) {
     FFI& ffi = *page->pageSession().ffi();
     bridge::runLogged(ffi.bridge().setCurSessionId(ffi.sessionId()), "set_cur_session_id");
   }
-  if (const std::optional<int> id = windowId()) {
-    const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, kind_.windowType);
-    try {
-      context_.multiWindowPlugin().controller(*id).setTitle(title);
-    } catch (const MultiWindowError& error) {
-      logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
-    }
-  }
+  setPeerWindowTitle(peerId, kind_.windowType);
   setIfPresent<UnreadChatCountState>(context_.registry(), peerId, 0);
 }
 

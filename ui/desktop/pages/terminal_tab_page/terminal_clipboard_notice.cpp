@@ -141,8 +141,10 @@ void TerminalClipboardNotices::close() {
     coordinator_.clear();
     return;
   }
-  // The banner's end runs the closed handler.
-  delete banner_.data();
+  // The banner's end runs the closed handler; it goes after the event that closed it (its own
+  // button's press, maybe) has been handled.
+  banner_->hide();
+  banner_->deleteLater();
 }
 
 void TerminalClipboardNotices::onBannerClosed() {
@@ -175,14 +177,17 @@ QCoro::Task<void> TerminalClipboardNotices::completeWrite(TerminalClipboardNotic
   try {
     std::function<QCoro::Task<void>()> persist;
     if (request.needsConsent) {
-      WindowContext* context = &context_;
-      persist = [context]() -> QCoro::Task<void> {
-        co_await context->platformFFI().ffiBind().mainSetLocalOption(kOption, QStringLiteral("Y"));
+      // Not a coroutine itself: the task it starts must not refer back to this closure.
+      persist = [bridge = &context_.platformFFI().ffiBind()] {
+        return bridge->mainSetLocalOption(kOption, QStringLiteral("Y"));
       };
     }
     const TerminalClipboardSource source = request.source;
-    written = co_await completeTerminalClipboardWrite([this, source] { return canWrite(source); }, request.payload,
-                                                      std::move(persist), terminalClipboard(context_));
+    // Made before the wait: temporaries inside a co_await's arguments trip the compiler.
+    QCoro::Task<bool> writing = completeTerminalClipboardWrite([this, source] { return canWrite(source); },
+                                                               request.payload, std::move(persist),
+                                                               terminalClipboard(context_));
+    written = co_await std::move(writing);
   } catch (...) {
     logger()->warn("[TerminalTabPage] Failed to complete terminal clipboard write: {}", exceptionText(std::current_exception()));
     written = false;
@@ -205,7 +210,8 @@ void TerminalClipboardNotices::onNegativeAction() {
 QCoro::Task<void> TerminalClipboardNotices::declineWrite() {
   QPointer<TerminalClipboardNotices> self(this);
   try {
-    co_await context_.platformFFI().ffiBind().mainSetLocalOption(kOption, QStringLiteral("N"));
+    QCoro::Task<void> storing = context_.platformFFI().ffiBind().mainSetLocalOption(kOption, QStringLiteral("N"));
+    co_await std::move(storing);
   } catch (...) {
     logger()->warn("[TerminalTabPage] Failed to save terminal clipboard permission: {}",
                    exceptionText(std::current_exception()));

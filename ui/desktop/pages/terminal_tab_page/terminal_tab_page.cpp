@@ -28,7 +28,6 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "models/session_model/session_registry.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "models/terminal_model/terminal_model.h"
@@ -57,14 +56,19 @@ std::optional<int> intValue(const QJsonValue& value) {
   return int(number);
 }
 
-std::optional<QString> textValue(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+// The session toggle "terminal-persistent" of the peer's terminal session (registered under `tag`).
+QCoro::Task<bool> keepsTerminals(WindowContext* context, QString tag) {
+  std::shared_ptr<FFI> ffi = findFFI(*context, tag);
+  if (!ffi) co_return false;
+  co_return bridge::valueOrLog(context->platformFFI().ffiBind().sessionGetToggleOptionSync(ffi->sessionId(), kPersistent),
+                               false);
 }
 
-std::optional<bool> boolValue(const QJsonObject& arguments, const char* key) {
-  const QJsonValue value = arguments.value(QLatin1String(key));
-  return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
+QCoro::Task<void> toggleKeepingTerminals(WindowContext* context, QString tag) {
+  std::shared_ptr<FFI> ffi = findFFI(*context, tag);
+  if (!ffi) co_return;
+  QCoro::Task<void> toggling = context->platformFFI().ffiBind().sessionToggleOption(ffi->sessionId(), kPersistent);
+  co_await std::move(toggling);
 }
 
 // The window arguments a terminal page was made with, to open another terminal of its peer.
@@ -120,7 +124,7 @@ TerminalTabPage::TerminalTabPage(WindowContext& context, QJsonObject windowArgum
         const QString reason = error.jsonError().value_or(QStringLiteral("the arguments are not text"));
         logger()->error("Error parsing JSON arguments in _restoreSessions: {}", reason.toStdString());
       });
-  answer<methods::OnDestroy>([this]() -> QCoro::Task<void> { co_await closeAllTabs(); });
+  answer<methods::OnDestroy>([this] { return closeAllTabs(); });
   answer<methods::ActiveSession>([this](QString peerId) { return onActiveSession(std::move(peerId)); },
                                  [](const WindowMethodArgumentError&) { return false; });
   answerRebuild();
@@ -156,11 +160,11 @@ void TerminalTabPage::addTerminalTab(const QJsonObject& sessionArguments, int te
     QPointer<TerminalClipboardNotices> notices(notices_);
     TerminalPageArgs page;
     page.id = peerId;
-    page.password = textValue(sessionArguments, "password");
-    page.loginMethod = textValue(sessionArguments, "loginMethod").value_or(QString());
-    page.forceRelay = boolValue(sessionArguments, "forceRelay");
-    page.isSharedPassword = boolValue(sessionArguments, "isSharedPassword");
-    page.connToken = textValue(sessionArguments, "connToken");
+    page.password = argumentText(sessionArguments, "password");
+    page.loginMethod = argumentText(sessionArguments, "loginMethod").value_or(QString());
+    page.forceRelay = argumentFlag(sessionArguments, "forceRelay");
+    page.isSharedPassword = argumentFlag(sessionArguments, "isSharedPassword");
+    page.connToken = argumentText(sessionArguments, "connToken");
     page.terminalId = terminalId;
     page.tabKey = key;
     if (canHandleClipboardRequest()) {
@@ -260,22 +264,14 @@ int TerminalTabPage::tabCountOfPeer(const QString& peerId) const {
 }
 
 QCoro::Task<bool> TerminalTabPage::auditNoteCancelled(QString key) {
-  // The end-of-connection note of the tab's session, through the settings dialogs once they are
-  // there; until then the session's own note seam.
-  QPointer<DesktopTabController> tabs(&controller());
+  // The end-of-connection note of the tab's session.
   try {
-    if (const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled) {
-      co_return co_await seam(key, controller());
-    }
     auto* page = qobject_cast<TerminalPage*>(controller().widget(key));
     if (page == nullptr) throw std::runtime_error("no terminal tab " + key.toStdString());
-    std::shared_ptr<FFI> ffi = page->ffi();
-    const SessionDialogSeam& seam = sessionDialogSeam();
-    if (!seam.allowAskForNoteAtEndOfConnection || !seam.connEndAuditDialog ||
-        !seam.allowAskForNoteAtEndOfConnection(*ffi, true)) {
-      co_return false;
-    }
-    co_return co_await seam.connEndAuditDialog(*ffi, QString(), QString(), QString());
+    // The task is made before its wait: temporaries inside a co_await's arguments trip the
+    // compiler.
+    QCoro::Task<bool> asked = tabCloseNoteCancelled(key, controller(), page->ffi());
+    co_return co_await std::move(asked);
   } catch (const std::exception& error) {
     logger()->warn("Failed to show audit dialog: {}", error.what());
   }
@@ -289,14 +285,16 @@ QCoro::Task<void> TerminalTabPage::closeTab(QString key) {
   try {
     std::optional<int> peerTabs;
     if (const auto parsed = parseTerminalTabKey(key)) peerTabs = tabCountOfPeer(parsed->peerId);
-    const bool cancelled = co_await auditNoteCancelled(key);
+    QCoro::Task<bool> note = auditNoteCancelled(key);
+    const bool cancelled = co_await std::move(note);
     if (!self) co_return;
     if (cancelled) {
       closingTabs_.erase(key);
       co_return;
     }
     try {
-      co_await closeTerminalSessionIfNeeded(key, peerTabs, false);
+      QCoro::Task<void> cleanup = closeTerminalSessionIfNeeded(key, peerTabs, false);
+      co_await std::move(cleanup);
     } catch (...) {
       logger()->warn("[TerminalTabPage] Session cleanup failed for {}: {}", key.toStdString(),
                      exceptionText(std::current_exception()));
@@ -339,7 +337,8 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
     if (closingTabs_.contains(key)) continue;
     cleanups.push_back([](TerminalTabPage* page, QString tab) -> QCoro::Task<void> {
       try {
-        co_await page->closeTerminalSessionIfNeeded(tab, std::nullopt, true);
+        QCoro::Task<void> cleanup = page->closeTerminalSessionIfNeeded(tab, std::nullopt, true);
+        co_await std::move(cleanup);
       } catch (...) {
         logger()->warn("[TerminalTabPage] Session cleanup failed for {}: {}", tab.toStdString(),
                        exceptionText(std::current_exception()));
@@ -351,7 +350,8 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
     for (auto& task : tasks) co_await std::move(task);
   };
   try {
-    co_await withTimeout(context_.clock(), all(std::move(cleanups)), kBatchCloseLimit, "batch close");
+    QCoro::Task<void> waiting = withTimeout(context_.clock(), all(std::move(cleanups)), kBatchCloseLimit, "batch close");
+    co_await std::move(waiting);
   } catch (const ClockTimeoutError&) {
     logger()->warn("[TerminalTabPage] Session cleanup timed out for batch close");
   }
@@ -360,25 +360,16 @@ QCoro::Task<void> TerminalTabPage::closeAllTabs() {
 QCoro::Task<void> TerminalTabPage::closeWindowFromConnection() {
   QPointer<TerminalTabPage> self(this);
   co_await closeAllTabs();
-  if (!self) co_return;
-  const std::optional<int> id = windowId();
-  if (!id) {
-    logger()->warn("{} has no window id to close", logTag_.toStdString());
-    co_return;
-  }
-  try {
-    // The window refuses to close; its close handling hides it and tells the main window.
-    context_.multiWindowPlugin().controller(*id).close();
-  } catch (const MultiWindowError& error) {
-    logger()->warn("{} cannot close window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
+  // The window refuses to close; its close handling hides it and tells the main window.
+  if (self) closeWindow();
 }
 
 QCoro::Task<bool> TerminalTabPage::onWindowCloseButton() {
   QPointer<TerminalTabPage> self(this);
   const int tabs = controller().length();
   if (tabs == 1) {
-    const bool cancelled = co_await auditNoteCancelled(controller().state().tabs.front().key);
+    QCoro::Task<bool> note = auditNoteCancelled(controller().state().tabs.front().key);
+    const bool cancelled = co_await std::move(note);
     if (!self || cancelled) co_return false;
   }
   if (tabs > 1 && confirmClosingTabs()) {
@@ -395,15 +386,7 @@ QCoro::Task<bool> TerminalTabPage::onWindowCloseButton() {
 }
 
 void TerminalTabPage::onTabSelected(const QString& key) {
-  const std::optional<int> id = windowId();
-  if (!id) return;
-  const QString peerId = terminalTabPeer(key).value_or(key);
-  const QString title = getWindowNameWithId(context_.platformFFI().ffiBind(), peerId, WindowType::Terminal);
-  try {
-    context_.multiWindowPlugin().controller(*id).setTitle(title);
-  } catch (const MultiWindowError& error) {
-    logger()->warn("{} cannot set the title of window {}: {}", logTag_.toStdString(), *id, error.what());
-  }
+  setPeerWindowTitle(terminalTabPeer(key).value_or(key), WindowType::Terminal);
 }
 
 void TerminalTabPage::onTabRemoved(const QString& key) {
@@ -479,18 +462,11 @@ QWidget* TerminalTabPage::showTabMenu(const QString& key, QPoint globalPos) {
     entries.push_back(newTab);
     entries.push_back(std::make_shared<MenuEntryDivider>());
     const QString tag = TerminalConnectionManager::registryTag(peerId);
+    // The closures start the tasks; they are no coroutines, so a menu that closes during a wait
+    // leaves nothing dangling.
     auto keep = std::make_shared<MenuEntrySwitch>(
-        [context, tag]() -> QCoro::Task<bool> {
-          std::shared_ptr<FFI> ffi = findFFI(*context, tag);
-          if (!ffi) co_return false;
-          co_return bridge::valueOrLog(context->platformFFI().ffiBind().sessionGetToggleOptionSync(ffi->sessionId(), kPersistent),
-                                       false);
-        },
-        [context, tag](bool) -> QCoro::Task<void> {
-          std::shared_ptr<FFI> ffi = findFFI(*context, tag);
-          if (!ffi) co_return;
-          co_await context->platformFFI().ffiBind().sessionToggleOption(ffi->sessionId(), kPersistent);
-        },
+        [context, tag] { return keepsTerminals(context, tag); },
+        [context, tag](bool) { return toggleKeepingTerminals(context, tag); },
         translate(QStringLiteral("Keep terminal sessions on disconnect")));
     keep->padding = kEntryPadding;
     entries.push_back(keep);

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QUuid>
 
-#include "desktop/screen/peer_session_tab_pages.h"
+#include "desktop/pages/port_forward_tab_page/port_forward_tab_page.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
@@ -49,7 +49,8 @@ TEST_F(TabPageTest, EachKindAnswersExactlyItsMethods) {
       {WindowType::ViewCamera, "ViewCameraTabPage", DesktopTabType::viewCamera, remoteMethods("new_view_camera")},
       {WindowType::FileTransfer, "FileManagerTabPage", DesktopTabType::fileTransfer,
        {u"new_file_transfer"_s, u"onDestroy"_s, u"rebuild"_s}},
-      {WindowType::PortForward, "PortForwardTabPage", DesktopTabType::portForward, {u"new_port_forward"_s, u"rebuild"_s}},
+      {WindowType::PortForward, "PortForwardTabPage", DesktopTabType::portForward,
+       {u"new_port_forward"_s, u"onDestroy"_s, u"rebuild"_s}},
       {WindowType::Terminal, "TerminalTabPage", DesktopTabType::terminal,
        {u"new_terminal"_s, u"restore_terminal_sessions"_s, u"active_session"_s, u"onDestroy"_s, u"rebuild"_s}},
   };
@@ -225,9 +226,6 @@ TEST_F(TabPageTest, FileTransferAndPortForwardComeForwardWithEachSession) {
     EXPECT_EQ(page->tabKeys(), (QStringList{u"123"_s, u"456"_s}));
     EXPECT_EQ(raised, (std::vector<int>{kWindowId, kWindowId}));
     EXPECT_EQ(page->controller().widget(u"456"_s), first);  // the first request's page stays
-    if (auto* session = qobject_cast<PlaceholderPage*>(first)) {
-      EXPECT_TRUE(session->windowArguments().value(u"isRDP"_s).toBool());
-    }
   }
 }
 
@@ -246,8 +244,9 @@ TEST_F(TabPageTest, CloseButtonAsksOnlyForSeveralTabsWithTheOptionOn) {
       {"two tabs, option off", 2, "N", false, 0, true},
       {"one tab, option on", 1, "", false, 0, true},
   };
+  // The port-forward window asks nothing (its own tests).
   for (WindowType kind : {WindowType::RemoteDesktop, WindowType::ViewCamera, WindowType::FileTransfer,
-                          WindowType::PortForward, WindowType::Terminal}) {
+                          WindowType::Terminal}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(windowTypeName(kind).toStdString() + ": " + c.name);
       setConfirmOption(c.option);

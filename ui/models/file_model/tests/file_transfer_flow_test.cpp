@@ -106,6 +106,26 @@ TEST_F(FileTransferFlowTest, ExistingTargetsAreSkippedCancelledOrOverwrittenForA
   }
 }
 
+TEST_F(FileTransferFlowTest, ClosingWhileThePanesStillStartEndsTheirStart) {
+  // The start waits on the clock before it reads the stored folders; a window closed meanwhile
+  // may take its bridge with it, so nothing of the start may run after the close.
+  startFileSession({}, /*waitForPanes=*/false);
+  auto storedFolderReads = [] {
+    std::size_t reads = 0;
+    for (const auto& call : callsOf("session_get_peer_option")) {
+      const std::string name = call.value("name", "");
+      if (name == "local_dir" || name == "remote_dir") ++reads;
+    }
+    return reads;
+  };
+  ASSERT_EQ(storedFolderReads(), 0u);
+  finish(model().close());
+  clock.advance(std::chrono::seconds(10));
+  run([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(storedFolderReads(), 0u);
+  EXPECT_TRUE(localPane().directory().path.isEmpty());
+}
+
 TEST_F(FileTransferFlowTest, AFailureFailsOnlyItsRowWithTheSystemsTextAndLeavesNothingUnderTheTargetsName) {
   write(local.filePath(u"vanishing.txt"_s), "gone soon");
   write(local.filePath(u"kept.txt"_s), "kept");

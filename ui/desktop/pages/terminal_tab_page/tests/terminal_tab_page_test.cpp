@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "desktop/pages/terminal_connection_manager/terminal_connection_manager.h"
 #include "desktop/pages/terminal_page/terminal_page.h"
+#include "desktop/pages/terminal_tab_page/terminal_clipboard_notice.h"
 #include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/screen/tests/tab_page_fixture.h"
 #include "generated_bridge/marovane_impl.h"
@@ -19,6 +21,7 @@
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"
 #include "models/terminal_model/terminal_model.h"
+#include "testing/fake_terminal_clipboard.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -303,6 +306,93 @@ TEST_F(TerminalTabPageTest, TheTabMenuOffersANewTabAndKeepingTerminals) {
   for (auto* label : menu->findChildren<QLabel*>()) texts.append(label->text());
   EXPECT_TRUE(texts.contains(u"New tab"_s));
   EXPECT_TRUE(texts.contains(u"Keep terminal sessions on disconnect"_s));
+}
+
+// The clipboard notice of a window: writes a program makes wait for the user's first decision,
+// which is stored; a refused clipboard offers a copy by hand; the notice goes with its tab.
+class TerminalClipboardNoticeTest : public TerminalTabPageTest {
+ protected:
+  void SetUp() override {
+    TerminalTabPageTest::SetUp();
+    usePeer({{"flow", "none"}});
+    auto fake = std::make_unique<FakeTerminalClipboard>();
+    clipboard = fake.get();
+    context->services().own<TerminalClipboard>(std::move(fake));
+  }
+  // The program in the tab's terminal asks to put the text on the clipboard (OSC 52).
+  void programWrites(TerminalTabPage& page, const QString& key, const QByteArray& text) {
+    const QString osc = QChar(char16_t(0x1b)) + u"]52;c;"_s + QString::fromLatin1(text.toBase64()) + QChar(char16_t(7));
+    model(page, key)->terminal().write(osc);
+    deliverReplies();
+  }
+  QString option() {
+    return context->platformFFI().ffiBind().mainGetLocalOption(u"allow-terminal-clipboard-write"_s).value();
+  }
+  void setOption(const QString& value) {
+    auto stored = settle(context->platformFFI().ffiBind().mainSetLocalOption(u"allow-terminal-clipboard-write"_s, value));
+    ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+  }
+  void press(QPushButton* button) {
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    pumpUntil([&] { return false; }, std::chrono::milliseconds(50));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  FakeTerminalClipboard* clipboard = nullptr;
+};
+
+TEST_F(TerminalClipboardNoticeTest, TheFirstWriteAsksAndTheAnswerIsKept) {
+  auto page = openWindow(R"({"id":"123"})");
+  TerminalClipboardNotices& notices = page->clipboardNotices();
+  programWrites(*page, u"123_1"_s, "first");
+  programWrites(*page, u"123_1"_s, "second");
+  ASSERT_NE(notices.banner(), nullptr);
+  EXPECT_EQ(notices.banner()->negativeButton()->text(), u"Decline"_s);
+  EXPECT_EQ(notices.banner()->positiveButton()->text(), u"Enable"_s);
+  EXPECT_TRUE(clipboard->stored.isEmpty());
+  press(notices.banner()->positiveButton());
+  EXPECT_EQ(clipboard->stored, u"second"_s) << "the newest write";
+  EXPECT_EQ(option(), u"Y"_s);
+  EXPECT_EQ(notices.banner(), nullptr);
+  programWrites(*page, u"123_1"_s, "third");
+  EXPECT_EQ(clipboard->stored, u"third"_s) << "allowed from now on";
+
+  setOption(QString());
+  programWrites(*page, u"123_1"_s, "fourth");
+  ASSERT_NE(notices.banner(), nullptr);
+  press(notices.banner()->negativeButton());
+  EXPECT_EQ(option(), u"N"_s);
+  EXPECT_EQ(notices.banner(), nullptr);
+  programWrites(*page, u"123_1"_s, "fifth");
+  EXPECT_EQ(notices.banner(), nullptr);
+  EXPECT_EQ(clipboard->stored, u"third"_s);
+}
+
+TEST_F(TerminalClipboardNoticeTest, ARefusedClipboardOffersACopyByHandAndTheTabTakesItsNoticeAlong) {
+  setOption(u"Y"_s);
+  auto page = openWindow(R"({"id":"123"})");
+  page->addNewTerminalForCurrentPeer();
+  TerminalClipboardNotices& notices = page->clipboardNotices();
+  clipboard->refuses = true;
+  programWrites(*page, u"123_1"_s, "hand");
+  ASSERT_NE(notices.banner(), nullptr);
+  EXPECT_EQ(notices.banner()->negativeButton()->text(), u"Dismiss"_s);
+  EXPECT_EQ(notices.banner()->positiveButton()->text(), u"Copy to clipboard"_s);
+  press(notices.banner()->positiveButton());
+  EXPECT_NE(notices.banner(), nullptr) << "a failed copy leaves the notice";
+  clipboard->refuses = false;
+  press(notices.banner()->positiveButton());
+  EXPECT_EQ(clipboard->stored, u"hand"_s);
+  EXPECT_EQ(notices.banner(), nullptr);
+
+  clipboard->refuses = true;
+  programWrites(*page, u"123_1"_s, "again");
+  ASSERT_NE(notices.banner(), nullptr);
+  auto closing = settle(page->closeTab(u"123_1"_s));
+  ASSERT_TRUE(pumpUntil([&] { return closing->done; }));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(notices.banner(), nullptr);
 }
 
 }  // namespace
