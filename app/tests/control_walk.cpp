@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <set>
@@ -119,10 +120,11 @@ struct Walk {
   std::set<QWidget*> merged;  // boxes read as part of the row that holds them
 };
 
-void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog) {
+void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog, bool inTabList = false) {
   if (!shown(widget)) return;
   const Reading reading = read(widget);
   inMenu = inMenu || reading.role == QAccessible::PopupMenu;
+  inTabList = inTabList || reading.role == QAccessible::PageTabList;
   if (reading.role == QAccessible::Dialog) {
     inDialog = true;
     walk.dialogs << reading.name;
@@ -140,6 +142,7 @@ void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog) {
     control.disabled = reading.state.disabled;
     control.inMenu = inMenu;
     control.inDialog = inDialog;
+    control.inTabList = inTabList && kind == QStringLiteral("tab");
     control.area = visibleArea(widget);
     if (kind == QStringLiteral("field") && reading.state.passwordEdit) {
       control.value = QStringLiteral("<hidden %1>").arg(reading.value.size());
@@ -178,7 +181,7 @@ void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog) {
       walk.controls.push_back(link);
     }
   }
-  for (QWidget* child : childWidgets(widget)) walkControls(child, walk, inMenu, inDialog);
+  for (QWidget* child : childWidgets(widget)) walkControls(child, walk, inMenu, inDialog, inTabList);
 }
 
 // Top to bottom by lines, left to right within a line: a control joins the line of the first
@@ -279,6 +282,7 @@ std::vector<WalkedControl> visibleControls(QWidget* window) {
 }
 
 QString controlLine(const WalkedControl& control) {
+  if (control.inTabList) return QStringLiteral("tab: ") + oneLine(control.text) + (control.checked ? QStringLiteral(" [selected]") : QString());
   QString line = QStringLiteral("control: ") + control.kind;
   if (!control.text.isEmpty()) line += u' ' + oneLine(control.text);
   if (!control.value.isEmpty()) line += QStringLiteral(" = ") + oneLine(control.value);
@@ -307,6 +311,22 @@ std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, c
     }
   }
   return found;
+}
+
+bool scrollControlIntoView(const std::vector<QWidget*>& windows, const QString& text) {
+  for (QWidget* window : windows) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(window) || kindOf(read(widget).role).isEmpty()) continue;
+      if (read(widget).name != text && widget->toolTip() != text) continue;
+      for (QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+          scroll->ensureWidgetVisible(widget);
+          return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 bool looksLikeRawKey(const QString& text) {

@@ -23,6 +23,7 @@ struct WalkedControl {
   bool disabled = false;
   bool inMenu = false;    // inside an open popup menu
   bool inDialog = false;  // inside an open dialog
+  bool inTabList = false; // a tab of a page's own tab list (the settings column)
   QRect area;             // the visible part, in the window's coordinates
 };
 
@@ -35,13 +36,17 @@ QStringList visibleTexts(QWidget* window);
 // The visible controls of the window in reading order (top to bottom, then left to right).
 std::vector<WalkedControl> visibleControls(QWidget* window);
 // `dialog: TITLE` per open dialog, `control: KIND TEXT[ = VALUE][ [checked]][ [disabled]]` per
-// control and `error: TEXT` per shown error line.
+// control (`tab: LABEL[ [selected]]` for a tab of a page's tab list) and `error: TEXT` per shown
+// error line.
 QStringList controlLines(QWidget* window);
 QString controlLine(const WalkedControl& control);
 
 // The control whose text or tooltip is `text`, looked for in the windows in order: an open menu's
 // entries first, then an open dialog's controls, then the rest. Empty when there is none.
 std::optional<WalkedControl> findControl(const std::vector<QWidget*>& windows, const QString& text);
+// Scrolls the first control named or tipped `text` that a scroll view keeps out of sight into
+// view, as a user would before pressing it; false when there is none.
+bool scrollControlIntoView(const std::vector<QWidget*>& windows, const QString& text);
 
 // Whether a text a user sees looks like a translation key that was never translated
 // ("rel-mouse-exit-{Cmd+G}-tip", "id_change_tip", "ScrollAuto").

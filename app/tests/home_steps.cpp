@@ -1,5 +1,7 @@
 #include "home_steps.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include "control_walk.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/desktop_home_page/set_password_dialog.h"
+#include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
 #include "generated_bridge/bridge_result.h"
 
 namespace home_steps {
@@ -105,6 +108,18 @@ int setPassword(marovane::ui::WindowContext& main, const QString& password, cons
     });
   });
   return (open ? 0 : kDrawnMs) + kDrawnMs + 300;
+}
+
+int openSettings(marovane::ui::WindowContext& main, const QString& tab, const Print& print) {
+  using marovane::ui::DesktopSettingPage;
+  const std::optional<marovane::ui::SettingsTabKey> key = marovane::ui::settingsTabKeyFromName(tab);
+  const std::vector<marovane::ui::SettingsTabKey>& shown = marovane::ui::tabKeys(main);
+  if (!key || std::find(shown.begin(), shown.end(), *key) == shown.end()) {
+    print(QStringLiteral("error: no settings tab %1").arg(tab));
+    return -1;
+  }
+  DesktopSettingPage::switch2page(main, *key);
+  return 0;
 }
 
 }  // namespace home_steps

@@ -25,4 +25,9 @@ int typeRemoteId(const QString& text, const QString& dir, const Print& print);
 int setPassword(marovane::ui::WindowContext& main, const QString& password, const QString& confirmation,
                 const Print& print);
 
+// Shows the main window's Settings tab at the tab named as in "SettingsTabKey.<name>"
+// ("general", "safety", "network", "display", "account", "about"); -1 for a tab this build does not
+// show, after "error: no settings tab NAME".
+int openSettings(marovane::ui::WindowContext& main, const QString& tab, const Print& print);
+
 }  // namespace home_steps

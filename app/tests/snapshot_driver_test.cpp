@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +55,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--touch"_s, u"tap 0.5 0.5"_s, u"--touch"_s, u"pinch 0.5 0.5 1.5"_s, u"marovane://view-camera/123"_s},
        {{Kind::Touch, u"tap 0.5 0.5"_s}, {Kind::Touch, u"pinch 0.5 0.5 1.5"_s}},
        {u"marovane://view-camera/123"_s}},
+      {{u"--settings"_s, u"about"_s, u"--controls"_s}, {{Kind::Settings, u"about"_s}, {Kind::Controls, {}}}, {}},
       {{u"--file-panes"_s, u"--send"_s, u"notes.txt"_s, u"marovane://file-transfer/123"_s},
        {{Kind::FilePanes, {}}, {Kind::Send, u"notes.txt"_s}},
        {u"marovane://file-transfer/123"_s}},
@@ -70,6 +72,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
   }
   for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
                                  QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s},
+                                 QStringList{u"--settings"_s},
                                  QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s},
                                  QStringList{u"--hold"_s, u"long"_s}, QStringList{u"--add-tunnel"_s, u"8000:22"_s},
                                  QStringList{u"--add-tunnel"_s, u"8000:localhost:"_s}}) {
@@ -356,6 +359,46 @@ TEST_F(SnapshotDriverTest, AMissingControlEndsTheRunWithCodeThree) {
     EXPECT_EQ(joined(printed), joined({QStringLiteral("error: no control %1").arg(missing)}));
   }
   EXPECT_EQ(closes, 0);
+}
+
+// A page with its own tab list, and a long scrolled column whose last button is out of sight.
+TEST(SnapshotDriverPageTest, TabListEntriesAndAScrolledOutControl) {
+  QWidget page;
+  page.setWindowTitle(u"Page"_s);
+  auto* row = new QHBoxLayout(&page);
+  auto* list = new QWidget;
+  marovane::ui::setAccessibleRole(list, QAccessible::PageTabList);
+  auto* entries = new QVBoxLayout(list);
+  for (const QString& name : {u"General"_s, u"About"_s}) {
+    auto* tab = new QLabel(name);
+    tab->setAccessibleName(name);
+    setAccessibleRole(tab, QAccessible::PageTab);
+    setAccessibleChecked(tab, name == u"About"_s);
+    entries->addWidget(tab);
+  }
+  row->addWidget(list);
+  auto* scroll = new QScrollArea;
+  scroll->setFixedHeight(120);
+  auto* column = new QWidget;
+  auto* buttons = new QVBoxLayout(column);
+  for (int i = 0; i < 30; ++i) buttons->addWidget(new QPushButton(u"Row %1"_s.arg(i)));
+  scroll->setWidget(column);
+  row->addWidget(scroll);
+  page.show();
+  ASSERT_TRUE(pumpUntil([&] { return page.windowHandle() != nullptr && page.isVisible(); }));
+
+  const QStringList lines = controlLines(&page);
+  EXPECT_TRUE(lines.contains(u"tab: General"_s)) << joined(lines);
+  EXPECT_TRUE(lines.contains(u"tab: About [selected]"_s)) << joined(lines);
+  EXPECT_FALSE(lines.contains(u"control: button Row 29"_s)) << "out of sight";
+
+  const std::vector<QWidget*> windows{&page};
+  EXPECT_FALSE(findControl(windows, u"Row 29"_s));
+  ASSERT_TRUE(scrollControlIntoView(windows, u"Row 29"_s));
+  const std::optional<WalkedControl> found = findControl(windows, u"Row 29"_s);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(qobject_cast<QPushButton*>(found->widget)->text(), u"Row 29"_s);
+  EXPECT_FALSE(scrollControlIntoView(windows, u"Nowhere"_s));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ constexpr std::array kOptions{
     StepOption{"--account-models", SnapshotStep::Kind::AccountModels, 0},
     StepOption{"--add-tunnel", SnapshotStep::Kind::AddTunnel, 1},
     StepOption{"--hold", SnapshotStep::Kind::Hold, 1},
+    StepOption{"--settings", SnapshotStep::Kind::Settings, 1},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they

@@ -17,9 +17,11 @@ struct SnapshotStep {
     // Waits until the main window's address-book and group models pull nothing (at most 10 s)
     // and prints them.
     AccountModels,
+    // Opens the main window's Settings tab at the tab given by name.
+    Settings,
   };
   Kind kind;
-  QString argument;  // the text, key, tooltip, touch script, dialog or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
   bool operator==(const SnapshotStep&) const = default;
 };

@@ -247,6 +247,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Dialog:
     case Kind::Type:
     case Kind::SetPassword:
+    case Kind::Settings:
       return runHomeStep(step);
     case Kind::Menu:
     case Kind::TabMenu: {
@@ -290,6 +291,7 @@ std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
   if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
   if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
   if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (step.kind == Kind::Settings) waitMs = home_steps::openSettings(*main, step.argument, options_.print);
   if (waitMs < 0) return kExitNoControl;
   extraPauseMs_ = waitMs;
   return std::nullopt;
@@ -302,7 +304,8 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
     std::erase(windows, front);
     windows.insert(windows.begin(), front);
   }
-  const std::optional<WalkedControl> found = findControl(windows, text);
+  std::optional<WalkedControl> found = findControl(windows, text);
+  if (!found && scrollControlIntoView(windows, text)) found = findControl(windows, text);
   if (!found || found->widget == nullptr) {
     options_.print(QStringLiteral("error: no control %1").arg(text));
     return kExitNoControl;

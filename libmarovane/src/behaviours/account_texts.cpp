@@ -22,6 +22,7 @@ const std::string* accountEnglishText(const std::string& key) {
       {"exceed_max_devices", "This address book holds as many devices as it may."},
       {"synced_peer_readded_tip", "A deleted device is still among the recent sessions and will be added back by the sync."},
       {"upgrade_marovane_server_quenby_to_{}_tip", "Please upgrade the account server to version {} or newer."},
+      {"logout_tip", "Log out of your account on this computer?"},
   };
   const auto found = texts.find(key);
   return found == texts.end() ? nullptr : &found->second;

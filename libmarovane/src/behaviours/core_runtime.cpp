@@ -82,6 +82,16 @@ std::int64_t CoreRuntime::nextTransferJobId() {
   return ++state_.transferJobs;
 }
 
+std::int64_t CoreRuntime::lastRemoteMouseMs() {
+  std::lock_guard lock(mutex_);
+  return state_.lastRemoteMouseMs;
+}
+
+void CoreRuntime::setLastRemoteMouseMs(std::int64_t ms) {
+  std::lock_guard lock(mutex_);
+  state_.lastRemoteMouseMs = ms;
+}
+
 void CoreRuntime::forget() {
   std::lock_guard lock(mutex_);
   state_ = State();

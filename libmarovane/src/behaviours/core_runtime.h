@@ -28,6 +28,10 @@ class CoreRuntime {
   void setCurrentSession(std::string sessionId);
   void setSystemKeyPropagationStopped(bool stopped);
 
+  // Milliseconds since the Unix epoch of the last remote mouse input; 0 before any.
+  std::int64_t lastRemoteMouseMs();
+  void setLastRemoteMouseMs(std::int64_t ms);
+
   // Fresh numbers, counting from 1.
   std::int32_t nextTextureKey();
   std::int64_t nextTransferJobId();
@@ -50,6 +54,7 @@ class CoreRuntime {
     bool systemKeysStopped = false;
     std::int32_t textureKeys = 0;
     std::int64_t transferJobs = 0;
+    std::int64_t lastRemoteMouseMs = 0;
   };
 
   std::mutex mutex_;  // guards state_

@@ -30,6 +30,7 @@ void defineAllBehaviours() {
   defineStartupAndStatus();
   defineSessions();
   defineHomeState();
+  defineSettingsFacts();
   registerShellBehaviours(defineBehaviour);
 }
 

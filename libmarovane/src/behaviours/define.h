@@ -41,6 +41,7 @@ void defineCommonValues();
 void defineStartupAndStatus();
 void defineSessions();
 void defineHomeState();
+void defineSettingsFacts();
 // Forgets which permissions were asked for, as a restarted process would.
 void forgetAskedPermissions();
 

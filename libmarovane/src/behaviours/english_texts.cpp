@@ -34,6 +34,26 @@ const std::map<std::string, std::string>& table() {
       {"uppercase", "upper case"},
       {"lowercase", "lower case"},
       {"length>=8", "length>=8"},
+      // The settings page.
+      {"allow-remote-toolbar-docking-any-edge", "Let the remote toolbar dock on any edge of the window"},
+      {"keep-awake-during-outgoing-sessions-label", "Keep this computer awake during outgoing sessions"},
+      {"note-at-conn-end-tip", "Ask for a note when a connection ends"},
+      {"relay-fallback-delay-tip", "How long a WebRTC connection is tried before the relay takes over."},
+      {"port-forward-mux-tip", "Carry every forwarded port to a peer over one connection."},
+      {"texture_render_tip", "Draw remote screens as GPU textures. Turn it off when a remote screen flickers or stays black."},
+      {"sync-clipboard-between-sessions-tip", "Share the clipboard between your remote sessions, not only with this computer."},
+      {"shortcut-passthrough-tip", "While on, your shortcuts are not applied: their keys go to the remote computer."},
+      {"clear_Wayland_screen_selection_tip", "Forget the screen chosen for sharing, so that you are asked again."},
+      {"confirm_clear_Wayland_screen_selection_tip", "Clear the screen chosen for sharing? You will be asked to choose a screen at the next connection."},
+      {"show_monitors_tip", "Show the monitors on the toolbar"},
+      // The keyboard-shortcut settings.
+      {"shortcut-page-description", "Key combinations for actions in remote sessions. They apply while shortcuts are on and pass-through is off."},
+      {"shortcut-reset-confirm-tip", "Replace every shortcut with the default ones?"},
+      {"shortcut-recording-instruction", "Press the key combination to use, with at least one modifier. Escape cancels."},
+      {"shortcut-recording-press-keys-tip", "Press keys…"},
+      {"shortcut-key-not-supported", "The key {} cannot be part of a shortcut."},
+      {"shortcut-must-include-modifiers", "A shortcut needs one of {}."},
+      {"shortcut-already-bound-to", "Already used by"},
       // The remote window, its toolbar menus, its dialogs and the session's messages. A "{}"
       // stands for the part the caller put in braces.
       {"#{} monitor", "Monitor {}"},

@@ -4,6 +4,7 @@
 // proxy record; the server addresses.
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "behaviours/define.h"
@@ -36,10 +37,29 @@ bool isFixed(const std::string& key) {
          vqx::config::override_display_settings().contains(key);
 }
 
+// What a new session starts with when neither the user nor the build chose a default.
+const std::map<std::string, std::string>& coreDisplayDefaults() {
+  static const auto* defaults = new std::map<std::string, std::string>{
+      {std::string(option_keys::kViewStyle), "original"},
+      {std::string(option_keys::kScrollStyle), "scrollauto"},
+      {std::string(option_keys::kImageQuality), "balanced"},
+      {std::string(option_keys::kCodecPreference), "auto"},
+      {std::string(option_keys::kCustomImageQuality), "50"},
+      {std::string(option_keys::kCustomFps), "30"},
+      {std::string(option_keys::kTrackpadSpeed), "100"},
+      {std::string(option_keys::kEnableFileCopyPaste), "Y"},
+  };
+  return *defaults;
+}
+
 std::string userDefault(const std::string& key) {
   const auto stored = OptionFile::instance().entries(Scope::UserDefault, {});
-  return vqx::config::get_or(vqx::config::override_display_settings(), stored, vqx::config::default_display_settings(), key)
-      .value_or("");
+  if (auto value = vqx::config::get_or(vqx::config::override_display_settings(), stored,
+                                       vqx::config::default_display_settings(), key)) {
+    return *value;
+  }
+  const auto builtIn = coreDisplayDefaults().find(key);
+  return builtIn == coreDisplayDefaults().end() ? std::string() : builtIn->second;
 }
 
 void setUserDefault(const std::string& key, const std::string& value) {

@@ -120,6 +120,28 @@ HomeConfiguration decodeHome(const Json& json) {
   return home;
 }
 
+MachineConfiguration decodeMachine(const Json& json) {
+  MachineConfiguration machine;
+  auto flag = [&json](const char* name, bool& target) {
+    if (const auto it = json.find(name); it != json.end() && it->is_boolean()) target = it->get<bool>();
+  };
+  if (const auto it = json.find("license"); it != json.end() && it->is_string()) machine.license = *it;
+  flag("super_user_permission", machine.superUserPermission);
+  flag("remote_mouse_input", machine.remoteMouseInput);
+  flag("remove_wallpaper", machine.removeWallpaper);
+  flag("audio_loopback", machine.audioLoopback);
+  flag("has_vram", machine.hasVram);
+  if (const auto it = json.find("privacy_mode_impls"); it != json.end() && it->is_array()) {
+    for (const Json& pair : *it) {
+      if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
+        machine.privacyModeImpls.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+      }
+    }
+  }
+  machine.soundInputs = texts(json.value("sound_inputs", Json()));
+  return machine;
+}
+
 TestConfiguration decode(const Json& json) {
   TestConfiguration configuration;
   if (const auto flags = json.find("build-flags"); flags != json.end() && flags->is_object()) {
@@ -137,6 +159,7 @@ TestConfiguration decode(const Json& json) {
   }
   configuration.peer = decodePeer(json.value("peer", Json()));
   configuration.home = decodeHome(json);
+  configuration.machine = decodeMachine(json);
   vqx::config::route_settings(vqx::config::SettingsPass::Default, textEntries(json.value("default-settings", Json())));
   vqx::config::route_settings(vqx::config::SettingsPass::Override, textEntries(json.value("override-settings", Json())));
   return configuration;

@@ -62,7 +62,17 @@ namespace marovane::standin {
 //   "macos_permissions": {"screen_recording", "accessibility", "input_monitoring":
 //                        "granted" (default), "denied" or "after_prompt" (granted once asked
 //                        with the prompt)},
-//   "connect_status": {"status_num": int (-1), "video_conn_count": int (0)}.
+//   "connect_status": {"status_num": int (-1), "video_conn_count": int (0)},
+//   "license": text, the licence text the About page shows after the copyright line (""),
+//   "super_user_permission": bool, the answer of the system's administrator prompt (true),
+//   "remote_mouse_input": bool, whether a controlling peer is moving this machine's mouse now,
+//                         so that a check of the mouse time finds remote input (false),
+//   "remove_wallpaper": bool, whether the wallpaper can be removed during sessions (false),
+//   "privacy_mode_impls": [[key, label]], the privacy-mode implementations, the first one the
+//                         default ([]),
+//   "sound_inputs": [name], the sound input devices (none), "audio_loopback": bool, whether the
+//                   system's own sound can be captured (false),
+//   "has_vram": bool, whether video can be encoded in GPU memory (false).
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -126,11 +136,25 @@ struct HomeConfiguration {
   int videoConnCount = 0;
 };
 
+// What the settings pages read of this machine besides its options.
+struct MachineConfiguration {
+  std::string license;
+  bool superUserPermission = true;
+  bool remoteMouseInput = false;
+  bool removeWallpaper = false;
+  // Pairs of implementation key and label.
+  std::vector<std::pair<std::string, std::string>> privacyModeImpls;
+  std::vector<std::string> soundInputs;
+  bool audioLoopback = false;
+  bool hasVram = false;
+};
+
 struct TestConfiguration {
   std::map<std::string, bool> buildFlags;
   std::vector<Language> languages;
   PeerConfiguration peer;
   HomeConfiguration home;
+  MachineConfiguration machine;
 
   bool flag(const std::string& name) const {
     auto it = buildFlags.find(name);

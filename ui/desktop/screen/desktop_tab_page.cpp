@@ -5,10 +5,10 @@
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
+#include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
-#include "desktop/screen/placeholder_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
@@ -85,7 +85,7 @@ DesktopTabPage::~DesktopTabPage() {
   if (context_.services().find<DesktopTabController>() == controller_) context_.services().forget<DesktopTabController>();
 }
 
-void DesktopTabPage::onAddSetting(WindowContext& context, const QString& initialPage) {
+void DesktopTabPage::onAddSetting(WindowContext& context, SettingsTabKey initialPage) {
   auto* controller = context.services().find<DesktopTabController>();
   if (controller == nullptr) {
     vqx::log::get("App::screen")->error("onAddSetting: no main tab controller registered");
@@ -104,9 +104,7 @@ void DesktopTabPage::onAddSetting(WindowContext& context, const QString& initial
       return;
     }
   }
-  auto* page = new PlaceholderPage(PlaceholderKind::settings, kSettings);
-  page->setProperty("initialPage", initialPage);
-  settings.page = page;
+  settings.page = new DesktopSettingPage(context, initialPage);
   controller->add(std::move(settings));
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "desktop/pages/desktop_setting_page/settings_tab_key.h"
+
 namespace marovane::ui {
 
 class ActionIcon;
@@ -22,8 +24,9 @@ class DesktopTabPage : public QWidget {
   DesktopTab& tab() { return *tab_; }
   ActionIcon* settingsButton() const { return settingsButton_; }
 
-  // Adds (or selects) the Settings tab of the window's registered main tab controller.
-  static void onAddSetting(WindowContext& context, const QString& initialPage = QStringLiteral("general"));
+  // Adds (or selects) the Settings tab of the window's registered main tab controller; a new
+  // one opens at `initialPage`.
+  static void onAddSetting(WindowContext& context, SettingsTabKey initialPage = SettingsTabKey::general);
 
  private:
   WindowContext& context_;

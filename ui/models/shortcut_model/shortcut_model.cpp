@@ -31,10 +31,11 @@ struct WindowShortcutConfig {
   std::optional<QString> lastRawConfig;
 };
 
-nlohmann::json decodeObject(const QString& text) {
-  if (text.isEmpty()) return nlohmann::json::object();
-  nlohmann::json value = nlohmann::json::parse(text.toStdString(), nullptr, false);
-  return value.is_object() ? value : nlohmann::json::object();
+// In the stored key order, which every write keeps.
+nlohmann::ordered_json decodeObject(const QString& text) {
+  if (text.isEmpty()) return nlohmann::ordered_json::object();
+  nlohmann::ordered_json value = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+  return value.is_object() ? value : nlohmann::ordered_json::object();
 }
 
 QString readOption(WindowContext& context) {
@@ -85,7 +86,7 @@ ShortcutConfig ShortcutModel::config(WindowContext& context, bool active) {
   return active ? cache->activeConfig : cache->config;
 }
 
-QCoro::Task<void> ShortcutModel::store(WindowContext& context, nlohmann::json object) {
+QCoro::Task<void> ShortcutModel::store(WindowContext& context, nlohmann::ordered_json object) {
   bridge::MarovaneImpl& impl = context.platformFFI().ffiBind();
   co_await awaitOrLog(impl.mainSetLocalOption(QString::fromLatin1(kOptionKey), QString::fromStdString(object.dump())),
                       "main_set_local_option");
@@ -93,11 +94,11 @@ QCoro::Task<void> ShortcutModel::store(WindowContext& context, nlohmann::json ob
 }
 
 QCoro::Task<void> ShortcutModel::setEnabled(WindowContext& context, bool value) {
-  nlohmann::json object = decodeObject(readOption(context));
+  nlohmann::ordered_json object = decodeObject(readOption(context));
   object["enabled"] = value;
   if (value && shouldSeedDefaultShortcutBindings(object)) {
     const QString defaults = valueOrLog(context.platformFFI().ffiBind().mainGetDefaultKeyboardShortcuts(), QString());
-    const nlohmann::json list = nlohmann::json::parse(defaults.toStdString(), nullptr, false);
+    const nlohmann::ordered_json list = nlohmann::ordered_json::parse(defaults.toStdString(), nullptr, false);
     // Defaults that are not a list store nothing.
     if (!list.is_array()) {
       logger()->warn("main_get_default_keyboard_shortcuts: not a list");
@@ -111,7 +112,7 @@ QCoro::Task<void> ShortcutModel::setEnabled(WindowContext& context, bool value) 
 }
 
 QCoro::Task<void> ShortcutModel::setPassThrough(WindowContext& context, bool value) {
-  nlohmann::json object = decodeObject(readOption(context));
+  nlohmann::ordered_json object = decodeObject(readOption(context));
   object["pass_through"] = value;
   co_await store(context, std::move(object));
 }

@@ -76,7 +76,7 @@ class ShortcutModel {
  private:
   bool sessionOpen() const;
   static QCoro::Task<void> run(std::weak_ptr<FFI> weak, ShortcutModel* self, QString action);
-  static QCoro::Task<void> store(WindowContext& context, nlohmann::json object);
+  static QCoro::Task<void> store(WindowContext& context, nlohmann::ordered_json object);
 
   std::weak_ptr<FFI> parent_;
   std::map<QString, Handler> handlers_;

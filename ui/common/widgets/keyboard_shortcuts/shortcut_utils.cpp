@@ -8,9 +8,10 @@ namespace {
 
 constexpr std::array<const char*, 4> kModOrder = {"primary", "ctrl", "alt", "shift"};
 
-bool isModName(const nlohmann::json& value) {
+template <typename Json>
+bool isModName(const Json& value) {
   if (!value.is_string()) return false;
-  const auto& text = value.get_ref<const std::string&>();
+  const auto& text = value.template get_ref<const std::string&>();
   for (const char* name : kModOrder)
     if (text == name) return true;
   return false;
@@ -52,10 +53,11 @@ std::vector<QString> canonicalShortcutModsForSave(const std::set<QString>& mods)
   return ordered;
 }
 
-nlohmann::json shortcutBindingMapsFrom(const nlohmann::json& value) {
-  nlohmann::json kept = nlohmann::json::array();
+template <typename Json>
+Json shortcutBindingMapsFrom(const Json& value) {
+  Json kept = Json::array();
   if (!value.is_array()) return kept;
-  for (const nlohmann::json& element : value) {
+  for (const Json& element : value) {
     if (!element.is_object()) continue;
     auto action = element.find("action");
     auto key = element.find("key");
@@ -64,19 +66,19 @@ nlohmann::json shortcutBindingMapsFrom(const nlohmann::json& value) {
         mods == element.end() || !mods->is_array())
       continue;
     bool modsValid = true;
-    for (const nlohmann::json& mod : *mods) modsValid = modsValid && isModName(mod);
+    for (const Json& mod : *mods) modsValid = modsValid && isModName(mod);
     if (!modsValid) continue;
-    nlohmann::json copy = element;
+    Json copy = element;
     if (!copy.empty()) kept.push_back(std::move(copy));
   }
   return kept;
 }
 
-nlohmann::json filterDefaultBindingsForPlatform(const nlohmann::json& defaults,
-                                                const ShortcutPlatformCapabilities& capabilities) {
-  nlohmann::json kept = nlohmann::json::array();
-  for (nlohmann::json& binding : shortcutBindingMapsFrom(defaults)) {
-    const QString action = QString::fromStdString(binding["action"].get<std::string>());
+template <typename Json>
+Json filterDefaultBindingsForPlatform(const Json& defaults, const ShortcutPlatformCapabilities& capabilities) {
+  Json kept = Json::array();
+  for (Json& binding : shortcutBindingMapsFrom(defaults)) {
+    const QString action = QString::fromStdString(binding["action"].template get<std::string>());
     if (capabilities.excludedActionIds.contains(action) || action == QLatin1String("send_ctrl_alt_del") ||
         action == QLatin1String("reset_canvas"))
       continue;
@@ -85,8 +87,17 @@ nlohmann::json filterDefaultBindingsForPlatform(const nlohmann::json& defaults,
   return kept;
 }
 
-bool shouldSeedDefaultShortcutBindings(const nlohmann::json& object) {
+template <typename Json>
+bool shouldSeedDefaultShortcutBindings(const Json& object) {
   return object.is_object() && !object.contains("bindings");
 }
+
+template nlohmann::json shortcutBindingMapsFrom(const nlohmann::json&);
+template nlohmann::ordered_json shortcutBindingMapsFrom(const nlohmann::ordered_json&);
+template nlohmann::json filterDefaultBindingsForPlatform(const nlohmann::json&, const ShortcutPlatformCapabilities&);
+template nlohmann::ordered_json filterDefaultBindingsForPlatform(const nlohmann::ordered_json&,
+                                                                 const ShortcutPlatformCapabilities&);
+template bool shouldSeedDefaultShortcutBindings(const nlohmann::json&);
+template bool shouldSeedDefaultShortcutBindings(const nlohmann::ordered_json&);
 
 }  // namespace marovane::ui

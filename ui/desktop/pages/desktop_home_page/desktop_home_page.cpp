@@ -26,6 +26,7 @@
 #include "desktop/pages/connection_page/online_status_widget.h"
 #include "desktop/pages/desktop_home_page/help_cards.h"
 #include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/button/fixed_width_button.h"
 #include "generated_bridge/bridge_result.h"
@@ -158,7 +159,10 @@ QWidget* DesktopHomePage::buildLeftPane() {
     settings->setText(QStringLiteral("⚙"));
     settings->setAutoRaise(true);
     WindowContext* context = &context_;
-    connect(settings, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context); });
+    connect(settings, &QToolButton::clicked, this, [context] {
+      const std::vector<SettingsTabKey>& keys = tabKeys(*context);
+      if (!keys.empty()) DesktopSettingPage::switch2page(*context, keys.front());
+    });
     column->addWidget(settings, 0, Qt::AlignLeft);
   }
   scroll->setWidget(content_);
@@ -240,7 +244,8 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
     edit->setToolTip(translate(QStringLiteral("Change Password")));
     edit->setAutoRaise(true);
     WindowContext* context = &context_;
-    connect(edit, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context, QStringLiteral("safety")); });
+    connect(edit, &QToolButton::clicked, this,
+            [context] { DesktopSettingPage::switch2page(*context, SettingsTabKey::safety); });
     editButton_ = edit;
     row->addWidget(edit);
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
-#include "desktop/widgets/remote_toolbar/value_debouncer.h"
+#include "base/value_debouncer.h"
 
 namespace marovane::ui {
 

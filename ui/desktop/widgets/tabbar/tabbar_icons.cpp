@@ -69,4 +69,6 @@ QIcon terminalOutlined(const QColor& color) { return render(kTerminalOutlined, c
 QIcon forwardSharp(const QColor& color) { return render(kForwardSharp, color); }
 QIcon forwardOutlined(const QColor& color) { return render(kForwardOutlined, color); }
 
+QIcon tinted(const char* svg, const QColor& color) { return render(svg, color); }
+
 }  // namespace marovane::ui::tabbar_icons

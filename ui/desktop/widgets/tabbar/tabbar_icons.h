@@ -21,4 +21,8 @@ QIcon terminalOutlined(const QColor& color);
 QIcon forwardSharp(const QColor& color);
 QIcon forwardOutlined(const QColor& color);
 
+// A 24 x 24 SVG drawing whose "%1" is the tint, drawn in the given colour at the sizes icons
+// are shown at.
+QIcon tinted(const char* svg, const QColor& color);
+
 }  // namespace marovane::ui::tabbar_icons

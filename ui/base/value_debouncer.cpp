@@ -1,4 +1,4 @@
-#include "desktop/widgets/remote_toolbar/value_debouncer.h"
+#include "base/value_debouncer.h"
 
 namespace marovane::ui {
 

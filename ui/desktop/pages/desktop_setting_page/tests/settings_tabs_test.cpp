@@ -1,0 +1,236 @@
+// The General and Display tabs over the stand-in core: which rows a build shows, and what the
+// Display tab makes of the core's answers and stored defaults.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <fstream>
+#include <optional>
+
+#include "common/window_context/window_context.h"
+#include "desktop/pages/desktop_setting_page/account_tab.h"
+#include "desktop/pages/desktop_setting_page/display_tab.h"
+#include "desktop/pages/desktop_setting_page/general_tab.h"
+#include "desktop/pages/desktop_setting_page/setting_blocks.h"
+#include "desktop/pages/desktop_setting_page/settings_env.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "libmarovane_behaviour_controls.h"
+#include "models/global_models/global_models.h"
+#include "models/session_model/session_registry.h"
+#include "settings_window_test.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+class SettingsTabsTest : public SettingsWindowTest {
+ protected:
+  template <typename Tab>
+  std::unique_ptr<Tab> open() {
+    auto tab = std::make_unique<Tab>(env);
+    tab->resize(700, 3000);
+    tab->show();
+    settleFor(0ms);
+    return tab;
+  }
+  static QStringList boxes(QWidget* tab) {
+    QStringList labels;
+    for (OptionCheckBox* box : tab->findChildren<OptionCheckBox*>()) labels << box->label()->text();
+    return labels;
+  }
+  static QStringList radios(QWidget* tab, bool checkedOnly) {
+    QStringList labels;
+    for (QRadioButton* radio : tab->findChildren<QRadioButton*>()) {
+      if (!checkedOnly || radio->isChecked()) labels << radio->accessibleName();
+    }
+    return labels;
+  }
+  void setUserDefault(const QString& key, const QString& value) {
+    auto done = settle(bridge.mainSetUserDefaultOption(key, value));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  }
+
+};
+
+TEST_F(SettingsTabsTest, GeneralRowsFollowTheBuild) {
+  struct Case {
+    const char* build;
+    bool service;
+    QStringList boxes;
+  };
+  const QStringList outgoing{u"Confirm before closing multiple tabs"_s,
+                             u"Let the remote toolbar dock on any edge of the window"_s};
+  const QStringList connections{u"Open connection in new tab"_s,
+                                u"Reuse one connection for port forwarding"_s,
+                                u"Use texture rendering"_s,
+                                u"Check for software update on startup"_s,
+                                u"Enable TCP hole punching"_s,
+                                u"Enable UDP hole punching"_s,
+                                u"Enable IPv6 P2P connection"_s,
+                                u"Enable WebRTC P2P connection"_s,
+                                u"Sync clipboard between sessions"_s,
+                                u"Keep this computer awake during outgoing sessions"_s};
+  const QStringList tail{u"Ask for a note when a connection ends"_s, u"Show monitor switch button on the main toolbar"_s};
+  const QString shortcuts = u"Enable keyboard shortcuts in remote session"_s;
+  const Case cases[] = {
+      {"{}", true,
+       QStringList{u"Automatically record incoming sessions"_s, u"Automatically record outgoing sessions"_s} + outgoing +
+           QStringList{u"Adaptive bitrate"_s} + connections + tail + QStringList{shortcuts}},
+      {R"({"build-flags": {"outgoing-only": true}})", false,
+       QStringList{u"Automatically record outgoing sessions"_s} + outgoing + connections + tail + QStringList{shortcuts}},
+      {R"({"build-flags": {"incoming-only": true}})", true,
+       QStringList{u"Automatically record incoming sessions"_s, u"Adaptive bitrate"_s,
+                   u"Check for software update on startup"_s} +
+           tail},
+  };
+  for (const Case& c : cases) {
+    start(c.build);
+    auto tab = open<GeneralSettingsTab>();
+    EXPECT_EQ(boxes(tab.get()), c.boxes) << c.build;
+    bool service = false;
+    for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) service = service || button->text() == u"Stop"_s;
+    EXPECT_EQ(service, c.service) << c.build;
+    tab.reset();
+    context.reset();
+  }
+}
+
+TEST(DisplayAnswersTest, HardwareCodecsAndPrivacyModesFromTheCoresAnswers) {
+  const std::pair<const char*, QStringList> codecs[] = {
+      {R"({"h264": true})", {u"h264"_s}},
+      {R"({"h264": true, "h265": true})", {u"h264"_s, u"h265"_s}},
+      {R"({"h265": false})", {}},
+      {R"({"h264": true, "h265": "yes"})", {u"h264"_s}},
+      {R"([true])", {}},
+      {"not json", {}},
+  };
+  for (const auto& [answer, keys] : codecs) {
+    QStringList shown;
+    for (const auto& [key, label] : hardwareCodecRows(QString::fromUtf8(answer))) shown << key;
+    EXPECT_EQ(shown, keys) << answer;
+  }
+  EXPECT_FALSE(privacyModeImpls(u"{}"_s));
+  EXPECT_EQ(privacyModeImpls(u"[]"_s)->size(), 0u);
+  const auto impls = privacyModeImpls(uR"([["mag", "Magnifier"], ["bad"], ["exclude", "Exclude"]])"_s);
+  ASSERT_TRUE(impls);
+  ASSERT_EQ(impls->size(), 2u) << "a malformed pair is left out";
+  EXPECT_EQ(impls->back().first, u"exclude"_s);
+}
+
+TEST_F(SettingsTabsTest, DisplayShowsTheStoredDefaultsAndItsPrivacyCard) {
+  start(R"({"privacy_mode_impls": [["mag", "Magnifier mode"], ["exclude", "Exclude windows"]]})");
+  setUserDefault(u"view_style"_s, u"shrink"_s);
+  setUserDefault(u"scroll_style"_s, u"scrolledge"_s);
+  setUserDefault(u"edge-scroll-edge-thickness"_s, u"abc"_s);
+  auto tab = open<DisplaySettingsTab>();
+  const QStringList chosen = radios(tab.get(), true);
+  EXPECT_FALSE(chosen.contains(u"Scale original"_s) || chosen.contains(u"Scale adaptive"_s)) << chosen.join(u", "_s).toStdString();
+  EXPECT_TRUE(chosen.contains(u"Scroll at the edges"_s));
+  EXPECT_TRUE(chosen.contains(u"Magnifier mode"_s)) << "no stored choice: the core's default";
+  QSlider* edge = nullptr;
+  for (QSlider* slider : tab->findChildren<QSlider*>()) {
+    if (slider->minimum() == 20 && slider->maximum() == 150) edge = slider;
+  }
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->value(), 100);
+}
+
+TEST_F(SettingsTabsTest, UncheckingADefaultStoresNForFileCopyAndEmptyOtherwise) {
+  start();
+  auto tab = open<DisplaySettingsTab>();
+  auto box = [&tab](const QString& label) -> OptionCheckBox* {
+    for (OptionCheckBox* found : tab->findChildren<OptionCheckBox*>()) {
+      if (found->label()->text() == label) return found;
+    }
+    return nullptr;
+  };
+  auto stored = [this](const char* key) { return bridge.mainGetUserDefaultOption(QString::fromUtf8(key)).value_or(u"?"_s); };
+  OptionCheckBox* copy = box(u"Enable file copy and paste"_s);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->shownValue());
+  copy->toggle();
+  ASSERT_TRUE(pumpUntil([&] { return stored("enable-file-copy-paste") == u"N"_s; }));
+
+  OptionCheckBox* cursor = box(u"Show remote cursor"_s);
+  ASSERT_NE(cursor, nullptr);
+  cursor->toggle();
+  ASSERT_TRUE(pumpUntil([&] { return stored("show_remote_cursor") == u"Y"_s; }));
+  settleFor(0ms);
+  cursor = box(u"Show remote cursor"_s);
+  ASSERT_NE(cursor, nullptr);
+  cursor->toggle();
+  ASSERT_TRUE(pumpUntil([&] { return stored("show_remote_cursor").isEmpty(); }));
+}
+
+TEST_F(SettingsTabsTest, TheAccountButtonAndBoxFollowTheLogin) {
+  start();
+  UserModel& user = globalModels(*context).user;
+  auto tab = open<AccountSettingsTab>();
+  auto shown = [&tab] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) texts << button->text();
+    for (const char* name : {"accountDisplayName", "accountHandle"}) {
+      if (auto* label = tab->findChild<QLabel*>(QString::fromLatin1(name))) texts << label->toolTip();
+    }
+    return texts;
+  };
+  EXPECT_EQ(shown(), QStringList{u"Login"_s});
+
+  const struct {
+    const char* user;
+    const char* display;
+    QStringList texts;
+  } cases[] = {
+      {"ann1", "Ann", {u"Logout (Ann (@ann1))"_s, u"Ann"_s, u"@ann1"_s}},
+      {"ann1", "  ", {u"Logout (ann1)"_s, u"ann1"_s, u"@ann1"_s}},
+      {"ann1", "ann1", {u"Logout (ann1)"_s, u"ann1"_s, u"@ann1"_s}},
+      {"", "Ann", {u"Login"_s}},
+  };
+  for (const auto& c : cases) {
+    user.displayName.set(QString::fromUtf8(c.display));
+    user.userName.set(QString::fromUtf8(c.user));
+    EXPECT_EQ(shown(), c.texts) << c.user << "/" << c.display;
+  }
+}
+
+TEST_F(SettingsTabsTest, LogoutAsksFirstAndThenLogsOut) {
+  start();
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  OverlayDialogManager& dialogs = context->services().own(std::make_unique<OverlayDialogManager>(&host));
+  UserModel& user = globalModels(*context).user;
+  user.displayName.set(u"Ann"_s);
+  user.userName.set(u"ann1"_s);
+  auto tab = open<AccountSettingsTab>();
+  tab->findChildren<QAbstractButton*>().front()->click();
+  ASSERT_EQ(dialogs.tags().size(), 1);
+  QWidget* view = dialogs.viewOf(dialogs.tags().back());
+  EXPECT_NE(view->findChild<QLabel*>(), nullptr);
+  view->findChild<QAbstractButton*>(u"Cancel"_s)->click();
+  EXPECT_TRUE(dialogs.tags().isEmpty());
+  EXPECT_TRUE(user.isLogin());
+
+  tab->findChildren<QAbstractButton*>().front()->click();
+  dialogs.viewOf(dialogs.tags().back())->findChild<QAbstractButton*>(u"OK"_s)->click();
+  ASSERT_TRUE(pumpUntil([&] {
+    time.advance(500ms);
+    return !user.isLogin();
+  }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(tab->findChildren<QAbstractButton*>().front()->text(), u"Login"_s);
+  tab.reset();
+  context.reset();
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
