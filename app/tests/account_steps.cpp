@@ -1,6 +1,7 @@
 #include "account_steps.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "common/widgets/login/login_widget_user_pass.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
+#include "models/global_models/global_models.h"
 #include "control_walk.h"
 #include "testing/task_outcome.h"
 
@@ -149,6 +151,42 @@ void awaitLogin(QObject* owner, const Print& print, const Done& done) {
     print(QStringLiteral("login: ") + result);
     done(0);
   });
+}
+
+void printAccountModels(QObject* owner, marovane::ui::WindowContext& main, const Print& print, const Done& done) {
+  using namespace marovane::ui;
+  GlobalModels& models = globalModels(main);
+  // A pull may start a moment after the steps before: it counts as over once 500 ms pass without one.
+  auto quiet = std::make_shared<int>(0);
+  constexpr int kQuietPolls = 5;
+  pollUntil(
+      owner, 10000,
+      [&models, quiet] {
+        *quiet = models.ab.pulling() || models.group.groupLoading.value() ? 0 : *quiet + 1;
+        return *quiet >= kQuietPolls;
+      },
+      [&models, print, done](bool) {
+        AbModel& ab = models.ab;
+        for (const auto& book : ab.books()) {
+          QString line = QStringLiteral("book: %1 | %2 peers | tags %3 | %4")
+                             .arg(book->name())
+                             .arg(book->peers().size())
+                             .arg(book->tags().join(u','))
+                             .arg(book->canWrite() ? QStringLiteral("writable") : QStringLiteral("read-only"));
+          if (book.get() == &ab.current()) line += QStringLiteral(" | current");
+          print(line);
+        }
+        if (ab.legacyMode.value()) print(QStringLiteral("legacy: on"));
+        if (!ab.abPullError().isEmpty()) print(QStringLiteral("book error: ") + ab.abPullError());
+        GroupModel& group = models.group;
+        for (const auto& deviceGroup : group.deviceGroups()) print(QStringLiteral("device group: ") + deviceGroup.name);
+        for (const auto& user : group.users()) print(QStringLiteral("user: ") + user.name);
+        const auto& devices = group.peersModel().peers();
+        const auto online = std::count_if(devices.begin(), devices.end(), [](const Peer& peer) { return peer.online; });
+        print(QStringLiteral("devices: %1 (%2 online)").arg(group.peers().size()).arg(online));
+        if (!group.groupLoadError.value().isEmpty()) print(QStringLiteral("group error: ") + group.groupLoadError.value());
+        done(0);
+      });
 }
 
 }  // namespace account_steps

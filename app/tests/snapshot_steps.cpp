@@ -29,6 +29,7 @@ constexpr std::array kOptions{
     StepOption{"--set-password", SnapshotStep::Kind::SetPassword, 2},
     StepOption{"--file-panes", SnapshotStep::Kind::FilePanes, 0},
     StepOption{"--send", SnapshotStep::Kind::Send, 1},
+    StepOption{"--account-models", SnapshotStep::Kind::AccountModels, 0},
     StepOption{"--add-tunnel", SnapshotStep::Kind::AddTunnel, 1},
     StepOption{"--hold", SnapshotStep::Kind::Hold, 1},
     StepOption{"--settings", SnapshotStep::Kind::Settings, 1},

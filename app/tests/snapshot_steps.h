@@ -14,6 +14,9 @@ struct SnapshotStep {
     // also saves it), press a provider's button (argument: the provider), wait for a dialog by
     // its title and click its first field, and wait for the login's result.
     OpenLogin, ClickProvider, AwaitDialog, AwaitLogin,
+    // Waits until the main window's address-book and group models pull nothing (at most 10 s)
+    // and prints them.
+    AccountModels,
     // Opens the main window's Settings tab at the tab given by name.
     Settings,
   };
@@ -36,6 +39,8 @@ struct SnapshotArguments {
 //                             types both into the login dialog and submits, types CODE into the
 //                             verification dialog, then waits for the result;
 //   --login-with PROVIDER     presses "Continue with" the provider and waits for the result.
+// `--account-models` prints the main window's address books and device groups once they pull
+// nothing.
 struct ParsedSnapshotArguments {
   std::optional<SnapshotArguments> arguments;
   QString error;

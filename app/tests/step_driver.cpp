@@ -169,12 +169,13 @@ void StepDriver::continueAfter(int exitCode) {
 bool StepDriver::runWaiting(const SnapshotStep& step) {
   using Kind = SnapshotStep::Kind;
   if (step.kind != Kind::OpenLogin && step.kind != Kind::ClickProvider && step.kind != Kind::AwaitDialog &&
-      step.kind != Kind::AwaitLogin) {
+      step.kind != Kind::AwaitLogin && step.kind != Kind::AccountModels) {
     return false;
   }
   auto done = [this](int exitCode) { continueAfter(exitCode); };
   marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
-  if (main == nullptr && (step.kind == Kind::OpenLogin || step.kind == Kind::ClickProvider)) {
+  if (main == nullptr &&
+      (step.kind == Kind::OpenLogin || step.kind == Kind::ClickProvider || step.kind == Kind::AccountModels)) {
     options_.print(QStringLiteral("error: no main window"));
     finish(kExitFailed);
     return true;
@@ -203,6 +204,9 @@ bool StepDriver::runWaiting(const SnapshotStep& step) {
       account_steps::awaitDialog(
           this, step.argument, options_.print,
           [this](const QString& field) { continueAfter(click(field, Qt::LeftButton).value_or(0)); }, done);
+      break;
+    case Kind::AccountModels:
+      account_steps::printAccountModels(this, *main, options_.print, done);
       break;
     default:
       account_steps::awaitLogin(this, options_.print, done);
@@ -265,6 +269,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::ClickProvider:
     case Kind::AwaitDialog:
     case Kind::AwaitLogin:
+    case Kind::AccountModels:
     case Kind::FilePanes:
     case Kind::Send:
     case Kind::AddTunnel:

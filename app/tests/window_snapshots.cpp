@@ -4,11 +4,12 @@
 // renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
-// --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with),
-// each followed by 500 ms, and saves every shown window as DIR/launch_window_N.png, the main
-// window also as DIR/main.png, prints each shown terminal's rows as "terminal: ROW" and each
-// shown tunnel row as "tunnel: CELLS", and with --hold SECONDS keeps running that long before it
-// exits. A step that finds no control ends the run with exit code 3.
+// --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
+// --account-models), each followed by 500 ms, and saves every shown window as
+// DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
+// rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS", and with --hold SECONDS
+// keeps running that long before it exits. A step that finds no control ends the run with exit
+// code 3.
 
 #include <QApplication>
 #include <QDir>

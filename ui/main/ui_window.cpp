@@ -243,6 +243,7 @@ QCoro::Task<void> UiWindow::runMainApp() {
     co_await context_->startUp().wait(std::move(abCache));
     co_await context_->startUp().wait(std::move(groupCache));
   }
+  models.ab.startTimer();
   models.user.refreshCurrentUser();
 
   auto* page = new DesktopTabPage(*context_);

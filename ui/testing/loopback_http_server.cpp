@@ -60,7 +60,9 @@ void LoopbackHttpServer::serve(tcp::socket socket) {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(seen));
     const std::string path = requests_.back().target.substr(0, requests_.back().target.find('?'));
-    const auto own = replies_.find(path);
+    // A reply set for the whole target (with its query) comes before the one for its path.
+    auto own = replies_.find(requests_.back().target);
+    if (own == replies_.end()) own = replies_.find(path);
     reply = own != replies_.end() ? own->second : reply_;
     if (reply.silent) {
       held_.push_back(std::make_unique<tcp::socket>(std::move(socket)));

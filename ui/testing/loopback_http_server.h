@@ -14,8 +14,9 @@
 namespace marovane::ui::testing {
 
 // A tiny HTTP server on 127.0.0.1 with a port of its own, answering every request with the
-// reply the test set for its path (the target without its query), else the one set for all, on
-// a thread of its own so that it answers whatever the UI thread does.
+// reply the test set for its whole target, else for its path (the target without its query),
+// else the one set for all, on a thread of its own so that it answers whatever the UI thread
+// does.
 class LoopbackHttpServer {
  public:
   struct Reply {
@@ -44,7 +45,8 @@ class LoopbackHttpServer {
 
   QUrl url(const char* path) const;
   void setReply(Reply reply);
-  void setReplyFor(const std::string& path, Reply reply);
+  // `target` is a path, or a path with its query ("/api/peers?current=2&pageSize=100").
+  void setReplyFor(const std::string& target, Reply reply);
   std::vector<Request> requests() const;
 
  private:

@@ -16,6 +16,12 @@ const std::string* accountEnglishText(const std::string& key) {
       {"Requesting account auth", "Asking the account server for a sign-in address..."},
       {"Waiting account auth", "Waiting for the sign-in in your browser..."},
       {"Login account auth", "Signed in, finishing..."},
+      {"pull_ab_failed_tip", "Failed to refresh the address book"},
+      {"push_ab_failed_tip", "Failed to save the address book on the server"},
+      {"pull_group_failed_tip", "Failed to refresh the device groups"},
+      {"exceed_max_devices", "This address book holds as many devices as it may."},
+      {"synced_peer_readded_tip", "A deleted device is still among the recent sessions and will be added back by the sync."},
+      {"upgrade_marovane_server_quenby_to_{}_tip", "Please upgrade the account server to version {} or newer."},
       {"logout_tip", "Log out of your account on this computer?"},
   };
   const auto found = texts.find(key);

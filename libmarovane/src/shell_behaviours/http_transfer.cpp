@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "shell_behaviours/curl_library.h"
 
@@ -65,7 +67,14 @@ nlohmann::ordered_json performHttpTransfer(const HttpTransferRequest& request) {
   if (!curl) throw HttpTransferError("cannot create an HTTP transfer");
 
   curl_slist* rawHeaders = nullptr;
+  std::optional<std::string> acceptEncoding;
   for (const auto& [name, value] : request.headers.items()) {
+    // The encodings the caller accepts are asked by the transfer itself, which then decodes the
+    // body as the core's client does.
+    if (upper(name) == "ACCEPT-ENCODING" && value.is_string()) {
+      acceptEncoding = value.get<std::string>();
+      continue;
+    }
     std::string line = name + ": " + (value.is_string() ? value.get<std::string>() : value.dump());
     rawHeaders = lib->slistAppend(rawHeaders, line.c_str());
   }
@@ -80,6 +89,7 @@ nlohmann::ordered_json performHttpTransfer(const HttpTransferRequest& request) {
     lib->easySetopt(handle, CURLOPT_POSTFIELDS, request.body->data());
   }
   lib->easySetopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+  if (acceptEncoding) lib->easySetopt(handle, CURLOPT_ACCEPT_ENCODING, acceptEncoding->c_str());
   lib->easySetopt(handle, CURLOPT_WRITEFUNCTION, &collectBody);
   lib->easySetopt(handle, CURLOPT_WRITEDATA, &collected);
   lib->easySetopt(handle, CURLOPT_HEADERFUNCTION, &collectHeader);

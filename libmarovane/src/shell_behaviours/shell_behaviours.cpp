@@ -1,6 +1,7 @@
 #include "shell_behaviours/shell_behaviours.h"
 
 #include "shell_behaviours/account_auth.h"
+#include "shell_behaviours/account_caches.h"
 #include "shell_behaviours/http_requests.h"
 
 namespace marovane::standin {
@@ -46,6 +47,7 @@ void registerShellBehaviours(const BehaviourRegistrar& registrar) {
   registrar(OperationId::main_get_login_device_info, typedBehaviour<OperationId::main_get_login_device_info>([]() {
               return nlohmann::ordered_json(loginDeviceInfo(""));
             }));
+  registerAccountCaches(registrar);
 }
 
 }  // namespace marovane::standin

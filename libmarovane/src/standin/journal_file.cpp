@@ -106,6 +106,11 @@ nlohmann::ordered_json redactedArgs(const char* operation, const nlohmann::order
       value->is_string() && !value->get<std::string>().empty()) {
     *value = kRedacted;
   }
+  // The account caches hold the account's token.
+  if (std::strcmp(operation, "main_save_ab") == 0 || std::strcmp(operation, "main_save_group") == 0) {
+    const auto text = shown.find("json");
+    if (text != shown.end() && text->is_string()) *text = redactedMembers(text->get<std::string>(), kSecretOptions);
+  }
   if (std::strcmp(operation, "main_http_request") == 0) {
     for (const char* name : {"body", "header"}) {
       const auto text = shown.find(name);

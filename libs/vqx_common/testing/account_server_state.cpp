@@ -48,6 +48,17 @@ std::optional<std::vector<unsigned char>> decode_base32(const std::string& text)
   return bytes;
 }
 
+
+AccountServerState::Answer json_answer(int status, const Json& body, std::string user = {}) {
+  return {status, "application/json", body.dump(), std::move(user)};
+}
+
+AccountServerState::Answer refused(int status, const std::string& error, std::string user = {}) {
+  return json_answer(status, Json{{"error", error}}, std::move(user));
+}
+
+}  // namespace
+
 std::string query_value(const std::string& query, const std::string& key) {
   std::size_t start = 0;
   while (start <= query.size()) {
@@ -59,16 +70,6 @@ std::string query_value(const std::string& query, const std::string& key) {
   }
   return {};
 }
-
-AccountServerState::Answer json_answer(int status, const Json& body, std::string user = {}) {
-  return {status, "application/json", body.dump(), std::move(user)};
-}
-
-AccountServerState::Answer refused(int status, const std::string& error, std::string user = {}) {
-  return json_answer(status, Json{{"error", error}}, std::move(user));
-}
-
-}  // namespace
 
 std::optional<std::vector<TestAccount>> parse_test_accounts(const std::string& content, std::string* error) {
   const Json list = Json::parse(content, nullptr, false);
@@ -245,6 +246,12 @@ AccountServerState::Answer AccountServerState::query_external(const Json& body) 
   sign_ins_.erase(found);
   if (signed_in == nullptr) return refused(404, "Unknown sign-in");
   return logged_in(*signed_in);
+}
+
+std::optional<std::string> AccountServerState::user_for_token(const std::string& authorization) const {
+  const TestAccount* found = account_for_token(authorization);
+  if (found == nullptr) return std::nullopt;
+  return found->name;
 }
 
 AccountServerState::Answer AccountServerState::handle(const Request& request) {

@@ -55,6 +55,8 @@ class AccountServerState {
                      std::function<std::int64_t()> now_seconds);
 
   Answer handle(const Request& request);
+  // The account a "Bearer" authorization's token was given to; none for any other.
+  std::optional<std::string> user_for_token(const std::string& authorization) const;
 
  private:
   struct Challenge {
@@ -84,6 +86,9 @@ class AccountServerState {
   std::vector<Challenge> challenges_;
   std::map<std::string, ExternalSignIn> sign_ins_;  // code -> sign-in
 };
+
+// The value of a key in an undecoded query ("a=1&b=2"); "" when it has none.
+std::string query_value(const std::string& query, const std::string& key);
 
 // Random bytes as lower-case hex.
 std::string random_hex(std::size_t bytes);

@@ -1,12 +1,17 @@
-// account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY]: a stand-in
+// account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]
+//                     [--fail PATH STATUS BODY]...: a stand-in
 // account server on 127.0.0.1 for tests and by-hand runs. Prints "listening PORT", then answers
 // the account requests until it is stopped: "/api/login" (a password, then with a second factor
 // the e-mail or authenticator code), "/api/currentUser" and "/api/logout" with the Bearer tokens
 // it gave out, "/api/login-options" (the --options list) and an external sign-in of its own
 // ("/api/external-login/start", the sign-in page "/external-login/sign-in" and
 // "/api/external-login/query"). Each request is printed as one line, "POST /api/login 200
-// user=ana", never with a secret. `account_test_server --totp SECRET` prints the code an
-// authenticator shows now for the base32 secret.
+// user=ana", never with a secret. With --ab it also serves the address books and device groups
+// of the books file (see account_books_state.h) to the holders of its tokens, page by page,
+// the legacy book compressed when asked; those lines show the query, and "gzip" for a
+// compressed answer. Each --fail answers every request for PATH with STATUS and BODY.
+// `account_test_server --totp SECRET` prints the code an authenticator shows now for the base32
+// secret.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -25,6 +30,7 @@
 
 #include "base/parse_number.h"
 #include "stream/asio.h"
+#include "vqx_common/testing/account_books_state.h"
 #include "vqx_common/testing/account_server_state.h"
 
 namespace {
@@ -34,6 +40,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace ssl = asio::ssl;
 using Tcp = asio::ip::tcp;
+using vqx::testing::AccountBooksState;
 using vqx::testing::AccountServerState;
 
 constexpr std::size_t kBodyLimit = 64 * 1024;
@@ -46,6 +53,20 @@ struct Options {
   std::string certificate;
   std::string key;
   std::string totp_secret;
+  std::string books_file;
+  struct Failure {
+    std::string path;
+    int status = 0;
+    std::string body;
+  };
+  std::vector<Failure> failures;
+};
+
+// What the server answers: the account requests, the books and the scripted failures.
+struct Served {
+  AccountServerState& accounts;
+  std::optional<AccountBooksState> books;
+  std::vector<Options::Failure> failures;
 };
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -63,6 +84,14 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.key = argv[++i];
     } else if (arg == "--totp" && i + 1 < argc) {
       options.totp_secret = argv[++i];
+    } else if (arg == "--ab" && i + 1 < argc) {
+      options.books_file = argv[++i];
+    } else if (arg == "--fail" && i + 3 < argc) {
+      Options::Failure failure;
+      failure.path = argv[++i];
+      if (!vqx::parse_number(argv[++i], failure.status)) return std::nullopt;
+      failure.body = argv[++i];
+      options.failures.push_back(std::move(failure));
     } else {
       return std::nullopt;
     }
@@ -76,8 +105,30 @@ std::int64_t now_seconds() {
 
 void report(const std::string& line) { std::cout << line << std::endl; }
 
+// The answer to one request and how its line shows it.
+struct ServedAnswer {
+  AccountServerState::Answer answer;
+  bool show_query = false;
+  bool gzip = false;
+};
+
+ServedAnswer answer_request(Served& served, const AccountServerState::Request& seen, bool accepts_gzip) {
+  for (const Options::Failure& failure : served.failures) {
+    if (failure.path == seen.path) return {{failure.status, "application/json", failure.body, ""}, true, false};
+  }
+  if (served.books && AccountBooksState::serves(seen.path)) {
+    const std::optional<std::string> user = served.accounts.user_for_token(seen.authorization);
+    if (!user) return {{401, "application/json", R"({"error":"Invalid token"})", ""}, true, false};
+    const AccountBooksState::Answer books = served.books->handle(seen.method, seen.path, seen.query, *user, accepts_gzip);
+    AccountServerState::Answer answer{books.status, "application/json", books.body, *user};
+    if (books.gzip) answer.body = vqx::testing::gzip_compress(answer.body);
+    return {std::move(answer), true, books.gzip};
+  }
+  return {served.accounts.handle(seen), false, false};
+}
+
 template <class Stream>
-asio::awaitable<void> serve_requests(Stream& stream, AccountServerState& state, bool tls) {
+asio::awaitable<void> serve_requests(Stream& stream, Served& served, bool tls) {
   beast::flat_buffer buffer;
   while (true) {
     http::request_parser<http::string_body> parser;
@@ -98,12 +149,16 @@ asio::awaitable<void> serve_requests(Stream& stream, AccountServerState& state, 
     seen.host = std::string(request[http::field::host]);
     seen.tls = tls;
     seen.body = request.body();
-    const AccountServerState::Answer answer = state.handle(seen);
-    // The path only: a query may carry a sign-in's code.
-    report(seen.method + " " + seen.path + " " + std::to_string(answer.status) +
-           (answer.user.empty() ? std::string() : " user=" + answer.user));
+    const bool accepts_gzip = std::string(request[http::field::accept_encoding]).find("gzip") != std::string::npos;
+    const ServedAnswer answered = answer_request(served, seen, accepts_gzip);
+    const AccountServerState::Answer& answer = answered.answer;
+    // The path only, but for the book and group lists: a query may carry a sign-in's code.
+    const std::string shown = answered.show_query && !seen.query.empty() ? seen.path + "?" + seen.query : seen.path;
+    report(seen.method + " " + shown + " " + std::to_string(answer.status) +
+           (answer.user.empty() ? std::string() : " user=" + answer.user) + (answered.gzip ? " gzip" : ""));
     http::response<http::string_body> response(static_cast<http::status>(answer.status), request.version());
     response.set(http::field::content_type, answer.content_type);
+    if (answered.gzip) response.set(http::field::content_encoding, "gzip");
     response.body() = answer.body;
     response.keep_alive(request.keep_alive());
     response.prepare_payload();
@@ -112,7 +167,7 @@ asio::awaitable<void> serve_requests(Stream& stream, AccountServerState& state, 
   }
 }
 
-asio::awaitable<void> serve(Tcp::socket socket, std::shared_ptr<ssl::context> context, AccountServerState& state) {
+asio::awaitable<void> serve(Tcp::socket socket, std::shared_ptr<ssl::context> context, Served& state) {
   if (!context) {
     beast::tcp_stream tcp(std::move(socket));
     co_await serve_requests(tcp, state, false);
@@ -129,8 +184,7 @@ asio::awaitable<void> serve(Tcp::socket socket, std::shared_ptr<ssl::context> co
   co_await secured.async_shutdown(asio::redirect_error(asio::use_awaitable, error));
 }
 
-asio::awaitable<void> accept_loop(Tcp::acceptor& acceptor, std::shared_ptr<ssl::context> context,
-                                  AccountServerState& state) {
+asio::awaitable<void> accept_loop(Tcp::acceptor& acceptor, std::shared_ptr<ssl::context> context, Served& state) {
   while (true) {
     boost::system::error_code error;
     Tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
@@ -140,7 +194,8 @@ asio::awaitable<void> accept_loop(Tcp::acceptor& acceptor, std::shared_ptr<ssl::
 }
 
 int usage() {
-  std::cerr << "usage: account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY]\n"
+  std::cerr << "usage: account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]\n"
+               "                           [--fail PATH STATUS BODY]...\n"
                "       account_test_server --totp SECRET\n";
   return 2;
 }
@@ -188,7 +243,19 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  AccountServerState state(std::move(accounts), login_options, now_seconds);
+  AccountServerState accounts_state(std::move(accounts), login_options, now_seconds);
+  Served state{accounts_state, std::nullopt, options->failures};
+  if (!options->books_file.empty()) {
+    std::ifstream file(options->books_file);
+    std::stringstream content;
+    content << file.rdbuf();
+    std::string error;
+    state.books = AccountBooksState::parse(content.str(), &error);
+    if (!file || !state.books) {
+      std::cerr << "error: " << (file ? error : "cannot read " + options->books_file) << "\n";
+      return 1;
+    }
+  }
   try {
     asio::io_context io(1);
     Tcp::acceptor acceptor(io, Tcp::endpoint(asio::ip::make_address("127.0.0.1"), options->port));

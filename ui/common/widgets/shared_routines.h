@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "models/ab_model/tag_colors.h"
+
 namespace marovane::ui {
 
 using TranslateText = std::function<QString(const QString&)>;
@@ -20,10 +22,6 @@ QString formatDurationToTime(std::chrono::seconds duration);
 
 // A stable colour for a name, used by initials avatars.
 QColor str2color(const QString& text, int alpha = 255);
-
-// The colour of an address-book tag: a named palette colour, else one chosen from the name that
-// avoids the colours already in use when it can.
-QColor str2color2(const QString& colorName, const std::vector<QRgb>& existing = {});
 
 // The connection description of a session tab, such as "Direct and encrypted connection (TCP)".
 QString getConnectionText(bool secure, bool direct, const QString& streamType, const TranslateText& translate);

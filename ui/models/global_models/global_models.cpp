@@ -1,30 +1,54 @@
 #include "models/global_models/global_models.h"
 
+#include <QPointer>
 #include <memory>
 
 #include "common/window_context/window_context.h"
+#include "models/peer_model/account_peer_sources.h"
 
 namespace marovane::ui {
 
 namespace {
 
-QCoro::Task<void> resetCache(AccountCacheModel* model) {
-  model->reset();
-  co_return;
-}
+// The account's peers for the window's pages (the connection page's suggestions): the address
+// books' and the device groups'. Pages may outlive the models at the window's end, so the models
+// are held weakly.
+class AccountModelsPeerSources final : public AccountPeerSources {
+ public:
+  AccountModelsPeerSources(AbModel& ab, GroupModel& group) : ab_(&ab), group_(&group) {}
+
+  QList<Peer> addressBookPeers() const override { return ab_ ? ab_->allPeers() : QList<Peer>(); }
+  QList<Peer> groupPeers() const override { return group_ ? group_->peers() : QList<Peer>(); }
+  QColor tagColor(const QString& tag) const override {
+    return ab_ ? QColor::fromRgba(ab_->getCurrentAbTagColor(tag)) : QColor(0xFF, 0xFF, 0xFF);
+  }
+  void addPeerUpdateListener(const QString& name, std::function<void()> listener) override {
+    if (ab_) ab_->addPeerUpdateListener(name, listener);
+    if (group_) group_->addPeerUpdateListener(name, listener);
+  }
+  void removePeerUpdateListener(const QString& name) override {
+    if (ab_) ab_->removePeerUpdateListener(name);
+    if (group_) group_->removePeerUpdateListener(name);
+  }
+
+ private:
+  QPointer<AbModel> ab_;
+  QPointer<GroupModel> group_;
+};
 
 }  // namespace
 
 GlobalModels::GlobalModels(PlatformFFI& ffi, UiClock& clock)
     : server(ffi, clock),
-      ab(ffi, AccountCacheModel::Kind::addressBooks),
-      group(ffi, AccountCacheModel::Kind::deviceGroups),
-      user(ffi, clock) {
-  // A logout takes the cached books and groups away; pulling them is the address-book and group
-  // models' own work.
+      user(ffi, clock),
+      ab(ffi, clock, user),
+      group(ffi, clock, user) {
+  // Every change of login pulls the books and groups again; a logout forgets them.
   AccountPeerModels peers;
-  peers.resetAb = [this] { return resetCache(&ab); };
-  peers.resetGroup = [this] { return resetCache(&group); };
+  peers.pullAb = [this] { return ab.pullAb(ForcePullAb::listAndCurrent); };
+  peers.pullGroup = [this] { return group.pull(); };
+  peers.resetAb = [this] { return ab.reset(); };
+  peers.resetGroup = [this] { return group.reset(); };
   user.setPeerModels(std::move(peers));
 }
 
@@ -32,6 +56,7 @@ GlobalModels& globalModels(WindowContext& context) {
   if (auto* models = context.services().find<GlobalModels>()) return *models;
   GlobalModels& models = context.services().own(std::make_unique<GlobalModels>(context.platformFFI(), context.clock()));
   models.server.startPolling();
+  setAccountPeerSources(context, std::make_unique<AccountModelsPeerSources>(models.ab, models.group));
   return models;
 }
 

@@ -167,7 +167,9 @@ const Row kRows[] = {
        const auto id = eventText(d.event, "id");
        const auto hash = eventText(d.event, "hash");
        if (!id || !hash) return;
-       if (auto global = globalFFI(d.context)) global->windowModels().ab.changePersonalHashPassword(*id, *hash);
+       if (auto global = globalFFI(d.context)) {
+         runLogged(global->windowModels().ab.changePersonalHashPassword(*id, *hash), "changePersonalHashPassword");
+       }
      }},
     {"cm_file_transfer_log",
      [](Dispatch& d) {

@@ -51,8 +51,12 @@ QCoro::Task<HttpResponse> sendDirectHttpRequest(UiClock clock, QUrl url, HttpMet
   auto client = std::make_unique<QNetworkAccessManager>();
   client->setProxy(QNetworkProxy::NoProxy);
   QNetworkRequest request(url);
-  for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+  for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+    // The client asks for the encodings it decodes itself; a body encoded at a caller's own
+    // request would reach the caller undecoded.
+    if (it.key().compare(QLatin1String("Accept-Encoding"), Qt::CaseInsensitive) == 0) continue;
     request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+  }
 
   std::unique_ptr<QNetworkReply, ReplyDeleter> reply(send(*client, request, method, body.value_or(QString()).toUtf8()));
   auto timedOut = std::make_shared<bool>(false);

@@ -51,6 +51,7 @@ TEST_F(JournalFileTest, EachCallIsOnePrivateLineWithItsSecretsRedacted) {
   wire_session_input_os_password(port, a.wire(), wireText("os-pw2"));
   wire_main_set_socks(port, wireText("proxy:1080"), wireText("user"), wireText("pw3"));
   wire_main_get_option(port, wireText("custom-rendezvous-server"));
+  wire_main_save_ab(port, wireText(R"({"access_token":"tok","ab_entries":[]})"));
   mvtest_wait_idle();
 
   struct stat info {};
@@ -58,7 +59,7 @@ TEST_F(JournalFileTest, EachCallIsOnePrivateLineWithItsSecretsRedacted) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   const std::vector<Json> written = lines();
-  ASSERT_EQ(written.size(), 6u);
+  ASSERT_EQ(written.size(), 7u);
   std::int64_t previousMs = 0;
   for (const Json& line : written) {
     EXPECT_EQ(line.size(), 3u) << line.dump();
@@ -77,6 +78,7 @@ TEST_F(JournalFileTest, EachCallIsOnePrivateLineWithItsSecretsRedacted) {
       {"session_send2fa", "code", "<redacted>"},          {"session_input_os_password", "value", "<redacted>"},
       {"main_set_socks", "password", "<redacted>"},       {"main_set_socks", "username", "user"},
       {"main_get_option", "key", "custom-rendezvous-server"},
+      {"main_save_ab", "json", R"({"access_token":"<redacted>","ab_entries":[]})"},
   };
   for (const Expected& e : expected) {
     bool found = false;

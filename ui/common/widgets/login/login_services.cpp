@@ -64,6 +64,22 @@ void showAccountStateInWindow(WindowContext& context) {
     if (dialogs && dialogs->overlay()) showErrorToast(dialogs->overlay(), text, clock);
   };
   models->user.setView(std::move(view));
+
+  // The address books' notices: a light-blue note (a deleted peer that the sync adds back) or a
+  // red error.
+  AbModelView books;
+  books.showToast = [dialogs, clock](const QString& text, AbModelView::Tone tone) {
+    if (!dialogs || !dialogs->overlay()) return;
+    if (tone == AbModelView::Tone::error) {
+      showErrorToast(dialogs->overlay(), text, clock);
+      return;
+    }
+    ColorThemeExtension lightBlue = ColorThemeExtension::light();
+    lightBlue.toastBg = QColor(0x03, 0xA9, 0xF4);
+    lightBlue.toastText = QColor(Qt::white);
+    showToast(dialogs->overlay(), text, clock, {}, lightBlue);
+  };
+  models->ab.setView(std::move(books));
 }
 
 }  // namespace marovane::ui

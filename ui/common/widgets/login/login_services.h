@@ -38,7 +38,8 @@ struct LoginServices {
 std::optional<LoginServices> loginServices(WindowContext& context);
 
 // Lets the account model of the window's global models show its loading overlay and its red
-// toasts over the window's dialogs. Call once the window has both.
+// toasts, and the address-book model its toasts, over the window's dialogs. Call once the
+// window has both.
 void showAccountStateInWindow(WindowContext& context);
 
 }  // namespace marovane::ui

@@ -1,6 +1,5 @@
-// What a window's start-up relies on of its non-session models: an account cache is taken only
-// when it belongs to the account logged in now, and the Shift key is heard only in
-// multi-selection mode.
+// What a window's start-up relies on of its non-session models: a refresh without a login asks
+// nothing, and the Shift key is heard only in multi-selection mode.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "common/window_env/window_env.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
+#include "models/peer_model/account_peer_sources.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/platform_model/platform_ffi.h"
 #include "libmarovane_test_controls.h"
@@ -41,47 +41,6 @@ class GlobalModelsTest : public StandinTest {
   std::unique_ptr<WindowContext> context;
 };
 
-TEST_F(GlobalModelsTest, AccountCacheIsTakenOnlyForTheCurrentToken) {
-  struct Case {
-    const char* name;
-    QString token;
-    std::string cache;
-    bool taken;
-    bool asked;
-  };
-  const Case cases[] = {
-      {"no login: the core is not asked", QString(), R"({"access_token":"t1","ab_entries":[]})", false, false},
-      {"same account", QStringLiteral("t1"), R"({"access_token":"t1","ab_entries":[]})", true, true},
-      {"another account's cache", QStringLiteral("t1"), R"({"access_token":"t2","ab_entries":[]})", false, true},
-      {"not JSON", QStringLiteral("t1"), "{", false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    AccountCacheModel ab(context->platformFFI(), AccountCacheModel::Kind::addressBooks);
-    run(bridge.mainSetLocalOption(QStringLiteral("access_token"), c.token));
-    mvtest_reset();
-    mvtest_clear_answers();
-    if (c.asked) queueAnswer("main_load_ab", c.cache);
-    run(ab.loadCache());
-    EXPECT_TRUE(ab.cacheLoadStarted());
-    EXPECT_EQ(!ab.cache().isEmpty(), c.taken);
-    const auto ops = journalOps();
-    EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_load_ab") != ops.end(), c.asked);
-  }
-}
-
-TEST_F(GlobalModelsTest, CacheLoadsOnce) {
-  run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("t1")));
-  AccountCacheModel& group = globalModels(*context).group;
-  queueAnswer("main_load_group", R"({"access_token":"t1","device_groups":[]})");
-  run(group.loadCache());
-  mvtest_reset();
-  run(group.loadCache());
-  const auto ops = journalOps();
-  EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_load_group"), ops.end());
-  EXPECT_FALSE(group.cache().isEmpty());
-}
-
 TEST_F(GlobalModelsTest, UserRefreshWithoutLoginAsksNothing) {
   run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QString()));
   mvtest_reset();
@@ -91,6 +50,29 @@ TEST_F(GlobalModelsTest, UserRefreshWithoutLoginAsksNothing) {
   EXPECT_EQ(std::find(ops.begin(), ops.end(), "main_get_api_server"), ops.end());
   EXPECT_TRUE(user.userName.value().isEmpty());
   EXPECT_TRUE(user.networkError.value().isEmpty());
+}
+
+TEST_F(GlobalModelsTest, TheAccountModelsGiveTheWindowTheirPeers) {
+  run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("t1")));
+  GlobalModels& models = globalModels(*context);
+  AccountPeerSources& sources = accountPeerSources(*context);
+  int updates = 0;
+  sources.addPeerUpdateListener(QStringLiteral("AllPeersLoader"), [&updates] { ++updates; });
+  queueAnswer("main_load_group", R"({"access_token":"t1","peers":[{"id":"7","login_name":"ana"}]})");
+  run(models.group.loadCache());
+  queueAnswer("main_load_ab",
+              R"({"access_token":"t1","ab_entries":[{"guid":"P","name":"My address book","peers":[{"id":"8"}],)"
+              R"("tag_colors":"{\"work\":4278190335}"}]})");
+  run(models.ab.loadCache());
+  EXPECT_EQ(updates, 2);
+  ASSERT_EQ(sources.groupPeers().size(), 1);
+  EXPECT_EQ(sources.groupPeers()[0].loginName, QStringLiteral("ana"));
+  ASSERT_EQ(sources.addressBookPeers().size(), 1);
+  EXPECT_EQ(sources.addressBookPeers()[0].id, QStringLiteral("8"));
+  sources.removePeerUpdateListener(QStringLiteral("AllPeersLoader"));
+  queueAnswer("main_load_group", R"({"access_token":"t1","peers":[]})");
+  run(models.group.reset());
+  EXPECT_EQ(updates, 2);
 }
 
 TEST(PeerTabModel, ShiftIsHeardOnlyInMultiSelection) {

@@ -71,8 +71,18 @@ class AccountServerFlowTest : public StandinTest {
     return pumpUntil(condition, 10s, [this] { time.advance(100ms); });
   }
   LoginWidgetUserPass* form() const { return host.findChild<LoginWidgetUserPass*>(); }
-  // The server's line for each request, in order.
-  std::string nextRequest() { return server->read_line(); }
+  // The server's line for each account request, in order; the address-book and group pulls that
+  // every change of login starts are passed over.
+  std::string nextRequest() {
+    while (true) {
+      std::string line = server->read_line();
+      const std::string target = line.substr(line.find(' ') + 1);
+      if (!target.starts_with("/api/ab") && !target.starts_with("/api/device-group") &&
+          !target.starts_with("/api/users") && !target.starts_with("/api/peers")) {
+        return line;
+      }
+    }
+  }
   QString local(const char* key) { return bridge.mainGetLocalOption(QString::fromUtf8(key)).value_or(QString()); }
   void expectTheLoginHolds(const char* user) {
     UserModel& model = globalModels(*context).user;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "models/ab_model/base_ab.h"
+
+namespace marovane::ui {
+
+// A book of the per-book API: the account's personal book or one shared with it, read page by
+// page from the paths that end in its GUID.
+class Ab : public BaseAb {
+  Q_OBJECT
+ public:
+  Ab(AbEnvironment& environment, AbProfile profile, bool personal, QObject* parent = nullptr);
+
+  const AbProfile& sharedProfile() const { return profile_; }
+  void setSharedProfile(AbProfile profile) { profile_ = std::move(profile); }
+  bool personal() const { return personal_; }
+
+  QString name() const override { return personal_ ? kPersonalAbName : profile_.name; }
+  QCoro::Task<bool> pullAbImpl(bool quiet) override;
+  // The personal book always; a shared one with the rule read/write or full control.
+  bool canWrite() const override;
+
+ private:
+  QCoro::Task<bool> readPeers(bool quiet);
+  QCoro::Task<bool> readTags(bool quiet);
+
+  AbProfile profile_;
+  bool personal_;
+};
+
+// The single book of an account server without the per-book API: one document, read whole.
+class LegacyAb : public BaseAb {
+  Q_OBJECT
+ public:
+  using BaseAb::BaseAb;
+
+  int licensedDevices() const { return licensedDevices_; }
+
+  QString name() const override { return kLegacyAbName; }
+  QCoro::Task<bool> pullAbImpl(bool quiet) override;
+  bool canWrite() const override { return true; }
+  bool isFull() const override { return licensedDevices_ > 0 && peers().size() >= licensedDevices_; }
+
+  // Replaces the book's peers, tags and colours with a decoded document; the peers online now
+  // stay online, and a tag without a colour gets the derived one. Throws on a document of the
+  // wrong shape.
+  void deserialize(const AccountJson& document);
+
+ private:
+  int licensedDevices_ = 0;
+};
+
+// The book the model answers with while no book is current: it reaches no server.
+class DummyAb : public BaseAb {
+  Q_OBJECT
+ public:
+  using BaseAb::BaseAb;
+
+  QString name() const override { return QStringLiteral("dummpy"); }
+  QCoro::Task<bool> pullAbImpl(bool) override { co_return false; }
+  QCoro::Task<std::optional<QString>> addPeers(std::vector<AccountJson>) override { co_return QStringLiteral("dummpy"); }
+  bool isFull() const override { return false; }
+};
+
+}  // namespace marovane::ui

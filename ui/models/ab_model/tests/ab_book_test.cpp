@@ -1,0 +1,149 @@
+// One book read from a scripted account server: the pages of a per-book API book, its tags, the
+// legacy book's document, and what a failure leaves.
+
+#include <gtest/gtest.h>
+
+#include "account_models_fixture.h"
+#include "models/ab_model/ab_kinds.h"
+#include "models/platform_model/platform_ffi.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AbBookTest : public AccountModelsTest {
+ protected:
+  void SetUp() override {
+    AccountModelsTest::SetUp();
+    environment = std::make_unique<AbEnvironment>(AbEnvironment{
+        context->platformFFI(), clock, [](const QString& text) { return text; }, [this] { ++logouts; },
+        [] { return 0; }});
+    AbProfile profile;
+    profile.guid = u"G"_s;
+    profile.name = u"Team"_s;
+    profile.rule = share_rule::kReadWrite;
+    book = std::make_unique<Ab>(*environment, profile, false);
+    server.setReplyFor("/api/ab/tags/G", answer(200, R"([{"name":"a","color":1},{"name":"b"},{"name":"a","color":2}])"));
+  }
+  void TearDown() override {
+    book.reset();
+    environment.reset();
+    AccountModelsTest::TearDown();
+  }
+  QStringList ids() const {
+    QStringList all;
+    for (const Peer& peer : book->peers()) {
+      QString shown = peer.id;
+      if (!peer.alias.isEmpty()) shown += u':' + peer.alias;
+      all.append(shown);
+    }
+    return all;
+  }
+  void page(int number, std::string body, int status = 200) {
+    server.setReplyFor("/api/ab/peers?current=" + std::to_string(number) + "&pageSize=100&ab=G",
+                       answer(status, std::move(body)));
+  }
+
+  std::unique_ptr<AbEnvironment> environment;
+  std::unique_ptr<Ab> book;
+  int logouts = 0;
+};
+
+TEST_F(AbBookTest, PeersAreReadPageByPage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pages;
+    QStringList peers;
+    std::size_t requests;
+    bool initialized;
+  };
+  const Case cases[] = {
+      {"total 250: three pages, a repeated ID keeps its place with the later data",
+       {R"({"total":250,"data":[{"id":"a"},{"id":"b"}]})", R"({"total":9,"data":[{"id":"c"},{"id":"a","alias":"A"}]})",
+        R"({"total":250,"data":[{"id":"d"}]})"},
+       {u"a:A"_s, u"b"_s, u"c"_s, u"d"_s}, 3, true},
+      {"total 100: one page", {R"({"total":100,"data":[{"id":"a"}]})"}, {u"a"_s}, 1, true},
+      {"no total: one page, its data unread", {R"({"data":[{"id":"a"}]})"}, {}, 1, true},
+      {"a page that adds nothing ends the paging", {R"({"total":5000,"data":[{"id":"a"}]})", R"({"total":5000})"},
+       {u"a"_s}, 2, true},
+      {"a failing second page keeps the first", {R"({"total":250,"data":[{"id":"a"}]})", R"({"error":"busy"})"},
+       {u"a"_s}, 2, false},
+      {"an item that is no object fails", {R"({"total":1,"data":[7]})"}, {}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 4; ++i) page(i + 1, i < int(c.pages.size()) ? c.pages[i] : R"({"total":1,"data":[]})");
+    const auto before = targets("/api/ab/peers").size();
+    finish(book->pullAb(false));
+    EXPECT_EQ(ids(), c.peers);
+    EXPECT_EQ(targets("/api/ab/peers").size() - before, c.requests);
+    EXPECT_EQ(book->initialized, c.initialized);
+    EXPECT_EQ(book->pullError.value().isEmpty(), c.initialized);
+    // The tags are read whatever became of the peers; a repeated name keeps its place.
+    EXPECT_EQ(book->tags(), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(book->tagColors().value(u"a"_s), 2u);
+    EXPECT_NE(book->tagColors().value(u"b"_s), 0u);
+  }
+  EXPECT_EQ(logouts, 0);
+}
+
+TEST_F(AbBookTest, ARefusedTokenLogsOutEvenInAQuietPull) {
+  page(1, R"({"error":"expired"})", 401);
+  finish(book->pullAb(true));
+  EXPECT_EQ(logouts, 1);
+  EXPECT_TRUE(book->pullError.value().isEmpty());
+  EXPECT_FALSE(book->initialized);
+
+  page(1, R"({"total":0})");
+  server.setReplyFor("/api/ab/tags/G", answer(500, "down"));
+  finish(book->pullAb(false));
+  EXPECT_EQ(book->pullError.value(), u"pull_ab_failed_tip: HTTP 500, down"_s);
+  EXPECT_EQ(logouts, 1);
+}
+
+TEST_F(AbBookTest, TheLegacyBookReadsOneDocument) {
+  LegacyAb legacy(*environment);
+  struct Case {
+    const char* name;
+    Reply reply;
+    int peers;
+    QStringList tags;
+    bool initialized;
+    QString error;
+  };
+  const std::string document = R"({"data":"{\"tags\":[\"work\",\"home\"],\"peers\":[{\"id\":\"1\"},{\"id\":\"2\"},{\"id\":\"3\"}]}"})";
+  const Case cases[] = {
+      {"a document without colours", answer(200, document), 3, {u"work"_s, u"home"_s}, true, {}},
+      {"an empty body changes nothing", answer(200, ""), 3, {u"work"_s, u"home"_s}, false, {}},
+      {"null empties the book", answer(200, "NULL"), 0, {}, false, {}},
+      {"an error", answer(200, R"({"error":"locked"})"), 0, {}, false, u"pull_ab_failed_tip: locked"_s},
+      {"data that is no document", answer(200, R"({"data":"{"})"), 0, {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setReplyFor("/api/ab", c.reply);
+    finish(legacy.pullAb(false));
+    EXPECT_EQ(legacy.peers().size(), c.peers);
+    EXPECT_EQ(legacy.tags(), c.tags);
+    EXPECT_EQ(legacy.initialized, c.initialized);
+    if (!c.error.isEmpty()) {
+      EXPECT_EQ(legacy.pullError.value(), c.error);
+    }
+  }
+  EXPECT_EQ(targets("/api/ab").size(), 5u);
+  EXPECT_EQ(server.requests().back().method, "GET");
+}
+
+TEST_F(AbBookTest, DerivedTagColoursAvoidEachOther) {
+  LegacyAb legacy(*environment);
+  legacy.deserialize(AccountJson::parse(R"({"tags":["ab","ba","x"],"peers":[],"tag_colors":"{\"x\":4294198070}"})"));
+  const auto colors = legacy.tagColors();
+  EXPECT_EQ(colors.value(u"x"_s), 4294198070u);
+  // "ab" and "ba" share the name's colour; the later one takes another.
+  EXPECT_NE(colors.value(u"ab"_s), colors.value(u"ba"_s));
+  EXPECT_NE(colors.value(u"ba"_s), colors.value(u"x"_s));
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
