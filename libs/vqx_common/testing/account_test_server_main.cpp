@@ -10,6 +10,9 @@
 // of the books file (see account_books_state.h) to the holders of its tokens, page by page,
 // the legacy book compressed when asked; those lines show the query, and "gzip" for a
 // compressed answer. Each --fail answers every request for PATH with STATUS and BODY.
+// "/api/switch-grant" answers a device's registration as --switch-grant says (see
+// switch_grant_path.h); its line adds " id=ID timestamp=TS" and, with --device-key, whether the
+// signature is valid, never the body.
 // `account_test_server --totp SECRET` prints the code an authenticator shows now for the base32
 // secret.
 #include <boost/asio/io_context.hpp>
@@ -32,6 +35,7 @@
 #include "stream/asio.h"
 #include "vqx_common/testing/account_books_state.h"
 #include "vqx_common/testing/account_server_state.h"
+#include "vqx_common/testing/switch_grant_path.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ namespace ssl = asio::ssl;
 using Tcp = asio::ip::tcp;
 using vqx::testing::AccountBooksState;
 using vqx::testing::AccountServerState;
+using vqx::testing::SwitchGrantPath;
 
 constexpr std::size_t kBodyLimit = 64 * 1024;
 constexpr std::chrono::seconds kIdleLimit{30};
@@ -60,6 +65,7 @@ struct Options {
     std::string body;
   };
   std::vector<Failure> failures;
+  vqx::testing::SwitchGrantSettings switch_grant;
 };
 
 // What the server answers: the account requests, the books and the scripted failures.
@@ -67,13 +73,17 @@ struct Served {
   AccountServerState& accounts;
   std::optional<AccountBooksState> books;
   std::vector<Options::Failure> failures;
+  SwitchGrantPath switch_grant;
 };
 
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--port" && i + 1 < argc) {
+    if (const int used = vqx::testing::parse_switch_grant_argument(argc, argv, i, options.switch_grant); used != 0) {
+      if (used < 0) return std::nullopt;
+      i += used - 1;
+    } else if (arg == "--port" && i + 1 < argc) {
       if (!vqx::parse_number(argv[++i], options.port)) return std::nullopt;
     } else if (arg == "--users" && i + 1 < argc) {
       options.users_file = argv[++i];
@@ -110,11 +120,16 @@ struct ServedAnswer {
   AccountServerState::Answer answer;
   bool show_query = false;
   bool gzip = false;
+  std::string details{};  // what the line adds after the status and user
 };
 
 ServedAnswer answer_request(Served& served, const AccountServerState::Request& seen, bool accepts_gzip) {
   for (const Options::Failure& failure : served.failures) {
     if (failure.path == seen.path) return {{failure.status, "application/json", failure.body, ""}, true, false};
+  }
+  if (seen.method == "POST" && seen.path == SwitchGrantPath::kPath) {
+    SwitchGrantPath::Answer grant = served.switch_grant.handle(seen.body);
+    return {{grant.status, grant.content_type, std::move(grant.body), ""}, false, false, std::move(grant.details)};
   }
   if (served.books && AccountBooksState::serves(seen.path)) {
     const std::optional<std::string> user = served.accounts.user_for_token(seen.authorization);
@@ -155,7 +170,7 @@ asio::awaitable<void> serve_requests(Stream& stream, Served& served, bool tls) {
     // The path only, but for the book and group lists: a query may carry a sign-in's code.
     const std::string shown = answered.show_query && !seen.query.empty() ? seen.path + "?" + seen.query : seen.path;
     report(seen.method + " " + shown + " " + std::to_string(answer.status) +
-           (answer.user.empty() ? std::string() : " user=" + answer.user) + (answered.gzip ? " gzip" : ""));
+           (answer.user.empty() ? std::string() : " user=" + answer.user) + (answered.gzip ? " gzip" : "") + answered.details);
     http::response<http::string_body> response(static_cast<http::status>(answer.status), request.version());
     response.set(http::field::content_type, answer.content_type);
     if (answered.gzip) response.set(http::field::content_encoding, "gzip");
@@ -195,7 +210,8 @@ asio::awaitable<void> accept_loop(Tcp::acceptor& acceptor, std::shared_ptr<ssl::
 
 int usage() {
   std::cerr << "usage: account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]\n"
-               "                           [--fail PATH STATUS BODY]...\n"
+               "                           [--fail PATH STATUS BODY]... "
+            << vqx::testing::kSwitchGrantUsage << "\n"
                "       account_test_server --totp SECRET\n";
   return 2;
 }
@@ -244,7 +260,7 @@ int main(int argc, char** argv) {
     }
   }
   AccountServerState accounts_state(std::move(accounts), login_options, now_seconds);
-  Served state{accounts_state, std::nullopt, options->failures};
+  Served state{accounts_state, std::nullopt, options->failures, SwitchGrantPath(options->switch_grant)};
   if (!options->books_file.empty()) {
     std::ifstream file(options->books_file);
     std::stringstream content;
