@@ -31,6 +31,11 @@ class ByteStream {
 
   // Abandons the reads and writes in progress; they complete with an error.
   virtual void cancel() = 0;
+
+  // Ends the stream: the reads and writes in progress fail, and so does every later one. A
+  // deadline of a handshake closes rather than cancels, since a peer that always has bytes
+  // ready leaves no read waiting for a cancel to reach.
+  virtual void close() = 0;
 };
 
 }  // namespace vqx::tcp
