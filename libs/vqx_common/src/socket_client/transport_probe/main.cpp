@@ -5,7 +5,9 @@
 // first failure "error: " and the message, exit 1. Proxy and WebSocket log lines go to standard error.
 #include <boost/asio/io_context.hpp>
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "base/parse_number.h"
 #include "protos/rendezvous_envelope.h"
 #include "socket_client/stream_connect/connect_stream.h"
+#include "stream/deadline.h"
 
 namespace {
 
@@ -56,9 +59,15 @@ asio::awaitable<Result<std::string, Failure>> probe(const Options& options) {
   const protos::RendezvousEnvelope request(protos::NatTestRequest{});
   auto sent = co_await stream->send(request);
   if (!sent) co_return Failure{sent.error().message()};
-  auto received = co_await stream->next_timeout(options.timeout_ms);
-  if (!received) co_return Failure(std::string("no answer within the time-out"));
-  if (!*received) co_return Failure{received->error().message()};
+  // The transport's own receive tells an end of the stream from a time-out.
+  auto received = co_await stream->transport().next(stream::deadline_after(options.timeout_ms));
+  if (!received) {
+    if (received.error().kind() == stream::IoErrorKind::DeadlineElapsed) {
+      co_return Failure(std::string("no answer within the time-out"));
+    }
+    co_return Failure{received.error().message()};
+  }
+  if (!*received) co_return Failure(std::string("the server closed the connection"));
   auto envelope = protos::RendezvousEnvelope::merge_from((*received)->bytes());
   const protos::NatTestResponse* response = envelope ? envelope->get<protos::NatTestResponse>() : nullptr;
   if (response == nullptr) co_return Failure(std::string("the answer is no NatTestResponse"));
@@ -82,20 +91,39 @@ int main(int argc, char** argv) {
   }
   asio::io_context io;
   int exit_code = 0;
+  auto fail = [&exit_code](const std::string& message) {
+    std::cout << "error: " << message << std::endl;
+    exit_code = 1;
+  };
+  // Whatever the probe throws (memory exhausted by a peer) is a failure with its reason, never
+  // a silent success.
+  auto report_thrown = [&fail](std::exception_ptr thrown) {
+    if (!thrown) return;
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      fail("out of memory");
+    } catch (const std::exception& error) {
+      fail(error.what());
+    }
+  };
   asio::co_spawn(
       io,
       [&]() -> asio::awaitable<void> {
         for (std::uint64_t i = 0; i < options->count; ++i) {
           auto line = co_await probe(*options);
           if (!line) {
-            std::cout << "error: " << line.error().message << std::endl;
-            exit_code = 1;
+            fail(line.error().message);
             co_return;
           }
           std::cout << *line << std::endl;
         }
       },
-      asio::detached);
-  io.run();
+      report_thrown);
+  try {
+    io.run();
+  } catch (...) {
+    report_thrown(std::current_exception());
+  }
   return exit_code;
 }
