@@ -15,6 +15,7 @@ class SocketByteStream final : public ByteStream {
   asio::awaitable<stream::Status> flush() override { co_return stream::Status(); }
   void cancel() override;
   void close() override;
+  asio::ip::tcp::socket* direct_socket() override { return &socket_; }
 
   asio::ip::tcp::socket& socket() { return socket_; }
 

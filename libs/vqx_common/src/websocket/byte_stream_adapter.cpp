@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <boost/asio/error.hpp>
+#include <boost/asio/post.hpp>
 
 namespace vqx::websocket {
 namespace {
@@ -33,12 +34,24 @@ auto completion(ByteStreamAdapter::Completion done) {
   };
 }
 
+// Up to kMaxGather buffers as one buffer sequence, held by value.
+struct Pieces {
+  ByteStreamAdapter::Gather parts;
+  std::size_t count = 0;
+  const asio::const_buffer* begin() const { return parts.data(); }
+  const asio::const_buffer* end() const { return parts.data() + count; }
+};
+
 }  // namespace
 
 struct ByteStreamAdapter::Shared {
-  explicit Shared(std::unique_ptr<tcp::ByteStream> bytes) : stream(std::move(bytes)) {}
+  explicit Shared(std::unique_ptr<tcp::ByteStream> bytes) : stream(std::move(bytes)), socket(stream->direct_socket()) {}
   std::unique_ptr<tcp::ByteStream> stream;
+  // The stream's own socket when it has nothing layered on it: reads and writes then go to it
+  // directly, without a coroutine step and its extra turn of the event loop each.
+  asio::ip::tcp::socket* socket;
   bool cancelled = false;
+  bool at_end = false;  // a read saw the end: every later one reports it without asking the socket
 };
 
 ByteStreamAdapter::ByteStreamAdapter(executor_type executor, std::unique_ptr<tcp::ByteStream> bytes)
@@ -51,6 +64,21 @@ void ByteStreamAdapter::cancel() {
 
 void ByteStreamAdapter::start_read(std::shared_ptr<Shared> bytes, executor_type executor, asio::mutable_buffer into,
                                    Completion done) {
+  if (bytes->socket != nullptr) {
+    if (bytes->cancelled || bytes->at_end) {
+      const boost::system::error_code error =
+          bytes->cancelled ? boost::system::error_code(asio::error::operation_aborted) : asio::error::eof;
+      asio::post(executor, [done = std::move(done), error]() mutable { done(error, 0); });
+      return;
+    }
+    asio::ip::tcp::socket& socket = *bytes->socket;
+    socket.async_read_some(into, [bytes = std::move(bytes), done = std::move(done)](
+                                     boost::system::error_code error, std::size_t count) mutable {
+      if (error == asio::error::eof) bytes->at_end = true;
+      done(error, count);
+    });
+    return;
+  }
   auto read = [](std::shared_ptr<Shared> shared, asio::mutable_buffer buffer) -> asio::awaitable<Outcome> {
     if (shared->cancelled) co_return Outcome{asio::error::operation_aborted, 0};
     if (buffer.size() == 0) co_return Outcome{};
@@ -62,8 +90,22 @@ void ByteStreamAdapter::start_read(std::shared_ptr<Shared> bytes, executor_type 
   asio::co_spawn(executor, read(std::move(bytes), into), completion(std::move(done)));
 }
 
-void ByteStreamAdapter::start_write(std::shared_ptr<Shared> bytes, executor_type executor,
-                                    std::span<const asio::const_buffer> from, Completion done) {
+void ByteStreamAdapter::start_write(std::shared_ptr<Shared> bytes, executor_type executor, const Gather& parts,
+                                    std::size_t count, Completion done) {
+  if (bytes->socket != nullptr) {
+    if (bytes->cancelled) {
+      asio::post(executor, [done = std::move(done)]() mutable { done(asio::error::operation_aborted, 0); });
+      return;
+    }
+    // The socket gathers the whole sequence into one send itself; the operation keeps its own
+    // copy of the pieces.
+    bytes->socket->async_write_some(Pieces{parts, count}, [bytes, done = std::move(done)](boost::system::error_code error,
+                                                                          std::size_t count) mutable {
+      done(error, count);
+    });
+    return;
+  }
+  const std::span<const asio::const_buffer> from(parts.data(), count);
   // One block to write: the first buffer itself when it is large or alone, else a copy of as
   // much of the sequence as fits the copy limit.
   std::vector<std::uint8_t> gathered;

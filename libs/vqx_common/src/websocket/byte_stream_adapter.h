@@ -88,7 +88,7 @@ class ByteStreamAdapter {
     auto [from, count] = gather(buffers);
     return asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
         [bytes = bytes_, executor = executor_](auto handler, const Gather& parts, std::size_t parts_count) {
-          start_write(bytes, executor, std::span(parts).first(parts_count), Completion(std::move(handler)));
+          start_write(bytes, executor, parts, parts_count, Completion(std::move(handler)));
         },
         token, from, count);
   }
@@ -98,8 +98,8 @@ class ByteStreamAdapter {
 
   static void start_read(std::shared_ptr<Shared> bytes, executor_type executor, asio::mutable_buffer into,
                          Completion done);
-  static void start_write(std::shared_ptr<Shared> bytes, executor_type executor,
-                          std::span<const asio::const_buffer> from, Completion done);
+  static void start_write(std::shared_ptr<Shared> bytes, executor_type executor, const Gather& parts,
+                          std::size_t count, Completion done);
 
   template <class Buffers>
   static asio::mutable_buffer first_buffer(const Buffers& buffers) {
