@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,6 +23,7 @@
 
 #include "config/home_dir.h"
 #include "socket_client/connect.h"
+#include "vqx_common/testing/benchmark_summary.h"
 #include "vqx_common/testing/loopback_server.h"
 #include "vqx_common/testing/serve_requests.h"
 #include "vqx_common/testing/websocket_server.h"
@@ -168,32 +168,15 @@ BENCHMARK(BM_WebSocket_KeptOpen)->UseRealTime()->Repetitions(kRepetitions)->Repo
 BENCHMARK(BM_FramedTcp_Connect)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WebSocket_Connect)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-// Keeps the median real and CPU time per round of each benchmark for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  struct Figures {
-    double real_ns = 0, cpu_ns = 0;
-  };
-  std::map<std::string, Figures> medians;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      Figures& figures = medians[run.run_name.function_name];
-      figures.real_ns = run.GetAdjustedRealTime();
-      if (const auto cpu = run.counters.find("cpu_ns"); cpu != run.counters.end()) figures.cpu_ns = cpu->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void print_ratio(const RecordingReporter& reporter, const std::string& ours, const std::string& base, double goal) {
-  const auto a = reporter.medians.find(ours);
-  const auto b = reporter.medians.find(base);
-  if (a == reporter.medians.end() || b == reporter.medians.end()) return;
+void print_ratio(const testing::MedianReporter& reporter, const std::string& ours, const std::string& base, double goal) {
+  const auto* a = reporter.find(ours);
+  const auto* b = reporter.find(base);
+  if (a == nullptr || b == nullptr) return;
+  const double a_cpu = a->counters.at("cpu_ns");
+  const double b_cpu = b->counters.at("cpu_ns");
   std::printf("%-22s %8.1f us vs %-22s %8.1f us: ratio %.2fx; CPU %7.1f vs %7.1f us: ratio %.2fx (goal <= %.1fx)\n",
-              ours.c_str(), a->second.real_ns / 1000, base.c_str(), b->second.real_ns / 1000,
-              a->second.real_ns / b->second.real_ns, a->second.cpu_ns / 1000, b->second.cpu_ns / 1000,
-              a->second.cpu_ns / b->second.cpu_ns, goal);
+              ours.c_str(), a->real_ns / 1000, base.c_str(), b->real_ns / 1000, a->real_ns / b->real_ns, a_cpu / 1000,
+              b_cpu / 1000, a_cpu / b_cpu, goal);
 }
 
 }  // namespace
@@ -208,15 +191,8 @@ int main(int argc, char** argv) {
   std::string home = (std::filesystem::temp_directory_path() / "transport-bench-XXXXXX").string();
   if (::mkdtemp(home.data()) == nullptr) return 1;
   config::set_home_dir_override(home);
-  // The four alternate, so that a burst of load on a shared machine does not fall on one alone.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  if (!testing::initialize_interleaved(argc, argv)) return 1;
+  testing::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nMedians of %d runs:\n", kRepetitions);
