@@ -89,9 +89,10 @@ FramePoint markPosition(FrameSize size, std::uint64_t frameNumber) {
   return {static_cast<std::int32_t>((frameNumber * 8) % roomX), static_cast<std::int32_t>((frameNumber * 4) % roomY)};
 }
 
-std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber) {
+std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber, std::vector<std::uint8_t> reuse) {
   const std::size_t stride = std::size_t(size.width) * 4;
-  std::vector<std::uint8_t> bytes(stride * std::size_t(size.height));
+  std::vector<std::uint8_t> bytes = std::move(reuse);
+  bytes.resize(stride * std::size_t(size.height));
   const std::int32_t midX = size.width / 2;
   const std::int32_t midY = size.height / 2;
   // Each half is built once as a row and copied down.

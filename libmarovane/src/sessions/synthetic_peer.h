@@ -32,7 +32,8 @@ FrameSize displaySize(const PeerConfiguration& peer, std::int32_t display);
 // One BGRA frame, rows packed: red, green, blue and white quadrants (top-left, top-right,
 // bottom-left, bottom-right) with a black square that moves a step with every frame number.
 inline constexpr std::int32_t kMarkSize = 24;
-std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber);
+// Drawn into `reuse` (every byte is written, so a buffer of the right size is not cleared first).
+std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber, std::vector<std::uint8_t> reuse = {});
 // The top-left corner of the black square in that frame.
 struct FramePoint {
   std::int32_t x = 0;
