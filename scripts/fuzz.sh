@@ -13,7 +13,8 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMAROVANE_FUZZ=ON -DMAROVANE_TESTS=OFF -DMAROVANE_BENCHMARKS=OFF -DMAROVANE_CCACHE=OFF
 fi
-mapfile -t fuzzers < <(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p')
+# Qt's generated helper targets (<target>_autogen...) are no fuzzers.
+mapfile -t fuzzers < <(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v '_autogen')
 [ ${#fuzzers[@]} -gt 0 ] || { echo "no fuzz targets"; exit 1; }
 # shellcheck disable=SC2086
 cmake --build "$build" --target "${fuzzers[@]}" -- ${NINJA_ARGS:--j6 -l 18}
