@@ -14,9 +14,17 @@ pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
-# libzxcvbn ships no pkg-config file.
+# libzxcvbn ships no pkg-config file. The shared library: the UI that uses it is one, and the
+# static archive is not position-independent.
 find_path(ZXCVBN_INCLUDE_DIR zxcvbn.h REQUIRED)
-find_library(ZXCVBN_LIBRARY NAMES libzxcvbn.a zxcvbn REQUIRED)
+find_library(ZXCVBN_SHARED_LIBRARY NAMES libzxcvbn.so zxcvbn REQUIRED)
 add_library(zxcvbn::zxcvbn UNKNOWN IMPORTED)
-set_target_properties(zxcvbn::zxcvbn PROPERTIES IMPORTED_LOCATION ${ZXCVBN_LIBRARY}
+set_target_properties(zxcvbn::zxcvbn PROPERTIES IMPORTED_LOCATION ${ZXCVBN_SHARED_LIBRARY}
   INTERFACE_INCLUDE_DIRECTORIES ${ZXCVBN_INCLUDE_DIR})
+# The WebRTC transport runs on GStreamer's webrtcbin. Its own library, libgstwebrtc-1.0, comes
+# without headers here (their Debian package pulls a computer-vision stack), so it is found by
+# its file name and its few functions are declared by the transport.
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-sdp-1.0)
+find_library(GST_WEBRTC_LIBRARY NAMES gstwebrtc-1.0 libgstwebrtc-1.0.so.0 REQUIRED)
+add_library(GstWebRtc::GstWebRtc UNKNOWN IMPORTED)
+set_target_properties(GstWebRtc::GstWebRtc PROPERTIES IMPORTED_LOCATION ${GST_WEBRTC_LIBRARY})

@@ -1,11 +1,20 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# mv_add_gtest(NAME <name> SOURCES <files...> LIBS <targets...> [QT])
+# mv_add_gtest(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>])
 # Builds one GoogleTest executable beside the module it tests and registers its cases with CTest.
 # QT: the tests use Qt widgets or the Qt event loop; they run on the offscreen platform.
+# TIMEOUT: the limit of each case (120 s unless given), for cases that run whole installations.
+# Such cases are also given that cost, so that CTest starts them first and the many short cases
+# run beside them instead of after them.
 function(mv_add_gtest)
-  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(cost 0)
+  if(ARG_TIMEOUT)
+    set(cost ${ARG_TIMEOUT})
+  else()
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main marovane_warnings)
   set(env "MAROVANE_TEST=1")
@@ -18,5 +27,5 @@ function(mv_add_gtest)
   string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT} COST ${cost})
 endfunction()

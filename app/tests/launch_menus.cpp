@@ -5,11 +5,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
-#include <memory>
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
+#include "desktop/pages/view_camera_page/view_camera_page.h"
 #include "desktop/screen/session_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
@@ -24,19 +24,25 @@ using namespace marovane::ui;
 
 namespace {
 
-constexpr int kTickMs = 100;
-constexpr int kTicks = 150;  // 15 s for the session to start
-
+// A session page (remote desktop or camera) and its toolbar.
 struct Shown {
   UiWindow* window = nullptr;
-  RemotePage* page = nullptr;
+  QWidget* page = nullptr;
+  RemoteToolbar* toolbar = nullptr;
 };
 
-Shown firstRemoteWithToolbar(QObject* app) {
+RemoteToolbar* toolbarOf(QWidget* page) {
+  if (auto* remote = qobject_cast<RemotePage*>(page)) return remote->toolbar();
+  if (auto* camera = qobject_cast<ViewCameraPage*>(page)) return camera->toolbar();
+  return nullptr;
+}
+
+Shown firstSessionWithToolbar(QObject* app) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
-    for (RemotePage* page : window->widget()->findChildren<RemotePage*>()) {
-      if (page->toolbar() && page->toolbar()->shown() && page->isVisible()) return {window, page};
+    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
+      RemoteToolbar* toolbar = toolbarOf(page);
+      if (toolbar && toolbar->shown() && page->isVisible()) return {window, page, toolbar};
     }
   }
   return {};
@@ -54,39 +60,48 @@ QString entryLine(QWidget* item) {
   return line;
 }
 
-void printItems(const std::vector<QWidget*>& items, const QString& prefix) {
+void listItems(const std::vector<QWidget*>& items, const QString& prefix, QStringList& lines) {
   for (QWidget* item : items) {
     if (qobject_cast<PopupMenuItem*>(item) == nullptr) continue;  // dividers
     const QString line = entryLine(item);
-    qInfo("menu: %s%s", qPrintable(prefix), qPrintable(line));
+    lines << QStringLiteral("menu: ") + prefix + line;
     if (auto* sub = qobject_cast<PopupSubMenuItem*>(item)) {
       sub->handleTap();
       // The submenu's overlay is its own panel.
-      if (PopupMenuOverlay* panel = sub->submenuPanel()) printItems(panel->items(), prefix + line + QStringLiteral(" > "));
+      if (PopupMenuOverlay* panel = sub->submenuPanel()) listItems(panel->items(), prefix + line + QStringLiteral(" > "), lines);
     }
   }
 }
 
-void saveAndList(QWidget* top, const QString& dir) {
-  auto routes = top->findChildren<PopupMenuRoute*>();
-  top->grab().save(dir + QStringLiteral("/launch_menu.png"));
-  if (routes.isEmpty()) {
-    qWarning("no menu is open");
-    return;
+// A menu opened by an earlier step closes first, as a press elsewhere would close it.
+void closeOpenMenus(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr) continue;
+    for (PopupMenuRoute* route : window->widget()->findChildren<PopupMenuRoute*>()) {
+      if (route->canPop()) route->pop();
+    }
   }
-  printItems(routes.last()->panel()->items(), QString());
 }
 
-bool openMenu(const Shown& shown, const LaunchMenuRequest& request) {
-  if (request.tabMenu) {
-    auto* tabs = shown.window->widget()->findChild<SessionTabPage*>();
-    if (tabs == nullptr || tabs->controller().length() == 0) return false;
-    const QString key = tabs->controller().state().tabs.front().key;
-    const QPoint at = shown.page->mapToGlobal(QPoint(80, 0));
-    return showSessionTabMenu(shown.window->context(), tabs->controller(), key, at) != nullptr;
+}  // namespace
+
+bool remoteToolbarsPlaced(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
+    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
+      RemoteToolbar* toolbar = toolbarOf(page);
+      if (page->isVisible() && toolbar != nullptr && !toolbar->shown()) return false;
+    }
   }
-  for (auto* button : shown.page->toolbar()->findChildren<IconMenuButton*>()) {
-    if (button->toolTip() != request.toolbarTooltip || !button->isVisible()) continue;
+  return true;
+}
+
+bool openToolbarMenu(QObject* app, const QString& tooltip) {
+  const Shown shown = firstSessionWithToolbar(app);
+  if (shown.page == nullptr) return false;
+  closeOpenMenus(app);
+  for (auto* button : shown.toolbar->findChildren<IconMenuButton*>()) {
+    if (button->toolTip() != tooltip || !button->isVisible()) continue;
     if (auto* submenu = qobject_cast<IconSubmenuButton*>(button)) {
       submenu->open();
     } else {
@@ -97,32 +112,43 @@ bool openMenu(const Shown& shown, const LaunchMenuRequest& request) {
   return false;
 }
 
-}  // namespace
+// The first shown terminal window's tab page with a tab.
+static TerminalTabPage* firstTerminalTabs(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
+    for (TerminalTabPage* tabs : window->widget()->findChildren<TerminalTabPage*>()) {
+      if (tabs->isVisible() && tabs->controller().length() > 0) return tabs;
+    }
+  }
+  return nullptr;
+}
 
-void openLaunchMenu(QObject* app, LaunchMenuRequest request, std::function<void(int)> done) {
-  auto ticks = std::make_shared<int>(0);
-  auto* timer = new QTimer(app);
-  timer->setInterval(kTickMs);
-  QObject::connect(timer, &QTimer::timeout, app, [app, request, done, ticks, timer] {
-    const Shown shown = firstRemoteWithToolbar(app);
-    if (shown.page == nullptr) {
-      if (++*ticks < kTicks) return;
-      timer->deleteLater();
-      qWarning("no remote window showed its toolbar");
-      done(1);
-      return;
-    }
-    timer->deleteLater();
-    if (!openMenu(shown, request)) {
-      qWarning("no such menu: %s", qPrintable(request.tabMenu ? QStringLiteral("tab menu") : request.toolbarTooltip));
-      done(1);
-      return;
-    }
-    // The entries may wait for the session; the menu is drawn by then.
-    QTimer::singleShot(800, app, [shown, request, done] {
-      saveAndList(shown.page->window(), request.dir);
-      done(0);
-    });
-  });
-  timer->start();
+bool openFirstTabMenu(QObject* app) {
+  const Shown shown = firstSessionWithToolbar(app);
+  closeOpenMenus(app);
+  if (shown.page == nullptr) {
+    TerminalTabPage* terminals = firstTerminalTabs(app);
+    if (terminals == nullptr) return false;
+    const QString key = terminals->controller().state().tabs.front().key;
+    return terminals->showTabMenu(key, terminals->mapToGlobal(QPoint(80, 10))) != nullptr;
+  }
+  auto* tabs = shown.window->widget()->findChild<SessionTabPage*>();
+  if (tabs == nullptr || tabs->controller().length() == 0) return false;
+  const QString key = tabs->controller().state().tabs.front().key;
+  const QPoint at = shown.page->mapToGlobal(QPoint(80, 0));
+  return showSessionTabMenu(shown.window->context(), tabs->controller(), key, at) != nullptr;
+}
+
+QStringList listOpenMenu(QObject* app, const QString& dir) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    QWidget* top = window->widget();
+    if (top == nullptr || !top->isVisible()) continue;
+    const auto routes = top->findChildren<PopupMenuRoute*>();
+    if (routes.isEmpty()) continue;
+    top->grab().save(dir + QStringLiteral("/launch_menu.png"));
+    QStringList lines;
+    listItems(routes.last()->panel()->items(), QString(), lines);
+    return lines;
+  }
+  return {};
 }

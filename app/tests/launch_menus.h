@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <QStringList>
 
 class QObject;
 
-// Opens a menu of the first remote window once its toolbar shows: the toolbar button's menu with
-// that tooltip, or the first tab's menu. Then saves <dir>/launch_menu.png, prints each entry as
-// "menu: <label>" ("menu: <submenu> > <label>" inside a sub-menu, " [checked]" or " [disabled]"
-// added) and calls `done` with the exit code.
-struct LaunchMenuRequest {
-  QString dir;
-  QString toolbarTooltip;  // empty: the tab menu
-  bool tabMenu = false;
-};
-void openLaunchMenu(QObject* app, LaunchMenuRequest request, std::function<void(int exitCode)> done);
+// The session windows' own menus (remote desktop, camera and terminal), reached by the snapshot
+// tool's steps.
+
+// Whether every shown session page has placed its toolbar (pages without one count as placed).
+bool remoteToolbarsPlaced(QObject* app);
+
+// Opens the menu of the first session window's toolbar button with that tooltip, or its first
+// tab's menu (of a terminal window when no session window shows a toolbar), once any open menu
+// has closed; false when there is no such button or tab.
+bool openToolbarMenu(QObject* app, const QString& tooltip);
+bool openFirstTabMenu(QObject* app);
+
+// Saves the window holding the open menu to <dir>/launch_menu.png and gives each entry as
+// "menu: <label>" ("menu: <submenu> > <label>" inside a sub-menu, " [checked]" or
+// " [disabled]" added); sub-menus are opened to be listed. Empty when no menu is open.
+QStringList listOpenMenu(QObject* app, const QString& dir);

@@ -1,71 +1,104 @@
-// Renders the main window to <dir>/main.png, presses the settings button and renders it again to
-// <dir>/settings.png, then ends. Given launch arguments after <dir> (such as a link), starts with
-// them instead and renders the screen and every shown window once start-up has settled.
-// `<dir> --menu <tooltip> ARGS...` opens that toolbar button's menu of the first remote window once
-// its toolbar shows, `<dir> --tab-menu ARGS...` its first tab's menu; both save launch_menu.png and
-// print the entries.
+// Renders windows of the app to PNG files for a look by eye (under a display server):
+//   marovane_window_snapshots DIR [STEPS...] [LAUNCH ARGUMENTS...]
+// Without either it renders the main window to DIR/main.png, presses the settings button and
+// renders it again to DIR/settings.png. Otherwise it starts with the launch arguments (such as a
+// link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
+// --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
+// --dialog, --type, --set-password, --file-panes, --send), each followed by 500 ms, and saves every
+// shown window as DIR/launch_window_N.png, the main window also as DIR/main.png, and prints each
+// shown terminal's rows as "terminal: ROW". A step that finds no control ends the run with exit
+// code 3.
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
+#include "control_walk.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/tabbar/action_icon.h"
-#include "host_channel.h"
-#include "launch_menus.h"
+#include "launch_terminal.h"
 #include "libmarovane_entry.h"
 #include "main/ui_window.h"
 #include "marovane_app.h"
 #include "qt_host_platform.h"
+#include "snapshot_steps.h"
+#include "step_driver.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
-  const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-  marovane::app::FullscreenWorkAreas workAreas;
-  marovane::app::QtHostPlatform platform(workAreas);
-  marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
-  QStringList launchArgs = QCoreApplication::arguments().mid(2);
-  LaunchMenuRequest menu{dir, {}, false};
-  if (!launchArgs.isEmpty() && launchArgs.front() == QStringLiteral("--tab-menu")) {
-    menu.tabMenu = true;
-    launchArgs.removeFirst();
-  } else if (launchArgs.size() >= 2 && launchArgs.front() == QStringLiteral("--menu")) {
-    menu.toolbarTooltip = launchArgs.at(1);
-    launchArgs.remove(0, 2);
+namespace {
+
+constexpr int kSettleMs = 1500;
+constexpr int kExitUsage = 2;
+
+void printLine(const QString& line) {
+  std::fputs(qPrintable(line + u'\n'), stdout);
+  std::fflush(stdout);
+}
+
+void saveShownWindows(QObject* app, const QString& dir, QWidget* mainWindow, bool withScreen) {
+  if (withScreen) QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
+  int n = 0;
+  for (QWidget* shown : shownWindows()) {
+    shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
+    printLine(QStringLiteral("shown: %1").arg(shown->windowTitle()));
   }
-  marovane::ui::UiWindow* window = marovane.start(launchArgs);
-  if (menu.tabMenu || !menu.toolbarTooltip.isEmpty()) {
-    openLaunchMenu(&marovane, menu, [](int code) { QCoreApplication::exit(code); });
-    return app.exec();
-  }
-  if (!launchArgs.isEmpty()) {
-    QTimer::singleShot(2000, [&] {
-      QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
-      int n = 0;
-      for (QWidget* shown : QApplication::topLevelWidgets()) {
-        if (!shown->isVisible()) continue;
-        shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
-        qInfo("shown: %s", qPrintable(shown->windowTitle()));
-      }
-      QCoreApplication::exit(0);
-    });
-    return app.exec();
-  }
+  if (mainWindow != nullptr && mainWindow->isVisible()) mainWindow->grab().save(dir + QStringLiteral("/main.png"));
+  for (const QString& row : terminalRows(app)) printLine(row);
+}
+
+// The first look: the main window, then its settings tab.
+void snapshotMainAndSettings(marovane::ui::UiWindow* window, const QString& dir) {
   auto grab = [window](const QString& path) {
     QWidget* widget = window->widget();
     QGuiApplication::primaryScreen()->grabWindow(0).save(path + QStringLiteral("_screen.png"));
     widget->grab().save(path + QStringLiteral(".png"));
   };
-  QTimer::singleShot(1500, [&] {
+  QTimer::singleShot(kSettleMs, [window, dir, grab] {
     grab(dir + QStringLiteral("/main"));
     if (auto* page = window->widget()->findChild<marovane::ui::DesktopTabPage*>()) page->settingsButton()->click();
-    QTimer::singleShot(800, [&] {
+    QTimer::singleShot(800, [dir, grab] {
       grab(dir + QStringLiteral("/settings"));
       QCoreApplication::exit(0);
     });
   });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+  const ParsedSnapshotArguments parsed = parseSnapshotArguments(QCoreApplication::arguments().mid(2));
+  if (!parsed.arguments) {
+    std::fprintf(stderr, "error: %s\n", qPrintable(parsed.error));
+    return kExitUsage;
+  }
+  const SnapshotArguments& arguments = *parsed.arguments;
+
+  marovane::app::FullscreenWorkAreas workAreas;
+  marovane::app::QtHostPlatform platform(workAreas);
+  marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
+  marovane::ui::UiWindow* window = marovane.start(arguments.launchArguments);
+  if (arguments.steps.empty() && arguments.launchArguments.isEmpty()) {
+    snapshotMainAndSettings(window, dir);
+    return app.exec();
+  }
+
+  const bool launched = !arguments.launchArguments.isEmpty();
+  StepDriver::Options options;
+  options.dir = dir;
+  options.print = printLine;
+  options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
+  // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
+  options.typeIntoTerminal = launched;
+  options.done = [&marovane, dir, window, launched](int exitCode) {
+    if (exitCode == 0) saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
+    QCoreApplication::exit(exitCode);
+  };
+  auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
+  whenSettled(&marovane, kSettleMs, [driver] { driver->start(); });
   return app.exec();
 }

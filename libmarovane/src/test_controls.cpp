@@ -4,10 +4,12 @@
 #include <string>
 
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
+#include "sessions/terminal_shells.h"
 #include "sessions/texture_targets.h"
 #include "standin/control_operation.h"
 #include "standin/core_state.h"
@@ -22,7 +24,9 @@ extern "C" void mvtest_reset(void) {
   PeerScheduler::instance().clear();
   PeerScheduler::instance().useManualClock(false);
   HeldReplies::instance().releaseAll();
+  TerminalShells::instance().clear();
   PostWorker::instance().waitIdle();
+  FileTransfers::instance().clear();
   SessionStreams::instance().clear();
   CursorShapes::instance().clear();
   SessionRegistry::instance().clear();

@@ -43,34 +43,11 @@ const EnumNames kPrivacyModeNames{"PrivacyModeState", kPrivacyModeStateNames};
 const EnumNames kPortableServiceNames{"DataPortableService", kDataPortableServiceNames};
 const EnumNames kCustomEventNames{"CustomEvent", ipc::kCustomEventNames};
 
-const FixedSequenceTexts kCursorArray{"struct Cursor", "struct Cursor with 5 elements"};
-
-template <class Source>
-void read_cursor_element(Cursor& out, std::size_t index, Source&& source) {
-  detail::read_field(out, index, std::forward<Source>(source));
-}
-
 }  // namespace
 
-Cursor Codec<Cursor>::read(Reader& reader) {
-  const auto c = reader.skip_whitespace();
-  if (c == '[') {
-    Cursor out;
-    read_fixed_sequence(reader, 5, kCursorArray, [&](std::size_t i) { read_cursor_element(out, i, reader); });
-    return out;
-  }
-  return read_record<Cursor>(reader, "struct Cursor");
-}
+Cursor Codec<Cursor>::read(Reader& reader) { return read_plain_record<Cursor>(reader, "Cursor"); }
 
-Cursor Codec<Cursor>::read(BufferedValue&& value) {
-  if (value.kind() == BufferedValue::Kind::Sequence) {
-    Cursor out;
-    read_fixed_sequence(std::move(value), 5, kCursorArray,
-                        [&](std::size_t i, BufferedValue&& item) { read_cursor_element(out, i, std::move(item)); });
-    return out;
-  }
-  return read_record<Cursor>(std::move(value), "struct Cursor");
-}
+Cursor Codec<Cursor>::read(BufferedValue&& value) { return read_plain_record<Cursor>(std::move(value), "Cursor"); }
 
 void Codec<Cursor>::write(Writer& writer, const Cursor& value) {
   writer.begin_object();

@@ -35,6 +35,10 @@ struct ProcessSnapshot {
 };
 std::optional<ProcessSnapshot> process_snapshot(pid_t pid);
 
+// Only the start of a process (one read of its stat file): enough to tell, after its identity
+// was read once, that the id still names the same process.
+std::optional<std::uint64_t> process_start_ticks(pid_t pid);
+
 // The system's clock ticks since boot now; a process with a later start cannot be the one
 // that made an earlier connection.
 std::uint64_t boot_ticks_now();

@@ -100,6 +100,12 @@ std::optional<ProcessSnapshot> process_snapshot(pid_t pid) {
   return snapshot;
 }
 
+std::optional<std::uint64_t> process_start_ticks(pid_t pid) {
+  const auto stat = read_proc_file(AT_FDCWD, ("/proc/" + std::to_string(pid) + "/stat").c_str());
+  if (!stat) return std::nullopt;
+  return start_ticks_of(*stat);
+}
+
 std::uint64_t boot_ticks_now() {
   timespec now{};
   ::clock_gettime(CLOCK_BOOTTIME, &now);

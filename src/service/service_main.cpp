@@ -8,19 +8,24 @@
 #include <thread>
 
 #include "base/utf8.h"
+#include "common/hwcodec_child.h"
+#include "common/service_bindings.h"
 #include "config/paths.h"
+#include "hwcodec/hwcodec_check.h"
 #include "ipc/channel/dispatcher/ipc_services.h"
 #include "log/init_log.h"
 #include "log/log.h"
 #include "orlena_brand/custom_client.h"
+#include "platform/exchange_paths.h"
+#include "platform/launchd/write_plists.h"
 #include "platform/main_queue.h"
 #include "platform/root_dir.h"
 #include "platform/thread_name.h"
 #include "privacy_mode/ipc_binding.h"
 #include "server/input_service/ipc_binding.h"
-#include "service/daemon_hooks.h"
 #include "service/ipc_server.h"
 #include "trusted_devices/ipc_binding.h"
+#include "updater/scheduler/update_scheduler.h"
 
 namespace marovane::service {
 namespace {
@@ -29,10 +34,7 @@ constexpr const char* kPlatformTarget = "libmarovane::platform::macos";
 
 void start_updater_thread() {
   try {
-    std::thread updater([] {
-      platform::set_current_thread_name("marovane-auto-update");
-      update_scheduler_thread();
-    });
+    std::thread updater([] { updater::update_scheduler_thread(); });
     updater.detach();
   } catch (const std::system_error& error) {
     VQX_ERROR(vqx::log::get("libmarovane::updater"), "[root-update] Failed to start scheduler thread: {}",
@@ -60,6 +62,7 @@ void start_root_daemon() {
   const auto log = vqx::log::get(kPlatformTarget);
   if (log->should_log(spdlog::level::info)) VQX_INFO(log, "Username: {}", current_username());
   trusted_devices::bind_trusted_device_services(ipc::ipc_services());
+  common::bind_common_services(ipc::ipc_services());
   privacy_mode::bind_privacy_mode_services(ipc::ipc_services());
   server::input_service::bind_input_services(ipc::ipc_services());
   // Privacy mode and the key-ups work on the main queue, which this process's main thread
@@ -80,9 +83,23 @@ void service_main(const std::vector<std::string>& args) {
   // Every fixed path lives under the root, so it is known before anything is read or written.
   platform::install_root_from_environment();
   brand::load_custom_client_config();
+  // The codec probe's child: this executable started by the probe, which must not go on into
+  // a second daemon on the same sockets.
+  if (args.size() >= 2 && args[1] == quarn::hwcodec::kCheckHwcodecArgument) {
+    std::exit(common::run_hwcodec_check_child(quarn::hwcodec::system_hwcodec_probe()));
+  }
   if (args.size() >= 2 && args[1] == "--write-plists") {
-    if (const auto error = write_plists()) {
-      std::fprintf(stderr, "Failed to write plists: %s\n", error->c_str());
+    if (auto written = platform::launchd::write_plists(); !written) {
+      std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());
+      std::exit(1);
+    }
+    std::exit(0);
+  }
+  // The root update script swaps the installed and the staged bundle with this command, so that
+  // the installed path is never empty, not even for a moment.
+  if (args.size() == 4 && args[1] == "--exchange-paths") {
+    if (auto exchanged = platform::exchange_paths(args[2], args[3]); !exchanged) {
+      std::fprintf(stderr, "Failed to exchange paths: %s\n", exchanged.error().c_str());
       std::exit(1);
     }
     std::exit(0);

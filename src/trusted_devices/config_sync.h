@@ -8,10 +8,11 @@
 
 namespace marovane::trusted_devices {
 
-// Stores the user's records as root's and copies the user's grant fields once the
-// authentication settings read back in sync. All or nothing, under the storage lock: when the
-// settings cannot be read or the grant fields cannot be stored, root's Config and Config2 are
-// put back as they were and the error is returned. Runs on a blocking thread.
+// Stores the user's records as root's, then copies the user's grant fields once the
+// authentication settings read back in sync; all under the storage lock. When the settings
+// cannot be read or disagree, or the grant fields cannot be stored, the user's settings stay
+// stored beside root's own grant fields and the error is returned: the user reconnects after the
+// sync. Runs on a blocking thread.
 std::optional<std::string> store_synced_config(vqx::config::Config config, vqx::config::Config2 config2);
 
 }  // namespace marovane::trusted_devices

@@ -1,6 +1,7 @@
 #include "trusted_devices/credential_changes.h"
 
 #include "config/config.h"
+#include "log/log.h"
 #include "ipc/channel/dispatcher/password_checks.h"
 #include "trusted_devices/revocation.h"
 
@@ -30,7 +31,13 @@ std::optional<std::string> set_salt_with_grants(const std::string& salt, bool sa
     Config::set_salt(salt);
     return std::nullopt;
   }
-  return apply_with_revocation([&] { Config::set_salt(salt); });
+  // A salt that a hashed password refuses is an error of the request, and no grant goes for it.
+  return apply_with_revocation([&] { Config::set_salt(salt); },
+                               [&]() -> std::optional<std::string> {
+                                 auto refused = Config::salt_change_refusal(salt);
+                                 if (refused) VQX_ERROR(vqx::log::get("libmarovane::trusted_devices"), "{}", *refused);
+                                 return refused;
+                               });
 }
 
 }  // namespace marovane::trusted_devices

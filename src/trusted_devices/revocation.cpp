@@ -22,9 +22,14 @@ std::optional<std::string> check_settings_before_scope_change() {
   return std::nullopt;
 }
 
-std::optional<std::string> apply_with_revocation(const std::function<void()>& apply) {
+std::optional<std::string> apply_with_revocation(const std::function<void()>& apply,
+                                                 const std::function<std::optional<std::string>()>& refusal) {
   auto guard = lock_trusted_device_storage();
   if (!guard) return guard.error();
+  // Judged under the lock that every credential change takes, so nothing changes it meanwhile.
+  if (refusal) {
+    if (auto refused = refusal()) return refused;
+  }
   const auto present = trusted_device_grants_stored();
   if (!present) return present.error();
   if (!*present) {

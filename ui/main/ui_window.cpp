@@ -8,7 +8,6 @@
 #include <chrono>
 
 #include "base/guarded_call.h"
-#include "common/main_window_methods/main_window_methods.h"
 #include "common/options/option_helpers.h"
 #include "common/refresh_wrapper/refresh_wrapper.h"
 #include "common/refresh_wrapper/window_reload.h"
@@ -227,7 +226,6 @@ QCoro::Task<void> UiWindow::runMainApp() {
   auto* page = new DesktopTabPage(*context_);
   setRoot(page);
   installShiftListener();
-  registerMainWindowServices();
   context_->theme().apply(context_->theme().currentThemeMode());
   followPlatformBrightness();
   const bool alwaysOnTop = valueOrLog(ffi.ffiBind().mainGetBuildinOption(optionKey(keys::kMainWindowAlwaysOnTop)),
@@ -251,19 +249,6 @@ QCoro::Task<void> UiWindow::runMainApp() {
     window_->setFixedSize(window_->size());
   }
   started_ = true;
-}
-
-void UiWindow::registerMainWindowServices() {
-  WindowContext* context = context_.get();
-  // What the home page sets up when it starts: the links that reach the running app, the end
-  // of the process when no window is shown, and the answers to the other windows.
-  linkSubscription_ = std::make_unique<UniLinksSubscription>(listenUniLinks(*context_));
-  context_->multiWindowManager().registerActiveWindowListener(
-      [context]() -> QCoro::Task<void> { co_await onActiveWindowChanged(*context); });
-  MainWindowMethodHooks hooks;
-  hooks.reload = [context] { reloadCurrentWindow(*context); };
-  hooks.refreshCurrentUser = [context] { return globalModels(*context).user.refreshCurrentUser(); };
-  registerMainWindowMethods(*context_, std::move(hooks));
 }
 
 QCoro::Task<bool> UiWindow::handleStartupLinks() {

@@ -79,7 +79,6 @@ class UiWindow : public QObject {
   void attachToMultiWindowHost();
   void installShiftListener();
   // The main window's answers to other windows and its active-window listener.
-  void registerMainWindowServices();
   // Hands the start-up link (or the boot arguments) to the link handling; true when a session
   // window was opened for it.
   QCoro::Task<bool> handleStartupLinks();

@@ -83,6 +83,15 @@ void SessionTest::showUnscaledDisplay(QSizeF canvasSize, const std::string& plat
   deliverReplies();
 }
 
+void SessionTest::fitCanvasToPage(CanvasModel& canvas, const QWidget& page) {
+  const QWidget* shown = &page;
+  canvas.setWindowSource([shown, &canvas] {
+    return CanvasWindow{QSizeF(shown->width() + canvas.leftToEdge() + canvas.rightToEdge(),
+                               shown->height() + canvas.topToEdge() + canvas.bottomToEdge()),
+                        1.0};
+  });
+}
+
 std::string SessionTest::sessionText() const { return ffi->sessionId().toString(QUuid::WithoutBraces).toStdString(); }
 
 void SessionTest::post(const nlohmann::ordered_json& event) { postText(event.dump()); }
@@ -93,11 +102,7 @@ void SessionTest::postText(const std::string& text) {
 }
 
 std::vector<nlohmann::ordered_json> SessionTest::callsOf(const std::string& operation) {
-  std::vector<nlohmann::ordered_json> found;
-  for (const auto& call : journal()) {
-    if (call["op"] == operation) found.push_back(call["args"]);
-  }
-  return found;
+  return journalCalls(operation);
 }
 
 }  // namespace marovane::ui::testing

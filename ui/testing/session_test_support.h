@@ -36,6 +36,9 @@ class SessionTest : public StandinTest {
   void showUnscaledDisplay(QSizeF canvasSize, const std::string& platform = "Windows",
                            const std::string& version = "1.4.8");
 
+  // The page is the whole canvas area of its window: the window around it grows with it.
+  static void fitCanvasToPage(CanvasModel& canvas, const QWidget& page);
+
   // Posts a session event to the session's stream as the core would and lets it be handled.
   void post(const nlohmann::ordered_json& event);
   void postText(const std::string& text);

@@ -113,6 +113,14 @@ nlohmann::ordered_json journal() {
   return json;
 }
 
+std::vector<nlohmann::ordered_json> journalCalls(const std::string& operation) {
+  std::vector<nlohmann::ordered_json> found;
+  for (const auto& call : journal()) {
+    if (call["op"] == operation) found.push_back(call["args"]);
+  }
+  return found;
+}
+
 std::vector<std::string> journalOps() {
   std::vector<std::string> ops;
   for (const auto& call : journal()) ops.push_back(call["op"].get<std::string>());

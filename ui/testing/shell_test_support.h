@@ -80,6 +80,8 @@ class ManualClock {
 // The calls the stand-in core received since the last reset.
 nlohmann::ordered_json journal();
 std::vector<std::string> journalOps();
+// The arguments of every journaled call of one operation, oldest first.
+std::vector<nlohmann::ordered_json> journalCalls(const std::string& operation);
 // Makes the next call of the operation answer this JSON value.
 void queueAnswer(const char* operation, const nlohmann::ordered_json& answer);
 

@@ -12,10 +12,12 @@
 #include "config/temporary_password/temporary_password.h"
 #include "standin/post_worker.h"
 #include "vqx_common/testing/reset_hooks.h"
+#include "sessions/terminal_shells.h"
 
 using namespace marovane::standin;
 
 extern "C" void mvtest_restart_core(void) {
+  TerminalShells::instance().clear();
   PostWorker::instance().waitIdle();
   vqx::config::reset_process_state_for_tests();
   vqx::config::reset_local_config_for_tests();
@@ -23,6 +25,7 @@ extern "C" void mvtest_restart_core(void) {
   OptionFile::instance().forget();
   CoreRuntime::instance().forget();
   forgetTestConfiguration();
+  forgetAskedPermissions();
   guardTestHome();
 }
 

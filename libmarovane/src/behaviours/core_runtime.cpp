@@ -24,6 +24,11 @@ void CoreRuntime::setHomeDir(std::string home) {
   state_.homeDir = std::move(home);
 }
 
+std::string CoreRuntime::deviceId() {
+  std::lock_guard lock(mutex_);
+  return state_.deviceId;
+}
+
 std::string CoreRuntime::homeDir() {
   {
     std::lock_guard lock(mutex_);

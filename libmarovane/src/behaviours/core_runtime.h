@@ -18,6 +18,7 @@ class CoreRuntime {
   void setHomeDir(std::string home);
   // The home folder set by a window, else the user's.
   std::string homeDir();
+  std::string deviceId();
   void windowStarted(std::string documentsDir);
   void linkServerStarted();
   void connectionManagerStarted();

@@ -29,6 +29,7 @@ void defineAllBehaviours() {
   defineCommonValues();
   defineStartupAndStatus();
   defineSessions();
+  defineHomeState();
   registerShellBehaviours(defineBehaviour);
 }
 

@@ -40,5 +40,8 @@ void defineOptionScopes();
 void defineCommonValues();
 void defineStartupAndStatus();
 void defineSessions();
+void defineHomeState();
+// Forgets which permissions were asked for, as a restarted process would.
+void forgetAskedPermissions();
 
 }  // namespace marovane::standin

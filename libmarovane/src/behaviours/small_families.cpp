@@ -3,7 +3,6 @@
 // kind or fail plainly.
 
 #include <string>
-#include <vector>
 
 #include "behaviours/core_runtime.h"
 #include "behaviours/define.h"
@@ -19,15 +18,6 @@ namespace {
 
 // The system's usual double-click interval; the stand-in has no system setting to read.
 constexpr int kDoubleClickMilliseconds = 500;
-
-std::string joined(const std::vector<std::string>& ids) {
-  std::string text;
-  for (const std::string& id : ids) {
-    if (!text.empty()) text += ',';
-    text += id;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -73,12 +63,6 @@ void defineSmallFamilies() {
   // Every window of the process reads the one set of records: options are always in step.
   define<Op::option_synced>([]() -> Json { return true; });
 
-  // Without a rendezvous server no peer can be reached: each queried peer is reported
-  // offline, none online.
-  define<Op::query_onlines>([](const auto& args) -> Json {
-    sendGlobalEvent({{"name", "callback_query_onlines"}, {"onlines", ""}, {"offlines", joined(args.ids)}});
-    return nullptr;
-  });
   define<Op::send_url_scheme>([](const auto& args) -> Json {
     sendGlobalEvent({{"name", "on_url_scheme_received"}, {"url", args.url}});
     return nullptr;

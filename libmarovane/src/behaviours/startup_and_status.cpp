@@ -30,10 +30,6 @@ namespace {
 
 namespace option_keys = vqx::config::option_keys;
 
-// Neither ready nor connecting: the stand-in reaches no rendezvous server. It has no
-// incoming connections either.
-constexpr const char* kConnectStatus = R"({"status_num":-1,"video_conn_count":0})";
-
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return text;
@@ -82,7 +78,6 @@ void defineStartup() {
     vqx::log::get("libmarovane")->info("service start asked; this build accepts no incoming connections");
     return nullptr;
   });
-  define<Op::main_get_connect_status>([]() -> Json { return kConnectStatus; });
 }
 
 // The operations that report a build flag, with the flag's name in the build configuration.
@@ -106,11 +101,6 @@ void defineProgramFacts() {
   define<Op::main_get_version>([]() -> Json { return MAROVANE_VERSION; });
   define<Op::main_get_build_date>([]() -> Json { return MAROVANE_BUILD_DATE; });
   define<Op::main_uri_prefix_sync>([]() -> Json { return lowered(vqx::config::app_name()) + "://"; });
-  define<Op::main_get_software_update_url>([]() -> Json {
-    // No update server to ask: no newer release is known.
-    sendGlobalEvent({{"name", "check_software_update_finish"}, {"url", ""}});
-    return nullptr;
-  });
   define<Op::main_video_save_directory>([]() -> Json { return videoSaveDirectory(); });
 
   // Every one of them reads the same way; the operation's argument record is empty.

@@ -33,6 +33,7 @@ PeerConfiguration decodePeer(const Json& json) {
   if (const auto it = json.find("platform"); it != json.end() && it->is_string()) peer.platform = it->get<std::string>();
   if (const auto it = json.find("version"); it != json.end() && it->is_string()) peer.version = it->get<std::string>();
   if (const auto it = json.find("displays"); it != json.end() && it->is_array()) peer.displays = *it;
+  if (const auto it = json.find("cameras"); it != json.end() && it->is_array()) peer.cameras = *it;
   if (const auto it = json.find("fps"); it != json.end() && it->is_number_integer()) {
     peer.fps = std::max(0, it->get<int>());
   }
@@ -50,6 +51,7 @@ PeerConfiguration decodePeer(const Json& json) {
     peer.gpuTextureRender = it->get<bool>();
   }
   if (const auto it = json.find("audit_server"); it != json.end() && it->is_string()) peer.auditServer = *it;
+  if (const auto it = json.find("shell"); it != json.end() && it->is_string()) peer.shell = *it;
   if (const auto it = json.find("codecs"); it != json.end() && it->is_object()) peer.codecs = *it;
   if (const auto it = json.find("resolutions"); it != json.end() && it->is_array()) peer.resolutions = *it;
   if (const auto it = json.find("platform_additions"); it != json.end() && it->is_object()) {
@@ -60,6 +62,10 @@ PeerConfiguration decodePeer(const Json& json) {
       if (value.is_boolean()) peer.permissions[name] = value.get<bool>();
     }
   }
+  if (const auto it = json.find("file_root"); it != json.end() && it->is_string()) peer.fileRoot = *it;
+  if (const auto it = json.find("transfer_rate"); it != json.end() && it->is_number_integer()) {
+    peer.transferRate = std::max<std::int64_t>(0, it->get<std::int64_t>());
+  }
   if (const auto it = json.find("events"); it != json.end() && it->is_array()) {
     for (const Json& entry : *it) {
       if (!entry.is_object() || !entry.value("event", Json()).is_object()) continue;
@@ -68,6 +74,50 @@ PeerConfiguration decodePeer(const Json& json) {
     }
   }
   return peer;
+}
+
+std::vector<std::string> texts(const Json& list) {
+  std::vector<std::string> values;
+  if (!list.is_array()) return values;
+  for (const Json& value : list) {
+    if (value.is_string()) values.push_back(value.get<std::string>());
+  }
+  return values;
+}
+
+Json objects(const Json& list) {
+  Json kept = Json::array();
+  if (!list.is_array()) return kept;
+  for (const Json& value : list) {
+    if (value.is_object()) kept.push_back(value);
+  }
+  return kept;
+}
+
+HomeConfiguration decodeHome(const Json& json) {
+  HomeConfiguration home;
+  home.recentPeers = objects(json.value("recent_peers", Json()));
+  home.favorites = objects(json.value("favorites", Json()));
+  home.lanPeers = objects(json.value("lan_peers", Json()));
+  home.recentIds = texts(json.value("recent_ids", Json()));
+  home.onlinePeers = texts(json.value("online_peers", Json()));
+  if (const auto it = json.find("core_error"); it != json.end() && it->is_string()) home.coreError = *it;
+  if (const auto it = json.find("update"); it != json.end() && it->is_object()) {
+    home.updateVersion = it->value("version", std::string());
+    home.updateUrl = it->value("url", std::string());
+  }
+  if (const auto it = json.find("installed"); it != json.end() && it->is_boolean()) home.installed = *it;
+  if (const auto it = json.find("installed_daemon"); it != json.end() && it->is_boolean()) home.installedDaemon = *it;
+  if (const auto it = json.find("macos_permissions"); it != json.end() && it->is_object()) {
+    for (const auto& [name, value] : it->items()) {
+      if (value.is_string()) home.macosPermissions[name] = value.get<std::string>();
+    }
+  }
+  if (const auto it = json.find("connect_status"); it != json.end() && it->is_object()) {
+    if (const auto n = it->find("status_num"); n != it->end() && n->is_number_integer()) home.statusNum = *n;
+    if (const auto n = it->find("video_conn_count"); n != it->end() && n->is_number_integer()) home.videoConnCount = *n;
+  }
+  return home;
 }
 
 TestConfiguration decode(const Json& json) {
@@ -86,6 +136,7 @@ TestConfiguration decode(const Json& json) {
     }
   }
   configuration.peer = decodePeer(json.value("peer", Json()));
+  configuration.home = decodeHome(json);
   vqx::config::route_settings(vqx::config::SettingsPass::Default, textEntries(json.value("default-settings", Json())));
   vqx::config::route_settings(vqx::config::SettingsPass::Override, textEntries(json.value("override-settings", Json())));
   return configuration;

@@ -22,6 +22,9 @@ namespace marovane::standin {
 //     "displays": [display object as in the "peer_info" event: "x", "y", "width", "height",
 //                  "cursor_embedded", "original_width", "original_height", "scaled_width"]
 //                 (one display of 1280 x 720),
+//     "cameras": [{"width", "height"}], what a camera session (session_add_sync with
+//                isViewCamera) meets instead of the displays: reported as its displays, side by
+//                side, showing yellow, cyan and magenta bars and no cursor (one of 640 x 480),
 //     "fps": frames per second of each shown display (30); 0 makes frames only when a test
 //            steps the peer or the UI asks for a refresh,
 //     "toggles": {toggle option name: bool}, the initial answers of the toggle options of every
@@ -41,7 +44,25 @@ namespace marovane::standin {
 //     "resolutions": [{"width", "height"}], what the first display offers (its own size and the
 //                    smaller of 1024 x 768 and 800 x 600),
 //     "platform_additions": the "platform_additions" object of the peer info ({}),
-//     "permissions": {name: bool}, replacing members of the opening "permission" event.
+//     "permissions": {name: bool}, replacing members of the opening "permission" event,
+//     "file_root": the peer's home folder for file transfer (this user's home); a "Windows"
+//                  peer shows it as drive C:, alone in its drive list "/"; its terminals start
+//                  there too,
+//     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited),
+//     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
+//              ("/bin/sh").
+//   "recent_peers", "favorites", "lan_peers": [peer object], the peers of the recent sessions
+//                   (the first run's recent store), the favourites and the discovered peers,
+//   "recent_ids": [ID], recent IDs the core has no record of (sent only in the load event's
+//                 "ids"),
+//   "online_peers": [ID], the peers that online queries find online,
+//   "core_error": text, the core's error ("": none),
+//   "update": {"version": text, "url": text}, a newer release the update check finds,
+//   "installed", "installed_daemon": bool, whether the app and its system service are installed,
+//   "macos_permissions": {"screen_recording", "accessibility", "input_monitoring":
+//                        "granted" (default), "denied" or "after_prompt" (granted once asked
+//                        with the prompt)},
+//   "connect_status": {"status_num": int (-1), "video_conn_count": int (0)}.
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -70,6 +91,7 @@ struct PeerConfiguration {
                                                                      {"original_width", 1280},
                                                                      {"original_height", 720},
                                                                      {"scaled_width", 1280}}});
+  nlohmann::ordered_json cameras = nlohmann::ordered_json::array({{{"width", 640}, {"height", 480}}});
   int fps = 30;
   std::map<std::string, bool> toggles;
   bool defaultFlow = true;
@@ -81,12 +103,34 @@ struct PeerConfiguration {
   nlohmann::ordered_json resolutions;  // null: made from the first display
   nlohmann::ordered_json platformAdditions = nlohmann::ordered_json::object();
   std::map<std::string, bool> permissions;
+  std::string fileRoot;
+  std::int64_t transferRate = 0;
+  std::string shell = "/bin/sh";
+};
+
+// This machine as the home page sees it: its peer lists, its state and its permissions.
+struct HomeConfiguration {
+  nlohmann::ordered_json recentPeers = nlohmann::ordered_json::array();
+  nlohmann::ordered_json favorites = nlohmann::ordered_json::array();
+  nlohmann::ordered_json lanPeers = nlohmann::ordered_json::array();
+  std::vector<std::string> recentIds;
+  std::vector<std::string> onlinePeers;
+  std::string coreError;
+  std::string updateVersion;
+  std::string updateUrl;
+  bool installed = false;
+  bool installedDaemon = false;
+  // Permission name → "granted", "denied" or "after_prompt"; a missing name is granted.
+  std::map<std::string, std::string> macosPermissions;
+  int statusNum = -1;
+  int videoConnCount = 0;
 };
 
 struct TestConfiguration {
   std::map<std::string, bool> buildFlags;
   std::vector<Language> languages;
   PeerConfiguration peer;
+  HomeConfiguration home;
 
   bool flag(const std::string& name) const {
     auto it = buildFlags.find(name);

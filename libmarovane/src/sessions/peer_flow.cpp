@@ -4,6 +4,7 @@
 
 #include "behaviours/test_configuration.h"
 #include "sessions/peer_scheduler.h"
+#include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
 #include "sessions/texture_targets.h"
@@ -34,6 +35,11 @@ void postEvent(std::int64_t port, std::uint64_t generation, const nlohmann::orde
 }
 
 CursorShapes::Shape peerCursor() { return {0, 0, kCursorSize, kCursorSize, cursorColors()}; }
+
+PeerView viewOfPort(std::int64_t port) {
+  const std::optional<std::string> sessionId = SessionStreams::instance().sessionOf(port);
+  return sessionId ? peerViewOf(*sessionId) : PeerView::screens;
+}
 
 }  // namespace
 
@@ -71,18 +77,36 @@ void startPeer(std::int64_t port) {
   const auto configuration = testConfiguration();  // held: a restart may replace it meanwhile
   const PeerConfiguration& peer = configuration->peer;
   PeerScheduler& scheduler = PeerScheduler::instance();
-  if (peer.defaultFlow) {
-    scheduler.after(0, [port, generation = *generation, events = openingEvents(peer)] {
+  // A camera has no cursor.
+  const bool screens = viewOfPort(port) == PeerView::screens;
+  const std::optional<std::string> sessionId = SessionStreams::instance().sessionOf(port);
+  const std::optional<SessionKind> kind = sessionId ? SessionRegistry::instance().kindOf(*sessionId) : std::nullopt;
+  // File transfer, terminal and port forward have no picture: the opening events only.
+  const bool pictureless =
+      kind == SessionKind::kFileTransfer || kind == SessionKind::kTerminal || kind == SessionKind::kPortForward;
+  if (peer.defaultFlow && pictureless) {
+    std::vector<nlohmann::ordered_json> events = openingEvents(peer, viewOfPort(port));
+    if (kind == SessionKind::kFileTransfer) {
+      const auto peerId = SessionRegistry::instance().peerIdOf(*sessionId);
+      if (auto lastJob = peerId ? lastJobEvent(*peerId) : std::nullopt) events.push_back(std::move(*lastJob));
+    }
+    scheduler.after(0, [port, generation = *generation, events = std::move(events)] {
       for (const auto& event : events) postEvent(port, generation, event);
-      if (!SessionStreams::instance().isCurrent(port, generation)) return;
+    });
+  } else if (peer.defaultFlow) {
+    scheduler.after(0, [port, generation = *generation, events = openingEvents(peer, viewOfPort(port)), screens] {
+      for (const auto& event : events) postEvent(port, generation, event);
+      if (!screens || !SessionStreams::instance().isCurrent(port, generation)) return;
       postCursor(port, kCursorId, peerCursor());
     });
     // The peer moves its mouse into the green quadrant once, a while after the start: by then the
     // UI has shown its first frame, whose placing of the cursor at the display origin would
     // otherwise undo the move.
-    scheduler.after(kCursorMoveAfterMs, [port, generation = *generation] {
-      postEvent(port, generation, cursorPositionEvent());
-    });
+    if (screens) {
+      scheduler.after(kCursorMoveAfterMs, [port, generation = *generation] {
+        postEvent(port, generation, cursorPositionEvent());
+      });
+    }
     if (peer.fps > 0) {
       // A texture's first frame is announced by a Texture item, which ends the UI's wait for an
       // image: it comes a frame later, after the opening events had their turn.
@@ -111,8 +135,10 @@ FrameResult makeFrame(std::int64_t port, std::int32_t display) {
   if (!streams.sessionOf(port)) return FrameResult::NoStream;
   // Checked first so that no frame is drawn for a slot the UI still reads.
   if (!streams.slotFree(port, display)) return FrameResult::InFlight;
-  const FrameSize size = displaySize(testConfiguration()->peer, display);
-  return postFrame(port, display, quadrantFrame(size, streams.takeFrameNumber(port), streams.takeSpare(port, display)));
+  const PeerView view = viewOfPort(port);
+  const FrameSize size = displaySize(testConfiguration()->peer, display, view);
+  return postFrame(port, display,
+                   viewFrame(view, size, streams.takeFrameNumber(port), streams.takeSpare(port, display)));
 }
 
 FrameResult showFrame(std::int64_t port, std::int32_t display) {
@@ -124,11 +150,12 @@ FrameResult showFrame(std::int64_t port, std::int32_t display) {
   if (!sessionId) return FrameResult::NoStream;
   const bool gpu = peer.frames == FrameDelivery::GpuTexture;
   if (streams.announceTexture(port, display) && !postItem(port, textureItem(display, gpu))) return FrameResult::NoStream;
-  const FrameSize size = displaySize(peer, display);
+  const PeerView view = peerViewOf(*sessionId);
+  const FrameSize size = displaySize(peer, display, view);
   const auto kind = gpu ? TextureTargets::Kind::Gpu : TextureTargets::Kind::Pixelbuffer;
   const auto written = TextureTargets::instance().write(*sessionId, display, kind,
-                                                        quadrantFrame(size, streams.takeFrameNumber(port)), size.width,
-                                                        size.height);
+                                                        viewFrame(view, size, streams.takeFrameNumber(port)),
+                                                        size.width, size.height);
   return written == TextureTargets::Write::Written ? FrameResult::Posted : FrameResult::NoTexture;
 }
 
@@ -143,6 +170,7 @@ int stepSession(const std::string& sessionId) {
 }
 
 void resendCursor(const std::string& sessionId) {
+  if (peerViewOf(sessionId) == PeerView::cameras) return;
   for (std::int64_t port : SessionStreams::instance().ports(sessionId)) {
     if (postCursor(port, kCursorId, peerCursor())) postItem(port, eventItem(cursorPositionEvent().dump()));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ void resendCursor(const std::string& sessionId);
 
 // Ends the session's streams with the item "close" and forgets them with their slots.
 void closeSessionStreams(const std::string& sessionId);
+
+// The "load_last_job" event of a peer that has an unfinished transfer stored.
+std::optional<nlohmann::ordered_json> lastJobEvent(const std::string& peerId);
 
 // Forgets a stream and its slots.
 void forgetStream(std::int64_t port);

@@ -47,8 +47,9 @@ std::string writeCurrentFrame(const std::string& sessionId, const std::string& p
   const auto displays = SessionStreams::instance().displays(port);
   const std::int32_t display = displays.empty() ? 0 : displays.front();
   const std::uint64_t made = SessionStreams::instance().framesMade(port);
-  const FrameSize size = displaySize(testConfiguration()->peer, display);
-  std::vector<std::uint8_t> pixels = quadrantFrame(size, made == 0 ? 0 : made - 1);
+  const PeerView view = peerViewOf(sessionId);
+  const FrameSize size = displaySize(testConfiguration()->peer, display, view);
+  std::vector<std::uint8_t> pixels = viewFrame(view, size, made == 0 ? 0 : made - 1);
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);  // BGRA to RGBA
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "behaviours/define.h"
+#include "behaviours/home_state.h"
 #include "behaviours/option_file.h"
 #include "behaviours/test_configuration.h"
 #include "sessions/cursor_shapes.h"
+#include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
+#include "sessions/terminal_shells.h"
 #include "sessions/texture_targets.h"
 #include "config/option_key_names.h"
 #include "config/settings_map.h"
@@ -62,6 +65,7 @@ void defineLifecycle() {
     SessionRegistry::instance().add(args.sessionId, args.id,
                                     kindOf({args.isFileTransfer, args.isViewCamera, args.isPortForward, args.isRdp,
                                             args.isTerminal}));
+    recordRecentSession(args.id);
     return "";
   });
   define<Op::session_add_existed_sync>([](const auto& args) -> Json {
@@ -79,6 +83,9 @@ void defineLifecycle() {
     startPeer(port);
   });
   define<Op::session_close>([](const auto& args) -> Json {
+    FileTransfers::instance().closeSession(args.sessionId);
+    // Its terminals live on only while the session keeps them.
+    TerminalShells::instance().sessionClosed(args.sessionId, toggleValue(args.sessionId, "terminal-persistent"));
     SessionRegistry::instance().forget(args.sessionId);
     closeSessionStreams(args.sessionId);
     return nullptr;
@@ -200,6 +207,8 @@ void defineSessionActions();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
+void defineFileService();
+void defineSessionTerminals();
 
 void defineSessions() {
   defineSessionActions();
@@ -209,6 +218,8 @@ void defineSessions() {
   defineSessionPeerOptions();
   defineDisplaySettings();
   defineSessionRecording();
+  defineFileService();
+  defineSessionTerminals();
 }
 
 }  // namespace marovane::standin

@@ -44,6 +44,13 @@ std::optional<std::string> SessionRegistry::peerIdOf(const std::string& sessionI
   return it == sessions_.end() ? std::nullopt : it->second.peerId;
 }
 
+std::optional<SessionKind> SessionRegistry::kindOf(const std::string& sessionId) {
+  std::lock_guard lock(mutex_);
+  auto it = sessions_.find(sessionId);
+  if (it == sessions_.end() || !it->second.peerId) return std::nullopt;
+  return it->second.kind;
+}
+
 void SessionRegistry::forget(const std::string& sessionId) {
   std::lock_guard lock(mutex_);
   sessions_.erase(sessionId);

@@ -54,6 +54,8 @@ class SessionRegistry {
   std::size_t count(const std::string& peerId, std::int32_t kind);
   // The peer the session was registered for; none for a session that was never added.
   std::optional<std::string> peerIdOf(const std::string& sessionId);
+  // The kind the session was registered with; none for a session that was never added.
+  std::optional<SessionKind> kindOf(const std::string& sessionId);
 
   // Runs f on the session's settings under the lock; f must not call back into the registry.
   template <typename F>

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -118,16 +120,44 @@ ToolRun run_tool(std::vector<std::string> argv, const std::map<std::string, std:
   return result;
 }
 
-unsigned short free_loopback_port() {
+namespace {
+
+// The lowest port the kernel hands out to outgoing connections and to bind(0).
+unsigned short ephemeral_low() {
+  std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+  unsigned low = 0;
+  if (!(range >> low) || low < 2048 || low > 65535) return 32768;
+  return static_cast<unsigned short>(low);
+}
+
+bool bindable(unsigned short port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  address.sin_port = htons(port);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
-  return ntohs(address.sin_port);
+  return bound;
+}
+
+}  // namespace
+
+// Chosen below the ephemeral range: a port there is never taken meanwhile by the local end of
+// another test's outgoing connection, and a connect to it can never meet itself (a TCP
+// self-connect), which would make a server that has not started yet look like it accepts.
+unsigned short free_loopback_port() {
+  const unsigned short high = ephemeral_low();
+  const unsigned short low = high > 12000 ? static_cast<unsigned short>(high - 10000) : 2048;
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  std::uniform_int_distribution<unsigned> in_range(low, static_cast<unsigned>(high) - 1);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto port = static_cast<unsigned short>(in_range(pick));
+    if (bindable(port)) return port;
+  }
+  return 0;
 }
 
 bool wait_until_accepting(unsigned short port, std::chrono::milliseconds limit) {
@@ -141,6 +171,7 @@ bool wait_until_accepting(unsigned short port, std::chrono::milliseconds limit) 
     const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     if (connected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }

@@ -41,7 +41,8 @@ struct ToolRun {
 // Runs a program to its end with the environment changed by `env` and collects its output.
 ToolRun run_tool(std::vector<std::string> argv, const std::map<std::string, std::string>& env = {});
 
-// A TCP port on 127.0.0.1 that nothing listens on at the moment of the call.
+// A TCP port on 127.0.0.1, below the kernel's ephemeral range, that nothing holds at the moment of
+// the call; 0 when none is found.
 unsigned short free_loopback_port();
 
 // Whether something accepts TCP connections on 127.0.0.1:`port` before `limit` passes; tries

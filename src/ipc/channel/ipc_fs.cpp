@@ -45,10 +45,6 @@ int open_dir_no_follow(const std::string& directory) {
 
 }  // namespace
 
-std::string os_error_text(int error_number) {
-  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
-}
-
 IoResult<bool> prepare_socket_dir(const std::string& postfix, const std::string& directory) {
   const bool protected_postfix = is_protected_ipc_postfix(postfix);
   const mode_t wanted_mode = protected_postfix ? 0711 : 0700;

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/os_error.h"
 #include "stream/io_result.h"
 
 // The file-system half of the protected listener: the socket folder made safe without ever
 // following a link, entries removed through the folder's handle, and the pid file.
 namespace marovane::ipc::fs {
 
-// "<strerror> (os error <n>)" for an errno value.
-std::string os_error_text(int error_number);
+using platform::os_error_text;
 
 // Creates or opens the socket folder, gives it the wanted owner and mode, and tells whether it
 // had to be corrected (then stale entries in it are scrubbed before the bind).

@@ -1,39 +1,9 @@
 #include "ipc/json/error.h"
 
-#include <cstdio>
-
+#include "base/utf8.h"
 #include "ipc/json/number_format.h"
 
 namespace marovane::ipc::json {
-namespace {
-
-// Quotes a text the way the error messages show strings: in double quotes, with the quotation
-// mark, the reverse solidus and control characters escaped.
-std::string quote_for_message(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char escape[12];
-          std::snprintf(escape, sizeof escape, "\\u{%x}", c);
-          out += escape;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
-  return out;
-}
-
-}  // namespace
 
 std::string_view error_code_text(ErrorCode code) {
   switch (code) {
@@ -76,7 +46,7 @@ Unexpected Unexpected::floating(double value) {
   return Unexpected("floating point `" + format_double(value) + "`");
 }
 Unexpected Unexpected::string(std::string_view value) {
-  return Unexpected("string " + quote_for_message(value));
+  return Unexpected("string " + vqx::quoted_for_message(value));
 }
 Unexpected Unexpected::sequence() { return Unexpected("sequence"); }
 Unexpected Unexpected::map() { return Unexpected("map"); }

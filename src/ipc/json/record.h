@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -133,6 +134,37 @@ T read_record(BufferedValue&& value, std::string_view expected) {
   }
   detail::require_all_fields<T>(seen);
   return out;
+}
+
+// A record outside an enum: an object as read_record reads it, or an array of its fields in
+// declared order ("struct Name" when it is neither, "struct Name with N elements" when the array
+// is short; a further element is "trailing characters").
+template <Record T>
+T read_plain_record(Reader& reader, std::string_view name) {
+  const std::string expected = "struct " + std::string(name);
+  const auto c = reader.skip_whitespace();
+  if (c == '[') {
+    constexpr std::size_t kFields = detail::field_count<T>();
+    const FixedSequenceTexts texts{expected, expected + " with " + std::to_string(kFields) + " elements"};
+    T out{};
+    read_fixed_sequence(reader, kFields, texts, [&](std::size_t i) { detail::read_field(out, i, reader); });
+    return out;
+  }
+  return read_record<T>(reader, expected);
+}
+
+template <Record T>
+T read_plain_record(BufferedValue&& value, std::string_view name) {
+  const std::string expected = "struct " + std::string(name);
+  if (value.kind() == BufferedValue::Kind::Sequence) {
+    constexpr std::size_t kFields = detail::field_count<T>();
+    const FixedSequenceTexts texts{expected, expected + " with " + std::to_string(kFields) + " elements"};
+    T out{};
+    read_fixed_sequence(std::move(value), kFields, texts,
+                        [&](std::size_t i, BufferedValue&& item) { detail::read_field(out, i, std::move(item)); });
+    return out;
+  }
+  return read_record<T>(std::move(value), expected);
 }
 
 template <Record T>

@@ -11,6 +11,7 @@
 
 #include "ipc/channel/client_connect.h"
 #include "ipc/data_codec.h"
+#include "service/tests/ipc_serve_fixture.h"
 #include "vqx_common/testing/child_process.h"
 
 namespace marovane::service {
@@ -20,71 +21,6 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-// The user's server under a root of its own, driven by `ipc_send` and by a client of the test.
-class IpcServeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = vqx::testing::make_temp_folder("ipc-serve");
-    std::filesystem::create_directories(root_ / "tmp");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  std::unique_ptr<vqx::testing::ChildProcess> start(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), MAROVANE_IPC_SERVE_BINARY);
-    auto server = std::make_unique<vqx::testing::ChildProcess>(args, std::map<std::string, std::string>{
-                                                                         {"MAROVANE_ROOT", root_.string()}});
-    const std::string line = server->read_line();
-    EXPECT_THAT(line, StartsWith("listening "));
-    socket_ = line.substr(std::string("listening ").size());
-    return server;
-  }
-
-  // ipc_send's reply line, or its exit status when it printed none.
-  std::string send(const std::string& json) const {
-    auto run = vqx::testing::run_tool({MAROVANE_IPC_SEND_BINARY, socket_, json});
-    if (run.exit_code != 0) return "exit " + std::to_string(run.exit_code);
-    while (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
-    return run.out;
-  }
-
-  // Sends the requests on one connection and returns the first reply: a request without a
-  // reply shows by the next request's reply coming first.
-  std::string first_reply(const std::vector<std::string>& requests) const {
-    boost::asio::io_context io;
-    std::string out = "no reply";
-    auto exchange = [&]() -> boost::asio::awaitable<void> {
-      auto connection = co_await ipc::connect_ipc_endpoint(socket_, 5000);
-      if (!connection.ok()) co_return;
-      for (const auto& request : requests) {
-        auto message = ipc::decode_data(request);
-        auto sent = co_await connection->send(*message);
-        if (!sent.ok()) co_return;
-      }
-      auto reply = co_await connection->next_timeout(5000);
-      if (reply.ok() && reply.value()) out = ipc::encode_data(*reply.value());
-    };
-    boost::asio::co_spawn(io, exchange(), boost::asio::detached);
-    io.run();
-    return out;
-  }
-
-  std::string log() const {
-    std::string all;
-    const auto folder = root_ / "var/root/Library/Logs/Marovane/ipc_serve";
-    if (!std::filesystem::exists(folder)) return all;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      all += text.str();
-    }
-    return all;
-  }
-
-  std::filesystem::path root_;
-  std::string socket_;
-};
 
 TEST_F(IpcServeTest, ServesTheUsersMainChannelUntilClose) {
   auto server = start();
@@ -175,6 +111,27 @@ TEST_F(IpcServeTest, ManagesTrustedDevicesAndRevokesThemOnATwoFactorChange) {
   const std::string rebound = grants_line(config2);
   EXPECT_THAT(rebound, StartsWith("trusted_devices_v2 = '00"));
   EXPECT_NE(rebound, bound);
+}
+
+TEST_F(IpcServeTest, ASaltRefusedForTheHashedPasswordIsAnsweredAndRevokesNothing) {
+  const auto preferences = root_ / "var/root/Library/Preferences/com.tolbryn.Marovane";
+  const auto config2 = preferences / "Marovane2.toml";
+  std::filesystem::create_directories(preferences);
+  std::ofstream(config2) << "trusted_devices_v2 = \"00\"\n";
+  auto server = start();
+  // Binds a grant set to the settings in force.
+  send(R"({"t":"TrustedDeviceManagement","c":"List"})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["permanent-password","abc"]})"),
+            R"({"t":"Config","c":["permanent-password","Y"]})");
+  const std::string grants = grants_line(config2);
+  ASSERT_THAT(grants, StartsWith("trusted_devices_v2 = '00"));
+  const std::string salt = send(R"({"t":"Config","c":["salt",null]})");
+
+  EXPECT_EQ(send(R"({"t":"Config","c":["salt","newsalt"]})"),
+            R"({"t":"SecurityConfigError","c":"Refusing to set salt because permanent password is hashed"})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["salt",null]})"), salt);
+  EXPECT_EQ(grants_line(config2), grants);
+  EXPECT_THAT(log(), Not(HasSubstr("salt updated")));
 }
 
 TEST_F(IpcServeTest, ServesOtherPostfixesButNotTheDaemonsOwn) {

@@ -137,7 +137,7 @@ TEST(ServiceDaemon, SyncConfigReadsAndStoresRootsPair) {
   EXPECT_THAT(again.out, HasSubstr(R"("rendezvous_server":"rs.example.net")"));
 }
 
-TEST(ServiceDaemon, SyncConfigCarriesTheUsersGrantsOrLeavesRootsFilesAsTheyWere) {
+TEST(ServiceDaemon, SyncConfigCarriesTheUsersGrantsOrKeepsRootsOwnBesideTheUsersSettings) {
   DaemonHarness daemon;
   ASSERT_TRUE(daemon.start());
   const auto client = daemon.sibling_client();
@@ -146,16 +146,17 @@ TEST(ServiceDaemon, SyncConfigCarriesTheUsersGrantsOrLeavesRootsFilesAsTheyWere)
                                           R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":"00sealed"}]})");
   ASSERT_EQ(pushed.exit_status, 0);
   EXPECT_EQ(pushed.out, "{\"t\":\"SyncConfig\",\"c\":null}\n");
-  const std::string config = read_file(daemon.preferences() / "Marovane.toml");
-  const std::string config2 = read_file(daemon.preferences() / "Marovane2.toml");
-  EXPECT_THAT(config2, HasSubstr("trusted_devices_v2 = '00sealed'"));
+  EXPECT_THAT(read_file(daemon.preferences() / "Marovane2.toml"), HasSubstr("trusted_devices_v2 = '00sealed'"));
 
+  // A grant field of another kind fails once the user's settings are stored; root's grants stay.
   const auto refused = daemon.send(client, R"({"t":"SyncConfig","c":[{"id":"987654321","salt":"other"},)"
                                            R"({"rendezvous_server":"other.example","trusted_devices_v2":5}]})");
   ASSERT_EQ(refused.exit_status, 0);
   EXPECT_EQ(refused.out, "{\"t\":\"SecurityConfigError\",\"c\":\"Invalid trusted-device grants field\"}\n");
-  EXPECT_EQ(read_file(daemon.preferences() / "Marovane.toml"), config);
-  EXPECT_EQ(read_file(daemon.preferences() / "Marovane2.toml"), config2);
+  EXPECT_THAT(read_file(daemon.preferences() / "Marovane.toml"), HasSubstr("salt = 'other'"));
+  const std::string config2 = read_file(daemon.preferences() / "Marovane2.toml");
+  EXPECT_THAT(config2, HasSubstr("rendezvous_server = 'other.example'"));
+  EXPECT_THAT(config2, HasSubstr("trusted_devices_v2 = '00sealed'"));
 }
 
 TEST(ServiceDaemon, AnyOtherMessageClosesTheConnectionWithoutReply) {

@@ -44,6 +44,22 @@ TEST_F(CredentialChangesTest, ANewSaltRevokesAndTheSameSaltTakesNoLock) {
   EXPECT_EQ(Config::get_password_storage_and_salt().salt, "second");
 }
 
+TEST_F(CredentialChangesTest, ASaltThatAHashedPasswordRefusesFailsAndKeepsTheGrants) {
+  Config::set_salt("first");
+  ASSERT_TRUE(Config::set_permanent_password("Secret-1"));
+  const std::string refusal = "Refusing to set salt because permanent password is hashed";
+  EXPECT_EQ(set_salt_with_grants("second", salt_differs("second")), refusal);
+  EXPECT_EQ(Config::get_password_storage_and_salt().salt, "first");
+
+  const Grants kept = store_grants({device(1, kNow - 1000, 0)});
+  EXPECT_EQ(set_salt_with_grants("second", salt_differs("second")), refusal);
+  EXPECT_EQ(stored(), kept);
+  EXPECT_EQ(Config::get_password_storage_and_salt().salt, "first");
+  // The salt on record is no change at all.
+  EXPECT_EQ(set_salt_with_grants("first", salt_differs("first")), std::nullopt);
+  EXPECT_EQ(stored(), kept);
+}
+
 TEST_F(CredentialChangesTest, APasswordSetOverAStoredOneAlwaysRevokes) {
   ASSERT_TRUE(Config::set_permanent_password("Secret-1"));
   for (const char* password : {"Secret-1", "Secret-2"}) {

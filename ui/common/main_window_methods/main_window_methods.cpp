@@ -38,24 +38,21 @@ nlohmann::ordered_json sidesJson(const QRectF& rect) {
   return {{"l", rect.left()}, {"t", rect.top()}, {"r", rect.right()}, {"b", rect.bottom()}};
 }
 
+nlohmann::ordered_json screenJson(const ScreenInfo& screen) {
+  return {{"frame", sidesJson(screen.frame)}, {"visibleFrame", sidesJson(screen.visibleFrame)}, {"scaleFactor", screen.scaleFactor}};
+}
+
 QString screenListJson(const std::vector<ScreenInfo>& screens) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const ScreenInfo& screen : screens) {
-    list.push_back(
-        {{"frame", sidesJson(screen.frame)}, {"visibleFrame", sidesJson(screen.visibleFrame)}, {"scaleFactor", screen.scaleFactor}});
-  }
+  for (const ScreenInfo& screen : screens) list.push_back(screenJson(screen));
   return QString::fromStdString(list.dump());
 }
 
 // The arguments carry passwords and connection tokens: they are logged masked.
 void logCall(const WindowMethodCall& call) {
+  if (isChattyMethod(call.method)) return;
   logger()->info("[Main] call {} with args {} from window {}", call.method.toStdString(),
                  describeArguments(call.arguments).toStdString(), call.fromWindowId);
-}
-
-// Arguments that cannot be read leave a warning and are otherwise ignored.
-std::function<void(const WindowMethodArgumentError&)> warnAndIgnore(const char* text) {
-  return [text](const WindowMethodArgumentError&) { logger()->warn("{}", text); };
 }
 
 void warnEachReason(const WindowMethodArgumentError& error) {
@@ -64,10 +61,14 @@ void warnEachReason(const WindowMethodArgumentError& error) {
 
 QCoro::Task<QString> screenList(Hooks hooks) { co_return screenListJson(hooks->screens ? hooks->screens() : qtScreens()); }
 
+// A host that gives no answer moved nothing.
 QCoro::Task<bool> bumpMouse(WindowContext& context, MouseBump bump) {
   QCoro::Task<bool> bumping = context.platformChannel().bumpMouse(bump.dx, bump.dy);
-  const bool moved = co_await std::move(bumping);
-  co_return moved;
+  try {
+    co_return co_await std::move(bumping);
+  } catch (...) {
+    co_return false;
+  }
 }
 
 QCoro::Task<QJsonValue> remoteWindowCoords(WindowContext& context, QString callerId) {
@@ -100,45 +101,49 @@ QCoro::Task<void> nothingToDo() { co_return; }
 
 }  // namespace
 
+bool isChattyMethod(const QString& method) { return method == QLatin1String("bump_mouse"); }
+
+QJsonObject screenToMap(const ScreenInfo& screen) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(screenJson(screen).dump())).object();
+}
+
 void registerMainWindowMethods(WindowContext& context, MainWindowMethodHooks hooks) {
   Hooks shared = std::make_shared<const MainWindowMethodHooks>(std::move(hooks));
   WindowContext* window = &context;
   auto manager = [window]() -> MarovaneMultiWindowManager& { return window->multiWindowManager(); };
   WindowMethodRouter& router = context.windowMethods();
 
-  router.answer<methods::MainWindowOnTop>([window] { return windowOnTop(*window); }, {}, logCall);
-  router.answer<methods::Show>([manager](WindowRef shown) { return manager().registerActiveWindow(shown.id); },
-                               warnAndIgnore("show: no window id"), logCall);
-  router.answer<methods::Hide>([manager](WindowRef hidden) { return manager().unregisterActiveWindow(hidden.id); },
-                               warnAndIgnore("hide: no window id"), logCall);
-  router.answer<methods::GetScreenList>([shared] { return screenList(shared); }, {}, logCall);
-  // Sent many times a second while a remote window scrolls at its edge: not logged.
-  router.answer<methods::BumpMouse>([window](MouseBump bump) { return bumpMouse(*window, bump); },
-                                    [](const WindowMethodArgumentError&) { return false; });
+  // One line for every call, answered or not; arguments that cannot be read go back to the
+  // caller as an error.
+  router.observeCalls(logCall);
+  router.answer<methods::MainWindowOnTop>([window] { return windowOnTop(*window); });
+  router.answer<methods::Show>([manager](WindowRef shown) { return manager().registerActiveWindow(shown.id); });
+  router.answer<methods::Hide>([manager](WindowRef hidden) { return manager().unregisterActiveWindow(hidden.id); });
+  router.answer<methods::GetScreenList>([shared] { return screenList(shared); });
+  router.answer<methods::BumpMouse>([window](MouseBump bump) { return bumpMouse(*window, bump); });
   router.answer<methods::MoveTabToNewWindow>(
       [manager](MoveTabRequest move) {
         return manager().moveTabToNewWindow(move.windowId, move.peerId, move.sessionId, move.type);
       },
-      warnEachReason, logCall);
+      warnEachReason);
   router.answer<methods::OpenMonitorSession>(
       [manager](OpenMonitorRequest open) {
         return manager().openMonitorSession(open.windowId, open.peerId, open.display, open.displayCount,
                                             open.screenRect, open.windowType);
       },
-      warnAndIgnore("open_monitor_session: the request is not a monitor request"), logCall);
+      {});
   router.answer<methods::MainRemoteWindowCoords>(
       [window](QString callerId) { return remoteWindowCoords(*window, std::move(callerId)); },
-      [](const WindowMethodArgumentError&) { return QJsonValue(QJsonValue::Null); }, logCall);
+      [](const WindowMethodArgumentError&) { return QJsonValue(QJsonValue::Null); });
   router.answer<methods::Connect>(
-      [window](ConnectRequest request) { return connectFromSubWindow(*window, std::move(request)); },
-      warnAndIgnore("connect: the request names no peer"), logCall);
+      [window](ConnectRequest request) { return connectFromSubWindow(*window, std::move(request)); });
   router.answer<methods::MainRebuild>(
       [shared] {
         if (shared->reload) shared->reload();
         return nothingToDo();
       },
-      {}, logCall);
-  router.answer<methods::RefreshCurrentUser>([shared] { return refreshCurrentUser(shared); }, {}, logCall);
+      {});
+  router.answer<methods::RefreshCurrentUser>([shared] { return refreshCurrentUser(shared); });
 }
 
 }  // namespace marovane::ui

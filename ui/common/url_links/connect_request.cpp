@@ -1,11 +1,10 @@
 #include "common/url_links/connect_request.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 #include <exception>
 #include <memory>
 
-#include "common/url_links/format_id.h"
+#include "common/formatter/id_formatter.h"
 #include "common/url_links/url_link_env.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "common/window_context/window_context.h"
@@ -78,8 +77,7 @@ QCoro::Task<void> connect(WindowContext& context, QPointer<QWidget> viewContext,
   const bool isMainWindow = context.currentDesktopType() == DesktopType::main;
   if (isMainWindow) showIdInRemoteIdField(context, id);
 
-  static const QRegularExpression kBlanks(QStringLiteral("\\s"));
-  const QString trimmed = QString(id).remove(kBlanks);
+  const QString trimmed = trimID(id);
   QString newId = trimmed;
   // Without the core's answer the ID goes as typed.
   QCoro::Task<QString> normalised =

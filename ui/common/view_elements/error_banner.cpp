@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "base/accessible_role.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/app_assets.h"
 #include "common/view_elements/view_colors.h"
@@ -37,6 +38,7 @@ ErrorBanner::ErrorBanner(QColor background, std::function<void()> onClose, std::
   row->addWidget(icon);
 
   text_->setObjectName(QStringLiteral("errorBannerText"));
+  setAccessibleRole(text_, QAccessible::AlertMessage);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_->setStyleSheet(QStringLiteral("color: %1;").arg(kErrorRed.name()));
   row->addWidget(text_, 1);

@@ -1,5 +1,7 @@
 #include "common/view_elements/logo.h"
 
+#include <algorithm>
+
 #include <QImage>
 #include <QVBoxLayout>
 
@@ -44,6 +46,11 @@ const std::optional<QString>* Logo::lookup(bool dark) const {
   return &found->second;
 }
 
+void Logo::fitWidth(int width) {
+  maxWidth_ = width;
+  refresh();
+}
+
 void Logo::refresh() {
   const std::optional<QString>& asset = *lookup(dark_);
   if (!asset) {
@@ -60,7 +67,8 @@ void Logo::refresh() {
   const auto bytes = assets_(*asset);
   if (bytes && image.loadFromData(*bytes)) {
     const qreal ratio = devicePixelRatioF();
-    QImage fitted = image.scaled(kLogoBox * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize box(std::min(kLogoBox.width(), maxWidth_ - 2 * kMargin), kLogoBox.height());
+    QImage fitted = image.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     fitted.setDevicePixelRatio(ratio);
     image_->setPixmap(QPixmap::fromImage(std::move(fitted)));
   } else {

@@ -25,6 +25,8 @@ class Logo : public QWidget {
   explicit Logo(bool dark, AssetLoader assets = appAssetLoader(), QWidget* parent = nullptr);
 
   void setDark(bool dark);
+  // Fits the logo into a narrower pane, margins included.
+  void fitWidth(int width);
   // The asset in use, or nothing.
   const std::optional<QString>& asset() const { return *lookup(dark_); }
   // How many lookups ran; each brightness is looked up at most once.
@@ -36,6 +38,7 @@ class Logo : public QWidget {
 
   AssetLoader assets_;
   bool dark_;
+  int maxWidth_ = QWIDGETSIZE_MAX;
   mutable std::map<bool, std::optional<QString>> lookups_;
   QLabel* image_;
 };

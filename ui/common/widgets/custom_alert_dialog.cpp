@@ -7,7 +7,10 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include "base/accessible_role.h"
 
 namespace marovane::ui {
 
@@ -35,7 +38,14 @@ CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* 
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
+  setAccessibleRole(this, QAccessible::Dialog);
   if (options_.title) {
+    // Announced by its title, whatever widget draws it.
+    QStringList title;
+    if (auto* label = qobject_cast<QLabel*>(options_.title)) title << label->text();
+    for (auto* label : options_.title->findChildren<QLabel*>()) title << label->text();
+    title.removeAll(QString());
+    setAccessibleName(title.join(u' '));
     auto* titleBox = new QVBoxLayout();
     titleBox->setContentsMargins(options_.titlePadding.value_or(kTitlePadding));
     titleBox->addWidget(options_.title);

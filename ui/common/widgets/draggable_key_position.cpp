@@ -1,5 +1,6 @@
 #include "common/widgets/draggable_key_position.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 
@@ -22,8 +23,20 @@ DraggableKeyPosition::~DraggableKeyPosition() {
 
 bool DraggableKeyPosition::isInvalid() const { return offset_ == QPointF(kInvalid, kInvalid); }
 
+namespace {
+
+// The shortest text that reads back as the same double; a whole number keeps a ".0".
+QString numberText(double value) {
+  QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+  const bool plain = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i');
+  if (plain) text += QStringLiteral(".0");
+  return text;
+}
+
+}  // namespace
+
 QString DraggableKeyPosition::format(QPointF offset) {
-  return QString::number(offset.x()) + QLatin1Char(',') + QString::number(offset.y());
+  return numberText(offset.x()) + QLatin1Char(',') + numberText(offset.y());
 }
 
 std::optional<QPointF> DraggableKeyPosition::parse(const QString& text) {
@@ -50,9 +63,11 @@ void DraggableKeyPosition::tryAdjust(double width, double height, double scale, 
   const double boxWidth = width * scale;
   const double boxHeight = height * scale;
   QPointF adjusted = offset_;
-  if (adjusted.x() + boxWidth > viewSize.width()) adjusted.setX(std::max(0.0, viewSize.width() - boxWidth));
+  if (adjusted.x() + boxWidth > viewSize.width()) adjusted.setX(viewSize.width() - boxWidth);
   const double usableHeight = viewSize.height() - kBottomReserve;
-  if (adjusted.y() + boxHeight > usableHeight) adjusted.setY(std::max(0.0, usableHeight - boxHeight));
+  if (adjusted.y() + boxHeight > usableHeight) adjusted.setY(usableHeight - boxHeight);
+  adjusted.setX(std::max(0.0, adjusted.x()));
+  adjusted.setY(std::max(0.0, adjusted.y()));
   if (adjusted != offset_) update(adjusted);
 }
 

@@ -44,10 +44,11 @@ class DraggableKeyPosition {
   // Stores the offset and schedules writing it.
   void update(QPointF offset);
   // Keeps a box of (width x scale) by (height x scale) inside the view by moving the offset
-  // left or up, never below 0; stores it only when it moved.
+  // left or up, and never left of or above the view; stores it only when it moved.
   void tryAdjust(double width, double height, double scale, QSizeF viewSize);
 
-  // "x,y" of an offset, and back; nullopt for a text that is not two numbers.
+  // "x,y" of an offset, each number in the shortest text that reads back as the same double
+  // ("20.0,80.0", "1234.5678,0.1"), and back; nullopt for a text that is not two numbers.
   static QString format(QPointF offset);
   static std::optional<QPointF> parse(const QString& text);
 

@@ -4,6 +4,10 @@
 
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
+#include "desktop/pages/desktop_home_page/desktop_home_page.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "models/session_model/ffi.h"
+#include "models/session_model/session_registry.h"
 #include "desktop/screen/placeholder_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
@@ -57,8 +61,10 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   home.selectedIcon = tabbar_icons::houseFilled(Qt::black);
   home.unselectedIcon = tabbar_icons::houseOutlined(Qt::black);
   home.closable = false;
-  home.page = new PlaceholderPage(PlaceholderKind::home, kHome);
+  home.page = new DesktopHomePage(context);
   controller_->add(std::move(home));
+  // The window's own dialogs (the set-password dialog among them) show over its pages.
+  if (std::shared_ptr<FFI> global = globalFFI(context)) global->dialogManager().setOverlayState(this);
 
   if (incomingOnly) {
     controller_->onSelected = [this](const QString& key) {

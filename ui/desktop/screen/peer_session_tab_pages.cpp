@@ -33,14 +33,6 @@ QCoro::Task<void> PeerSessionTabPage::onNewSession(SessionRequest request) {
   addSession(request.toJsonObject());
 }
 
-FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
-                                       QWidget* parent)
-    : PeerSessionTabPage(context, DesktopTabType::fileTransfer, PlaceholderKind::fileTransfer,
-                         QStringLiteral("File Transfer"), QStringLiteral("[FileTransfer]"), std::move(windowArguments),
-                         std::move(hooks), parent) {
-  answerNewSession<window_methods::NewFileTransfer>();
-}
-
 PortForwardTabPage::PortForwardTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
                                        QWidget* parent)
     : PeerSessionTabPage(context, DesktopTabType::portForward, PlaceholderKind::portForward,

@@ -5,8 +5,8 @@
 
 namespace marovane::ui {
 
-// The tab page of a window kind that keeps one tab per peer and only ever has one window (file
-// transfer, port forward): new sessions arrive through the kind's window method and always go
+// The tab page of a window kind that keeps one tab per peer and only ever has one window (port
+// forward): new sessions arrive through the kind's window method and always go
 // into tabs here.
 class PeerSessionTabPage : public SessionTabPage {
   Q_OBJECT
@@ -28,13 +28,6 @@ class PeerSessionTabPage : public SessionTabPage {
 
   PlaceholderKind pageKind_;
   QString kindTitle_;
-};
-
-class FileManagerTabPage final : public PeerSessionTabPage {
-  Q_OBJECT
- public:
-  FileManagerTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks = {},
-                     QWidget* parent = nullptr);
 };
 
 class PortForwardTabPage final : public PeerSessionTabPage {

@@ -3,9 +3,11 @@
 #include <QVBoxLayout>
 
 #include "common/window_context/window_context.h"
+#include "desktop/pages/file_manager_tab_page/file_manager_tab_page.h"
 #include "desktop/screen/peer_session_tab_pages.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
-#include "desktop/screen/terminal_tab_page.h"
+#include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
+#include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"

@@ -174,6 +174,8 @@ void CursorModel::updateDisplayOrigin(double x, double y, bool updateCursorPos) 
     y_ = y + 1;
     sendMove(x, y);
   }
+  // The canvas centres the display whose origin this is.
+  if (auto ffi = parent_.lock()) ffi->canvasModel().resetOffset();
   notify();
 }
 

@@ -8,7 +8,9 @@ namespace marovane::ui {
 
 GlobalModels& globalModels(WindowContext& context) {
   if (auto* models = context.services().find<GlobalModels>()) return *models;
-  return context.services().own(std::make_unique<GlobalModels>(context.platformFFI(), context.clock()));
+  GlobalModels& models = context.services().own(std::make_unique<GlobalModels>(context.platformFFI(), context.clock()));
+  models.server.startPolling();
+  return models;
 }
 
 }  // namespace marovane::ui

@@ -7,7 +7,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include "models/global_models/cm_clients.h"
+#include "models/server_model/server_model.h"
 
 namespace marovane::ui {
 
@@ -18,32 +18,6 @@ class WindowContext;
 // The window's non-session models that its start-up drives: the local server, the cached
 // address books and device groups, the logged-in account and the peer tabs. The pages that
 // show them build on these; here each model does what a window's start-up relies on.
-
-// The local server's state as the window knows it.
-class ServerModel : public QObject {
-  Q_OBJECT
- public:
-  explicit ServerModel(PlatformFFI& ffi, QObject* parent = nullptr);
-  bool serviceStarted() const { return serviceStarted_; }
-  // While set, the connection-manager window stays hidden for new connections.
-  bool keepHidden = false;
-  // Marks the service as starting, then asks the core to start it.
-  QCoro::Task<void> startService();
-  // The connection manager's events of its clients; its client list builds on them.
-  void addConnection(const nlohmann::ordered_json&) {}
-  void onClientRemove(const nlohmann::ordered_json&) {}
-  void updateVoiceCallState(const nlohmann::ordered_json&) {}
-  void setShowElevation(bool show) { showElevation_ = show; }
-  bool showElevation() const { return showElevation_; }
-  CmClients cm;
- Q_SIGNALS:
-  void changed();
-
- private:
-  PlatformFFI& ffi_;
-  bool serviceStarted_ = false;
-  bool showElevation_ = false;
-};
 
 // A cache of the account's data that the core keeps between runs: loaded once, and only when
 // it belongs to the account logged in now (its "access_token" equals the local option).
@@ -121,7 +95,7 @@ class PeerTabModel : public QObject {
 struct GlobalModels {
   // The models use the window's bridge and clock, which outlive them.
   GlobalModels(PlatformFFI& ffi, UiClock& clock)
-      : server(ffi),
+      : server(ffi, clock),
         ab(ffi, AccountCacheModel::Kind::addressBooks),
         group(ffi, AccountCacheModel::Kind::deviceGroups),
         user(ffi, clock) {}

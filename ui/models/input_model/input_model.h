@@ -165,6 +165,8 @@ class InputModel {
   // Touch pan messages at a local position ("pan_start", "pan_end") or by a movement ("pan_update").
   void handlePointerEvent(const QString& type, QPointF offset);
   QCoro::Task<void> scroll(int amount);
+  // The touch message of a pinch: the change of its scale times 1000, 0 when it ends.
+  void sendTouchScale(int value);
   QCoro::Task<void> onMobileHome();
   QCoro::Task<void> onMobileBack();
   QCoro::Task<void> onMobileApps();
@@ -227,7 +229,6 @@ class InputModel {
   void scheduleFling(double vx, double vy);
   void flingStep(double vx, double vy);
   void sendTrackpad(long long x, long long y);
-  void sendTouchScale(int value);
   ClockTimer& flingTimer();
 
   std::weak_ptr<FFI> parent_;

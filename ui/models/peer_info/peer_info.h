@@ -73,6 +73,9 @@ class PeerInfo : public QObject {
   int amyuniVirtualDisplayCount() const;
   // Every peer but a Windows one counts as installed; a Windows peer must say so.
   bool isInstalled() const;
+  // An installed Windows peer with the product's own or the Amyuni indirect display driver: the
+  // session offers its virtual displays.
+  bool offersVirtualDisplays() const;
 
   // A full "platform_additions" text replaces the map; "" leaves it. An undecodable text is logged
   // and the map kept. Gives whether the map was replaced.

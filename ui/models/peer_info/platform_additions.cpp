@@ -74,6 +74,10 @@ int PeerInfo::amyuniVirtualDisplayCount() const {
   return it != platformAdditions.end() && fitsInt(*it) ? it->get<int>() : 0;
 }
 
+bool PeerInfo::offersVirtualDisplays() const {
+  return platform == QStringLiteral("Windows") && isInstalled() && (isMarovaneIdd() || isAmyuniIdd());
+}
+
 bool PeerInfo::isInstalled() const {
   if (platform != QLatin1String("Windows")) return true;
   const auto it = platformAdditions.find(kIsInstalled);

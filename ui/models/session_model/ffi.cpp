@@ -1,5 +1,7 @@
 #include "models/session_model/ffi.h"
 
+#include "models/terminal_model/terminal_model.h"
+
 #include <QTimer>
 
 #include "common/url_links/monitor_session.h"
@@ -58,10 +60,17 @@ void FFI::build() {
   qualityMonitorModel_ = std::make_unique<QualityMonitorModel>(self);
   recordingModel_ = std::make_unique<RecordingModel>(self);
   elevationModel_ = std::make_unique<ElevationModel>();
-  fileModel_ = std::make_unique<FileModel>(self);
+  fileModel_ = std::make_unique<FileModel>(context_, self, sessionId_);
   inputModel_ = std::make_unique<InputModel>(self);
   textureModel_ = std::make_unique<TextureModel>(self);
   shortcutModel_ = std::make_unique<ShortcutModel>(self);
+  PlatformFFI& platform = context_.platformFFI();
+  recentPeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("recent peer"), Peers::InitialPeers(),
+                                              QStringLiteral("load_recent_peers"));
+  favoritePeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("fav peer"), Peers::InitialPeers(),
+                                                QStringLiteral("load_fav_peers"));
+  lanPeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("discovered peer"), Peers::InitialPeers(),
+                                           QStringLiteral("load_lan_peers"));
 }
 
 PlatformFFI& FFI::platformFFI() const { return context_.platformFFI(); }

@@ -23,6 +23,8 @@
 #include "models/session_model/image_model.h"
 #include "models/input_model/input_model.h"
 #include "models/shortcut_model/shortcut_model.h"
+#include "models/peer_model/peers.h"
+#include "models/file_model/file_model.h"
 #include "models/session_model/transfer_models.h"
 #include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"
@@ -35,6 +37,7 @@ namespace marovane::ui {
 
 struct GlobalModels;
 class OverlayDialogManager;
+class TerminalModel;
 class PlatformFFI;
 class WindowContext;
 
@@ -108,9 +111,9 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   CmFileModel& cmFileModel() { return cmFileModel_; }
   TextureModel& textureModel() { return *textureModel_; }
   ShortcutModel& shortcutModel() { return *shortcutModel_; }
-  Peers& recentPeersModel() { return recentPeersModel_; }
-  Peers& favoritePeersModel() { return favoritePeersModel_; }
-  Peers& lanPeersModel() { return lanPeersModel_; }
+  Peers& recentPeersModel() { return *recentPeersModel_; }
+  Peers& favoritePeersModel() { return *favoritePeersModel_; }
+  Peers& lanPeersModel() { return *lanPeersModel_; }
 
   // Adds the session to the core (unless it was moved here from another window), opens its
   // stream and listens to it; completes before any item arrives.
@@ -161,9 +164,9 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   CmFileModel cmFileModel_;
   std::unique_ptr<TextureModel> textureModel_;
   std::unique_ptr<ShortcutModel> shortcutModel_;
-  Peers recentPeersModel_{QStringLiteral("load_recent_peers"), QStringLiteral("recent peer")};
-  Peers favoritePeersModel_{QStringLiteral("load_fav_peers"), QStringLiteral("fav peer")};
-  Peers lanPeersModel_{QStringLiteral("load_lan_peers"), QStringLiteral("discovered peer")};
+  std::unique_ptr<Peers> recentPeersModel_;
+  std::unique_ptr<Peers> favoritePeersModel_;
+  std::unique_ptr<Peers> lanPeersModel_;
   std::map<int, std::shared_ptr<TerminalModel>> terminalModels_;
 
   // The stream of the current start.

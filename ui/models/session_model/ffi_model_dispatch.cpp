@@ -118,14 +118,16 @@ const Row kRows[] = {
     {"terminal_response", withFFI<[](Dispatch& d, FFI& ffi) { ffi.routeTerminalResponse(d.event); }>},
     {"file_dir", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().receiveFileDir(d.event); }>},
     {"empty_dirs", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().receiveEmptyDirs(d.event); }>},
-    {"job_progress", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().tryUpdateJobProgress(d.event); }>},
+    {"job_progress", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().jobController().tryUpdateJobProgress(d.event); }>},
     {"job_done", withFFI<[](Dispatch& d, FFI& ffi) {
-       if (ffi.fileModel().jobDone(d.event)) ffi.fileModel().refreshAll();
+       if (ffi.fileModel().jobController().jobDone(d.event)) runLogged(ffi.fileModel().refreshAll(), "refreshAll");
      }>},
     {"job_error", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().handleJobError(d.event); }>},
     {"override_file_confirm", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().postOverrideFileConfirm(d.event); }>},
-    {"load_last_job", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().loadLastJob(d.event); }>},
-    {"update_folder_files", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().updateFolderFiles(d.event); }>},
+    {"load_last_job", withFFI<[](Dispatch& d, FFI& ffi) {
+       runLogged(ffi.fileModel().jobController().loadLastJob(d.event), "loadLastJob");
+     }>},
+    {"update_folder_files", withFFI<[](Dispatch& d, FFI& ffi) { ffi.fileModel().jobController().updateFolderFiles(d.event); }>},
     {"add_connection", withFFI<[](Dispatch& d, FFI& ffi) { ffi.windowModels().server.addConnection(d.event); }>},
     {"on_client_remove", withFFI<[](Dispatch& d, FFI& ffi) { ffi.windowModels().server.onClientRemove(d.event); }>},
     {"update_quality_status", withFFI<[](Dispatch& d, FFI& ffi) { ffi.qualityMonitorModel().updateQualityStatus(d.event); }>},

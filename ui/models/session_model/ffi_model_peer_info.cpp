@@ -19,6 +19,7 @@
 #include "models/session_model/ffi.h"
 #include "models/session_model/ffi_model.h"
 #include "models/state_global/state_global.h"
+#include "models/terminal_model/terminal_model.h"
 
 namespace marovane::ui {
 
@@ -99,13 +100,23 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   if (!ffi) co_return;
   const ConnType connType = ffi->connType;
   if (connType == ConnType::fileTransfer) {
-    ffi->fileModel().onReady();
+    runLogged(ffi->fileModel().onReady(), "FileModel onReady");
   } else if (connType == ConnType::terminal) {
-    for (const auto& [terminalId, terminal] : ffi->terminalModels()) terminal->reopen();
+    // Every terminal opens again on a reconnect; an open one asks again with force.
+    for (const auto& [terminalId, terminal] : ffi->terminalModels()) {
+      [](std::shared_ptr<TerminalModel> model) -> QCoro::Task<void> {
+        try {
+          co_await model->openTerminal(model->isOpened());
+        } catch (const std::exception& error) {
+          vqx::log::get("App::terminal")->warn("[TerminalModel] Error opening terminal: {}", error.what());
+        }
+      }(terminal);
+    }
   } else if (connType == ConnType::defaultConn || connType == ConnType::viewCamera) {
-    std::vector<Display> displays = decodeDisplays(eventTextOr(event, "displays")).value_or(std::vector<Display>());
-    const bool any = !displays.empty();
-    pi.setDisplays(std::move(displays));
+    // A list that cannot be read leaves the displays known so far.
+    std::optional<std::vector<Display>> displays = decodeDisplays(eventTextOr(event, "displays"));
+    const bool any = displays && !displays->empty();
+    if (displays) pi.setDisplays(std::move(*displays));
     if (pi.currentDisplay < pi.displaysCount()) runLogged(updateCurDisplay(sessionId), "updateCurDisplay");
     decidePendingMonitorRestore(reported, fromCache);
     if (any) {

@@ -63,14 +63,14 @@ void toggleImpl(FFI& ffi, const QString& implKey) {
 
 }  // namespace
 
-void registerPrivacyShortcutActions(const std::shared_ptr<FFI>& ffi, std::function<bool()> showVirtualDisplayMenu) {
+void registerPrivacyShortcutActions(const std::shared_ptr<FFI>& ffi) {
   std::weak_ptr<FFI> weak = ffi;
   ShortcutModel& model = ffi->shortcutModel();
-  model.registerAction(QStringLiteral("plug_out_all_virtual_displays"), [weak, showVirtualDisplayMenu] {
+  model.registerAction(QStringLiteral("plug_out_all_virtual_displays"), [weak] {
     auto f = weak.lock();
-    if (!f || f->connType != ConnType::defaultConn || !showVirtualDisplayMenu || !showVirtualDisplayMenu()) return;
-    if (!activePrivacyImpl(*f).isEmpty()) return;
+    if (!f || f->connType != ConnType::defaultConn) return;
     const PeerInfo& pi = f->ffiModel().pi();
+    if (!pi.offersVirtualDisplays() || !activePrivacyImpl(*f).isEmpty()) return;
     if (pi.isAmyuniIdd() && pi.amyuniVirtualDisplayCount() == 0) return;
     runLogged(f->bridge().sessionToggleVirtualDisplay(f->sessionId(), -1, false), "session_toggle_virtual_display");
   });

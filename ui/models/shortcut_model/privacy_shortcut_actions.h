@@ -7,8 +7,8 @@ namespace marovane::ui {
 
 class FFI;
 
-// "plug_out_all_virtual_displays", "privacy_mode_1" and "privacy_mode_2". The virtual-display
-// menu's visibility belongs to the toolbar; without it the plug-out action does nothing.
-void registerPrivacyShortcutActions(const std::shared_ptr<FFI>& ffi, std::function<bool()> showVirtualDisplayMenu);
+// "plug_out_all_virtual_displays" (only while the display menu offers virtual displays),
+// "privacy_mode_1" and "privacy_mode_2".
+void registerPrivacyShortcutActions(const std::shared_ptr<FFI>& ffi);
 
 }  // namespace marovane::ui

@@ -218,9 +218,7 @@ void ShortcutModel::registerSessionShortcutActions(const std::shared_ptr<FFI>& f
     model.registerAsyncAction(QStringLiteral("keyboard_mode_") + name,
                               [weak, name]() -> QCoro::Task<void> { co_await setKeyboardMode(weak, name); });
   }
-  // The toolbar offers the virtual-display menu; until it registers its own reading, the menu
-  // counts as not offered.
-  registerPrivacyShortcutActions(ffi, {});
+  registerPrivacyShortcutActions(ffi);
   model.registerAsyncAction(QStringLiteral("toggle_view_only"),
                             [weak]() -> QCoro::Task<void> { co_await toggleViewOnly(weak); });
   model.registerAsyncAction(QStringLiteral("toggle_reverse_mouse_wheel"), [weak]() -> QCoro::Task<void> {

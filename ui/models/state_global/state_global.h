@@ -44,6 +44,7 @@ class StateGlobal : public QObject {
   void setFullscreen(bool value, bool procWnd = true);
   void procFullscreenNative(bool procWnd);
   double refreshResizeEdgeSize();
+  void setResizeEdgeSize(double size) { resizeEdgeSize_ = size; }
   void setMaximized(bool value);
 
   SvcStatus svcStatus() const { return svcStatus_; }

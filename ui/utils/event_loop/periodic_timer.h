@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/ui_clock.h"
+
 class QObject;
 
 namespace marovane::ui {
@@ -21,5 +23,12 @@ using PeriodicTimerFactory =
 
 // Timers of the Qt event loop, children of `owner` (which must outlive the factory's use).
 PeriodicTimerFactory qtPeriodicTimers(QObject* owner);
+// Timers on a window's clock: each tick is a delayed step of the clock, so a test's manual clock
+// drives them.
+PeriodicTimerFactory clockPeriodicTimers(UiClock clock);
+
+// Timers on a window's clock: each tick schedules the next one with the clock's delayed steps,
+// so a test clock drives them.
+PeriodicTimerFactory clockPeriodicTimers(UiClock clock);
 
 }  // namespace marovane::ui

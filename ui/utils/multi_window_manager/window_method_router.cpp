@@ -11,6 +11,7 @@ void WindowMethodRouter::remove(const QString& method) { handlers_.remove(method
 bool WindowMethodRouter::handles(const QString& method) const { return handlers_.contains(method); }
 
 QCoro::Task<QJsonValue> WindowMethodRouter::dispatch(WindowMethodCall call) {
+  if (callObserver_) callObserver_(call);
   auto it = handlers_.constFind(call.method);
   if (it == handlers_.constEnd()) {
     vqx::log::get("App::multi_window")->debug("no handler of window method {}", call.method.toStdString());

@@ -28,6 +28,8 @@ class WindowMethodRouter {
       return Method::answer(handler, onBadArguments, std::move(call.arguments));
     });
   }
+  // Sees every call, answered or not, before its handler; replaces an earlier observer.
+  void observeCalls(CallObserver observer) { callObserver_ = std::move(observer); }
   void remove(const QString& method);
   bool handles(const QString& method) const;
   QCoro::Task<QJsonValue> dispatch(WindowMethodCall call);
@@ -36,6 +38,7 @@ class WindowMethodRouter {
   void on(const QString& method, WindowMethodHandler handler);
 
   QHash<QString, WindowMethodHandler> handlers_;
+  CallObserver callObserver_;
 };
 
 }  // namespace marovane::ui

@@ -112,6 +112,10 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
       {"", "fr_FR", "enter-id-tip", "Enter the remote ID"},
       {"", "de_DE", "Unknown key", "Unknown key"},
       {"", "", "Connect", "Connect"},
+      // Parts in braces fill the "{}" of their key's text, in order.
+      {"", "de_DE", "rel-mouse-exit-{Cmd+G}-tip", "Press Cmd+G to leave relative mouse mode"},
+      {"", "de_DE", "#{2} monitor", "Monitor 2"},
+      {"", "de_DE", "Unknown {part}", "Unknown {part}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.locale + " " + c.key);
@@ -121,9 +125,11 @@ TEST_F(BuildConfigurationTest, TextsAreTranslatedWithEnglishAndTheKeyAsFallbacks
   }
 }
 
-TEST_F(BuildConfigurationTest, AnOrdinaryBuildTranslatesNothingAndListsNoLanguages) {
+TEST_F(BuildConfigurationTest, AnOrdinaryBuildShowsKeysInOurEnglishAndListsNoLanguages) {
   MarovaneImpl& w = startWith(std::nullopt);
   EXPECT_EQ(w.translate(QStringLiteral("Connect"), QStringLiteral("de_DE")).value(), QStringLiteral("Connect"));
+  EXPECT_EQ(w.translate(QStringLiteral("relay_hint_tip"), QStringLiteral("de_DE")).value(),
+            QStringLiteral("If a direct connection is not possible, try connecting through a relay server."));
   EXPECT_EQ(await(w.mainGetLangs()), QStringLiteral("[]"));
 }
 

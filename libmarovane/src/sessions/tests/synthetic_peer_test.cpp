@@ -39,7 +39,7 @@ class SyntheticPeerTest : public SessionCoreTest {
 };
 
 const std::vector<int> kRed{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kBlue{255, 0, 0, 255}, kWhite{255, 255, 255, 255},
-    kBlack{0, 0, 0, 255};
+    kBlack{0, 0, 0, 255}, kYellow{0, 255, 255, 255}, kCyan{255, 255, 0, 255}, kMagenta{255, 0, 255, 255};
 
 TEST_F(SyntheticPeerTest, AStartedStreamMeetsThePeerInOrderAndFramesComeOnlyWhenSteppedWithoutAFrameRate) {
   const std::int64_t port = start(a, "111");
@@ -151,6 +151,35 @@ TEST_F(SyntheticPeerTest, FramesFollowTheShownDisplaysAndTheirSizes) {
   EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 2);
   EXPECT_EQ(itemNames(port), (std::vector<std::string>{"rgba 0", "rgba 1"}));
   EXPECT_EQ(rgbaSize(a, 0), 1280u * 720 * 4);
+}
+
+TEST_F(SyntheticPeerTest, ACameraSessionMeetsTheCamerasWithBarsAndNoCursorWhileAScreenSessionKeepsTheQuadrants) {
+  configure(R"({"peer": {"fps": 0, "cameras": [{"width": 90, "height": 60}, {"width": 30, "height": 20}]}})");
+  addSession(a, "111", false, true);
+  const TestSession screen = session(2);
+  addSession(screen, "111");
+  const std::int64_t port = start(a, "111");
+  const std::int64_t screenPort = start(screen, "111");
+  std::vector<Json> events;
+  EXPECT_EQ(itemNames(port, &events), (std::vector<std::string>{"connection_ready", "peer_info", "permission"}));
+  const Json displays = Json::parse(events[1]["displays"].get<std::string>());
+  ASSERT_EQ(displays.size(), 2u);
+  EXPECT_EQ(Json::array({displays[0]["x"], displays[0]["width"], displays[0]["height"], displays[1]["x"]}),
+            Json::parse("[0, 90, 60, 90]"));
+  EXPECT_EQ(itemNames(screenPort).back(), "cursor 1");
+  mvtest_advance_clock(1000);
+  EXPECT_TRUE(itemNames(port).empty()) << "a camera moves no cursor";
+  EXPECT_EQ(itemNames(screenPort), std::vector<std::string>{"cursor_position"});
+
+  ASSERT_EQ(mvtest_step_peer(a.text.c_str()), 1);
+  EXPECT_EQ(rgbaSize(a, 0), 90u * 60 * 4);
+  // A third of the width each, the black square at the top-left corner of the first frame.
+  EXPECT_EQ(pixel(a, 0, 90, 2, 2), kBlack);
+  EXPECT_EQ(pixel(a, 0, 90, 10, 50), kYellow);
+  EXPECT_EQ(pixel(a, 0, 90, 45, 50), kCyan);
+  EXPECT_EQ(pixel(a, 0, 90, 80, 50), kMagenta);
+  ASSERT_EQ(mvtest_step_peer(screen.text.c_str()), 1);
+  EXPECT_EQ(pixel(screen, 0, 1280, 1000, 600), kWhite);
 }
 
 TEST_F(SyntheticPeerTest, AFrameRateMakesFramesOnTheClockWhileTheSlotIsFree) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -89,5 +90,24 @@ class [[nodiscard]] Result<void, E> {
  private:
   std::optional<E> error_;
 };
+
+// An error that becomes a failed Result of any value type with that error type: `return
+// vqx::failure(text);` reads the same everywhere, also where the value could be made from the
+// error too (an aggregate whose first member is a string, or the same type), which makes the
+// implicit constructors step aside.
+template <class E>
+struct Failure {
+  E error;
+  template <class T>
+  operator Result<T, E>() && {  // NOLINT: implicit by design
+    return Result<T, E>::failure(std::move(error));
+  }
+};
+
+template <class E>
+Failure<E> failure(E error) {
+  return Failure<E>{std::move(error)};
+}
+inline Failure<std::string> failure(const char* error) { return Failure<std::string>{error}; }
 
 }  // namespace vqx

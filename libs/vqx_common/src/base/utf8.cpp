@@ -128,4 +128,50 @@ std::optional<std::u16string> utf8_to_utf16(std::string_view bytes) {
   return out;
 }
 
+std::string quoted_for_message(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t bad = 0;
+    const std::size_t length = sequence_length(text, at, bad);
+    if (length == 0) {
+      // Every byte of an ill-formed part stands on its own.
+      for (std::size_t i = 0; i < bad; ++i) {
+        const auto byte = static_cast<unsigned char>(text[at + i]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+      }
+      at += bad;
+      continue;
+    }
+    if (length > 1) {
+      out.append(text, at, length);
+      at += length;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[at++]);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\u{";
+          if (c >= 0x10) out += kHex[c >> 4];
+          out += kHex[c & 0xf];
+          out += '}';
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
 }  // namespace vqx

@@ -16,6 +16,11 @@ bool is_valid_utf8(std::string_view bytes);
 // per maximal ill-formed subpart. Opened secrets are read this way.
 std::string utf8_lossy(std::string_view bytes);
 
+// The text in double quotes as messages show a value: the quotation mark, the reverse solidus,
+// line feed, carriage return, tab and NUL escaped with a backslash, other control characters as
+// "\u{..}" of their code, and each byte that is not part of well-formed UTF-8 as "\xNN".
+std::string quoted_for_message(std::string_view text);
+
 // The number of characters (Unicode scalar values) of well-formed UTF-8 text.
 std::size_t utf8_char_count(std::string_view text);
 

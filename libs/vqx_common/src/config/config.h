@@ -89,7 +89,11 @@ struct Config {
   static bool set_permanent_password(const std::string& password);
   // The salt; one is made and kept when there is none yet.
   static std::string get_salt();
+  // Replaces the salt, except while a hashed password relies on the one on record (logged).
   static void set_salt(const std::string& salt);
+  // Why `set_salt` would refuse this salt now ("Refusing to set salt because permanent password
+  // is hashed"); none when it would take it or it is the salt on record.
+  static std::optional<std::string> salt_change_refusal(const std::string& salt);
 };
 
 // The record a TOML document holds. Every field that is missing or of another kind reads as

@@ -85,6 +85,8 @@ inline constexpr std::string_view kDisableUdp = "disable-udp";
 inline constexpr std::string_view kAllowInsecureTlsFallback = "allow-insecure-tls-fallback";
 inline constexpr std::string_view kAllowKcpCongestionControl = "allow-kcp-congestion-control";
 inline constexpr std::string_view kAllowWebrtcCongestionControl = "allow-webrtc-congestion-control";
+// Written by the NAT-type test: the local address of its first connection.
+inline constexpr std::string_view kLocalIpAddr = "local-ip-addr";
 
 // What a new device registers with.
 inline constexpr std::string_view kPresetAddressBookName = "preset-address-book-name";

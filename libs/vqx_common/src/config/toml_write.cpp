@@ -152,4 +152,24 @@ std::string toml_string(std::string_view text) {
   return basic_string(text);
 }
 
+std::string toml_multiline_string(std::string_view text) {
+  const std::string_view three_quotes = "'''";
+  bool literal = text.find(three_quotes) == std::string_view::npos && !text.ends_with('\'');
+  for (const char c : text) {
+    if (is_control(static_cast<unsigned char>(c)) && c != '\t' && c != '\n') literal = false;
+  }
+  if (literal) return std::string(three_quotes) + "\n" + std::string(text) + std::string(three_quotes);
+  // A basic string with the escapes of a one-line one; its line breaks stay as written.
+  std::string out = "\"\"\"\n";
+  for (const char c : text) {
+    if (c == '\n') {
+      out += '\n';
+      continue;
+    }
+    const std::string escaped = basic_string(std::string_view(&c, 1));
+    out += escaped.substr(1, escaped.size() - 2);
+  }
+  return out + "\"\"\"";
+}
+
 }  // namespace vqx::config

@@ -30,5 +30,9 @@ class TomlWriter {
 std::string toml_key(std::string_view key);
 // The text as a TOML string: literal when allowed, else basic with escapes.
 std::string toml_string(std::string_view text);
+// A text of several lines as a TOML multi-line string: literal (three single quotes, a line
+// break, the text, three single quotes) when TOML allows it, else basic (three double quotes)
+// with escapes and its line breaks kept.
+std::string toml_multiline_string(std::string_view text);
 
 }  // namespace vqx::config

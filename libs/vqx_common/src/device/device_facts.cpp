@@ -1,4 +1,5 @@
 #include "device/device_facts.h"
+#include "device/system_info.h"
 
 #include <bit>
 
@@ -71,6 +72,22 @@ DeviceFacts gather_device_facts(const DeviceFactSources& sources) {
   facts.id = id_field(sources.device_id());
   facts.addr = addr_field(default_route_mac(sources.runner.get(), sources.link_addresses));
   return facts;
+}
+
+std::string os_release_version_id(std::string_view text) {
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.starts_with("VERSION_ID=")) continue;
+    line.remove_prefix(11);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front()) {
+      line = line.substr(1, line.size() - 2);
+    }
+    return std::string(line);
+  }
+  return {};
 }
 
 }  // namespace vqx::device

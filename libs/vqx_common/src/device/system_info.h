@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vqx::device {
@@ -20,7 +21,13 @@ class SystemInfo {
   virtual std::vector<ProcessorInfo> processors() const = 0;
   // The number of physical cores ("hw.physicalcpu"); none when the query fails.
   virtual std::optional<std::uint64_t> physical_core_count() const = 0;
+  // The operating system's product version ("kern.osproductversion" on macOS, VERSION_ID of
+  // os-release elsewhere); empty when it cannot be read or is not valid UTF-8.
+  virtual std::string os_product_version() const = 0;
 };
+
+// VERSION_ID of an os-release text, its quotes removed; empty without one.
+std::string os_release_version_id(std::string_view text);
 
 // The platform's implementation, chosen by the build.
 const SystemInfo& system_info();

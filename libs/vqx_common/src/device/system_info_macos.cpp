@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/utf8.h"
 #include "device/system_info.h"
 
 namespace vqx::device {
@@ -39,6 +40,10 @@ class MacSystemInfo final : public SystemInfo {
     const auto cores = sysctl_number<std::int32_t>("hw.physicalcpu");
     if (!cores || *cores < 0) return std::nullopt;
     return static_cast<std::uint64_t>(*cores);
+  }
+  std::string os_product_version() const override {
+    std::string version = sysctl_text("kern.osproductversion");
+    return is_valid_utf8(version) ? version : std::string();
   }
 };
 

@@ -22,15 +22,6 @@ namespace ssl = asio::ssl;
 
 auto websocket_log() { return log::get("vqx_common::websocket"); }
 
-const char* type_name(tls::TlsType type) {
-  switch (type) {
-    case tls::TlsType::Plain: return "Plain";
-    case tls::TlsType::SystemTls: return "SystemTls";
-    case tls::TlsType::PortableTls: return "PortableTls";
-  }
-  return "Plain";
-}
-
 // The url as logged: user information could hold a password.
 std::string shown_url(const std::string& url) {
   const auto start = url.find("://");
@@ -255,7 +246,7 @@ asio::awaitable<Result<OpenWebSocket, AnyError>> websocket_connect(std::unique_p
                           shown_url(request->url), error);
     co_return co_await websocket_connect(retry_of(*request, tls::TlsType::SystemTls, request->tls_type_known, true));
   }
-  websocket_log()->error("WebSocket connection failed with tls_type {}: {}, {}", type_name(type), shown_url(request->url), error);
+  websocket_log()->error("WebSocket connection failed with tls_type {}: {}, {}", tls::tls_type_name(type), shown_url(request->url), error);
   if (failure.redirect) {
     co_return AnyError::message_only("WebSocket connection failed (" + error + "). The server may not support WebSocket.");
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "ipc/channel/dispatcher/hwcodec_json.h"
+#include "hwcodec/hwcodec_config.h"
 #include "ipc/data_records.h"
 
 namespace vqx::process {
@@ -42,7 +42,7 @@ struct IpcServices {
 
   // Hardware codecs.
   std::function<void(const std::string& json)> set_hwcodec_config;
-  std::function<std::optional<HwCodecConfig>()> get_hwcodec_config;
+  std::function<std::optional<quarn::hwcodec::HwCodecConfig>()> get_hwcodec_config;
   std::function<void()> start_hwcodec_check;
 
   // The privacy-mode slot and its registry. The dispatcher serialises these calls.

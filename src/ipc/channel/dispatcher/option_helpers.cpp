@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/nat_test.h"
 #include "config/app_name.h"
 #include "config/config.h"
 #include "config/local/local_config.h"
@@ -22,19 +23,15 @@ std::mutex privacy_mode_mutex;
 
 }  // namespace
 
-bool is_direct_connection_mode() {
-  return !vqx::config::Config::get_socks() &&
-         vqx::config::Config::get_option(vqx::config::option_keys::kAllowWebsocket) != "Y";
-}
-
 void retest_nat_if_mode_changed(bool before) {
-  if (is_direct_connection_mode() == before) return;
-  const auto& start = ipc_services().start_nat_test;
-  if (!start) {
-    VQX_DEBUG(vqx::log::get(kTarget), "{}", service_unavailable("NAT test"));
-    return;
-  }
-  start();
+  common::retest_nat_if_mode_changed(before, [] {
+    const auto& start = ipc_services().start_nat_test;
+    if (!start) {
+      VQX_DEBUG(vqx::log::get(kTarget), "{}", service_unavailable("NAT test"));
+      return;
+    }
+    start();
+  });
 }
 
 std::string get_local_option_with_defaults(std::string_view key) {

@@ -10,9 +10,8 @@
 // defaults, the public-service test and the privacy-mode slot.
 namespace marovane::ipc {
 
-// No proxy is configured and "allow-websocket" is not "Y".
-bool is_direct_connection_mode();
-// Starts the NAT-type test when the connection mode is no longer `before`.
+// Starts the NAT-type test when the connection mode (common::is_direct_connection_mode) is
+// no longer `before`.
 void retest_nat_if_mode_changed(bool before);
 
 // The local option with the defaults the user's processes expect: "lang" "pt" or "br" reads

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/nat_test.h"
 #include "config/config.h"
 #include "config/key_pair.h"
 #include "config/local/local_config.h"
@@ -48,7 +49,7 @@ asio::awaitable<void> handle_options_request(data::Options request, Connection& 
     co_return;
   }
   auto guard = OptionChangeGuard::capture();
-  const bool direct_before = is_direct_connection_mode();
+  const bool direct_before = common::is_direct_connection_mode();
   if (const auto key = request.c->find("privacy-mode-impl-key"); key != request.c->end()) {
     switch_privacy_mode_impl(key->second);
   }
@@ -85,7 +86,7 @@ asio::awaitable<void> handle_socks_request(data::Socks request, Connection& conn
     co_await send_reply(connection, std::move(answer), where);
     co_return;
   }
-  const bool direct_before = is_direct_connection_mode();
+  const bool direct_before = common::is_direct_connection_mode();
   if (request.c->proxy.empty()) {
     Config::set_socks(std::nullopt);
   } else {
@@ -117,8 +118,7 @@ asio::awaitable<void> handle_hwcodec_config_request(data::HwCodecConfig request,
   if (!services.get_hwcodec_config) {
     VQX_DEBUG(vqx::log::get(kTarget), "{}", service_unavailable("Hardware-codec configuration"));
   } else if (const auto config = services.get_hwcodec_config()) {
-    auto json = hwcodec_config_to_json(*config);
-    text = json ? std::move(json).value() : std::string();
+    text = quarn::hwcodec::compact_hwcodec_json(*config).value_or(std::string());
   }
   Data answer = data::HwCodecConfig{std::move(text)};
   const auto where = ReplySite::current();

@@ -19,6 +19,10 @@
 #include "config/config.h"
 #include "config/config_record.h"
 #include "config/paths.h"
+#include "config/trusted_device_grants.h"
+#include "base/base64.h"
+#include "config/key_pair.h"
+#include "password_security/machine_crypt.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
 #include "ipc/channel/option_change_guard.h"
@@ -170,34 +174,71 @@ TEST_F(ConfigSyncTest, PushIsStoredAndAnswered) {
   EXPECT_THAT(dispatch(R"({"t":"SyncConfig","c":null})"), HasSubstr(R"("rendezvous_server":"rs.example.net")"));
 }
 
-TEST_F(ConfigSyncTest, FailurePartWayLeavesRootsRecordsAsTheyWere) {
-  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},{"rendezvous_server":"old.example"}]})");
-  const auto config2_file = vqx::config::config_file_path("2");
-  const std::string stored2 = vqx::config::testing::read_file(config2_file);
-
-  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
-                     R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":7}]})"),
-            R"({"t":"SecurityConfigError","c":"Invalid trusted-device grants field"})");
-
-  EXPECT_EQ(vqx::config::Config::get().salt, "before");
-  EXPECT_EQ(vqx::config::testing::read_file(config2_file), stored2);
-  restart_process();
-  EXPECT_EQ(vqx::config::Config::get().salt, "before");
+// Root's grant fields as its Config2 file holds them.
+std::string roots_grant_field() {
+  auto fields = vqx::config::load_trusted_device_grants();
+  return fields ? fields->grants : std::string("unreadable");
 }
 
-TEST_F(ConfigSyncTest, SettingsUnreadableAfterTheStorePutRootsRecordsBack) {
-  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},{"rendezvous_server":"old.example"}]})");
+TEST_F(ConfigSyncTest, AGrantFieldOfAnotherKindFailsAfterTheSettingsWereStored) {
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},)"
+                     R"({"rendezvous_server":"old.example","trusted_devices_v2":"root-grants"}]})"),
+            R"({"t":"SyncConfig","c":null})");
+  ASSERT_EQ(roots_grant_field(), "root-grants");
+
+  for (const char* field : {"7", R"({"a":1})"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(dispatch(std::string(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)") +
+                       R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":)" + field + "}]}"),
+              R"({"t":"SecurityConfigError","c":"Invalid trusted-device grants field"})");
+    EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
+    EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
+              "rs.example.net");
+    EXPECT_EQ(roots_grant_field(), "root-grants");
+  }
+  restart_process();
+  EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
+  EXPECT_EQ(roots_grant_field(), "root-grants");
+}
+
+TEST_F(ConfigSyncTest, SettingsOutOfSyncKeepTheUsersSettingsBesideRootsGrantFields) {
+  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},)"
+           R"({"rendezvous_server":"old.example","trusted_devices_v2":"root-grants"}]})");
+  // A password sealed to this machine reads as the sealed text in memory but opens from the
+  // file: the two settings disagree until the next sync.
+  const std::string word = "pass-word";
+  const auto sealed = vqx::password_security::machine_crypt(
+      std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()), true,
+      vqx::config::device_key_fallback());
+  ASSERT_TRUE(sealed);
+  const std::string password = "00" + vqx::encode_base64(*sealed);
+
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch","password":")" + password +
+                     R"("},{"rendezvous_server":"rs.example.net","trusted_devices_v2":"user-grants"}]})"),
+            R"({"t":"SecurityConfigError","c":"Trusted-device authentication settings are out of sync; )"
+            R"(reconnect after configuration sync"})");
+  EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
+  EXPECT_EQ(vqx::config::Config::get_password_storage_and_salt().storage, password);
+  EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
+            "rs.example.net");
+  EXPECT_EQ(roots_grant_field(), "root-grants");
+}
+
+TEST_F(ConfigSyncTest, SettingsUnreadableAfterTheStoreKeepRootsGrantFields) {
+  dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},)"
+           R"({"rendezvous_server":"old.example","trusted_devices_v2":"root-grants"}]})");
   // A Config file that cannot be opened: the store cannot write it, nor the settings be read.
   const auto config_file = vqx::config::config_file_path("");
   std::filesystem::remove(config_file);
   std::filesystem::create_directory(config_file);
 
-  EXPECT_THAT(dispatch(kPush),
+  EXPECT_THAT(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+                       R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":"user-grants"}]})"),
               HasSubstr(R"({"t":"SecurityConfigError","c":"Open trusted-device authentication settings: )"));
-
-  EXPECT_EQ(vqx::config::Config::get().salt, "before");
+  EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
   EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
-            "old.example");
+            "rs.example.net");
+  EXPECT_EQ(roots_grant_field(), "root-grants");
 }
 
 TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {

@@ -42,6 +42,13 @@ class MainWindowMethodsTest : public WindowLinksTest {
     return reply->value.value_or(QJsonValue(QJsonValue::Undefined));
   }
 
+  // The error text a call is answered with; "" when it was answered without one.
+  std::string callError(const char* method, QJsonValue arguments, int from = 3) {
+    WindowMethodCall call{QString::fromUtf8(method), std::move(arguments), from};
+    auto reply = run(context->windowMethods().dispatch(std::move(call)));
+    return reply->error ? reply->errorText() : std::string();
+  }
+
   int reloads = 0;
   int refreshes = 0;
 };
@@ -59,9 +66,11 @@ TEST_F(MainWindowMethodsTest, RegistryMethodsReachTheManager) {
   callMain("hide", QJsonObject{{u"id"_s, 3}});
   EXPECT_EQ(manager.activeWindows(), std::set<int>{0});
   EXPECT_EQ(manager.inactiveWindows(), std::set<int>{3});
-  callMain("show", QJsonObject{{u"id"_s, u"x"_s}});  // no integer id: ignored
+  // Arguments of another type are answered with an error and change nothing.
+  EXPECT_FALSE(callError("show", QJsonObject{{u"id"_s, u"x"_s}}).empty());
+  EXPECT_FALSE(callError("show", u"3"_s).empty());
+  EXPECT_FALSE(callError("hide", QJsonValue()).empty());
   EXPECT_EQ(manager.activeWindows(), std::set<int>{0});
-  EXPECT_EQ(logLinesWith("show: no window id").size(), 1u);
 
   callMain("move_tab_to_new_window", u"3,123456789,6f1c2a9e-0000-4000-8000-000000000001,ViewCamera"_s);
   callMain("open_monitor_session",
@@ -97,6 +106,7 @@ TEST_F(MainWindowMethodsTest, AnswersScreensAndCoordinates) {
   EXPECT_EQ(callMain("remote_window_coords", u"4"_s).toString(), uR"(["{\"windowRect\":[0,0,10,10]}"])"_s);
   EXPECT_EQ(callMain("remote_window_coords", QString::number(remote)).toString(), u"[]"_s);
   EXPECT_TRUE(callMain("remote_window_coords", u"four"_s).isNull());
+  EXPECT_TRUE(callMain("remote_window_coords", u"abc"_s).isNull());
   EXPECT_TRUE(callMain("remote_window_coords", 4).isNull());
 }
 
@@ -108,17 +118,19 @@ TEST_F(MainWindowMethodsTest, ConnectOpensTheSessionWithTheSentValues) {
   callMain("connect", sent);
   EXPECT_EQ(sentArguments(), std::vector<QString>{uR"({"type":5,"id":"123456789","password":"hunter2","forceRelay":true,)"
                                                   uR"("isSharedPassword":true,"connToken":"tok-secret"})"_s});
-  // A request without a peer opens nothing.
-  callMain("connect", QJsonObject{{u"password"_s, u"hunter2"_s}});
+  // A request without a peer opens nothing: one that lacks the ID is refused.
+  EXPECT_FALSE(callError("connect", QJsonObject{{u"password"_s, u"hunter2"_s}}).empty());
   callMain("connect", QJsonObject{{u"id"_s, u""_s}});
   EXPECT_EQ(sessions.size(), 1u);
-  EXPECT_EQ(logLinesWith("connect: the request names no peer").size(), 2u);
+  EXPECT_EQ(logLinesWith("connect: the request names no peer").size(), 1u);
 }
 
 TEST_F(MainWindowMethodsTest, CallsAreLoggedWithSecretsMasked) {
   callMain("connect", QJsonObject{{u"id"_s, u"42"_s}, {u"password"_s, u"hunter2"_s}, {u"connToken"_s, u"tok-secret"_s}},
            5);
   callMain("main_window_on_top", u""_s, 2);
+  // Without a host to move the pointer the answer is false.
+  EXPECT_EQ(callMain("bump_mouse", QJsonObject{{u"dx"_s, 1}, {u"dy"_s, -2}}, 2), QJsonValue(false));
   QVariant bumped;
   context->hostMessenger().setMethodCallHandler(kHostChannelName, [&](MethodCall call) -> QCoro::Task<QVariant> {
     bumped = call.arguments;
@@ -126,10 +138,15 @@ TEST_F(MainWindowMethodsTest, CallsAreLoggedWithSecretsMasked) {
   });
   EXPECT_EQ(callMain("bump_mouse", QJsonObject{{u"dx"_s, 1}, {u"dy"_s, -2}}, 2), QJsonValue(true));
   EXPECT_TRUE(bumped.isValid());
+  // An unknown method is logged too, and answered with nothing.
+  EXPECT_TRUE(callMain("no_such_method", u"x"_s, 4).isUndefined());
   EXPECT_EQ(logLinesWith("[Main] call "),
             std::vector<std::string>(
                 {R"([Main] call connect with args {"connToken":"***","id":"42","password":"***"} from window 5)",
-                 "[Main] call main_window_on_top with args  from window 2"}));
+                 "[Main] call main_window_on_top with args  from window 2",
+                 "[Main] call no_such_method with args x from window 4"}));
+  EXPECT_TRUE(isChattyMethod(u"bump_mouse"_s));
+  EXPECT_FALSE(isChattyMethod(u"show"_s));
   for (const char* secret : {"hunter2", "tok-secret"}) EXPECT_TRUE(logLinesWith(secret).empty()) << secret;
 }
 
@@ -145,19 +162,25 @@ TEST_F(MainWindowMethodsTest, MoveTabRequestsThatDoNotParseAreLoggedAndIgnored) 
   EXPECT_EQ(logLinesWith("Failed to parse window id 'nope': ").size(), 1u);
   EXPECT_EQ(logLinesWith("Failed to parse window type 'nope': ").size(), 1u);
 
-  // Broken monitor requests open nothing either.
+  // Broken monitor requests are answered with an error and open nothing either.
   for (QString bad : {u"not json"_s, uR"({"window_id":"3","peer_id":"1","display":0,"display_count":1,"window_type":1})"_s,
                       uR"({"peer_id":"1"})"_s, uR"({"window_id":3,"peer_id":"1","display":0.5,"display_count":1,"window_type":1})"_s}) {
-    callMain("open_monitor_session", bad);
+    EXPECT_FALSE(callError("open_monitor_session", bad).empty()) << bad.toStdString();
   }
   EXPECT_TRUE(sessions.empty());
-  EXPECT_EQ(logLinesWith("open_monitor_session: the request is not a monitor request").size(), 4u);
 }
 
 TEST_F(MainWindowMethodsTest, AnswersTheMethodsTheTableGivesIt) {
   for (const QString& method : window_methods::methodsAnsweredBy(WindowType::Main)) {
     EXPECT_TRUE(context->windowMethods().handles(method)) << method.toStdString();
   }
+}
+
+TEST_F(MainWindowMethodsTest, ScreensAreMappedByTheirSides) {
+  const QJsonObject map = screenToMap({QRectF(10, 20, 100, 50), QRectF(10, 45, 100, 25), 1.5});
+  EXPECT_EQ(map.value(u"frame"_s).toObject().value(u"r"_s).toDouble(), 110.0);
+  EXPECT_EQ(map.value(u"visibleFrame"_s).toObject().value(u"t"_s).toDouble(), 45.0);
+  EXPECT_EQ(map.value(u"scaleFactor"_s).toDouble(), 1.5);
 }
 
 TEST_F(MainWindowMethodsTest, RebuildAndRefreshRunTheirHooks) {

@@ -63,13 +63,13 @@ TEST_F(DraggableKeyPositionTest, UpdatesAreStoredOnceTheyRest) {
     EXPECT_TRUE(options.writes.empty());
     time.advance(1ms);
     ASSERT_EQ(options.writes.size(), 1u);
-    EXPECT_EQ(options.writes[0], std::make_pair(kDraggablePositionMobileKey, u"30,40.5"_s));
+    EXPECT_EQ(options.writes[0], std::make_pair(kDraggablePositionMobileKey, u"30.0,40.5"_s));
 
     // A window that closes before the delay ends still keeps the last offset.
     position.update(QPointF(5, 6));
   }
   ASSERT_EQ(options.writes.size(), 2u);
-  EXPECT_EQ(options.writes[1].second, u"5,6"_s);
+  EXPECT_EQ(options.writes[1].second, u"5.0,6.0"_s);
   time.advance(1s);
   EXPECT_EQ(options.writes.size(), 2u);
 }
@@ -85,6 +85,8 @@ TEST_F(DraggableKeyPositionTest, TryAdjustKeepsTheBoxInsideTheView) {
       {"too far right", QPointF(700, 100), QPointF(600, 100)},
       {"into the bottom reserve", QPointF(100, 540), QPointF(100, 527)},
       {"both", QPointF(790, 590), QPointF(600, 527)},
+      {"left of the view", QPointF(-30, 100), QPointF(0, 100)},
+      {"above the view", QPointF(100, -0.5), QPointF(100, 0)},
   };
   for (const auto& c : cases) {
     FakeUiOptions local;
@@ -104,6 +106,22 @@ TEST_F(DraggableKeyPositionTest, TryAdjustKeepsTheBoxInsideTheView) {
   EXPECT_EQ(position.offset(), QPointF(0, 0));
 }
 
+TEST(DraggableKeyPositionFormat, EveryDigitOfTheDoubleReadsBack) {
+  const struct {
+    QPointF offset;
+    const char* text;
+  } cases[] = {
+      {QPointF(20, 80), "20.0,80.0"},
+      {QPointF(1234.5678, 0.1), "1234.5678,0.1"},
+      {QPointF(15.5, 40), "15.5,40.0"},
+      {QPointF(-3.25, 1.0 / 3), "-3.25,0.3333333333333333"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DraggableKeyPosition::format(c.offset), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(DraggableKeyPosition::parse(DraggableKeyPosition::format(c.offset)), c.offset) << c.text;
+  }
+}
+
 class DraggablePositionsCoreTest : public testing::StandinTest {};
 
 TEST_F(DraggablePositionsCoreTest, MobilePositionRoundTripsThroughTheUiOptions) {
@@ -119,7 +137,7 @@ TEST_F(DraggablePositionsCoreTest, MobilePositionRoundTripsThroughTheUiOptions) 
   DraggablePositions again(uiOptionStorage(bridge), time.clock());
   again.load();
   EXPECT_EQ(again.mobileActions.offset(), QPointF(12, 34.5));
-  EXPECT_EQ(bridge.getLocalUiOption(u"draggablePositionMobile"_s).value(), u"12,34.5"_s);
+  EXPECT_EQ(bridge.getLocalUiOption(u"draggablePositionMobile"_s).value(), u"12.0,34.5"_s);
 }
 
 TEST(MobileActionsOverlayTest, ScaleNeverBelowPoint85AndFirstPlaceIsBottomCentre) {

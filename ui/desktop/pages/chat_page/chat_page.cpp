@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "models/global_models/cm_clients.h"
+#include "models/server_model/cm_clients.h"
 
 namespace marovane::ui {
 

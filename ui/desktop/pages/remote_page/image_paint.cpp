@@ -39,7 +39,7 @@ QScrollBar* makeBar(Qt::Orientation orientation, QWidget& view) {
   return bar;
 }
 
-bool refusesUserScroll(QEvent::Type type) {
+bool isUserScroll(QEvent::Type type) {
   switch (type) {
     case QEvent::Wheel:
     case QEvent::MouseButtonPress:
@@ -55,13 +55,14 @@ bool refusesUserScroll(QEvent::Type type) {
 }  // namespace
 
 ImagePaint::ImagePaint(WindowContext& context, std::shared_ptr<FFI> ffi, QWidget& view, Observables observables,
-                       std::function<bool()> cursorOverImage)
+                       std::function<bool()> cursorOverImage, ImagePaintForm form)
     : QObject(&view),
       context_(context),
       ffi_(std::move(ffi)),
       view_(view),
       observables_(observables),
-      cursorOverImage_(std::move(cursorOverImage)) {
+      cursorOverImage_(std::move(cursorOverImage)),
+      form_(form) {
   horizontal_ = makeBar(Qt::Horizontal, view);
   vertical_ = makeBar(Qt::Vertical, view);
   for (QScrollBar* bar : {horizontal_, vertical_}) {
@@ -88,6 +89,7 @@ ImagePaintLayout ImagePaint::layout() const {
 }
 
 void ImagePaint::sync() {
+  cursorOverImageAtSync_ = cursorOverImage_ && cursorOverImage_();
   const ImagePaintLayout now = layout();
   if (synced_ && now.cross == shownCross_) {
     if (!now.cross) return;
@@ -125,9 +127,13 @@ void ImagePaint::sync() {
   }
 }
 
+bool ImagePaint::refusesUserScroll() const {
+  if (!form_.liveScrollRefusal) return cursorOverImageAtSync_;
+  return cursorOverImage_ && cursorOverImage_();
+}
+
 bool ImagePaint::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == horizontal_ || watched == vertical_) && refusesUserScroll(event->type()) && cursorOverImage_ &&
-      cursorOverImage_()) {
+  if ((watched == horizontal_ || watched == vertical_) && isUserScroll(event->type()) && refusesUserScroll()) {
     event->ignore();
     return true;
   }
@@ -145,10 +151,15 @@ QPointF ImagePaint::scrollShift(const ImagePaintLayout& layout) const {
 double ImagePaint::imageScale() const {
   const FfiModel& model = ffi_->ffiModel();
   const double s = ffi_->canvasModel().scale();
-  if (!model.isPeerLinux()) return s;
+  if (!form_.linuxDisplayScale || !model.isPeerLinux()) return s;
   const std::vector<Display> shown = model.pi().getCurDisplays();
   if (shown.empty()) return s;
   return displayDrawScale(QStringLiteral("Linux"), s, shown.front().scale);
+}
+
+double ImagePaint::displayScale(double scale, double displayScale) const {
+  if (!form_.linuxDisplayScale) return scale;
+  return displayDrawScale(ffi_->ffiModel().pi().platform, scale, displayScale);
 }
 
 void ImagePaint::paint(QPainter& painter) {
@@ -219,7 +230,6 @@ void ImagePaint::paintTextures(QPainter& painter, const ImagePaintLayout& layout
   const int current = model.pi().currentDisplay;
   const std::vector<Display> shown = model.pi().getCurDisplays();
   const bool unfiltered = ffi_->canvasModel().viewStyle().style == QLatin1String("original");
-  const QString& platform = model.pi().platform;
   painter.save();
   painter.translate(scrollShift(layout));
   painter.setRenderHint(QPainter::SmoothPixmapTransform, !unfiltered);
@@ -229,7 +239,7 @@ void ImagePaint::paintTextures(QPainter& painter, const ImagePaintLayout& layout
     const QImage frame = textures.latestFrame(index);
     if (frame.isNull()) continue;
     const Display& display = shown[i];
-    const double e = displayDrawScale(platform, s, display.scale);
+    const double e = displayScale(s, display.scale);
     const QRectF place((display.x - bounds->left()) * s + layout.offset.x(),
                        (display.y - bounds->top()) * s + layout.offset.y(), display.width * e, display.height * e);
     painter.drawImage(place, frame);
@@ -239,7 +249,7 @@ void ImagePaint::paintTextures(QPainter& painter, const ImagePaintLayout& layout
 
 bool ImagePaint::trackCursorDisplay(QPointF pos) {
   const FfiModel& model = ffi_->ffiModel();
-  if (!model.isPeerLinux() || model.pi().currentDisplay != -1) return false;
+  if (!form_.trackCursorDisplay || !model.isPeerLinux() || model.pi().currentDisplay != -1) return false;
   const std::optional<QRectF>& bounds = model.rect();
   if (!bounds) return false;
   const CanvasModel& canvas = ffi_->canvasModel();
@@ -274,7 +284,7 @@ double ImagePaint::desktopCursorScale() const {
 }
 
 void ImagePaint::paintRemoteCursor(QPainter& painter) {
-  if (ffi_->canvasModel().cursorEmbedded()) return;
+  if (!form_.remoteCursor || ffi_->canvasModel().cursorEmbedded()) return;
   if (observables_.showRemoteCursor == nullptr || !observables_.showRemoteCursor->value()) return;
   if (observables_.remoteCursorMoved == nullptr || !observables_.remoteCursorMoved->value()) return;
   CursorModel& cursor = ffi_->cursorModel();

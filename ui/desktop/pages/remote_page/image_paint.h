@@ -20,6 +20,23 @@ class FFI;
 class ObservableFlag;
 class WindowContext;
 
+// How a page draws its session: the remote-desktop page and the camera page share the layout and
+// the painter, and differ only in these.
+struct ImagePaintForm {
+  // A Linux peer's display scale divides the drawing scale of that display.
+  bool linuxDisplayScale = true;
+  // The pointer over a display of a Linux peer shown with all displays picks the cursor's scale.
+  bool trackCursorDisplay = true;
+  // The page draws the peer's cursor over the image.
+  bool remoteCursor = true;
+  // The scroll bars follow the pointer over the image as it is now; otherwise as it was when the
+  // view was last brought in line with its layout (`sync`).
+  bool liveScrollRefusal = true;
+
+  static ImagePaintForm remoteDesktop() { return {}; }
+  static ImagePaintForm camera() { return {false, false, false, false}; }
+};
+
 // The remote screen in its view: the frame image or the displays' textures placed where the
 // canvas puts them, the scroll bars of an image larger than the view, and the peer's cursor
 // when the page draws it. Draws straight from the session's frame, never a copy of it. The
@@ -36,7 +53,7 @@ class ImagePaint : public QObject {
   // `cursorOverImage`: while it answers true the scroll bars refuse the user's scrolling (the
   // wheel and drags go to the peer); the canvas still moves them.
   ImagePaint(WindowContext& context, std::shared_ptr<FFI> ffi, QWidget& view, Observables observables,
-             std::function<bool()> cursorOverImage);
+             std::function<bool()> cursorOverImage, ImagePaintForm form = ImagePaintForm::remoteDesktop());
 
   ImagePaintLayout layout() const;
   // Brings the scroll bars in line with the layout of the view's current size.
@@ -66,12 +83,17 @@ class ImagePaint : public QObject {
   void paintRemoteCursor(QPainter& painter);
   QPointF scrollShift(const ImagePaintLayout& layout) const;
   double imageScale() const;
+  double displayScale(double scale, double displayScale) const;
+  bool refusesUserScroll() const;
 
   WindowContext& context_;
   std::shared_ptr<FFI> ffi_;
   QWidget& view_;
   Observables observables_;
   std::function<bool()> cursorOverImage_;
+  ImagePaintForm form_;
+  // The pointer over the image at the last sync.
+  bool cursorOverImageAtSync_ = false;
   QScrollBar* horizontal_ = nullptr;
   QScrollBar* vertical_ = nullptr;
   std::optional<CrossScrollbarLayout> shownCross_;

@@ -1,10 +1,12 @@
 #include "desktop/pages/remote_page/remote_page.h"
 
 #include <QAbstractItemModel>
+#include <QChildEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -15,14 +17,13 @@
 #include "desktop/pages/remote_page/cursor_paint.h"
 #include "desktop/pages/remote_page/frame_ticker.h"
 #include "desktop/pages/remote_page/image_paint.h"
-#include "desktop/pages/remote_page/remote_page_window_state.h"
+#include "desktop/pages/session_page/session_page_window_state.h"
 #include "common/options/wakelock_manager.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/widgets/raw_input_regions/raw_key_focus_scope.h"
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
-#include "desktop/widgets/remote_toolbar/display_menu.h"
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
 #include "desktop/widgets/remote_toolbar/keyboard_menu_entries.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
@@ -32,7 +33,9 @@
 #include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "models/cursor_model/custom_cursor.h"
 #include "models/cursor_model/cursor_data.h"
+#include "models/input_model/input_model.h"
 #include "models/peer_info/peer_info.h"
+#include "models/relative_mouse_model/relative_mouse_model.h"
 #include "models/recording_model/recording_model.h"
 #include "models/cursor_model/window_cursors.h"
 #include "generated_bridge/bridge_result.h"
@@ -123,30 +126,24 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
   // Frames are drawn into textures per shown display from the start.
   ffi()->textureModel().updateCurrentDisplay(currentDisplay());
   ffi()->canvasModel().initializeEdgeScrollFallback(*this);
-  remotePageWakelocks(context_).enable(wakelockKey_);
+  sessionPageWakelocks(context_).enable(wakelockKey_);
   ffi()->dialogManager().loadMobileActionsOverlayVisible();
   QTimer::singleShot(0, this, [this] { readCursorToggles(); });
-  listenToWindow();
+  windowListener_ =
+      listenToPageWindow(context_, this, [this](WindowEvent event) { onWindowEvent(event); }, "REMOTE PAGE");
   overlays_ = new SessionOverlays(context_, this, *ffi());
-  QTimer::singleShot(0, this, [this] { selectInTabController(); });
+  QTimer::singleShot(0, this, [this] { selectInTabController(context_, id()); });
   pointerLockCenterDebounce_ = std::make_shared<ClockTimer>(context.clock());
   ffi()->inputModel().setPointerLockCenterCancel([weak = std::weak_ptr<ClockTimer>(pointerLockCenterDebounce_)] {
     if (auto timer = weak.lock()) timer->cancel();
   });
   watchPeerInfo();
   toolbarState_ = new ToolbarState(ffi()->bridge(), this);
-  RemoteToolbarInputs toolbarInputs;
-  toolbarInputs.peerId = session_.peerId();
-  toolbarInputs.ffi = ffi();
-  toolbarInputs.toolbarState = toolbarState_;
-  toolbarInputs.setOnEnterOrLeaveImage = [this](std::uintptr_t key, std::function<void(bool)> listener) {
-    setEnterOrLeaveImageCallback(key, std::move(listener));
-  };
-  toolbarInputs.removeOnEnterOrLeaveImage = [this](std::uintptr_t key) { clearEnterOrLeaveImageCallback(key); };
-  toolbarInputs.displayMenuFactory = [this](std::function<void(bool)> setFullscreen) -> QWidget* {
-    return displayMenuItem(QPointer<QWidget>(this), session_.peerId(), ffi(), std::move(setFullscreen));
-  };
-  toolbar_ = new RemoteToolbar(context_, std::move(toolbarInputs), this);
+  toolbar_ = makeSessionToolbar(context_, this, id(), ffi(), toolbarState_, enterOrLeaveImage_);
+  // The toolbar's layer is gone while relative mouse mode holds the pointer.
+  ObservableFlag& relative = ffi()->inputModel().relativeMouse().enabled();
+  toolbar_->setHiddenByPage(relative.value());
+  connect(&relative, &ObservableFlag::changed, toolbar_, [toolbar = toolbar_](bool on) { toolbar->setHiddenByPage(on); });
 }
 
 void RemotePage::onFirstImage() {
@@ -178,24 +175,6 @@ void RemotePage::readCursorToggles() {
   if (zoomCursor_ != nullptr) zoomCursor_->set(zoom);
 }
 
-void RemotePage::selectInTabController() {
-  auto* controller = context_.services().find<DesktopTabController>();
-  if (controller != nullptr && controller->onSelected) controller->onSelected(id());
-}
-
-void RemotePage::listenToWindow() {
-  const std::optional<int> windowId = context_.currentWindowId();
-  if (!windowId) return;
-  QPointer<RemotePage> self(this);
-  try {
-    windowListener_ = context_.multiWindowPlugin().addEventListener(*windowId, [self](WindowEvent event) {
-      if (self) self->onWindowEvent(event);
-    });
-  } catch (const MultiWindowError& error) {
-    logger()->warn("REMOTE PAGE cannot follow window {}: {}", *windowId, error.what());
-  }
-}
-
 void RemotePage::onWindowEvent(WindowEvent event) {
   switch (event) {
     case WindowEvent::focus:
@@ -205,13 +184,13 @@ void RemotePage::onWindowEvent(WindowEvent event) {
       grab_.onWindowBlur();
       break;
     case WindowEvent::minimize:
-      remotePageWakelocks(context_).disable(wakelockKey_);
+      sessionPageWakelocks(context_).disable(wakelockKey_);
       grab_.onWindowMinimize();
       break;
     case WindowEvent::maximize:
     case WindowEvent::restore:
     case WindowEvent::unmaximize:
-      remotePageWakelocks(context_).enable(wakelockKey_);
+      sessionPageWakelocks(context_).enable(wakelockKey_);
       updatePointerLockCenterIfNeeded();
       break;
     case WindowEvent::resized:
@@ -232,8 +211,21 @@ void RemotePage::onWindowEvent(WindowEvent event) {
   }
 }
 
+void RemotePage::renewOverlayOnceShowing() {
+  FfiModel& model = ffi()->ffiModel();
+  if (!model.pi().isSet() || model.waitForFirstImage.value()) {
+    overlayRenewed_ = false;
+    return;
+  }
+  if (overlayRenewed_) return;
+  overlayRenewed_ = true;
+  overlays_->renewOnceShowing(*ffi());
+}
+
 void RemotePage::watchPeerInfo() {
   PeerInfo& pi = ffi()->ffiModel().pi();
+  connect(&pi, &PeerInfo::isSetChanged, this, &RemotePage::renewOverlayOnceShowing);
+  connect(&ffi()->ffiModel().waitForFirstImage, &ObservableFlag::changed, this, &RemotePage::renewOverlayOnceShowing);
   connect(&pi, &PeerInfo::isSetChanged, this, [this] {
     if (ffi()->ffiModel().pi().isSet()) bridge::runLogged(normalizeWaylandKeyboardModeIfNeeded(), "wayland keyboard mode");
   });
@@ -275,19 +267,22 @@ QCoro::Task<void> RemotePage::normalizeWaylandKeyboardModeIfNeeded() {
 }
 
 void RemotePage::keepSessionOnDispose() {
-  remotePageWindowState(context_).closeSessionOnDispose[id()] = false;
+  sessionPageWindowState(context_, SessionPageKind::remoteDesktop).closeSessionOnDispose[id()] = false;
   session_.keepSessionOnDispose();
 }
 
 bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_->state()->middleBlocked(); }
 
 RemotePage::~RemotePage() {
+  tearingDown_ = true;
+  hoveredAbove_.clear();
   // The toolbar goes while the page's listener slot it clears is still there.
   delete toolbar_;
   toolbar_ = nullptr;
   // The disposal runs on the window's state and the session's container, both of which outlive
   // this widget; the core is told last.
-  const bool closeSession = takeCloseSessionOnDispose(context_, id());
+  const bool closeSession =
+      sessionPageWindowState(context_, SessionPageKind::remoteDesktop).takeCloseSessionOnDispose(id());
   if (closeSession) grab_.releaseRemoteInput();
   *mounted_ = false;
   logger()->info("REMOTE PAGE dispose session {} {}", sessionIdText().toStdString(), id().toStdString());
@@ -304,7 +299,7 @@ RemotePage::~RemotePage() {
   ffi()->dialogManager().hideMobileActionsOverlay(false);
   ffi()->imageModel().disposeImage();
   if (closeSession) clearWaylandKeyboardPromptSuppressedForConnection(context_, sessionIdText());
-  remotePageWakelocks(context_).disable(wakelockKey_);
+  sessionPageWakelocks(context_).disable(wakelockKey_);
   // The session itself closes (or, for a moved tab, stays open) with the page's session member.
   session_.setCloseSessionOnDispose(closeSession);
 }
@@ -355,26 +350,6 @@ std::unique_ptr<FrameTicker> RemotePage::createTicker(std::function<void(std::ch
 
 int RemotePage::currentDisplay() const { return ffi()->ffiModel().pi().currentDisplay; }
 
-void RemotePage::setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback) {
-  toolbarListenerKey_ = key;
-  onEnterOrLeaveImage_ = std::move(callback);
-}
-
-void RemotePage::clearEnterOrLeaveImageCallback(std::uintptr_t key) {
-  if (toolbarListenerKey_ != key) return;
-  toolbarListenerKey_.reset();
-  onEnterOrLeaveImage_ = nullptr;
-}
-
-void RemotePage::callEnterOrLeaveImage(bool entered) {
-  if (!onEnterOrLeaveImage_) return;
-  try {
-    onEnterOrLeaveImage_(entered);
-  } catch (...) {
-    // The toolbar's trouble does not stop the pointer's handling.
-  }
-}
-
 void RemotePage::paintEvent(QPaintEvent* event) {
   // Nothing before the first layout gave the view a size.
   if (width() <= 0 || height() <= 0) return;
@@ -407,7 +382,7 @@ void RemotePage::updateNativeCursor() {
     }
     if (remoteCursorMovedSeen_) {
       remoteCursorMovedSeen_ = false;
-      remotePageWindowState(context_).firstEnterImage = true;
+      sessionPageWindowState(context_, SessionPageKind::remoteDesktop).firstEnterImage = true;
     }
     data = cursor.cursorData() != nullptr ? cursor.cursorData() : cursors.preDefaultCursor().cache();
   } else {
@@ -432,26 +407,68 @@ void RemotePage::showNativeCursor(const QString& key, const std::optional<QCurso
   }
 }
 
-void RemotePage::enterEvent(QEnterEvent* event) {
-  QWidget::enterEvent(event);
+void RemotePage::enterImage() {
+  // A window event may have taken the pointer off the image meanwhile: then it enters anew.
+  if (pointerInImage_ && grab_.cursorOverImage()) return;
+  pointerInImage_ = true;
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(false), "host_stop_system_key_propagate");
   ffi()->canvasModel().rearmEdgeScroll();
   grab_.enterView();
-  callEnterOrLeaveImage(true);
+  enterOrLeaveImage_.call(true);
   updateNativeCursor();
 }
 
-void RemotePage::leaveEvent(QEvent* event) {
-  QWidget::leaveEvent(event);
+void RemotePage::leaveImage() {
+  if (!pointerInImage_) return;
+  pointerInImage_ = false;
   ffi()->canvasModel().disableEdgeScroll();
   // The peer's pointer stops on the edge nearest to where the local one left.
   if (ffi()->ffiModel().keyboard()) {
     ffi()->inputModel().tryMoveEdgeOnExit(QPointF(mapFromGlobal(QCursor::pos())) + canvasOrigin());
   }
-  callEnterOrLeaveImage(false);
+  enterOrLeaveImage_.call(false);
   grab_.leaveView();
   updateNativeCursor();
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(true), "host_stop_system_key_propagate");
+}
+
+bool RemotePage::isAboveImage(const QWidget* child) const {
+  // Until the image view exists nothing can be over it.
+  if (imagePaint_ == nullptr) return false;
+  return child != nullptr && child->parentWidget() == this && child != touchRegion_ &&
+         child != imagePaint_->horizontalBar() && child != imagePaint_->verticalBar();
+}
+
+void RemotePage::reviewPointerOverImage() {
+  hoveredAbove_.removeAll(nullptr);
+  if (pointerOnPage_ && hoveredAbove_.isEmpty()) {
+    enterImage();
+  } else {
+    leaveImage();
+  }
+}
+
+void RemotePage::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  pointerOnPage_ = true;
+  // Entering right onto the toolbar is no visit to the image: the toolbar's own enter follows.
+  QWidget* under = childAt(event->position().toPoint());
+  while (under != nullptr && under->parentWidget() != this) under = under->parentWidget();
+  if (under != nullptr && isAboveImage(under) && !under->testAttribute(Qt::WA_TransparentForMouseEvents)) return;
+  enterImage();
+}
+
+void RemotePage::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  pointerOnPage_ = false;
+  hoveredAbove_.clear();
+  leaveImage();
+}
+
+void RemotePage::childEvent(QChildEvent* event) {
+  QWidget::childEvent(event);
+  // Every widget laid over the page is watched for the pointer coming onto it.
+  if (!tearingDown_ && event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
 }
 
 void RemotePage::mousePressEvent(QMouseEvent* event) {
@@ -487,6 +504,27 @@ void RemotePage::showEvent(QShowEvent* event) {
 }
 
 bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
+  if (tearingDown_) return QWidget::eventFilter(watched, event);
+  if (auto* child = qobject_cast<QWidget*>(watched); child != nullptr && isAboveImage(child)) {
+    switch (event->type()) {
+      case QEvent::Enter:
+        if (!hoveredAbove_.contains(child)) hoveredAbove_.append(child);
+        leaveImage();
+        break;
+      case QEvent::Leave:
+      case QEvent::Hide:
+        // Off the toolbar is back on the image, or out of the window: the page's own leave,
+        // which comes right after, tells which.
+        if (hoveredAbove_.removeAll(child) > 0) {
+          QTimer::singleShot(0, this, [self = QPointer<RemotePage>(this)] {
+            if (self) self->reviewPointerOverImage();
+          });
+        }
+        break;
+      default:
+        break;
+    }
+  }
   // Enter and hover over the image pick the display under the pointer (Linux, all displays).
   if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) &&
       (watched == pointerRegion_ || watched == touchRegion_)) {

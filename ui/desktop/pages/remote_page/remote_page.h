@@ -14,6 +14,7 @@
 #include "base/observable_values.h"
 #include "desktop/pages/remote_page/keyboard_grab.h"
 #include "desktop/pages/session_page/page_session.h"
+#include "desktop/pages/session_page/session_page_window.h"
 #include "models/canvas_model/edge_scroll.h"
 #include "models/tab_controller/tab_info.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
@@ -82,10 +83,11 @@ class RemotePage : public QWidget,
   RemoteToolbar* toolbar() const { return toolbar_; }
   ToolbarState& toolbarState() const { return *toolbarState_; }
 
-  // The one enter/leave callback slot that the remote toolbar fills: a new key replaces the
-  // callback; clearing with another key than the stored one leaves it.
-  void setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback);
-  void clearEnterOrLeaveImageCallback(std::uintptr_t key);
+  // The one enter/leave callback slot that the remote toolbar fills.
+  void setEnterOrLeaveImageCallback(std::uintptr_t key, std::function<void(bool)> callback) {
+    enterOrLeaveImage_.set(key, std::move(callback));
+  }
+  void clearEnterOrLeaveImageCallback(std::uintptr_t key) { enterOrLeaveImage_.clear(key); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -96,6 +98,7 @@ class RemotePage : public QWidget,
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void childEvent(QChildEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -116,7 +119,14 @@ class RemotePage : public QWidget,
   void onRelativeModeWindowBlur() override;
   void logDebug(const QString& line) override;
 
-  void callEnterOrLeaveImage(bool entered);
+  // The pointer over the image, or off it: over the toolbar, a dialog, the chat window or the
+  // quality monitor above the image it is off it. Each runs once per crossing.
+  void enterImage();
+  void leaveImage();
+  // A widget of the page that lies above the image rather than being part of it.
+  bool isAboveImage(const QWidget* child) const;
+  // Whether the pointer, on the page and over nothing above the image, is over the image now.
+  void reviewPointerOverImage();
   // The local cursor over the image: none left to the views behind, hidden, the peer's shape or
   // the forbidden one. Set only when its kind, shape or scale changed.
   void updateNativeCursor();
@@ -126,9 +136,10 @@ class RemotePage : public QWidget,
   void onFirstImage();
   // After the next frame: the cursor toggles of the session, then the tab controller's selection.
   void readCursorToggles();
-  void selectInTabController();
-  void listenToWindow();
   void watchPeerInfo();
+  // Once the peer info is in and the first frame shown, the session's overlay starts afresh,
+  // unless privacy mode was toggled in the last 3 s.
+  void renewOverlayOnceShowing();
   // A Wayland peer takes keys by their position: its keyboard mode becomes "map" once.
   QCoro::Task<void> normalizeWaylandKeyboardModeIfNeeded();
   void watchPeerStates();
@@ -144,6 +155,9 @@ class RemotePage : public QWidget,
   void updatePointerLockCenterIfNeeded();
 
   WindowContext& context_;
+  // Set while the page goes: its session and children may still send events then. Declared
+  // before the session, so it outlives it.
+  bool tearingDown_ = false;
   PageSession session_;
   RemoteKeyboardGrab grab_;
   RawKeyFocusScope* keyScope_ = nullptr;
@@ -161,8 +175,12 @@ class RemotePage : public QWidget,
   bool waylandInProgress_ = false;
   QString nativeCursorKey_;
   int nativeCursorSets_ = 0;
-  std::optional<std::uintptr_t> toolbarListenerKey_;
-  std::function<void(bool)> onEnterOrLeaveImage_;
+  bool overlayRenewed_ = false;
+  bool pointerOnPage_ = false;
+  bool pointerInImage_ = false;
+  // The widgets above the image that the pointer is over (a toolbar, a dialog's layer).
+  QList<QPointer<QWidget>> hoveredAbove_;
+  EnterOrLeaveImageSlot enterOrLeaveImage_;
   // This peer's states, looked up once the page's session made them.
   ObservableFlag* showRemoteCursor_ = nullptr;
   ObservableFlag* remoteCursorMoved_ = nullptr;

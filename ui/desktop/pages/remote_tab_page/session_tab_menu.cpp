@@ -10,9 +10,10 @@
 #include "common/view_elements/fingerprint.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
+#include "desktop/pages/view_camera_page/view_camera_page.h"
+#include "desktop/widgets/menu/context_menu.h"
 #include "desktop/widgets/menu/menu_entries.h"
 #include "desktop/widgets/menu/menu_text_style.h"
-#include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/remote_toolbar/remote_menu_entry.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "generated_bridge/marovane_impl.h"
@@ -77,8 +78,7 @@ QCoro::Task<void> moveTab(WindowContext* context, QString peerId, QString sessio
 QCoro::Task<void> closeTab(QString key, QPointer<DesktopTabController> controller, std::weak_ptr<FFI> ffi,
                            std::function<void()> cancel) {
   if (!controller) co_return;
-  const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled;
-  const bool cancelled = seam ? co_await seam(key, *controller) : co_await sessionAuditCancelled(ffi);
+  const bool cancelled = co_await tabCloseNoteCancelled(key, *controller, std::move(ffi));
   if (cancelled || !controller) co_return;
   controller->closeBy(key);
   if (cancel) cancel();
@@ -86,15 +86,26 @@ QCoro::Task<void> closeTab(QString key, QPointer<DesktopTabController> controlle
 
 }  // namespace
 
+QCoro::Task<bool> tabCloseNoteCancelled(QString key, DesktopTabController& controller, std::weak_ptr<FFI> ffi) {
+  const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled;
+  if (seam) {
+    auto asked = seam(std::move(key), controller);
+    co_return co_await std::move(asked);
+  }
+  auto asked = sessionAuditCancelled(std::move(ffi));
+  co_return co_await std::move(asked);
+}
+
 SessionTabMenuSeams& sessionTabMenuSeams() {
   static SessionTabMenuSeams seams;
   return seams;
 }
 
 SessionTabMenuTarget sessionTabMenuTarget(DesktopTabController& controller, const QString& peerId) {
-  auto* page = qobject_cast<RemotePage*>(controller.widget(peerId));
-  if (page == nullptr) return {};
-  return {page->ffi(), &page->toolbarState(), false};
+  QWidget* page = controller.widget(peerId);
+  if (auto* remote = qobject_cast<RemotePage*>(page)) return {remote->ffi(), &remote->toolbarState(), false};
+  if (auto* camera = qobject_cast<ViewCameraPage*>(page)) return {camera->ffi(), &camera->toolbarState(), true};
+  return {};
 }
 
 MenuEntries sessionTabMenuEntries(WindowContext& context, DesktopTabController& controller, const QString& peerId,
@@ -196,26 +207,9 @@ QWidget* showSessionTabMenu(WindowContext& context, DesktopTabController& contro
   if (!target.ffi) return nullptr;
   QWidget* page = controller.widget(peerId);
   QWidget* top = page ? page->window() : QApplication::activeWindow();
-  if (top == nullptr) return nullptr;
-  auto route = std::make_shared<QPointer<QWidget>>();
-  auto cancel = [route] {
-    if (auto* shown = qobject_cast<PopupMenuRoute*>(route->data())) {
-      if (shown->canPop()) shown->pop();
-    }
-  };
-  MenuEntries entries = sessionTabMenuEntries(context, controller, peerId, target, cancel);
-  MenuConfig config;
-  config.dividerHeight = kDividerHeight;
-  config.clock = context.clock();
-  std::vector<QWidget*> items = buildMenuItems(entries, config);
-  const QPoint anchor = top->mapFromGlobal(globalPos);
-  const QMarginsF position(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());
-  MenuFuture closed = showMenu(top, std::move(items), position, 8.0);
-  auto* shown = top->findChildren<PopupMenuRoute*>().isEmpty() ? nullptr : top->findChildren<PopupMenuRoute*>().last();
-  *route = shown;
-  // The entries live until the menu has closed: the items call back into them.
-  [](MenuFuture done, MenuEntries keep) -> QCoro::Task<void> { co_await done; }(std::move(closed), std::move(entries));
-  return shown;
+  return showContextMenu(top, globalPos, context.clock(), kDividerHeight, [&](std::function<void()> cancel) {
+    return sessionTabMenuEntries(context, controller, peerId, target, std::move(cancel));
+  });
 }
 
 }  // namespace marovane::ui

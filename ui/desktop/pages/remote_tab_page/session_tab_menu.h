@@ -32,6 +32,11 @@ struct SessionTabMenuSeams {
 };
 SessionTabMenuSeams& sessionTabMenuSeams();
 
+// The end-of-connection note before the session of a tab ends: the handler the settings dialogs
+// install, else the session's own note when the session asks for one. True when the user
+// cancelled the close.
+QCoro::Task<bool> tabCloseNoteCancelled(QString key, DesktopTabController& controller, std::weak_ptr<FFI> ffi);
+
 // The session a tab menu acts on.
 struct SessionTabMenuTarget {
   std::shared_ptr<FFI> ffi;

@@ -34,8 +34,13 @@ FfiStartArgs startArgsOf(const QJsonObject& arguments, bool isCamera) {
   args.forceRelay = arguments.value(QStringLiteral("forceRelay")).toBool();
   args.isSharedPassword = arguments.value(QStringLiteral("isSharedPassword")).toBool();
   args.loginMethod = arguments.value(QStringLiteral("loginMethod")).toString();
-  args.switchUuid = textMember(arguments, "switch_uuid");
-  args.connToken = textMember(arguments, "connToken");
+  // A remote-desktop session may switch sides; a camera session may carry the caller's
+  // connection token. Neither reads the other's key.
+  if (isCamera) {
+    args.connToken = textMember(arguments, "connToken");
+  } else {
+    args.switchUuid = textMember(arguments, "switch_uuid");
+  }
   args.tabWindowId = intMember(arguments, "tab_window_id");
   args.display = intMember(arguments, "display");
   if (arguments.value(QStringLiteral("displays")).isArray()) {

@@ -9,6 +9,7 @@
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/relative_mouse_mode_hint.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
+#include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/ffi.h"
@@ -83,7 +84,7 @@ TEST_F(RelativeMouseModeHintTest, ShowsOnlyWhileTheSelectedTabIsInRelativeMode) 
   EXPECT_TRUE(hint->isVisible());
   QCoreApplication::processEvents();
   EXPECT_GT(orangePixels(*page.tab().bar()), 20);
-  EXPECT_EQ(hint->findChild<QLabel*>(u"relativeMouseModeHintText"_s)->text(), u"rel-mouse-exit-{Cmd+G}-tip"_s);
+  EXPECT_EQ(hint->findChild<QLabel*>(u"relativeMouseModeHintText"_s)->text(), u"Press Cmd+G to leave relative mouse mode"_s);
 
   ASSERT_TRUE(page.controller().jumpToByKey(u"456"_s));
   EXPECT_FALSE(hint->isVisible());

@@ -46,6 +46,13 @@ class TabPageTest : public StandinTest {
     return hooks;
   }
 
+  static std::vector<nlohmann::ordered_json> callsOf(const std::string& operation) { return journalCalls(operation); }
+  // A closed tab's page goes on the next turn of the loop.
+  static void disposeClosedPages() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deliverReplies();
+  }
+
   static QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
   static QJsonValue jsonText(const char* text) { return QJsonValue(QString::fromUtf8(text)); }
 

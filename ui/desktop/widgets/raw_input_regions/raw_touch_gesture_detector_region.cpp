@@ -1,149 +1,181 @@
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 
+#include <QPointingDevice>
 #include <QResizeEvent>
+#include <QTouchEvent>
 
 #include "common/window_context/window_context.h"
-#include "generated_bridge/bridge_result.h"
-#include "models/cursor_model/cursor_model.h"
-#include "models/input_model/input_model.h"
+#include "desktop/widgets/raw_input_regions/custom_touch_gesture_recognizer.h"
+#include "desktop/widgets/raw_input_regions/double_finer_tap_recognizer.h"
+#include "desktop/widgets/raw_input_regions/hold_tap_move_recognizer.h"
+#include "desktop/widgets/raw_input_regions/standard_recognizers.h"
 #include "models/session_model/ffi.h"
 
 namespace marovane::ui {
 
-using bridge::runLogged;
-
 namespace {
 
-// Table rows: what each recognizer is made as.
-const QString kTap = QStringLiteral("tap");
-const QString kDoubleTap = QStringLiteral("double tap");
-const QString kLongPress = QStringLiteral("long press");
-const QString kHoldTapMove = QStringLiteral("HoldTapMoveGestureRecognizer");
-const QString kDoubleFinerTap = QStringLiteral("DoubleFinerTapGestureRecognizer");
-const QString kCustomTouch = QStringLiteral("CustomTouchGestureRecognizer");
+UiClock clockOf(const std::weak_ptr<FFI>& ffi) {
+  if (auto owner = ffi.lock()) return owner->context().clock();
+  return UiClock::system();
+}
 
 }  // namespace
 
 RawTouchGestureDetectorRegionState::RawTouchGestureDetectorRegionState(std::weak_ptr<FFI> ffi, bool isCamera)
-    : ffi_(std::move(ffi)), isCamera_(isCamera) {}
+    : ffi_(std::move(ffi)), isCamera_(isCamera), environment_(std::make_unique<GestureEnvironment>(clockOf(ffi_))) {}
 
-const std::vector<std::shared_ptr<GestureRecognizer>>& RawTouchGestureDetectorRegionState::makeGestures() {
+RawTouchGestureDetectorRegionState::~RawTouchGestureDetectorRegionState() {
+  // The recognizers let go of their pointers while the arena and the router are still there.
+  for (GestureRecognizer* recognizer : recognizers_) recognizer->dispose();
+  customTouch_.reset();
+  doubleFinerTap_.reset();
+  holdTapMove_.reset();
+  longPress_.reset();
+  doubleTap_.reset();
+  tap_.reset();
+}
+
+const std::vector<GestureRecognizer*>& RawTouchGestureDetectorRegionState::makeGestures() {
+  GestureEnvironment& environment = *environment_;
   if (recognizers_.empty()) {
-    for (const QString& row : {kTap, kDoubleTap, kLongPress, kHoldTapMove, kDoubleFinerTap, kCustomTouch}) {
-      recognizers_.push_back(std::make_shared<GestureRecognizer>(row));
-    }
+    tap_ = std::make_unique<TapGestureRecognizer>(environment);
+    doubleTap_ = std::make_unique<DoubleTapGestureRecognizer>(environment);
+    longPress_ = std::make_unique<LongPressGestureRecognizer>(environment);
+    holdTapMove_ = std::make_unique<HoldTapMoveGestureRecognizer>(environment);
+    doubleFinerTap_ = std::make_unique<DoubleFinerTapGestureRecognizer>(environment);
+    customTouch_ = std::make_unique<CustomTouchGestureRecognizer>(environment);
+    recognizers_ = {tap_.get(), doubleTap_.get(), longPress_.get(), holdTapMove_.get(), doubleFinerTap_.get(),
+                    customTouch_.get()};
   }
-  auto bind = [this](void (RawTouchGestureDetectorRegionState::*handler)(const GestureDetails&)) -> GestureHandler {
+  using S = RawTouchGestureDetectorRegionState;
+  auto bind = [this](void (S::*handler)(const GestureDetails&)) -> GestureCallback {
     return [this, handler](const GestureDetails& details) { (this->*handler)(details); };
   };
-  using S = RawTouchGestureDetectorRegionState;
-  // The tap, long-press, one-finger pan and two-finger scale handlers of the session page come
-  // with the touch work; their rows carry only this region's handlers so far.
-  recognizer(kTap)->install({});
-  recognizer(kDoubleTap)->install({{QStringLiteral("onDoubleTapDown"), bind(&S::onDoubleTapDown)}});
-  recognizer(kLongPress)->install({{QStringLiteral("onLongPressDown"), bind(&S::onLongPressDown)}});
-  recognizer(kHoldTapMove)->install({{QStringLiteral("onHoldDragStart"), bind(&S::onHoldDragStart)},
-                                     {QStringLiteral("onHoldDragUpdate"), bind(&S::onHoldDragUpdate)},
-                                     {QStringLiteral("onHoldDragEnd"), bind(&S::onHoldDragEnd)}});
-  recognizer(kDoubleFinerTap)->install({{QStringLiteral("onDoubleFinerTapDown"), bind(&S::onDoubleFinerTapDown)},
-                                        {QStringLiteral("onDoubleFinerTap"), bind(&S::onDoubleFinerTap)}});
-  std::map<QString, GestureHandler> custom;
-  if (GestureHandler threeFinger = onThreeFingerVerticalDragUpdate()) {
-    custom.emplace(QStringLiteral("onThreeFingerVerticalDragUpdate"), std::move(threeFinger));
-  }
-  recognizer(kCustomTouch)->install(std::move(custom));
+  auto bindPlain = [this](void (S::*handler)()) -> std::function<void()> {
+    return [this, handler] { (this->*handler)(); };
+  };
+  tap_->onTapDown = bind(&S::onTapDown);
+  tap_->onTapUp = bind(&S::onTapUp);
+  tap_->onTap = bindPlain(&S::onTap);
+  doubleTap_->onDoubleTapDown = bind(&S::onDoubleTapDown);
+  doubleTap_->onDoubleTap = bindPlain(&S::onDoubleTap);
+  longPress_->onLongPressDown = bind(&S::onLongPressDown);
+  longPress_->onLongPress = bindPlain(&S::onLongPress);
+  longPress_->onLongPressUp = bindPlain(&S::onLongPressUp);
+  longPress_->onLongPressMoveUpdate = bind(&S::onLongPressMoveUpdate);
+  holdTapMove_->onHoldDragStart = bind(&S::onHoldDragStart);
+  holdTapMove_->onHoldDragUpdate = bind(&S::onHoldDragUpdate);
+  holdTapMove_->onHoldDragEnd = bind(&S::onHoldDragEnd);
+  doubleFinerTap_->onDoubleFinerTapDown = bind(&S::onDoubleFinerTapDown);
+  doubleFinerTap_->onDoubleFinerTap = bind(&S::onDoubleFinerTap);
+  customTouch_->onOneFingerPanStart = bind(&S::onOneFingerPanStart);
+  customTouch_->onOneFingerPanUpdate = bind(&S::onOneFingerPanUpdate);
+  customTouch_->onOneFingerPanEnd = bind(&S::onOneFingerPanEnd);
+  customTouch_->onOneFingerPanCancel = bindPlain(&S::onOneFingerPanCancel);
+  customTouch_->onTwoFingerScaleStart = bind(&S::onTwoFingerScaleStart);
+  customTouch_->onTwoFingerScaleUpdate = bind(&S::onTwoFingerScaleUpdate);
+  customTouch_->onTwoFingerScaleEnd = bind(&S::onTwoFingerScaleEnd);
+  customTouch_->onThreeFingerVerticalDragUpdate = onThreeFingerVerticalDragUpdate();
   return recognizers_;
 }
 
-std::shared_ptr<GestureRecognizer> RawTouchGestureDetectorRegionState::recognizer(const QString& madeAs) const {
-  for (const auto& entry : recognizers_) {
-    if (entry->madeAs() == madeAs) return entry;
+void RawTouchGestureDetectorRegionState::handlePointerEvent(const GesturePointerEvent& event) {
+  GestureEnvironment& environment = *environment_;
+  if (event.type == GesturePointerType::down) {
+    for (GestureRecognizer* recognizer : recognizers_) recognizer->addPointer(event);
   }
-  return nullptr;
+  environment.router.route(event);
+  if (event.type == GesturePointerType::down) {
+    environment.arena.close(event.pointer);
+  } else if (event.type == GesturePointerType::up || event.type == GesturePointerType::cancel) {
+    environment.arena.sweep(event.pointer);
+  }
+  environment.arena.drainMicrotasks();
 }
 
-bool RawTouchGestureDetectorRegionState::touchGoesOn(const GestureDetails& details) {
-  if (details.kind) lastDeviceKind = details.kind;
-  return !isNotTouchBasedDevice();
+PointerDeviceKind pointerDeviceKindOf(const QPointingDevice* device) {
+  if (device == nullptr) return PointerDeviceKind::unknown;
+  switch (device->type()) {
+    case QInputDevice::DeviceType::TouchScreen:
+      return PointerDeviceKind::touch;
+    case QInputDevice::DeviceType::Stylus:
+    case QInputDevice::DeviceType::Airbrush:
+    case QInputDevice::DeviceType::Puck:
+      return device->pointerType() == QPointingDevice::PointerType::Eraser ? PointerDeviceKind::invertedStylus
+                                                                           : PointerDeviceKind::stylus;
+    case QInputDevice::DeviceType::TouchPad:
+      return PointerDeviceKind::trackpad;
+    case QInputDevice::DeviceType::Mouse:
+      return PointerDeviceKind::mouse;
+    default:
+      return PointerDeviceKind::unknown;
+  }
 }
 
-bool RawTouchGestureDetectorRegionState::isPeerAndroid() const {
-  auto ffi = ffi_.lock();
-  return ffi && ffi->ffiModel().pi().platform == QLatin1String("Android");
-}
-
-void RawTouchGestureDetectorRegionState::onLongPressDown(const GestureDetails& details) {
-  if (!touchGoesOn(details)) return;
-  lastTapDownPosition = details.localPosition;
-  longPressPosition = details.localPosition;
-  auto ffi = ffi_.lock();
-  if (!ffi || !ffi->cursorModel().isInRemoteRect(details.localPosition)) return;
-  longPressTimeMs = ffi->context().clock().nowMs();
-  if (!isPeerAndroid()) return;
-  // An Android peer holds the left button from the start of the long press.
-  auto press = [](std::weak_ptr<FFI> weak, QPointF at) -> QCoro::Task<void> {
-    auto owner = weak.lock();
-    if (!owner) co_return;
-    CursorModel& cursor = owner->cursorModel();
-    owner.reset();
-    co_await cursor.move(at.x(), at.y());
-    owner = weak.lock();
-    if (!owner) co_return;
-    InputModel& input = owner->inputModel();
-    owner.reset();
-    co_await input.tapDown(MouseButtons::left);
+std::vector<GesturePointerEvent> TouchPointerIds::translate(const QTouchEvent& event, const QWidget& region) {
+  std::vector<GesturePointerEvent> out;
+  const PointerDeviceKind kind = pointerDeviceKindOf(event.pointingDevice());
+  auto make = [&](GesturePointerType type, int pointer, const QEventPoint& point, QPointF local, QPointF delta) {
+    GesturePointerEvent step;
+    step.type = type;
+    step.pointer = pointer;
+    step.kind = kind;
+    step.buttons = pointer_buttons::left;
+    step.position = point.globalPosition();
+    step.localPosition = local;
+    step.delta = delta;
+    out.push_back(step);
   };
-  runLogged(press(ffi_, details.localPosition), "onLongPressDown");
-}
-
-void RawTouchGestureDetectorRegionState::onDoubleTapDown(const GestureDetails& details) {
-  if (!touchGoesOn(details)) return;
-  lastTapDownPosition = details.localPosition;
-  auto ffi = ffi_.lock();
-  if (!ffi) return;
-  runLogged(ffi->cursorModel().move(details.localPosition.x(), details.localPosition.y()), "onDoubleTapDown");
-}
-
-void RawTouchGestureDetectorRegionState::onHoldDragStart(const GestureDetails& details) { touchGoesOn(details); }
-
-void RawTouchGestureDetectorRegionState::onHoldDragUpdate(const GestureDetails& /*details*/) {}
-
-void RawTouchGestureDetectorRegionState::onHoldDragEnd(const GestureDetails& /*details*/) {}
-
-void RawTouchGestureDetectorRegionState::onDoubleFinerTapDown(const GestureDetails& details) {
-  if (!touchGoesOn(details)) return;
-  doubleFinerTapPosition = details.localPosition;
-}
-
-void RawTouchGestureDetectorRegionState::onDoubleFinerTap(const GestureDetails& details) {
-  if (!touchGoesOn(details)) return;
-  auto ffi = ffi_.lock();
-  if (!ffi || !doubleFinerTapPosition || !ffi->cursorModel().isInRemoteRect(*doubleFinerTapPosition)) return;
-  // A right click at the remote pointer's current place.
-  runLogged(ffi->inputModel().tap(MouseButtons::right), "onDoubleFinerTap");
-}
-
-GestureHandler RawTouchGestureDetectorRegionState::onThreeFingerVerticalDragUpdate() {
-  if (isPeerAndroid()) return nullptr;
-  return [this](const GestureDetails& details) {
-    if (!touchGoesOn(details)) return;
-    threeFingerScrollAccumulator += details.delta.y() / 4;
-    int step = 0;
-    if (threeFingerScrollAccumulator > 1) {
-      step = 1;
-    } else if (threeFingerScrollAccumulator < -1) {
-      step = -1;
+  if (event.type() == QEvent::TouchCancel) {
+    for (const auto& [qtId, active] : active_) {
+      GesturePointerEvent step;
+      step.type = GesturePointerType::cancel;
+      step.pointer = active.pointer;
+      step.kind = kind;
+      step.localPosition = active.local;
+      step.position = region.mapToGlobal(active.local);
+      out.push_back(step);
     }
-    if (step == 0) return;
-    threeFingerScrollAccumulator = 0;
-    if (auto ffi = ffi_.lock()) runLogged(ffi->inputModel().scroll(step), "scroll");
-  };
+    active_.clear();
+    return out;
+  }
+  for (const QEventPoint& point : event.points()) {
+    const QPointF local = region.mapFromGlobal(point.globalPosition());
+    auto it = active_.find(point.id());
+    switch (point.state()) {
+      case QEventPoint::State::Pressed: {
+        // A press of an id still held (its release went missing) ends the old pointer first.
+        if (it != active_.end()) make(GesturePointerType::cancel, it->second.pointer, point, it->second.local, {});
+        const int pointer = next_++;
+        active_[point.id()] = {pointer, local};
+        make(GesturePointerType::down, pointer, point, local, {});
+        break;
+      }
+      case QEventPoint::State::Updated:
+        if (it == active_.end() || it->second.local == local) break;
+        make(GesturePointerType::move, it->second.pointer, point, local, local - it->second.local);
+        it->second.local = local;
+        break;
+      case QEventPoint::State::Released:
+        if (it == active_.end()) break;
+        make(GesturePointerType::up, it->second.pointer, point, local, {});
+        active_.erase(it);
+        break;
+      case QEventPoint::State::Stationary:
+      case QEventPoint::State::Unknown:
+        break;
+    }
+  }
+  return out;
 }
 
 RawTouchGestureDetectorRegion::RawTouchGestureDetectorRegion(std::weak_ptr<FFI> ffi, bool isCamera, QWidget* parent)
     : QWidget(parent), state_(std::move(ffi), isCamera) {
   setObjectName(QStringLiteral("RawTouchGestureDetectorRegion"));
   setAttribute(Qt::WA_NoSystemBackground);
+  // Touches come here as touches: Qt makes no mouse events of touches the region took.
+  setAttribute(Qt::WA_AcceptTouchEvents);
   setMouseTracking(true);
   state_.makeGestures();
 }
@@ -153,6 +185,22 @@ void RawTouchGestureDetectorRegion::setChild(QWidget* child) {
   child_->setParent(this);
   child_->setGeometry(rect());
   child_->show();
+}
+
+bool RawTouchGestureDetectorRegion::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+      auto* touch = static_cast<QTouchEvent*>(event);
+      for (const GesturePointerEvent& step : ids_.translate(*touch, *this)) state_.handlePointerEvent(step);
+      event->accept();
+      return true;
+    }
+    default:
+      return QWidget::event(event);
+  }
 }
 
 void RawTouchGestureDetectorRegion::resizeEvent(QResizeEvent* event) {

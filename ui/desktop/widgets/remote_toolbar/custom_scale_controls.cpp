@@ -114,7 +114,7 @@ QCoro::Task<void> CustomScaleControls::loadStoredPercent() {
   try {
     percent = co_await std::move(reading);
   } catch (...) {
-    logger()->warn("[CustomScale] Failed to read the stored scale: {}", bridge::errorText(std::current_exception()));
+    logger()->warn("[CustomScale] Failed to get initial value: {}", bridge::errorText(std::current_exception()));
     co_return;
   }
   if (alive.expired() || changedByUser_) co_return;

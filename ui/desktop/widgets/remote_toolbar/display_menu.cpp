@@ -352,7 +352,9 @@ QCoro::Task<MenuEntries> DisplayMenuButton::codecSection(std::shared_ptr<FFI> ff
 
 QCoro::Task<MenuEntries> DisplayMenuButton::toggleSections(std::shared_ptr<FFI> ffi, MenuEntries& cursorToggles) {
   const std::weak_ptr<FFI> weak = ffi;
-  const auto cursor = co_await toolbarCursor(peerId_, ffi);
+  // Only a desktop session has cursor toggles, and so their shortcuts.
+  std::vector<TToggleMenu> cursor;
+  if (ffi->connType == ConnType::defaultConn) cursor = co_await toolbarCursor(peerId_, ffi);
   if (!cursor.empty()) {
     cursorToggles.push_back(std::make_shared<MenuEntryDivider>());
     append(cursorToggles, toggleEntries(weak, cursor));

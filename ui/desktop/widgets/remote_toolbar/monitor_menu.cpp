@@ -32,14 +32,17 @@ class ScreenNumber : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const int side = std::min({width(), height(), 32});
-    painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0),
-                       toolbarIcon(QStringLiteral("assets/screen.svg"), Qt::white, side, devicePixelRatioF()));
+    const QPointF corner((width() - side) / 2.0, (height() - side) / 2.0);
+    painter.drawPixmap(corner, toolbarIcon(QStringLiteral("assets/screen.svg"), Qt::white, side, devicePixelRatioF()));
     QFont font = painter.font();
     font.setPointSize(12);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(current_ ? toolbar_theme::accent() : toolbar_theme::inactiveColor());
-    painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
+    // The number sits on the white face of the screen, in the picture's own grid.
+    const double unit = side / 24.0;
+    const QRectF face(corner.x() + 3 * unit, corner.y() + 4 * unit, 18 * unit, 12 * unit);
+    painter.drawText(face, Qt::AlignCenter, QString::number(number_));
   }
 
  private:
@@ -114,7 +117,7 @@ IconMenuButton* MonitorList::displayButton(int index, int current) {
   const bool shown = index == current;
   auto* content = new ScreenNumber(index + 1, shown);
   IconMenuLook look{.icon = content,
-                    .tooltip = isInToolbar_ ? QString() : QStringLiteral("#{%1} monitor").arg(index + 1),
+                    .tooltip = isInToolbar_ ? QString() : translate_(QStringLiteral("#{%1} monitor").arg(index + 1)),
                     .color = shown ? toolbar_theme::accent() : toolbar_theme::inactiveColor(),
                     .hoverColor = shown ? toolbar_theme::accent() : toolbar_theme::hoverInactiveColor(),
                     .onPressed = [ffi = ffi_, id = peerId_, index, inToolbar = isInToolbar_] {

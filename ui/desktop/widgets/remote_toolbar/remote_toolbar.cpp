@@ -211,8 +211,14 @@ void RemoteToolbar::autoHideProc() {
   if (!collapse_->collapse() && cursorOverImage_ && !docking_->dragging()) collapse_->setCollapse(true);
 }
 
+void RemoteToolbar::setHiddenByPage(bool hidden) {
+  if (hidden == hiddenByPage_) return;
+  hiddenByPage_ = hidden;
+  rebuild();
+}
+
 void RemoteToolbar::rebuild() {
-  if (!shown()) {
+  if (!shown() || hiddenByPage_) {
     hide();
     preview_->hide();
     return;
@@ -259,6 +265,9 @@ void RemoteToolbar::rebuild() {
 
 void RemoteToolbar::place() {
   if (!page_) return;
+  // The bar's size may have changed since the layouts last asked: each level is asked anew.
+  barScroll_->updateGeometry();
+  barFrame_->updateGeometry();
   layout()->activate();
   QSize box = sizeHint().boundedTo(page_->size());
   resize(box);
@@ -293,7 +302,6 @@ void RemoteToolbar::measureAfterFrame() {
 bool RemoteToolbar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == page_ && event->type() == QEvent::Resize && isVisible()) place();
   if (watched == bar_ && event->type() == QEvent::Resize && isVisible() && !docking_->dragging()) {
-    barScroll_->updateGeometry();
     place();
     measureAfterFrame();
   }

@@ -55,6 +55,9 @@ class RemoteToolbar : public QWidget {
   QWidget* preview() const { return preview_; }
   // Whether the toolbar shows at all (initialized, placed, not hidden).
   bool shown() const;
+  // The page keeps the toolbar out of sight while relative mouse mode holds the pointer.
+  void setHiddenByPage(bool hidden);
+  bool hiddenByPage() const { return hiddenByPage_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +82,7 @@ class RemoteToolbar : public QWidget {
   QPointer<QWidget> preview_;
   std::unique_ptr<ClockTimer> autoHide_;
   bool cursorOverImage_ = false;
+  bool hiddenByPage_ = false;
 };
 
 }  // namespace marovane::ui

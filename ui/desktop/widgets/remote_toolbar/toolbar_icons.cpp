@@ -22,7 +22,7 @@ const std::map<QString, QString>& pictures() {
       {QStringLiteral("assets/unpinned.svg"),
        svg(R"(<path d="M9 3h6v2l-1 1v5l3 3v2h-4v5l-1 1-1-1v-5H6v-2l3-3V6L8 5V3zm1 3v5.8L8.6 13h6.8L14 11.8V6z"/>)")},
       {QStringLiteral("assets/screen.svg"),
-       svg(R"(<path d="M3 4h18v12H3zM5 6v8h14V6zM9 18h6v2H9z"/>)")},
+       svg(R"(<path d="M3 4h18v12H3zM9 18h6v2H9z"/>)")},
       {QStringLiteral("assets/display_switcher.svg"),
        svg(R"(<path d="M3 5h18v11H3zm2 2v7h14V7zM8 18h8v2H8z"/>)")},
       {QStringLiteral("assets/actions_mobile.svg"),

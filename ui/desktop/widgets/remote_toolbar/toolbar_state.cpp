@@ -54,6 +54,7 @@ QCoro::Task<void> ToolbarState::init(bridge::SessionId sessionId) {
     const std::optional<bool> collapsed = co_await std::move(collapse);
     const std::optional<bool> hidden = co_await std::move(hide);
     if (!self) co_return;
+    storedCollapse_ = collapsed.value_or(false);
     if (collapse_ != collapsed.value_or(false)) {
       collapse_ = !collapse_;
       Q_EMIT collapseChanged(collapse_);
@@ -83,8 +84,11 @@ QCoro::Task<void> ToolbarState::switchHide(bridge::SessionId sessionId) {
 }
 
 QCoro::Task<void> ToolbarState::switchCollapse(bridge::SessionId sessionId) {
-  toggleInSession(sessionId, kCollapseToolbar);
   collapse_ = !collapse_;
+  if (storedCollapse_ != collapse_) {
+    toggleInSession(sessionId, kCollapseToolbar);
+    storedCollapse_ = collapse_;
+  }
   Q_EMIT collapseChanged(collapse_);
   co_return;
 }

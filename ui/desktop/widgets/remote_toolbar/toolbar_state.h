@@ -31,6 +31,9 @@ class ToolbarState : public QObject {
   QCoro::Task<void> init(bridge::SessionId sessionId);
   // Flip the shown state at once; the session's toggle follows without being waited for.
   QCoro::Task<void> switchHide(bridge::SessionId sessionId);
+  // The user's collapse or expand: the session's toggle ends as the shown state, so the next
+  // session opens the toolbar as the user left it (after an auto-collapse, expanding stores
+  // nothing new).
   QCoro::Task<void> switchCollapse(bridge::SessionId sessionId);
   // Collapses or expands without storing: the auto-collapse lasts for this toolbar only.
   void setCollapse(bool collapse);
@@ -49,6 +52,8 @@ class ToolbarState : public QObject {
   bridge::MarovaneImpl& bridge_;
   bool pin_ = false;
   bool collapse_ = false;
+  // What the session's "collapse_toolbar" toggle holds, as read and as toggled since.
+  bool storedCollapse_ = false;
   bool hide_ = false;
   bool initialized_ = false;
   bool initializing_ = false;

@@ -53,10 +53,7 @@ class CounterEntry : public MenuEntryBase {
 
 }  // namespace
 
-bool showVirtualDisplayMenu(FFI& ffi) {
-  const auto& pi = ffi.ffiModel().pi();
-  return pi.platform == QStringLiteral("Windows") && pi.isInstalled() && (pi.isMarovaneIdd() || pi.isAmyuniIdd());
-}
+bool showVirtualDisplayMenu(FFI& ffi) { return ffi.ffiModel().pi().offersVirtualDisplays(); }
 
 std::vector<VirtualDisplayEntry> virtualDisplayEntries(const std::shared_ptr<FFI>& ffi, const QString& peerId,
                                                        std::function<void()> onClicked) {

@@ -46,6 +46,8 @@ BlockableOverlay::BlockableOverlay(QWidget* underlying, std::shared_ptr<Blockabl
 
 BlockableOverlay::~BlockableOverlay() {
   if (underlying_) underlying_->removeEventFilter(this);
+  // An overlay replaced while its page lives takes its blocker along.
+  delete blocker_;
 }
 
 void BlockableOverlay::markAboveBlocker(QWidget* widget) { widget->setProperty(kAboveBlocker, true); }

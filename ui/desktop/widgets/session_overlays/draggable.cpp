@@ -76,8 +76,13 @@ bool Draggable::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-CustomAppBar::CustomAppBar(std::function<void(QPointF)> onDrag, QWidget* parent) : QWidget(parent), onDrag_(std::move(onDrag)) {
+CustomAppBar::CustomAppBar(std::function<void(QPointF)> onDrag, QWidget* content, QWidget* parent)
+    : QWidget(parent), onDrag_(std::move(onDrag)), content_(content) {
   setObjectName(QStringLiteral("customAppBar"));
+  setFixedHeight(kHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (content_ != nullptr) layout->addWidget(content_, 0, Qt::AlignVCenter);
 }
 
 void CustomAppBar::mousePressEvent(QMouseEvent* event) {

@@ -51,11 +51,18 @@ class Draggable : public QWidget {
   double lastBottomInset_ = 0;
 };
 
-// The bar that moves its window: every drag on it goes to `onDrag`.
+// The bar that moves its window: every drag on it goes to `onDrag`. It asks for the whole width
+// and a title region of 56 px, whatever the height of its content, which sits centred in it.
 class CustomAppBar : public QWidget {
   Q_OBJECT
  public:
-  explicit CustomAppBar(std::function<void(QPointF delta)> onDrag, QWidget* parent = nullptr);
+  static constexpr int kHeight = 56;
+
+  CustomAppBar(std::function<void(QPointF delta)> onDrag, QWidget* content, QWidget* parent = nullptr);
+
+  QWidget* content() const { return content_; }
+  QSize sizeHint() const override { return {QWIDGETSIZE_MAX, kHeight}; }
+  QSize minimumSizeHint() const override { return {0, kHeight}; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -64,6 +71,7 @@ class CustomAppBar : public QWidget {
 
  private:
   std::function<void(QPointF)> onDrag_;
+  QWidget* content_ = nullptr;
   std::optional<QPointF> last_;
 };
 

@@ -18,7 +18,8 @@ namespace {
 constexpr int kTitleBarHeight = 38;
 
 QWidget* titleBar(ChatModel& model, Draggable* window, const QString& chatText) {
-  auto* bar = new CustomAppBar([window](QPointF delta) { window->dragUpdate(delta); });
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("chatTitleBar"));
   bar->setFixedHeight(kTitleBarHeight);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(10, 0, 4, 0);
@@ -42,7 +43,7 @@ QWidget* titleBar(ChatModel& model, Draggable* window, const QString& chatText) 
   row->addWidget(title);
   row->addStretch(1);
   row->addWidget(close);
-  return bar;
+  return new CustomAppBar([window](QPointF delta) { window->dragUpdate(delta); }, bar);
 }
 
 }  // namespace

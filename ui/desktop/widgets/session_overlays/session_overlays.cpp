@@ -5,9 +5,11 @@
 #include "common/widgets/draggable_key_position.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
+#include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "desktop/widgets/session_overlays/blockable_overlay.h"
 #include "desktop/widgets/session_overlays/draggable.h"
 #include "desktop/widgets/session_overlays/draggable_chat_window.h"
+#include "desktop/widgets/session_overlays/mobile_actions_layer.h"
 #include "desktop/widgets/session_overlays/quality_monitor.h"
 #include "generated_bridge/bridge_result.h"
 #include "models/platform_model/platform_ffi.h"
@@ -45,6 +47,26 @@ SessionOverlays::SessionOverlays(WindowContext& context, QWidget* page, FFI& ffi
   page->installEventFilter(this);
   bridge::runLogged(ffi.qualityMonitorModel().checkShowQualityMonitor(ffi.sessionId()), "checkShowQualityMonitor");
   placeQualityMonitor();
+  mobileActions_ = new MobileActionsLayer(page, ffi.weak_from_this(), positions->mobileActions);
+}
+
+void SessionOverlays::renewState(FFI& ffi) {
+  if (!page_) return;
+  delete overlay_;
+  state_ = std::make_shared<BlockableOverlayState>();
+  overlay_ = new BlockableOverlay(page_, state_);
+  applyFfi(state_, ffi);
+}
+
+bool SessionOverlays::renewOnceShowing(FFI& ffi) {
+  constexpr std::int64_t kPrivacyToggleQuietMs = 3000;
+  const FfiModel& model = ffi.ffiModel();
+  if (!model.pi().isSet() || model.waitForFirstImage.value()) return false;
+  WindowContext& context = ffi.context();
+  if (context.clock().nowMs() - togglePrivacyModeTime(context) <= kPrivacyToggleQuietMs) return false;
+  ffi.dialogManager().dismissAll();
+  renewState(ffi);
+  return true;
 }
 
 SessionOverlays::~SessionOverlays() {

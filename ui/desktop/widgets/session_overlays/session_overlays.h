@@ -12,6 +12,7 @@ namespace marovane::ui {
 class BlockableOverlay;
 struct DraggablePositions;
 class FFI;
+class MobileActionsLayer;
 class WindowContext;
 
 // The window's stored overlay positions, read once when the first session page asks.
@@ -30,8 +31,16 @@ class SessionOverlays : public QObject {
   ~SessionOverlays() override;
 
   const std::shared_ptr<BlockableOverlayState>& state() const { return state_; }
+  // A new overlay state (not blocked) in place of the current one, applied to the session: the
+  // dialogs and the chat window go into it from now on.
+  void renewState(FFI& ffi);
+  // Once the peer info is in and the first frame shown: every dialog of the session is dismissed
+  // and a new state takes over (`renewState`), unless privacy mode was toggled in the last 3 s,
+  // whose dialogs stay. Whether it renewed.
+  bool renewOnceShowing(FFI& ffi);
   BlockableOverlay* overlay() const { return overlay_; }
   QualityMonitor* qualityMonitor() const { return qualityMonitor_; }
+  MobileActionsLayer* mobileActions() const { return mobileActions_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +52,7 @@ class SessionOverlays : public QObject {
   std::shared_ptr<BlockableOverlayState> state_ = std::make_shared<BlockableOverlayState>();
   BlockableOverlay* overlay_ = nullptr;
   QPointer<QualityMonitor> qualityMonitor_;
+  MobileActionsLayer* mobileActions_ = nullptr;
 };
 
 }  // namespace marovane::ui

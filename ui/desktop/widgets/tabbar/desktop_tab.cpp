@@ -91,7 +91,7 @@ DesktopTab::DesktopTab(DesktopTabController& controller, WindowContext& context,
   column->addWidget(barLine_);
 
   pages_ = new QStackedWidget(this);
-  if (controller.tabType() == DesktopTabType::remoteScreen) {
+  if (controller.tabType() == DesktopTabType::remoteScreen || controller.tabType() == DesktopTabType::viewCamera) {
     pages_->setStyleSheet(QStringLiteral("QStackedWidget { background: black; }"));
   }
   column->addWidget(pages_, 1);

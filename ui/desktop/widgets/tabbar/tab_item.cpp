@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "base/accessible_role.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "orlena_theme/my_theme.h"
@@ -22,6 +23,7 @@ constexpr int kDividerInset = 10;
 
 TabItem::TabItem(MyTheme& theme, QString key, bool closable, QWidget* parent)
     : QWidget(parent), theme_(theme), key_(std::move(key)), closable_(closable) {
+  setAccessibleRole(this, QAccessible::PageTab);
   setAttribute(Qt::WA_Hover);
   setMouseTracking(true);
   if (closable_) {
@@ -44,6 +46,8 @@ void TabItem::setContent(const QString& label, const std::optional<QIcon>& icon,
   setObjectName(QStringLiteral("_Tab") + label_);
   setFixedHeight(look_.height);
   setToolTip(look_.tooltip ? label_ : QString());
+  setAccessibleName(label_);
+  setAccessibleChecked(this, look_.selected);
   // The label's weight follows the selection, so the width may change too.
   updateGeometry();
   update();

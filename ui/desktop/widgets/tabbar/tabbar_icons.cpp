@@ -28,6 +28,15 @@ const char* const kAdd =
 const char* const kMouse =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="%1" stroke-width="1.8"><rect x="6" y="3" width="12" height="18" rx="6"/><path stroke-linecap="round" d="M12 7v4"/></g></svg>)";
 
+const char* const kTerminalFilled =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="%1" fill-rule="evenodd" d="M3 4h18a1 1 0 0 1 1 1v14a1 1 0 0 1-1 1H3a1 1 0 0 1-1-1V5a1 1 0 0 1 1-1zm3.3 4.3L5 9.6l2.9 2.9L5 15.4l1.3 1.3 4.2-4.2zM12 15v1.8h6V15z"/></svg>)";
+const char* const kTerminalOutlined =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round"><rect x="2.9" y="4.9" width="18.2" height="14.2" rx="1"/><path d="m6 9 3.2 3.2L6 15.4M12 15.9h6"/></g></svg>)";
+const char* const kForwardSharp =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="%1" d="M12 4 10.6 5.4 16.2 11H4v2h12.2l-5.6 5.6L12 20l8-8z"/></svg>)";
+const char* const kForwardOutlined =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round" stroke-linecap="round" d="M4.5 12h14M13 6l6 6-6 6"/></svg>)";
+
 QIcon render(const char* svg, const QColor& color) {
   const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
   QSvgRenderer renderer(data);
@@ -55,5 +64,9 @@ QIcon close(const QColor& color) { return render(kClose, color); }
 QIcon dropDown(const QColor& color) { return render(kDropDown, color); }
 QIcon add(const QColor& color) { return render(kAdd, color); }
 QIcon mouse(const QColor& color) { return render(kMouse, color); }
+QIcon terminalFilled(const QColor& color) { return render(kTerminalFilled, color); }
+QIcon terminalOutlined(const QColor& color) { return render(kTerminalOutlined, color); }
+QIcon forwardSharp(const QColor& color) { return render(kForwardSharp, color); }
+QIcon forwardOutlined(const QColor& color) { return render(kForwardOutlined, color); }
 
 }  // namespace marovane::ui::tabbar_icons

@@ -15,5 +15,10 @@ QIcon close(const QColor& color);
 QIcon dropDown(const QColor& color);
 QIcon add(const QColor& color);
 QIcon mouse(const QColor& color);
+// The terminal tab's icons, and the port-forward tab's arrow.
+QIcon terminalFilled(const QColor& color);
+QIcon terminalOutlined(const QColor& color);
+QIcon forwardSharp(const QColor& color);
+QIcon forwardOutlined(const QColor& color);
 
 }  // namespace marovane::ui::tabbar_icons

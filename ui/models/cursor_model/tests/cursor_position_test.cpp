@@ -18,6 +18,12 @@ class CursorPositionTest : public CursorTest {
     showDisplay();
   }
   void showDisplay() { showUnscaledDisplay(QSizeF(800, 600)); }
+  // The display's origin at (0, 0) and its image back at the view's corner (a new origin
+  // centres it).
+  void originAtCorner() {
+    model().updateDisplayOrigin(0, 0, false);
+    ffi->canvasModel().update(0, 0, 1);
+  }
   // The moves sent to the core since the last call, as {x, y} texts.
   std::vector<Json> moves() {
     deliverReplies();
@@ -42,9 +48,20 @@ TEST_F(CursorPositionTest, TheDisplayOriginPutsTheCursorJustInsideAndMovesThePee
   EXPECT_TRUE(moves().empty());
 }
 
+TEST_F(CursorPositionTest, ANewDisplayOriginCentresTheCanvasAgain) {
+  startWithDisplay();
+  CanvasModel& canvas = ffi->canvasModel();
+  const QPointF centred((800 - 1920) / 2.0, (600 - 1080) / 2.0);
+  for (bool updateCursorPos : {false, true}) {
+    canvas.update(30, 40, canvas.scale());
+    model().updateDisplayOrigin(0, 0, updateCursorPos);
+    EXPECT_EQ(QPointF(canvas.x(), canvas.y()), centred) << updateCursorPos;
+  }
+}
+
 TEST_F(CursorPositionTest, TouchMovesLandOnlyInsideTheVisiblePartOfTheDisplayAndNotInBlockedAreas) {
   startWithDisplay();
-  model().updateDisplayOrigin(0, 0, false);
+  originAtCorner();
   moves();
   EXPECT_EQ(model().getVisibleRect(), QRectF(0, 0, 800, 600));
   struct Case {
@@ -84,7 +101,7 @@ TEST_F(CursorPositionTest, APanSlidesAlongTheDisplayEdgeAndStopsWhenItLeavesOnBo
   EXPECT_TRUE(moves().empty()) << "no display rectangle yet";
 
   showDisplay();
-  model().updateDisplayOrigin(0, 0, false);
+  originAtCorner();
   [&]() -> QCoro::Task<void> { co_await model().move(100, 100); }();
   moves();
   pan({-150, 20});
@@ -97,7 +114,7 @@ TEST_F(CursorPositionTest, APanSlidesAlongTheDisplayEdgeAndStopsWhenItLeavesOnBo
 
 TEST_F(CursorPositionTest, APanThatLeavesTheWindowMovesTheCursorOfTheWindowItEnters) {
   startWithDisplay();
-  model().updateDisplayOrigin(0, 0, false);
+  originAtCorner();
   [&]() -> QCoro::Task<void> { co_await model().move(100, 100); }();
   moves();
   RemoteWindowCoords other;

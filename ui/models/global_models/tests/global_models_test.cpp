@@ -1,6 +1,6 @@
-// What a window's start-up relies on of its non-session models: the service start reaches the
-// core, an account cache is taken only when it belongs to the account logged in now, and the
-// Shift key is heard only in multi-selection mode.
+// What a window's start-up relies on of its non-session models: an account cache is taken only
+// when it belongs to the account logged in now, and the Shift key is heard only in
+// multi-selection mode.
 
 #include <gtest/gtest.h>
 
@@ -40,16 +40,6 @@ class GlobalModelsTest : public StandinTest {
   }
   std::unique_ptr<WindowContext> context;
 };
-
-TEST_F(GlobalModelsTest, StartServiceMarksStartedAndAsksTheCore) {
-  ServerModel& server = globalModels(*context).server;
-  QSignalSpy changed(&server, &ServerModel::changed);
-  run(server.startService());
-  EXPECT_TRUE(server.serviceStarted());
-  EXPECT_EQ(changed.count(), 1);
-  const auto ops = journalOps();
-  EXPECT_NE(std::find(ops.begin(), ops.end(), "main_start_service"), ops.end());
-}
 
 TEST_F(GlobalModelsTest, AccountCacheIsTakenOnlyForTheCurrentToken) {
   struct Case {

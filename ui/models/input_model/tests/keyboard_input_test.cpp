@@ -105,15 +105,7 @@ TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAContr
   startKeyboardSession("Windows");
   bind("refresh", "r", {"primary", "alt"});
   // Keys go by name outside map mode.
-  bool legacy = false;
-  auto useLegacy = [&]() -> QCoro::Task<void> {
-    co_await impl().sessionSetKeyboardMode(ffi->sessionId(), u"legacy"_s);
-    co_await input().updateKeyboardMode();
-    legacy = true;
-  };
-  bridge::runLogged(useLegacy(), "legacy mode");
-  ASSERT_TRUE(pumpUntil([&] { return legacy; }));
-  ASSERT_EQ(input().keyboardMode(), u"legacy"_s);
+  useKeyboardMode(u"legacy"_s);
   auto raw = [](std::uint32_t usage, int qtKey, KeySide side, bool alt, bool meta) {
     RawKeyEvent e;
     e.platform = RawKeyPlatform::windows;
@@ -131,6 +123,45 @@ TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAContr
   EXPECT_EQ(namedKeys(),
             (std::vector<std::string>{"VK_CONTROL down alt command", "VK_MENU up", "Meta up", "VK_CONTROL up"}));
   EXPECT_EQ(runs, 1);
+}
+
+TEST_F(KeyboardTest, InMapModeARawKeyGoesOutByItsPlatformsCodes) {
+  startKeyboardSession("Windows");
+  useKeyboardMode(u"map"_s);
+  struct Case {
+    RawKeyPlatform platform;
+    int platformCode;
+    int positionCode;
+  };
+  // The event's key code 30 and scan code 16 as each platform reports them.
+  const Case cases[] = {
+      {RawKeyPlatform::macos, 30, 30},
+      {RawKeyPlatform::windows, 30, 16},
+      {RawKeyPlatform::linux, 30, 16},
+      {RawKeyPlatform::android, 30, 24},  // the scan code + 8
+      {RawKeyPlatform::other, -1, -1},
+  };
+  for (const Case& c : cases) {
+    for (bool down : {true, false}) {
+      RawKeyEvent e;
+      e.platform = c.platform;
+      e.down = down;
+      e.keyCode = 30;
+      e.scanCode = 16;
+      e.physicalKey = 0x70014;
+      e.logical = LogicalKey{Qt::Key_Q, KeySide::none, u"q"_s};
+      e.character = u"q"_s;
+      const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+      input().handleRawKeyEvent(e);
+      ASSERT_TRUE(pumpUntil([&] { return callsOf("session_handle_ui_raw_key_event").size() == before + 1; }));
+      const Json sent = callsOf("session_handle_ui_raw_key_event").back();
+      EXPECT_EQ(sent["name"], "q");
+      EXPECT_EQ(sent["platformCode"], c.platformCode) << static_cast<int>(c.platform);
+      EXPECT_EQ(sent["positionCode"], c.positionCode) << static_cast<int>(c.platform);
+      EXPECT_EQ(sent["downOrUp"], down);
+    }
+  }
+  EXPECT_TRUE(callsOf("session_input_key").empty()) << "no key goes by name in map mode";
 }
 
 TEST(KeyEventAdapter, X11KeyCodesSidesAndRepeats) {

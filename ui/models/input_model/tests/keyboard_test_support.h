@@ -48,6 +48,19 @@ class KeyboardTest : public InputTest {
     ASSERT_TRUE(pumpUntil([&] { return done; }));
   }
 
+  // Sets the session's keyboard mode in the core and lets the input model read it back.
+  void useKeyboardMode(const QString& mode) {
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<void> {
+      co_await impl().sessionSetKeyboardMode(ffi->sessionId(), mode);
+      co_await input().updateKeyboardMode();
+      done = true;
+    };
+    bridge::runLogged(run(), "keyboard mode");
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    ASSERT_EQ(input().keyboardMode(), mode);
+  }
+
   void useInputSource(const QString& source) {
     bridge::runLogged(context->stateGlobal().setInputSource(impl(), ffi->sessionId(), source), "input source");
     ASSERT_TRUE(pumpUntil([&] { return context->stateGlobal().getInputSource(impl()) == source; }));

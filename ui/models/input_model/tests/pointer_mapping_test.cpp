@@ -29,6 +29,13 @@ TEST(PointerMappingTest, EdgeToleranceAndStrictRefusalTable) {
       {"Windows", "", 1, 1926, std::nullopt},
       {"Mac OS", "", 1, -3, 0},
       {"Mac OS", "", 1, -6, std::nullopt},
+      // Exactly at the tolerance's bound still counts; just beyond it does not.
+      {"Linux", "", 1, 1924, 1919},
+      {"Linux", "", 1, 1924.5, std::nullopt},
+      {"Windows", "", 1, 1925, 1920},
+      {"Windows", "", 1, 1925.5, std::nullopt},
+      {"Mac OS", "", 1, -5, 0},
+      {"Mac OS", "", 1, -5.5, std::nullopt},
   };
   for (const Case& c : cases) {
     const std::optional<QPointF> point = getPointInRemoteRect(true, QString::fromLatin1(c.platform), QStringLiteral("mouse"),
@@ -36,6 +43,19 @@ TEST(PointerMappingTest, EdgeToleranceAndStrictRefusalTable) {
     ASSERT_EQ(point.has_value(), c.expectedX.has_value()) << c.platform << " " << c.x;
     if (point) {
       EXPECT_EQ(point->x(), *c.expectedX) << c.platform << " " << c.x;
+    }
+  }
+  // The same bounds down the display.
+  const struct {
+    double y;
+    std::optional<double> expectedY;
+  } rows[] = {{-5, 0}, {-5.5, std::nullopt}, {1084, 1079}, {1084.5, std::nullopt}};
+  for (const auto& row : rows) {
+    const std::optional<QPointF> point =
+        getPointInRemoteRect(true, u"Linux"_s, u"mouse"_s, QString(), kDisplay, 1, 500, row.y);
+    ASSERT_EQ(point.has_value(), row.expectedY.has_value()) << row.y;
+    if (point) {
+      EXPECT_EQ(point->y(), *row.expectedY) << row.y;
     }
   }
   // Touch points are not refused in strict mode; clamping mode clamps one axis out, refuses both.

@@ -103,11 +103,11 @@ TEST_F(RelativeMouseModelTest, SupportNeedsAPeerOffLinuxFrom145) {
 
 TEST_F(RelativeMouseModelTest, RefusalsLeaveTheModeOffAndSayWhy) {
   EXPECT_FALSE(input().setRelativeMouseMode(true));
-  EXPECT_TRUE(toastShown(u"rel-mouse-not-ready-tip"_s));
+  EXPECT_TRUE(toastShown(u"Relative mouse mode is not ready yet"_s));
   input().updateImageWidgetSize(QSizeF(800, 600));
   post(peerInfo("Linux", "1.4.8"));
   EXPECT_FALSE(input().setRelativeMouseMode(true));
-  EXPECT_TRUE(toastShown(u"rel-mouse-not-supported-peer-tip"_s));
+  EXPECT_TRUE(toastShown(u"does not support relative mouse mode"_s));
   post(peerInfo("Windows", "1.4.8"));
   post({{"name", "permission"}, {"keyboard", "false"}});
   EXPECT_FALSE(input().setRelativeMouseMode(true));
@@ -120,7 +120,7 @@ TEST_F(RelativeMouseModelTest, HeldNativeModeForwardsHostDeltasAndCommandGLeaves
   enable();
   EXPECT_EQ(hostCalls, std::vector<QString>{u"enableNativeRelativeMouseMode"_s});
   EXPECT_TRUE(model().holdsNativeMode());
-  EXPECT_TRUE(toastShown(u"rel-mouse-exit-{Cmd+G}-tip"_s));
+  EXPECT_TRUE(toastShown(u"Press Cmd+G to leave relative mouse mode"_s));
   EXPECT_EQ(context->stateGlobal().relativeMouseModes().value(u"123"_s), true);
 
   hostSendsDelta(3, -1);
@@ -221,7 +221,7 @@ TEST_F(RelativeMouseModelTest, ThreeFailedWarpsTurnTheModeOff) {
   EXPECT_EQ(callsOf("main_set_cursor_position").size(), 3u);
   EXPECT_FALSE(input().relativeMouseMode());
   EXPECT_TRUE(cancelled);
-  EXPECT_TRUE(toastShown(u"rel-mouse-lock-failed-tip"_s));
+  EXPECT_TRUE(toastShown(u"The pointer could not be locked"_s));
   EXPECT_EQ(mouseMessages().back(), kDisableMarker);
 }
 

@@ -73,6 +73,65 @@ TEST_F(PeerDisplayTest, PeerInfoFillsThePeerAndTheCachedDataWithoutResolutions) 
   EXPECT_EQ(size["height"], 1080);
 }
 
+TEST_F(PeerDisplayTest, ADisplaysTextThatDoesNotReadKeepsTheDisplaysKnown) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> displays;
+    int count;
+  };
+  const Case cases[] = {
+      {"not JSON", "[{", 2},
+      {"not a list", "{}", 2},
+      {"an element that is no display", "[1]", 2},
+      {"absent", std::nullopt, 2},
+      {"a readable list", displaysOf(3).dump(), 3},
+      {"a readable empty list", "[]", 0},
+  };
+  startSession();
+  int handled = 0;
+  QObject::connect(&ffi->ffiModel(), &FfiModel::changed, [&] { ++handled; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    post(peerInfo(2, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ffi->ffiModel().pi().displaysCount() == 2; }));
+    Json event = peerInfo(2, 0);
+    if (c.displays) {
+      event["displays"] = *c.displays;
+    } else {
+      event.erase("displays");
+    }
+    const int before = handled;
+    post(event);
+    ASSERT_TRUE(pumpUntil([&] { return handled > before; }));
+    EXPECT_EQ(ffi->ffiModel().pi().displaysCount(), c.count);
+  }
+}
+
+TEST_F(PeerDisplayTest, AMovedDisplayStaysWhereItWentWhenAnUpdateBringsNoDisplays) {
+  startSession();
+  post(peerInfo(2, 1));
+  settleHandlers();
+  const std::string listed = ffi->ffiModel().cachedPeerData().peerInfo["displays"].get<std::string>();
+  // Display 1 moves to (3000, 200).
+  post({{"name", "switch_display"}, {"display", "1"}, {"x", "3000"}, {"y", "200"}, {"width", "1920"},
+        {"height", "1080"}, {"cursor_embedded", "0"}});
+  deliverReplies();
+  const PeerInfo& pi = ffi->ffiModel().pi();
+  ASSERT_EQ(pi.displaysCount(), 2);
+  ASSERT_EQ(pi.displays()[1].x, 3000);
+  // An update of the peer without "displays" changes no display.
+  int handled = 0;
+  QObject::connect(&ffi->ffiModel(), &FfiModel::changed, [&] { ++handled; });
+  post({{"name", "sync_peer_info"}});
+  ASSERT_TRUE(pumpUntil([&] { return handled > 0; }));
+  ASSERT_EQ(pi.displaysCount(), 2);
+  EXPECT_EQ(pi.displays()[1].x, 3000);
+  EXPECT_EQ(pi.displays()[1].y, 200);
+  EXPECT_EQ(pi.currentDisplay, 1);
+  EXPECT_EQ(ffi->ffiModel().cachedPeerData().peerInfo["displays"], listed);
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty()) << "no display was unplugged";
+}
+
 TEST_F(PeerDisplayTest, AnUnpluggedDisplayGivesWayToThePrimaryOne) {
   startSession();
   post(peerInfo(4, 1));

@@ -130,7 +130,7 @@ TEST_F(SessionMsgBoxTest, RelayHintsOrderTheirButtonsAndDropTheTipForResetConnec
     for (auto* button : view->findChildren<QPushButton*>()) buttons.append(button->text());
     EXPECT_EQ(buttons, c.buttons);
     bool hasTip = false;
-    for (auto* label : view->findChildren<QLabel*>()) hasTip |= label->text().contains(u"relay_hint_tip"_s);
+    for (auto* label : view->findChildren<QLabel*>()) hasTip |= label->text().contains(u"try connecting through a relay server"_s);
     EXPECT_EQ(hasTip, c.tip);
   }
   // "Connect via relay" reconnects through the relay.

@@ -201,3 +201,52 @@ TEST_F(SessionActionsTest, CloseTabAsksForTheNoteAndTheToolbarActionsReachTheToo
 
 }  // namespace
 }  // namespace marovane::ui::testing
+
+#include "common/shared_state/peer_states.h"
+#include "common/shared_state/state_if_present.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(SessionActionsTest, PlugOutAllActsOnlyWhereTheVirtualDisplayMenuIsOffered) {
+  struct Case {
+    const char* name;
+    const char* platform;
+    Json additions;
+    const char* privacyImpl;
+    bool sent;
+  };
+  const Json ours{{"is_installed", true}, {"idd_impl", "marovane_idd"}};
+  const Case cases[] = {
+      {"own driver", "Windows", ours, "", true},
+      {"Amyuni driver with a display", "Windows", {{"is_installed", true}, {"idd_impl", "amyuni_idd"}, {"amyuni_virtual_displays", 1}}, "", true},
+      {"Amyuni driver without one", "Windows", {{"is_installed", true}, {"idd_impl", "amyuni_idd"}, {"amyuni_virtual_displays", 0}}, "", false},
+      {"not installed", "Windows", {{"is_installed", false}, {"idd_impl", "marovane_idd"}}, "", false},
+      {"no indirect display driver", "Windows", {{"is_installed", true}}, "", false},
+      {"a Linux peer", "Linux", ours, "", false},
+      {"privacy mode on", "Windows", ours, "privacy_mode_impl_mag", false},
+  };
+  startWithDisplays(1, 0);
+  ShortcutModel::registerSessionShortcutActions(ffi, nullptr);
+  ObservableText* privacy = findIfPresent<PrivacyModeState>(context->registry(), u"123"_s);
+  ASSERT_NE(privacy, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PeerInfo& pi = ffi->ffiModel().pi();
+    pi.platform = QString::fromLatin1(c.platform);
+    pi.platformAdditions = c.additions;
+    privacy->set(QString::fromLatin1(c.privacyImpl));
+    const std::size_t before = callsOf("session_toggle_virtual_display").size();
+    ffi->shortcutModel().onTriggered(u"plug_out_all_virtual_displays"_s);
+    deliverReplies();
+    const auto calls = callsOf("session_toggle_virtual_display");
+    ASSERT_EQ(calls.size(), before + (c.sent ? 1 : 0));
+    if (c.sent) {
+      EXPECT_EQ(calls.back()["index"], -1);
+      EXPECT_EQ(calls.back()["on"], false);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

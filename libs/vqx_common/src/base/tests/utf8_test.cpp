@@ -47,5 +47,13 @@ TEST(Utf8, Utf16TextConvertsBothWaysUnlessIllFormed) {
   EXPECT_EQ(out, "a\xF4\x8F\xBF\xBF");
 }
 
+TEST(QuotedForMessage, EscapesWhatIsNotPlainText) {
+  EXPECT_EQ(quoted_for_message("1.6.0"), "\"1.6.0\"");
+  EXPECT_EQ(quoted_for_message("1.6.0\n"), "\"1.6.0\\n\"");
+  EXPECT_EQ(quoted_for_message("a\"b\\c\td"), "\"a\\\"b\\\\c\\td\"");
+  EXPECT_EQ(quoted_for_message(std::string("\0\x01\x1f\x7f", 4)), "\"\\0\\u{1}\\u{1f}\\u{7f}\"");
+  EXPECT_EQ(quoted_for_message("caf\xc3\xa9 \xff\xc3"), "\"caf\xc3\xa9 \\xff\\xc3\"");
+}
+
 }  // namespace
 }  // namespace vqx

@@ -35,13 +35,18 @@ bool counts_as_hashed(std::string_view storage) {
          !decrypt_or_original(storage, password_security::kStoredSecretVersion).decrypted;
 }
 
+constexpr const char* kSaltRefusal = "Refusing to set salt because permanent password is hashed";
+
+// A hashed password relies on the salt on record: only an empty salt may be replaced.
+bool salt_is_bound(const Config& record) { return !record.salt.empty() && counts_as_hashed(record.password); }
+
 // Gives `record` a new salt unless a hashed password already relies on the one it has.
 // The caller holds the record's write lock.
 void replace_salt(Config& record, const std::string& salt) {
   if (salt == record.salt) return;
   if (counts_as_hashed(record.password)) {
-    if (!record.salt.empty()) {
-      logger()->error("Refusing to set salt because permanent password is hashed");
+    if (salt_is_bound(record)) {
+      logger()->error(kSaltRefusal);
       return;
     }
     logger()->warn("Salt is empty but permanent password is hashed and salt is empty");
@@ -106,6 +111,13 @@ std::string Config::get_salt() {
 
 void Config::set_salt(const std::string& salt) {
   config_record().write([&](Config& record) { replace_salt(record, salt); });
+}
+
+std::optional<std::string> Config::salt_change_refusal(const std::string& salt) {
+  return config_record().read([&](const Config& record) -> std::optional<std::string> {
+    if (salt == record.salt || !salt_is_bound(record)) return std::nullopt;
+    return std::string(kSaltRefusal);
+  });
 }
 
 }  // namespace vqx::config

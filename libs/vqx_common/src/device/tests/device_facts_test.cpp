@@ -94,6 +94,7 @@ class FakeSystemInfo final : public SystemInfo {
       : processors_(std::move(processors)), physical_(physical) {}
   std::vector<ProcessorInfo> processors() const override { return processors_; }
   std::optional<std::uint64_t> physical_core_count() const override { return physical_; }
+  std::string os_product_version() const override { return {}; }
 
  private:
   std::vector<ProcessorInfo> processors_;

@@ -51,6 +51,7 @@ class FixedSystem final : public device::SystemInfo {
     return std::vector<device::ProcessorInfo>(12, {brand_, 2600});
   }
   std::optional<std::uint64_t> physical_core_count() const override { return 6; }
+  std::string os_product_version() const override { return {}; }
 
  private:
   std::string brand_;

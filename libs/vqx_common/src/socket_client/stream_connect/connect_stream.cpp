@@ -1,15 +1,17 @@
 #include "socket_client/stream_connect/connect_stream.h"
 
+#include "webrtc/spawn_setup.h"
 #include "websocket/websocket_connect.h"
 #include "websocket/websocket_endpoint.h"
 
 namespace vqx::socket_client {
 namespace {
 
-// Stands in for the WebRTC set-up until this build has a WebRTC I/O runtime: the set-up then
-// fails as it does when that runtime cannot be built.
-asio::awaitable<ConnectResult> webrtc_setup_unavailable(std::string, std::uint64_t) {
-  co_return proxy::AnyError::message_only("WebRTC I/O runtime unavailable");
+// Always with every kind of candidate: only relayed ones are never asked for here.
+asio::awaitable<ConnectResult> connect_webrtc(std::string endpoint, std::uint64_t timeout_ms) {
+  auto stream = co_await webrtc::spawn_webrtc_setup(std::move(endpoint), timeout_ms, false);
+  if (!stream) co_return std::move(stream).error();
+  co_return webrtc::WebRtcStream::into_transport_stream(*stream);
 }
 
 asio::awaitable<ConnectResult> connect_websocket(std::string url, std::uint64_t timeout_ms) {
@@ -25,7 +27,7 @@ asio::awaitable<ConnectResult> connect_framed_tcp(std::string target, std::uint6
 }  // namespace
 
 StreamConnectors default_stream_connectors() {
-  return {webrtc_setup_unavailable, connect_websocket, connect_framed_tcp};
+  return {connect_webrtc, connect_websocket, connect_framed_tcp};
 }
 
 asio::awaitable<ConnectResult> connect_stream(std::string_view target, std::uint64_t timeout_ms) {

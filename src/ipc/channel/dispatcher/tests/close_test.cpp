@@ -42,7 +42,10 @@ TEST(CloseSequence, MainProcessRemovesItsSocketAndRelaunchesByAbsolutePath) {
   std::vector<std::string> lines;
   for (std::string line = child.read_line(); !line.empty(); line = child.read_line()) lines.push_back(line);
   EXPECT_EQ(child.wait_for_exit(), 255);
-  EXPECT_THAT(lines, ElementsAre("keys released 1", "key-ups waited for 1000 ms", "ran /usr/bin/open -n " + (root / "Applications/Marovane.app").string()));
+  // Under a relocated root the root's own open is run, as every macOS-only tool is.
+  EXPECT_THAT(lines, ElementsAre("keys released 1", "key-ups waited for 1000 ms",
+                                 "ran " + (root / "usr/bin/open").string() + " -n " +
+                                     (root / "Applications/Marovane.app").string()));
   EXPECT_FALSE(std::filesystem::exists(root / ("tmp/Marovane-" + std::to_string(::geteuid())) / "ipc"));
   std::filesystem::remove_all(root);
 }

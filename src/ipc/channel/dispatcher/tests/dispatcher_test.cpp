@@ -18,7 +18,7 @@
 #include "config/temporary_password/temporary_password.h"
 #include "ipc/channel/dispatcher/close_sequence.h"
 #include "ipc/channel/dispatcher/dispatcher.h"
-#include "ipc/channel/dispatcher/hwcodec_json.h"
+#include "hwcodec/hwcodec_config.h"
 #include "ipc/channel/dispatcher/ipc_services.h"
 #include "ipc/channel/dispatcher/option_helpers.h"
 #include "ipc/channel/dispatcher/password_checks.h"
@@ -159,35 +159,21 @@ TEST_F(DispatcherTest, PasswordChecksWithPresetAndStoredForms) {
   EXPECT_TRUE(check_permanent_password(""));
 }
 
-TEST(HwCodecJson, NamesFormatsAndDevicesInDeclaredOrder) {
-  HwCodecConfig config;
-  config.signature = 18446744073709551615ULL;
-  config.ram_encode = {{"h264_videotoolbox", "skipped", 0, 50, 6}, {"hevc \"q\"", "", 1, -1, 11}};
-  config.ram_decode = {{"av1", "", 4, 0, 0}};
-  auto json = hwcodec_config_to_json(config);
-  ASSERT_TRUE(json);
-  EXPECT_EQ(*json,
-            R"({"signature":18446744073709551615,"ram_encode":[)"
-            R"({"name":"h264_videotoolbox","format":"H264","priority":50,"hwdevice":"AV_HWDEVICE_TYPE_VIDEOTOOLBOX"},)"
-            R"({"name":"hevc \"q\"","format":"H265","priority":-1,"hwdevice":"AV_HWDEVICE_TYPE_VULKAN"}],)"
-            R"("ram_decode":[{"name":"av1","format":"AV1","priority":0,"hwdevice":"AV_HWDEVICE_TYPE_NONE"}]})");
-  EXPECT_EQ(*hwcodec_config_to_json(HwCodecConfig{}), R"({"signature":0,"ram_encode":[],"ram_decode":[]})");
-  config.ram_decode[0].hwdevice = 12;
-  EXPECT_FALSE(hwcodec_config_to_json(config));
-}
-
 TEST_F(DispatcherTest, HwCodecRequestAnswersTheReadyConfiguration) {
   EXPECT_EQ(dispatch(R"({"t":"HwCodecConfig","c":null})"), R"({"t":"HwCodecConfig","c":null})");
-  std::optional<HwCodecConfig> ready;
+  using quarn::hwcodec::CodecFormat;
+  using quarn::hwcodec::HwDeviceType;
+  std::optional<quarn::hwcodec::HwCodecConfig> ready;
   std::vector<std::string> stored;
   ipc_services().get_hwcodec_config = [&] { return ready; };
   ipc_services().set_hwcodec_config = [&](const std::string& json) { stored.push_back(json); };
   EXPECT_EQ(dispatch(R"({"t":"HwCodecConfig","c":null})"), R"({"t":"HwCodecConfig","c":null})");
-  ready = HwCodecConfig{7, {}, {{"vp9", "", 3, 1, 3}}};
+  ready = quarn::hwcodec::HwCodecConfig{7, {}, {{"vp9", "mc", CodecFormat::VP9, 1, HwDeviceType::Vaapi}}};
   EXPECT_EQ(dispatch(R"({"t":"HwCodecConfig","c":null})"),
             R"({"t":"HwCodecConfig","c":"{\"signature\":7,\"ram_encode\":[],\"ram_decode\":[{\"name\":\"vp9\",)"
             R"(\"format\":\"VP9\",\"priority\":1,\"hwdevice\":\"AV_HWDEVICE_TYPE_VAAPI\"}]}"})");
-  ready->ram_encode.push_back({"bad", "", 9, 0, 0});
+  // A configuration that cannot be written as JSON is answered with an empty text.
+  ready->ram_encode.push_back({"\xFF", std::nullopt, CodecFormat::H264, 0, HwDeviceType::None});
   EXPECT_EQ(dispatch(R"({"t":"HwCodecConfig","c":null})"), R"({"t":"HwCodecConfig","c":""})");
   EXPECT_EQ(dispatch(R"({"t":"HwCodecConfig","c":"{}"})"), "no reply");
   EXPECT_THAT(stored, ElementsAre("{}"));

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "desktop/pages/chat_page/chat_page.h"
-#include "models/global_models/cm_clients.h"
+#include "models/server_model/cm_clients.h"
 #include "models/session_model/ffi.h"
 #include "session_test_support.h"
 

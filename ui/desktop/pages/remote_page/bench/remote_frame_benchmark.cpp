@@ -3,7 +3,8 @@
 // frame given back) and the image drawn at scale 1 onto a surface in the window's backing-store
 // format. Goal: each within 1.2 times BM_Memcpy. The whole remote view (BM_ImagePaint) paints
 // the frame at 100 % and 50 % of its size; goal: within 1.2 times one raw drawImage of the same
-// frame (BM_RawDrawImage).
+// frame (BM_RawDrawImage). The whole camera view (BM_CameraImagePaint) does the same through a
+// camera page's session; goal: within 1.2 times BM_RawDrawImage.
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/image_paint.h"
 #include "desktop/pages/remote_page/image_painter.h"
+#include "desktop/pages/view_camera_page/view_camera_page.h"
 #include "libmarovane_test_controls.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
@@ -51,18 +53,26 @@ void runToEnd(Task task) {
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The stand-in's peer for the session below: one 1920x1080 display, frames only when posted.
-// Set before the core first reads its configuration.
+// The stand-in's peer for the sessions below: one 1920x1080 display and one 1920x1080 camera,
+// frames only when posted. Set before the core first reads its configuration.
 void configurePeer(const QTemporaryDir& home) {
   const QString path = home.filePath(QStringLiteral("standin.json"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) std::abort();
-  file.write(QStringLiteral(R"({"peer": {"fps": 0, "displays": [{"x": 0, "y": 0, "width": %1, "height": %2}]}})")
+  file.write(QStringLiteral(R"({"peer": {"fps": 0, "displays": [{"x": 0, "y": 0, "width": %1, "height": %2}],)"
+                            R"( "cameras": [{"width": %1, "height": %2}]}})")
                  .arg(kWidth)
                  .arg(kHeight)
                  .toUtf8());
   file.close();
   qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
+}
+
+// Waits for the peer's opening events, which tell its 1920x1080 display.
+void awaitFullHd(FFI& ffi) {
+  while (!ffi.ffiModel().pi().isSet()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const auto rect = ffi.ffiModel().pi().getDisplayRect(0);
+  if (!rect || rect->width() != kWidth || rect->height() != kHeight) std::abort();
 }
 
 // One window on the stand-in core with a started session whose peer reported its 1920x1080
@@ -80,9 +90,7 @@ struct Session {
     sessionId = ffi->sessionId().toString(QUuid::WithoutBraces).toStdString();
     // The peer's opening events tell the display; frames come only when posted.
     mvtest_wait_idle();
-    while (!ffi->ffiModel().pi().isSet()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const auto rect = ffi->ffiModel().pi().getDisplayRect(0);
-    if (!rect || rect->width() != kWidth || rect->height() != kHeight) std::abort();
+    awaitFullHd(*ffi);
   }
   QTemporaryDir home;
   WindowContext context;
@@ -108,23 +116,34 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
-// The session's frame, shown once through the image model, at the canvas scale `percent`.
+// A session's frame, shown once through its image model, at the canvas scale `percent`.
 struct ShownFrame {
-  explicit ShownFrame(Session& session, int percent) : session(session) {
+  ShownFrame(WindowContext& context, FFI& ffi, int percent) {
     const std::vector<std::uint8_t> bytes = frameBytes();
-    PlatformFFI& platform = session.context.platformFFI();
-    const auto sessionId = session.ffi->sessionId();
-    if (!session.ffi->imageModel().image()) {
-      mvtest_post_frame(session.sessionId.c_str(), 0, bytes.data(), static_cast<std::int64_t>(kBytes));
+    PlatformFFI& platform = context.platformFFI();
+    const auto sessionId = ffi.sessionId();
+    if (!ffi.imageModel().image()) {
+      const std::string text = sessionId.toString(QUuid::WithoutBraces).toStdString();
+      mvtest_post_frame(text.c_str(), 0, bytes.data(), static_cast<std::int64_t>(kBytes));
       auto frame = platform.getRgba(sessionId, 0, platform.getRgbaSize(sessionId, 0));
-      if (frame) runToEnd(session.ffi->imageModel().onRgba(0, *frame));
+      if (frame) runToEnd(ffi.imageModel().onRgba(0, *frame));
     }
     const double scale = percent / 100.0;
     size = QSize(qRound(kWidth * scale), qRound(kHeight * scale));
-    session.ffi->canvasModel().update(0, 0, scale);
+    ffi.canvasModel().update(0, 0, scale);
   }
-  Session& session;
+  ShownFrame(Session& session, int percent) : ShownFrame(session.context, *session.ffi, percent) {}
   QSize size;
+};
+
+// A camera page in the same window, its session's camera 1920x1080.
+struct CameraSession {
+  explicit CameraSession(Session& window)
+      : page(window.context, QJsonObject{{QStringLiteral("id"), QStringLiteral("456")}}, QUuid::createUuid()) {
+    mvtest_wait_idle();
+    awaitFullHd(*page.ffi());
+  }
+  ViewCameraPage page;
 };
 
 
@@ -212,6 +231,29 @@ void BM_ImagePaint(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
+// The whole camera view: the same frame through a camera page's image view.
+void BM_CameraImagePaint(benchmark::State& state) {
+  Session& session = benchSession();
+  static CameraSession camera(session);
+  ViewCameraPage& page = camera.page;
+  ShownFrame shown(session.context, *page.ffi(), static_cast<int>(state.range(0)));
+  if (!page.ffi()->imageModel().image()) {
+    state.SkipWithError("no frame shown");
+    return;
+  }
+  page.resize(shown.size);
+  page.imagePaint().sync();
+  QImage surface(shown.size, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&surface);
+    page.imagePaint().paint(painter);
+    painter.end();
+    benchmark::DoNotOptimize(surface.constBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+}
+
 // The same frame drawn by one scaled drawImage and nothing else.
 void BM_RawDrawImage(benchmark::State& state) {
   Session& session = benchSession();
@@ -239,6 +281,7 @@ BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_RgbaItemToImage);
 BENCHMARK(BM_PaintScaleOne);
 BENCHMARK(BM_ImagePaint)->Arg(100)->Arg(50);
+BENCHMARK(BM_CameraImagePaint)->Arg(100)->Arg(50);
 BENCHMARK(BM_RawDrawImage)->Arg(100)->Arg(50);
 
 }  // namespace

@@ -191,12 +191,7 @@ TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingSetTheCursorNoMoreAn
   auto page = openPage();
   page->resize(1200, 600);
   CanvasModel& canvas = page->ffi()->canvasModel();
-  RemotePage* shown = page.get();
-  canvas.setWindowSource([shown, &canvas] {
-    return CanvasWindow{QSizeF(shown->width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               shown->height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
+  fitCanvasToPage(canvas, *page);
   page->show();
   ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet(); }));
   const std::string session = page->sessionIdText().toStdString();
@@ -329,6 +324,43 @@ TEST_F(RemotePageLifecycleTest, ToolbarStateDecodesItsPinAndReadsTheToggleOption
   ASSERT_EQ(toggled.size(), 2u);
   EXPECT_EQ(toggled[0]["value"], "hide-toolbar");
   EXPECT_EQ(toggled[1]["value"], "collapse_toolbar");
+}
+
+TEST_F(RemotePageLifecycleTest, ExpandingTheToolbarLeavesTheSessionsCollapseToggleAsShown) {
+  bridge::MarovaneImpl& impl = context->platformFFI().ffiBind();
+  struct Case {
+    const char* name;
+    bool stored;
+    bool autoCollapse;
+    int userSwitches;
+    std::size_t toggles;  // of "collapse_toolbar" in the session
+  };
+  const Case cases[] = {
+      {"expanded after an auto-collapse: the stored expanded state stays", false, true, 1, 0},
+      {"collapsed by the user", false, false, 1, 1},
+      {"collapsed and expanded again by the user", false, false, 2, 2},
+      {"expanded from a stored collapse", true, false, 1, 1},
+      {"auto-collapsed, expanded, collapsed by the user", false, true, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    usePeer({{"toggles", {{"collapse_toolbar", c.stored}}}});
+    startSession();
+    ToolbarState state(impl);
+    auto read = settle(state.init(ffi->sessionId()));
+    ASSERT_TRUE(pumpUntil([&] { return read->done; }));
+    if (c.autoCollapse) state.setCollapse(true);
+    const std::size_t before = callsOf("session_toggle_option").size();
+    for (int i = 0; i < c.userSwitches; ++i) settle(state.switchCollapse(ffi->sessionId()));
+    deliverReplies();
+    std::size_t toggles = 0;
+    const std::vector<Json> calls = callsOf("session_toggle_option");
+    for (std::size_t i = before; i < calls.size(); ++i) toggles += calls[i]["value"] == "collapse_toolbar";
+    EXPECT_EQ(toggles, c.toggles);
+    auto stored = settle(impl.sessionGetToggleOption(ffi->sessionId(), u"collapse_toolbar"_s));
+    ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+    EXPECT_EQ(stored->value->value_or(false), state.collapse()) << "the next session opens it as shown";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 
 #include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/widgets/dialog_backdrop.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "libmarovane_test_controls.h"
 #include "generated_bridge/bridge_result.h"
@@ -50,6 +52,10 @@ TEST_F(RemotePageTest, TheSessionTakesTheKeyboardOnlyWhileThePointerIsOverTheIma
   ASSERT_TRUE(pumpUntil([&] { return context->stateGlobal().getInputSource(impl) == u"Input source 1"_s; }));
   auto page = openPage();
   page->show();
+  // The silent peer's connecting dialog lies over the image until it goes.
+  ASSERT_TRUE(pumpUntil([&] { return page->findChild<DialogBackdrop*>() != nullptr; }));
+  page->ffi()->dialogManager().dismissAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   page->activateWindow();
   context->stateGlobal().setFocused(true);
   page->setFocus();
@@ -123,12 +129,7 @@ TEST_F(RemotePageTest, TheFrameIsCentredAtTheAdaptiveScaleWithThePeersCursorOnIt
   page->resize(1200, 600);
   CanvasModel& canvas = page->ffi()->canvasModel();
   // The page is the whole canvas area of its window.
-  RemotePage* shown = page.get();
-  canvas.setWindowSource([shown, &canvas] {
-    return CanvasWindow{QSizeF(shown->width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               shown->height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
+  fitCanvasToPage(canvas, *page);
   auto stored = settle(page->ffi()->bridge().sessionSetViewStyle(page->ffi()->sessionId(), u"adaptive"_s));
   ASSERT_TRUE(pumpUntil([&] { return stored->done && page->ffi()->ffiModel().pi().isSet(); }));
   const std::string session = page->sessionIdText().toStdString();
@@ -181,6 +182,190 @@ TEST_F(RemotePageTest, InRelativeModeTheLockCentreFollowsTheWindow100MsAfterItsL
   ASSERT_TRUE(input.setRelativeMouseMode(false));
   clock.advance(std::chrono::milliseconds(100));
   EXPECT_EQ(input.relativeMouse().lockCenter(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "desktop/widgets/remote_toolbar/monitor_menu.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar.h"
+#include "desktop/widgets/remote_toolbar/toolbar_bar.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(RemotePageTest, ADisplayPluggedInAfterTheToolbarIsPlacedKeepsEveryButtonInView) {
+  const Json display{{"x", 0},
+                     {"y", 0},
+                     {"width", 1280},
+                     {"height", 720},
+                     {"cursor_embedded", 0},
+                     {"original_width", 1280},
+                     {"original_height", 720},
+                     {"scaled_width", 1280}};
+  Json second = display;
+  second["x"] = 1280;
+  const Json displays = Json::array({display, second});
+  usePeer({{"events", Json::array({{{"after_ms", 1000},
+                                    {"event", {{"name", "sync_peer_info"}, {"displays", displays.dump()}}}}})}});
+  auto page = openPage();
+  page->resize(1280, 720);
+  page->show();
+  auto placed = [&] {
+    RemoteToolbar* toolbar = page->toolbar();
+    return toolbar && toolbar->shown() && toolbar->isVisible();
+  };
+  const auto nextFrame = [&] { clock.advance(std::chrono::milliseconds(0)); };
+  ASSERT_TRUE(pumpUntil(placed, std::chrono::seconds(10), nextFrame));
+  RemoteToolbar* toolbar = page->toolbar();
+  ASSERT_TRUE(toolbar->bar()->monitorMenu()->isHidden());
+  const int before = toolbar->width();
+
+  mvtest_advance_clock(1000);
+  ASSERT_TRUE(pumpUntil([&] { return !toolbar->bar()->monitorMenu()->isHidden(); }, std::chrono::seconds(10), nextFrame));
+  auto* scroll = toolbar->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll);
+  EXPECT_GT(toolbar->width(), before);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "every button in view";
+  EXPECT_GE(scroll->viewport()->width(), toolbar->bar()->sizeHint().width());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
+
+#include "desktop/widgets/remote_toolbar/toolbar_state.h"
+#include "models/input_model/input_model.h"
+#include "models/relative_mouse_model/relative_mouse_model.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+class RemotePageOverlayTest : public RemotePageTest {
+ protected:
+  // A page with its toolbar placed, expanded and unpinned, and no dialog over the image.
+  std::unique_ptr<RemotePage> placedPage() {
+    usePeer(Json::object());
+    // The core takes the keyboard only with its own input source.
+    bridge::MarovaneImpl& impl = context->platformFFI().ffiBind();
+    bridge::runLogged(context->stateGlobal().setInputSource(impl, {}, u"Input source 1"_s), "main_set_input_source");
+    EXPECT_TRUE(pumpUntil([&] { return context->stateGlobal().getInputSource(impl) == u"Input source 1"_s; }));
+    auto page = openPage();
+    page->resize(1280, 720);
+    page->show();
+    const auto nextFrame = [&] { clock.advance(std::chrono::milliseconds(0)); };
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+          RemoteToolbar* toolbar = page->toolbar();
+          return toolbar && toolbar->shown() && toolbar->isVisible() && page->findChild<DialogBackdrop*>() == nullptr;
+        },
+        std::chrono::seconds(10), nextFrame));
+    if (page->toolbarState().pin()) pumpUntil([&, done = settle(page->toolbarState().switchPin())] { return done->done; });
+    page->activateWindow();
+    context->stateGlobal().setFocused(true);
+    page->setFocus();
+    return page;
+  }
+  static void enterAt(QWidget& widget, QPointF at) {
+    QEnterEvent event(at, at, widget.mapToGlobal(at));
+    QCoreApplication::sendEvent(&widget, &event);
+  }
+  static bool lastStopped() { return callsOf("host_stop_system_key_propagate").back()["stopped"].get<bool>(); }
+};
+
+TEST_F(RemotePageOverlayTest, ThePointerOnTheToolbarIsOffTheImage) {
+  auto page = placedPage();
+  RemoteToolbar* toolbar = page->toolbar();
+  ASSERT_TRUE(toolbar);
+  enterAt(*page, QPointF(10, 400));
+  deliverReplies();
+  ASSERT_TRUE(page->keyboardGrab().cursorOverImage());
+  ASSERT_TRUE(pumpUntil([&] { return page->keyboardGrab().keyboardGrabbed(); }));
+  EXPECT_FALSE(lastStopped());
+
+  enterAt(*toolbar, QPointF(5, 5));
+  deliverReplies();
+  EXPECT_FALSE(page->keyboardGrab().cursorOverImage());
+  EXPECT_FALSE(page->keyboardGrab().keyboardGrabbed());
+  EXPECT_TRUE(lastStopped()) << "keys are the local system's again";
+  ASSERT_FALSE(enterOrLeaveCalls().empty());
+  EXPECT_EQ(enterOrLeaveCalls().back()["enter"], false);
+  // Resting on the toolbar never collapses it.
+  clock.advance(std::chrono::seconds(10));
+  EXPECT_FALSE(page->toolbarState().collapse());
+
+  // Back onto the image.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(toolbar, &leave);
+  ASSERT_TRUE(pumpUntil([&] { return page->keyboardGrab().cursorOverImage(); }));
+  deliverReplies();
+  EXPECT_FALSE(lastStopped());
+
+  // Out of the window from the toolbar, and in again right onto it: the image is never entered.
+  enterAt(*toolbar, QPointF(5, 5));
+  QCoreApplication::sendEvent(toolbar, &leave);
+  QCoreApplication::sendEvent(page.get(), &leave);
+  pumpUntil([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_FALSE(page->keyboardGrab().cursorOverImage());
+  const std::size_t stops = callsOf("host_stop_system_key_propagate").size();
+  enterAt(*page, QPointF(toolbar->geometry().center()));
+  enterAt(*toolbar, QPointF(5, 5));
+  deliverReplies();
+  EXPECT_FALSE(page->keyboardGrab().cursorOverImage());
+  EXPECT_EQ(callsOf("host_stop_system_key_propagate").size(), stops);
+}
+
+TEST_F(RemotePageOverlayTest, TheToolbarIsHiddenWhileRelativeMouseModeHoldsThePointer) {
+  auto page = placedPage();
+  ObservableFlag& relative = page->ffi()->inputModel().relativeMouse().enabled();
+  relative.set(true);
+  EXPECT_FALSE(page->toolbar()->isVisible());
+  relative.set(false);
+  EXPECT_TRUE(page->toolbar()->isVisible());
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
+
+#include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
+#include "desktop/widgets/session_overlays/session_overlays.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(RemotePageTest, TheOverlayStartsAfreshOnceTheFirstFrameShowsUnlessPrivacyModeWasJustToggled) {
+  struct Case {
+    const char* name;
+    std::optional<int> toggledMsBefore;
+    bool renewed;
+  };
+  const Case cases[] = {
+      {"no toggle", std::nullopt, true},
+      {"toggled 3 s before", 3000, false},
+      {"toggled just over 3 s before", 3001, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    usePeer(Json::object());
+    auto page = openPage();
+    page->show();
+    ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet(); }));
+    const std::shared_ptr<BlockableOverlayState> before = page->overlays().state();
+    before->setMiddleBlocked(true);
+    if (c.toggledMsBefore) {
+      setTogglePrivacyModeTime(*context);
+      clock.advance(std::chrono::milliseconds(*c.toggledMsBefore));
+    }
+    const std::string session = page->sessionIdText().toStdString();
+    ASSERT_EQ(mvtest_step_peer(session.c_str()), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !page->ffi()->ffiModel().waitForFirstImage.value(); }));
+    EXPECT_EQ(page->overlays().state() != before, c.renewed);
+    EXPECT_EQ(page->overlays().state()->middleBlocked(), !c.renewed);
+    EXPECT_EQ(page->ffi()->dialogManager().overlay(), page.get()) << "the dialogs still go over the page";
+    clock.advance(std::chrono::hours(1));
+  }
 }
 
 }  // namespace

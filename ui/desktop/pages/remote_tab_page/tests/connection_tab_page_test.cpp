@@ -29,20 +29,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace Qt::Literals::StringLiterals;
 
-std::vector<Json> callsOf(const std::string& operation) {
-  std::vector<Json> found;
-  for (const auto& call : journal()) {
-    if (call["op"] == operation) found.push_back(call["args"]);
-  }
-  return found;
-}
-
-// A closed tab's page goes on the next turn of the loop.
-void disposeClosedPages() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  deliverReplies();
-}
-
 RemotePage* pageOf(RemoteSessionTabPage& tabs, const QString& peerId) {
   return qobject_cast<RemotePage*>(tabs.controller().widget(peerId));
 }
@@ -245,6 +231,49 @@ TEST_F(TabPageTest, TheCloseLoopAsksEvery100MsUntilTheWindowHidesAtMost20Times) 
       EXPECT_LE(window->closeCount - before, 1);
     }
     EXPECT_EQ(window->closeCount, c.closes);
+  }
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "desktop/pages/view_camera_tab_page/view_camera_tab_page.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+TEST_F(TabPageTest, TheBarEndsWithTheRelativeMouseHintThenTheNewConnectionButton) {
+  struct Case {
+    const char* name;
+    bool camera;
+  };
+  for (const Case c : {Case{"remote desktop", false}, Case{"camera", true}}) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<SessionTabPage> page;
+    if (c.camera) {
+      page = std::make_unique<ViewCameraTabPage>(*context, json(R"({"id":"123","windowId":5})"), hooks());
+    } else {
+      page = std::make_unique<ConnectionTabPage>(*context, json(R"({"id":"123","windowId":5})"), hooks());
+    }
+    auto* tail = page->findChild<QWidget*>(u"sessionTabBarTail"_s);
+    ASSERT_NE(tail, nullptr);
+    auto* add = tail->findChild<QToolButton*>(u"addButton"_s);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), u"New Connection"_s);
+    auto* hint = tail->findChild<QWidget*>(u"relativeMouseModeHint"_s);
+    ASSERT_EQ(hint != nullptr, !c.camera) << "a camera has no relative mouse mode";
+    if (hint != nullptr) {
+      EXPECT_LT(tail->layout()->indexOf(hint), tail->layout()->indexOf(add));
+    }
+
+    // The button brings the main window forward, where a new connection is made.
+    const std::size_t before = windows->callsOf(u"main_window_on_top"_s).size();
+    add->click();
+    ASSERT_TRUE(pumpUntil([&] { return windows->callsOf(u"main_window_on_top"_s).size() == before + 1; }));
+    EXPECT_EQ(windows->callsOf(u"main_window_on_top"_s).back().target, 0);
   }
 }
 

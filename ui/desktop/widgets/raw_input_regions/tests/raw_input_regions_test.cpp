@@ -75,54 +75,5 @@ TEST_F(RawInputRegionsTest, APointerRegionImposesNoCursorInAViewOnlySession) {
   EXPECT_FALSE(region.testAttribute(Qt::WA_SetCursor));
 }
 
-TEST_F(RawInputRegionsTest, TouchHandlersLeaveMiceAloneAndDriveTheRemoteMouseFromTouches) {
-  startWithPeer("Windows");
-  RawTouchGestureDetectorRegion region(ffi, false);
-  RawTouchGestureDetectorRegionState& state = region.state();
-  const auto recognizers = state.makeGestures();
-  ASSERT_EQ(recognizers.size(), 6u);
-  region.rebuild();
-  EXPECT_EQ(state.makeGestures(), recognizers) << "made once, handlers installed again";
-
-  GestureDetails mouse = touchAt(QPointF(100, 100));
-  mouse.kind = PointerDeviceKind::mouse;
-  state.recognizer(u"double tap"_s)->fire(u"onDoubleTapDown"_s, mouse);
-  EXPECT_FALSE(state.lastTapDownPosition.has_value()) << "a mouse is left to the pointer region";
-
-  state.recognizer(u"double tap"_s)->fire(u"onDoubleTapDown"_s, touchAt(QPointF(100, 100)));
-  EXPECT_EQ(state.lastTapDownPosition, QPointF(100, 100));
-  EXPECT_EQ(mouseMessages(), std::vector<Json>{Json::parse(R"({"x":"100","y":"100"})")});
-
-  // A second finger outside the display: no right click; inside: one.
-  auto& twoFinger = *state.recognizer(u"DoubleFinerTapGestureRecognizer"_s);
-  twoFinger.fire(u"onDoubleFinerTapDown"_s, touchAt(QPointF(1900, 100)));
-  twoFinger.fire(u"onDoubleFinerTap"_s, touchAt(QPointF(1900, 100)));
-  EXPECT_TRUE(mouseMessages().empty());
-  twoFinger.fire(u"onDoubleFinerTapDown"_s, touchAt(QPointF(50, 50)));
-  twoFinger.fire(u"onDoubleFinerTap"_s, touchAt(QPointF(50, 50)));
-  EXPECT_EQ(mouseMessages(), (std::vector<Json>{Json::parse(R"({"type":"down","buttons":"right"})"),
-                                                Json::parse(R"({"type":"up","buttons":"right"})")}));
-
-  // Three fingers: a wheel step once more than 4 px gathered in one direction.
-  auto& custom = *state.recognizer(u"CustomTouchGestureRecognizer"_s);
-  for (double dy : {3.0, 3.0, 2.0, 2.0}) custom.fire(u"onThreeFingerVerticalDragUpdate"_s, touchAt({}, {0, dy}));
-  const std::vector<Json> wheel = mouseMessages();
-  ASSERT_EQ(wheel.size(), 1u) << "0.75 + 0.75 steps; 0.5 + 0.5 is exactly 1 and waits";
-  EXPECT_EQ(wheel[0]["y"], "1");
-  EXPECT_EQ(state.threeFingerScrollAccumulator, 1.0);
-}
-
-TEST_F(RawInputRegionsTest, AnAndroidPeerHoldsTheLeftButtonFromALongPressAndHasNoThreeFingerScroll) {
-  startWithPeer("Android");
-  RawTouchGestureDetectorRegion region(ffi, false);
-  RawTouchGestureDetectorRegionState& state = region.state();
-  EXPECT_FALSE(state.recognizer(u"CustomTouchGestureRecognizer"_s)->has(u"onThreeFingerVerticalDragUpdate"_s));
-  clock.advance(std::chrono::milliseconds(5));
-  state.recognizer(u"long press"_s)->fire(u"onLongPressDown"_s, touchAt(QPointF(200, 150)));
-  EXPECT_EQ(state.longPressTimeMs, clock.now());
-  EXPECT_EQ(mouseMessages(), (std::vector<Json>{Json::parse(R"({"x":"200","y":"150"})"),
-                                                Json::parse(R"({"type":"down","buttons":"left"})")}));
-}
-
 }  // namespace
 }  // namespace marovane::ui::testing

@@ -1,6 +1,7 @@
 // The custom zoom controls: the track with its detent, and the menu row over a session of the
 // stand-in core with the store 300 ms after the last change on the window's clock.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QToolButton>
@@ -8,7 +9,9 @@
 #include "desktop/widgets/remote_toolbar/custom_scale_menu_controls.h"
 #include "desktop/widgets/remote_toolbar/custom_scale_track.h"
 #include "desktop/widgets/remote_toolbar/percent_thumb_slider.h"
+#include "libmarovane_test_controls.h"
 #include "session_test_support.h"
+#include "vqx_common/testing/log_capture.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -115,6 +118,15 @@ TEST_F(CustomScaleMenuTest, StartsFromTheStoredPercentSoABackToHundredIsStored) 
   clock.advance(300ms);
   waitForStores(2);
   EXPECT_EQ(stored().back(), "100");
+}
+
+TEST_F(CustomScaleMenuTest, AFailedReadOfTheStoredPercentIsLoggedAndKeepsHundred) {
+  store("150");
+  vqx::config::testing::LogCapture log({"App::custom_scale"});
+  mvtest_fail_next("session_get_ui_option", "1", "broken");
+  open();
+  EXPECT_EQ(controls->controls().scaleValue(), 100);
+  EXPECT_THAT(log.texts(), ::testing::Contains(::testing::StartsWith("[CustomScale] Failed to get initial value: ")));
 }
 
 TEST_F(CustomScaleMenuTest, AStepAtTheBoundStoresNothingNew) {

@@ -129,9 +129,9 @@ TEST_F(DisplayMenuTest, DisplaySettingsListsViewQualityAndTogglesAndACodecMenuOn
                        "[ ] Scale adaptive",
                        "[ ] Scale custom",
                        "---",
-                       "[x] ScrollAuto (off)",
-                       "[ ] Scrollbar (off)",
-                       "[ ] ScrollEdge (off)",
+                       "[x] Scroll automatically (off)",
+                       "[ ] Scroll bars (off)",
+                       "[ ] Scroll at the edges (off)",
                        "---",
                        "Image Quality >",
                        "Image Quality > [ ] Good image quality",
@@ -154,7 +154,7 @@ TEST_F(DisplayMenuTest, DisplaySettingsListsViewQualityAndTogglesAndACodecMenuOn
   setViewStyle("adaptive");
   const Lines withCodec = entries();
   EXPECT_FALSE(contains(withCodec, "Adjust Window")) << joined(withCodec);
-  EXPECT_FALSE(anyStartsWith(withCodec, "[x] ScrollAuto")) << "no scrolling when the image is fitted";
+  EXPECT_FALSE(anyStartsWith(withCodec, "[x] Scroll automatically")) << "no scrolling when the image is fitted";
   EXPECT_TRUE(contains(withCodec, "Codec >")) << joined(withCodec);
   const Lines codecs(std::ranges::find(withCodec, "Codec >") + 1, std::ranges::find(withCodec, "Codec >") + 4);
   EXPECT_EQ(codecs, (Lines{"Codec > [ ] Auto", "Codec > [ ] VP9", "Codec > [ ] AV1"})) << joined(withCodec);
@@ -178,8 +178,8 @@ TEST_F(DisplayMenuTest, ViewStyleDecidesTheScrollSectionAndTheCustomZoomArea) {
   auto custom = std::ranges::find(lines, "[x] Scale custom");
   ASSERT_NE(custom, lines.end()) << joined(lines);
   EXPECT_NE((custom + 1)->find("CustomScaleMenuControls"), std::string::npos) << joined(lines);
-  EXPECT_EQ(*(custom + 2), "[ ] ScrollAuto") << "enabled while the image overflows" << joined(lines);
-  EXPECT_EQ(*(custom + 4), "[x] ScrollEdge") << joined(lines);
+  EXPECT_EQ(*(custom + 2), "[ ] Scroll automatically") << "enabled while the image overflows" << joined(lines);
+  EXPECT_EQ(*(custom + 4), "[x] Scroll at the edges") << joined(lines);
   EXPECT_EQ(*(custom + 5), "marovane::ui::EdgeThicknessControl 100px") << "the thickness shows with edge scrolling";
 
   // A session that reports no thickness shows the canvas's own.
@@ -197,7 +197,7 @@ TEST_F(DisplayMenuTest, ScrollChoicesFollowTheOverflowWhileTheMenuIsOpen) {
   std::shared_ptr<MenuEntryBase> scrollbar;
   for (const auto& entry : children) {
     const Lines one = describeEntries({entry});
-    if (one.size() == 1 && one[0].find("Scrollbar") != std::string::npos) scrollbar = entry;
+    if (one.size() == 1 && one[0].find("Scroll bars") != std::string::npos) scrollbar = entry;
   }
   ASSERT_TRUE(scrollbar);
   EXPECT_FALSE(scrollbar->isEnabled());
@@ -349,11 +349,12 @@ TEST_F(DisplayMenuTest, ChoosingScaleCustomKeepsTheMenuOpenAndShowsTheZoomInPlac
 TEST_F(DisplayMenuTest, ToggleRowsFollowConnectionKindPermissionsVersionAndViewOnly) {
   startPeer(QStringLiteral("Windows"), QStringLiteral("1.4.8"), ConnType::viewCamera);
   setCodecFormat("AV1");
-  EXPECT_EQ(labelsOf(displayToggles()), (std::vector<std::string>{"Show quality monitor", "True color (4:4:4)"}));
-  EXPECT_TRUE(cursorToggles().empty() || ffi->connType == ConnType::viewCamera);
   Lines camera = entries();
   EXPECT_FALSE(anyStartsWith(camera, "[ ] Show remote cursor")) << joined(camera);
   EXPECT_FALSE(anyStartsWith(camera, "Resolution")) << joined(camera);
+  // A camera's menu registers no cursor shortcut either.
+  for (const QString& id : toolbarCursorActionIds()) EXPECT_FALSE(ffi->shortcutModel().hasAction(id)) << id.toStdString();
+  EXPECT_EQ(labelsOf(displayToggles()), (std::vector<std::string>{"Show quality monitor", "True color (4:4:4)"}));
 
   struct Case {
     std::map<QString, bool> permissions;
@@ -462,6 +463,42 @@ TEST_F(DisplayMenuTest, SwitchingPrivacyModeOnAwayFromTheFirstDisplayShowsTheMes
   choices.front().onChanged(true);
   ASSERT_TRUE(pumpUntil([] { return !callsOf("session_toggle_option").empty(); }));
   EXPECT_EQ(callsOf("session_toggle_option").back()["value"], "privacy-mode");
+}
+
+TEST_F(DisplayMenuTest, TurningPrivacyModeOffGoesThroughOnAnyDisplay) {
+  struct Case {
+    const char* name;
+    Json implementations;  // the peer's "supported_privacy_mode_impl"; null: none reported
+    const char* key;       // the implementation in force
+    const char* operation;
+  };
+  const Json two = Json::array({Json::array({"privacy_mode_impl_mag", "privacy_mode_impl_mag_tip"}),
+                                Json::array({"privacy_mode_impl_virtual_display", "privacy_mode_impl_virtual_display_tip"})});
+  const Case cases[] = {
+      {"no implementations reported", nullptr, "privacy_mode_impl_mag", "session_toggle_option"},
+      {"one implementation", Json::array({two[0]}), "privacy_mode_impl_mag", "session_toggle_privacy_mode"},
+      {"several implementations", two, "privacy_mode_impl_virtual_display", "session_toggle_privacy_mode"},
+  };
+  startPeer(QStringLiteral("Linux"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& pi = ffi->ffiModel().pi();
+    pi.currentDisplay = 1;
+    pi.platformAdditions = Json::object();
+    if (!c.implementations.is_null()) pi.platformAdditions["supported_privacy_mode_impl"] = c.implementations;
+    const QString key = QString::fromLatin1(c.key);
+    setPrivacyState(key);
+    const std::size_t before = callsOf(c.operation).size();
+    for (auto& choice : toolbarPrivacyMode(key, ffi, QStringLiteral("123"))) {
+      if (choice.value) choice.onChanged(false);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return callsOf(c.operation).size() == before + 1; }));
+    EXPECT_TRUE(ffi->dialogManager().tags().isEmpty()) << "no \"switch to Display 1\" message";
+    if (std::string(c.operation) == "session_toggle_privacy_mode") {
+      EXPECT_EQ(callsOf(c.operation).back()["implKey"], c.key);
+      EXPECT_EQ(callsOf(c.operation).back()["on"], false);
+    }
+  }
 }
 
 TEST_F(DisplayMenuTest, VirtualDisplayEntriesFollowTheDriverAndCount) {

@@ -130,11 +130,36 @@ TEST_F(ToolbarItemsTest, SubmenuListHasTooltipsAndMenuMarginsAndAnAllDisplaysBut
   MonitorList list(ffi, QStringLiteral("123"), false, translator());
   list.refresh(-1);
   ASSERT_EQ(list.buttons().size(), 3u);
-  EXPECT_EQ(list.buttons()[0]->look().tooltip, QStringLiteral("#{1} monitor"));
+  EXPECT_EQ(list.buttons()[0]->look().tooltip, QStringLiteral("Monitor 1"));
   EXPECT_EQ(list.buttons()[0]->look().hMargin, 6);
   EXPECT_EQ(list.buttons()[0]->look().vMargin, 12);
   EXPECT_EQ(list.buttons()[2]->look().color, QColor::fromRgba(0xFF007459));  // all displays shown
   EXPECT_GT(list.buttons()[2]->look().width, 0);
+}
+
+TEST_F(ToolbarItemsTest, EachMonitorButtonShowsItsOwnNumber) {
+  ffi->ffiModel().pi().setDisplays({Display{}, Display{.x = 1920}, Display{.x = 3840}});
+  // The picture of a button, shown as current or not.
+  auto picture = [&](int index, int current) {
+    MonitorList list(ffi, QStringLiteral("123"), false, translator());
+    list.refresh(current);
+    list.adjustSize();
+    return list.buttons().at(static_cast<std::size_t>(index))->grab().toImage();
+  };
+  // Where two pictures tell their numbers apart: a readable number is a whole glyph of pixels
+  // that stand out, not a few where it happens to cross a line of the screen.
+  auto differing = [](const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+      for (int x = 0; x < std::min(a.width(), b.width()); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+  };
+  const int others = differing(picture(1, 0), picture(2, 0));
+  const int currents = differing(picture(0, 0), picture(1, 1));
+  // A digit on a face of its own differs in about 70 pixels; one lost in the button's colour in
+  // about 25, where it crosses the screen's frame.
+  EXPECT_GE(others, 50) << "two other displays";
+  EXPECT_GE(currents, 50) << "the current display, one or the other";
 }
 
 TEST_F(ToolbarItemsTest, MonitorRowRunsAlongTheDockingEdge) {

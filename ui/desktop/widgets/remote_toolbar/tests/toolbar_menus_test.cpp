@@ -139,7 +139,7 @@ TEST_F(ToolbarMenusTest, ViewOnlyHidesInputEntriesAndDisablesTogglesWithTheirSho
   }
   EXPECT_EQ(toggleLabels, (std::vector<QString>{QStringLiteral("Swap control-command key"),
                                                 QStringLiteral("Reverse mouse wheel"),
-                                                QStringLiteral("swap-left-right-mouse")}));
+                                                QStringLiteral("Swap left and right mouse buttons")}));
   EXPECT_FALSE(trigger(QStringLiteral("toggle_swap_ctrl_cmd")));
   EXPECT_FALSE(trigger(QStringLiteral("toggle_swap_left_right_mouse")));
 }
@@ -215,7 +215,7 @@ TEST_F(ToolbarMenusTest, WaylandConsentAsksOncePerSessionAndResetAsksAgain) {
   EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());
   EXPECT_TRUE(callsOf("main_set_peer_option").empty());  // not remembered
 
-  controlEntry(QStringLiteral("wayland-keyboard-input-reset-choice-tip")).onPressed();
+  controlEntry(QStringLiteral("Ask again about Wayland keyboard input")).onPressed();
   EXPECT_TRUE(pumpUntil([&] {
     for (auto* label : page->findChildren<QLabel*>())
       if (label->text() == QStringLiteral("Successful")) return true;

@@ -5,16 +5,20 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include "common/widgets/draggable_key_position.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/widgets/session_overlays/blockable_overlay.h"
 #include "desktop/widgets/session_overlays/draggable.h"
+#include "desktop/widgets/session_overlays/mobile_actions_layer.h"
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
 #include "desktop/widgets/session_overlays/quality_monitor.h"
 #include "desktop/widgets/session_overlays/session_overlays.h"
+#include "models/peer_info/peer_info.h"
 #include "models/session_model/ffi.h"
+#include "libmarovane_test_controls.h"
 #include "session_test_support.h"
 
 namespace marovane::ui::testing {
@@ -125,7 +129,7 @@ TEST_F(SessionOverlaysTest, DraggingTheChatWindowStoresItsPlaceOnceHalfASecondAf
   clock.advance(milliseconds(400));  // 500 ms after the last move
   deliverReplies();
   ASSERT_EQ(chatPositionWrites().size(), 1u);
-  EXPECT_EQ(chatPositionWrites()[0]["v"], "120,120");
+  EXPECT_EQ(chatPositionWrites()[0]["v"], "120.0,120.0");
 
   // Past the right edge the window stops with its right side on the edge; past the left at 0.
   auto* draggable = static_cast<Draggable*>(window);
@@ -137,6 +141,75 @@ TEST_F(SessionOverlaysTest, DraggingTheChatWindowStoresItsPlaceOnceHalfASecondAf
   draggable->dragUpdate(QPointF(0, 9000));
   page->resize(800, 450);
   EXPECT_EQ(window->geometry().bottom() + 1, 450 - 28);
+}
+
+TEST_F(SessionOverlaysTest, TheTitleRegionIs56PxWhateverItsContentAndADraggableMovesWithoutAChatModel) {
+  for (int contentHeight : {20, 80}) {
+    SCOPED_TRACE(contentHeight);
+    auto* content = new QWidget;
+    content->setFixedHeight(contentHeight);
+    QWidget frame;
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new CustomAppBar([](QPointF) {}, content);
+    column->addWidget(bar);
+    column->addWidget(new QWidget, 1);
+    EXPECT_EQ(bar->sizeHint(), QSize(QWIDGETSIZE_MAX, CustomAppBar::kHeight));
+    frame.resize(250, 350);
+    column->activate();
+    EXPECT_EQ(bar->height(), 56);
+    EXPECT_EQ(bar->width(), 250);
+  }
+  auto page = openPage();
+  ChatModel& chat = page->ffi()->chatModel();
+  chat.toggleChatOverlay();
+  QWidget* window = chat.chatWindowOverlayEntry();
+  ASSERT_NE(window, nullptr);
+  auto* bar = window->findChild<CustomAppBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->height(), 56);
+  EXPECT_EQ(bar->content()->height(), 38) << "the title row sits inside the region";
+
+  // A draggable for nothing but itself: it moves and tells no chat model.
+  QWidget overlay;
+  overlay.resize(400, 300);
+  DraggableKeyPosition position(u"draggablePositionTest"_s, {}, clock.clock());
+  position.update(QPointF(10, 10));
+  Draggable draggable(&overlay, position, {.size = QSizeF(100, 50)});
+  const QPointF chatAt = chat.chatWindowPosition;
+  draggable.dragUpdate(QPointF(30, 20));
+  EXPECT_EQ(draggable.pos(), QPoint(40, 30));
+  EXPECT_EQ(chat.chatWindowPosition, chatAt);
+}
+
+TEST_F(SessionOverlaysTest, AnAndroidPeersBarComesWithTheFirstFrameAndFollowsItsFlag) {
+  for (const char* platform : {"Windows", "Android"}) {
+    SCOPED_TRACE(platform);
+    auto page = openPage();
+    OverlayDialogManager& dialogs = page->ffi()->dialogManager();
+    mvtest_post_session_event(page->sessionIdText().toUtf8().constData(),
+                              nlohmann::ordered_json{{"name", "peer_info"},
+                                                     {"version", "1.4.8"},
+                                                     {"platform", platform},
+                                                     {"displays", "[]"}}
+                                  .dump()
+                                  .c_str());
+    ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet(); }));
+    MobileActionsLayer& layer = *page->overlays().mobileActions();
+    EXPECT_EQ(layer.bar(), nullptr) << "not before the first frame";
+    page->ffi()->ffiModel().waitForFirstImage.set(false);
+    if (QString::fromUtf8(platform) != u"Android"_s) {
+      EXPECT_EQ(layer.bar(), nullptr);
+      continue;
+    }
+    ASSERT_NE(layer.bar(), nullptr);
+    EXPECT_TRUE(layer.bar()->isVisible());
+    EXPECT_EQ(dialogs.mobileActionsOverlayEntry(), layer.bar());
+    dialogs.setMobileActionsOverlayVisible(false);
+    EXPECT_FALSE(layer.bar()->isVisible());
+    dialogs.setMobileActionsOverlayVisible(true);
+    EXPECT_TRUE(layer.bar()->isVisible());
+  }
 }
 
 TEST_F(SessionOverlaysTest, QualityMonitorShowsDashesAndZeroDelayWithoutFrames) {

@@ -192,7 +192,7 @@ TEST_F(WindowMethodCallTest, AReplyOfAnotherTypeEndsTheCall) {
 TEST(WindowMethodTableTest, EachKindAnswersItsMethods) {
   EXPECT_EQ(methods::methodsAnsweredBy(WindowType::Terminal),
             (std::vector<QString>{u"new_terminal"_s, u"restore_terminal_sessions"_s, u"active_session"_s,
-                                  u"rebuild"_s}));
+                                  u"onDestroy"_s, u"rebuild"_s}));
   EXPECT_EQ(methods::methodsAnsweredBy(WindowType::Main).size(), 11u);
   EXPECT_TRUE(methods::methodsAnsweredBy(WindowType::Unknown).empty());
 }

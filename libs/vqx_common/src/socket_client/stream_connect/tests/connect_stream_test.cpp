@@ -67,11 +67,12 @@ TEST_F(ConnectStreamTest, ChoosesTheTransportByTheFormOfTheTarget) {
   }
 }
 
-TEST_F(ConnectStreamTest, WebRtcFailsAsWithoutItsRuntime) {
+TEST_F(ConnectStreamTest, TheWebRtcSetUpsErrorComesBackUnchanged) {
   asio::io_context io;
   tcp::testing::run_to_completion(io, [&]() -> asio::awaitable<void> {
-    auto stream = co_await connect_stream("webrtc://eyJ9", 1000);
-    EXPECT_EQ(stream.error().message(), "WebRTC I/O runtime unavailable");
+    auto stream = co_await connect_stream("webrtc://abc", 1000);
+    EXPECT_EQ(stream.error().message(), "Failed to decode Base64 SDP");
+    EXPECT_EQ(stream.error().get_if<stream::IoError>()->kind(), stream::IoErrorKind::InvalidInput);
   }());
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+
+// Plays a touch script on the image of the first session page (remote desktop or camera) once its
+// first frame is drawn, as a touch screen's fingers through Qt's window-system queue, 16 ms per
+// step. Positions are fractions of the image. When it has played, `print` gets "touch: SCRIPT
+// done" and, a second later, `done` runs with 0; with 1 when no page showed a frame within 15 s or
+// the script is not understood (`print` gets why).
+//   tap X Y, double-tap X Y, long-press X Y (held 700 ms), drag X1 Y1 X2 Y2, two-finger-tap X Y,
+//   pinch X Y FACTOR, three-finger-drag X Y DY (DY in logical pixels)
+void playTouchScript(QObject* app, const QString& script, std::function<void(const QString& line)> print,
+                     std::function<void(int exitCode)> done);

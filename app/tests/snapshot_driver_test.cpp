@@ -1,0 +1,324 @@
+// The snapshot tool's step driver: its steps read, press and type into a window as a user does,
+// knowing controls only by their accessible names, texts and tooltips.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "base/accessible_role.h"
+#include "control_walk.h"
+#include "shell_test_support.h"
+#include "snapshot_steps.h"
+#include "step_driver.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using marovane::ui::setAccessibleChecked;
+using marovane::ui::setAccessibleRole;
+using marovane::ui::testing::pumpUntil;
+using Kind = SnapshotStep::Kind;
+
+std::string joined(const QStringList& lines) { return lines.join(u'\n').toStdString(); }
+
+TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
+  struct Case {
+    QStringList arguments;
+    std::vector<SnapshotStep> steps;
+    QStringList launch;
+  };
+  const std::vector<Case> cases{
+      {{u"--wait"_s, u"200"_s, u"--click"_s, u"Display Settings"_s, u"--texts"_s, u"marovane://connection/new/123"_s},
+       {{Kind::Wait, u"200"_s}, {Kind::Click, u"Display Settings"_s}, {Kind::Texts, {}}},
+       {u"marovane://connection/new/123"_s}},
+      // Launch options of the app itself are no steps, and nothing after them is one.
+      {{u"--controls"_s, u"--connect"_s, u"123"_s, u"--texts"_s}, {{Kind::Controls, {}}}, {u"--connect"_s, u"123"_s, u"--texts"_s}},
+      {{u"--menu"_s, u"Display Settings"_s, u"--tab-menu"_s, u"--right-click"_s, u"123"_s, u"--input"_s, u"ab"_s, u"--key"_s, u"Ctrl+X"_s},
+       {{Kind::Menu, u"Display Settings"_s},
+        {Kind::TabMenu, {}},
+        {Kind::RightClick, u"123"_s},
+        {Kind::Input, u"ab"_s},
+        {Kind::Key, u"Ctrl+X"_s}},
+       {}},
+      {{u"--touch"_s, u"tap 0.5 0.5"_s, u"--touch"_s, u"pinch 0.5 0.5 1.5"_s, u"marovane://view-camera/123"_s},
+       {{Kind::Touch, u"tap 0.5 0.5"_s}, {Kind::Touch, u"pinch 0.5 0.5 1.5"_s}},
+       {u"marovane://view-camera/123"_s}},
+      {{u"--file-panes"_s, u"--send"_s, u"notes.txt"_s, u"marovane://file-transfer/123"_s},
+       {{Kind::FilePanes, {}}, {Kind::Send, u"notes.txt"_s}},
+       {u"marovane://file-transfer/123"_s}},
+      {{}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const ParsedSnapshotArguments parsed = parseSnapshotArguments(c.arguments);
+    ASSERT_TRUE(parsed.arguments) << qPrintable(c.arguments.join(u' ')) << ": " << qPrintable(parsed.error);
+    EXPECT_EQ(parsed.arguments->steps, c.steps) << qPrintable(c.arguments.join(u' '));
+    EXPECT_EQ(parsed.arguments->launchArguments, c.launch) << qPrintable(c.arguments.join(u' '));
+  }
+  for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
+                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s}}) {
+    const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
+    EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
+    EXPECT_FALSE(parsed.error.isEmpty());
+  }
+}
+
+TEST(SnapshotStepsTest, KeysByNameAndWithModifiers) {
+  struct Case {
+    QString text;
+    std::optional<QKeyCombination> key;
+  };
+  const std::vector<Case> cases{
+      {u"Enter"_s, QKeyCombination(Qt::Key_Enter)},
+      {u"Escape"_s, QKeyCombination(Qt::Key_Escape)},
+      {u"Esc"_s, QKeyCombination(Qt::Key_Escape)},
+      {u"Tab"_s, QKeyCombination(Qt::Key_Tab)},
+      {u"Down"_s, QKeyCombination(Qt::Key_Down)},
+      {u"Up"_s, QKeyCombination(Qt::Key_Up)},
+      {u"Backspace"_s, QKeyCombination(Qt::Key_Backspace)},
+      {u"Ctrl+X"_s, QKeyCombination(Qt::ControlModifier, Qt::Key_X)},
+      {u"Ctrl+Shift+Tab"_s, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Tab)},
+      {u"Key_F5"_s, QKeyCombination(Qt::Key_F5)},
+      {u"Nope"_s, std::nullopt},
+      {u""_s, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseKey(c.text), c.key) << qPrintable(c.text);
+}
+
+TEST(SnapshotStepsTest, RawKeysAreToldFromTexts) {
+  for (const QString& key : QStringList{u"rel-mouse-exit-{Cmd+G}-tip"_s, u"id_change_tip"_s, u"invalid_http"_s,
+                                        u"save-settings-tip"_s, u"ScrollAuto"_s}) {
+    EXPECT_TRUE(looksLikeRawKey(key)) << qPrintable(key);
+  }
+  for (const QString& text : QStringList{u"Display Settings"_s, u"Show Toolbar"_s, u"123"_s, u"1280x720"_s, u"Ctrl+Alt+Del"_s, u"2024-01-02"_s,
+                           u"https://example.org/a_b"_s, u"Scale adaptive"_s, u""_s, u"—"_s, u"Wayland-only"_s,
+                                         u"Scrollbar"_s, u"WebRTC"_s, u"macOS"_s}) {
+    EXPECT_FALSE(looksLikeRawKey(text)) << qPrintable(text);
+  }
+}
+
+// A window with a control of every kind, one row each, and a dialog over it.
+class FixtureWindow : public QWidget {
+ public:
+  FixtureWindow() {
+    setWindowTitle(QStringLiteral("Fixture"));
+    auto* column = new QVBoxLayout(this);
+    auto row = [column] {
+      auto* line = new QHBoxLayout();
+      column->addLayout(line);
+      return line;
+    };
+
+    auto* tabs = row();
+    for (const QString& name : {u"Home"_s, u"Settings"_s}) {
+      auto* tab = new QLabel(name);
+      setAccessibleRole(tab, QAccessible::PageTab);
+      tabs->addWidget(tab);
+    }
+    setAccessibleChecked(findChild<QLabel*>(), true);
+
+    auto* buttons = row();
+    connect_ = new QPushButton(QStringLiteral("Connect"));
+    close_ = new QToolButton();
+    close_->setToolTip(QStringLiteral("Close"));
+    buttons->addWidget(connect_);
+    buttons->addWidget(close_);
+
+    auto* boxes = row();
+    auto* remember = new QCheckBox(QStringLiteral("Remember"));
+    remember->setChecked(true);
+    auto* direct = new QRadioButton(QStringLiteral("Direct"));
+    direct->setEnabled(false);
+    boxes->addWidget(remember);
+    boxes->addWidget(direct);
+
+    auto labelled = [&](const QString& label, QWidget* field) {
+      auto* line = row();
+      auto* text = new QLabel(label);
+      text->setBuddy(field);
+      line->addWidget(text);
+      line->addWidget(field);
+    };
+    id_ = new QLineEdit(QStringLiteral("123"));
+    labelled(u"ID"_s, id_);
+    auto* password = new QLineEdit(QStringLiteral("secret"));
+    password->setEchoMode(QLineEdit::Password);
+    labelled(u"Password"_s, password);
+    auto* theme = new QComboBox();
+    theme->addItems({QStringLiteral("Light"), QStringLiteral("Dark")});
+    theme->setCurrentIndex(1);
+    labelled(u"Theme"_s, theme);
+    auto* zoom = new QSlider(Qt::Horizontal);
+    zoom->setAccessibleName(QStringLiteral("Zoom"));
+    zoom->setValue(40);
+    row()->addWidget(zoom);
+
+    help_ = new QLabel(u"Read <a href=\"https://example.org/help\">the help</a>."_s);
+    row()->addWidget(help_);
+
+    // A menu row: a button whose state is the box inside it.
+    auto* entry = new QPushButton();
+    entry->setAccessibleName(QStringLiteral("Scale adaptive"));
+    auto* entryRow = new QHBoxLayout(entry);
+    auto* radio = new QRadioButton();
+    radio->setChecked(true);
+    entryRow->addWidget(radio);
+    entryRow->addWidget(new QLabel(QStringLiteral("Scale adaptive")));
+    entry->setMinimumHeight(40);
+    row()->addWidget(entry);
+
+    auto* error = new QLabel(QStringLiteral("Wrong password"));
+    setAccessibleRole(error, QAccessible::AlertMessage);
+    row()->addWidget(error);
+
+    auto* dialog = new QFrame();
+    setAccessibleRole(dialog, QAccessible::Dialog);
+    dialog->setAccessibleName(QStringLiteral("Confirm"));
+    auto* dialogRow = new QHBoxLayout(dialog);
+    ok_ = new QPushButton(QStringLiteral("Connect"));
+    dialogRow->addWidget(new QLabel(QStringLiteral("Connect now?")));
+    dialogRow->addWidget(ok_);
+    row()->addWidget(dialog);
+
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"));
+    row()->addWidget(hidden);
+    hidden->hide();
+  }
+
+  void contextMenuEvent(QContextMenuEvent*) override { ++contextMenus; }
+
+  QPushButton* connect_;
+  QToolButton* close_;
+  QLineEdit* id_;
+  QLabel* help_;
+  QPushButton* ok_;
+  int contextMenus = 0;
+};
+
+class SnapshotDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<FixtureWindow>();
+    window->show();
+    ASSERT_TRUE(pumpUntil([this] { return window->isVisible() && window->windowHandle() != nullptr; }));
+  }
+
+  // Runs the steps without pauses; the exit code, or none when the run did not end.
+  std::optional<int> drive(std::vector<SnapshotStep> steps) {
+    std::optional<int> exitCode;
+    StepDriver::Options options;
+    options.pauseMs = 0;
+    options.menuDrawnMs = 0;
+    options.print = [this](const QString& line) { printed << line; };
+    options.done = [&exitCode](int code) { exitCode = code; };
+    StepDriver driver(&app, std::move(steps), std::move(options));
+    driver.start();
+    pumpUntil([&] { return exitCode.has_value(); });
+    return exitCode;
+  }
+
+  QObject app;
+  std::unique_ptr<FixtureWindow> window;
+  QStringList printed;
+};
+
+TEST_F(SnapshotDriverTest, ControlsAreListedInReadingOrderWithTheirState) {
+  EXPECT_EQ(joined(controlLines(window.get())), joined(QStringList{
+                                            u"window: Fixture"_s,
+                                            u"dialog: Confirm"_s,
+                                            u"control: tab Home [checked]"_s,
+                                            u"control: tab Settings"_s,
+                                            u"control: button Connect"_s,
+                                            u"control: button Close"_s,
+                                            u"control: check Remember [checked]"_s,
+                                            u"control: radio Direct [disabled]"_s,
+                                            u"control: field ID = 123"_s,
+                                            u"control: field Password = <hidden 6>"_s,
+                                            u"control: combo Theme = Dark"_s,
+                                            u"control: slider Zoom = 40"_s,
+                                            u"control: link the help"_s,
+                                            u"control: radio Scale adaptive [checked]"_s,
+                                            u"control: button Connect"_s,
+                                            u"error: Wrong password"_s,
+                                        }));
+}
+
+TEST_F(SnapshotDriverTest, TextsAndTooltipsInTreeOrderWithoutHiddenOnes) {
+  const QStringList texts = visibleTexts(window.get());
+  EXPECT_EQ(joined(texts), joined(QStringList{
+                       u"window: Fixture"_s,
+                       u"text: Home"_s,
+                       u"text: Settings"_s,
+                       u"text: Connect"_s,
+                       u"tooltip: Close"_s,
+                       u"text: Remember"_s,
+                       u"text: Direct"_s,
+                       u"text: ID"_s,
+                       u"text: 123"_s,
+                       u"text: Password"_s,
+                       u"text: Theme"_s,
+                       u"text: Dark"_s,
+                       u"text: Read the help."_s,
+                       u"text: Scale adaptive"_s,
+                       u"text: Wrong password"_s,
+                       u"text: Connect now?"_s,
+                       u"text: Connect"_s,
+                   }));
+}
+
+TEST_F(SnapshotDriverTest, StepsPressTypeAndListAsAUserWould) {
+  int connects = 0;
+  int closes = 0;
+  int dialogConnects = 0;
+  QString linked;
+  QObject::connect(window->connect_, &QPushButton::clicked, [&] { ++connects; });
+  QObject::connect(window->close_, &QToolButton::clicked, [&] { ++closes; });
+  QObject::connect(window->ok_, &QPushButton::clicked, [&] { ++dialogConnects; });
+  QObject::connect(window->help_, &QLabel::linkActivated, [&](const QString& href) { linked = href; });
+
+  const std::optional<int> exitCode = drive({
+      {Kind::Click, u"Connect"_s},  // the dialog's, in front of the window's own
+      {Kind::Click, u"Close"_s},    // by its tooltip
+      {Kind::Click, u"the help"_s},
+      {Kind::RightClick, u"Home"_s},
+      {Kind::Click, u"ID"_s},
+      {Kind::Key, u"End"_s},
+      {Kind::Input, u"4Z"_s},
+      {Kind::Key, u"Backspace"_s},
+      {Kind::Wait, u"1"_s},
+      {Kind::Controls, {}},
+  });
+  ASSERT_EQ(exitCode, 0) << joined(printed);
+  EXPECT_EQ(dialogConnects, 1);
+  EXPECT_EQ(connects, 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(linked, QStringLiteral("https://example.org/help"));
+  EXPECT_EQ(window->contextMenus, 1);
+  EXPECT_EQ(window->id_->text(), QStringLiteral("1234"));
+  EXPECT_TRUE(printed.contains(QStringLiteral("control: field ID = 1234"))) << qPrintable(printed.join(u'\n'));
+}
+
+TEST_F(SnapshotDriverTest, AMissingControlEndsTheRunWithCodeThree) {
+  int closes = 0;
+  QObject::connect(window->close_, &QToolButton::clicked, [&] { ++closes; });
+  // A hidden control is as missing as one that never was.
+  for (const QString& missing : {u"Nowhere"_s, u"Hidden"_s}) {
+    printed.clear();
+    const std::optional<int> exitCode = drive({{Kind::Click, missing}, {Kind::Click, u"Close"_s}});
+    EXPECT_EQ(exitCode, StepDriver::kExitNoControl) << qPrintable(missing);
+    EXPECT_EQ(joined(printed), joined({QStringLiteral("error: no control %1").arg(missing)}));
+  }
+  EXPECT_EQ(closes, 0);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+#include "step_driver.h"
+
+#include "home_steps.h"
+
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMetaEnum>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "control_walk.h"
+#include "file_panes.h"
+#include "launch_menus.h"
+#include "launch_terminal.h"
+#include "launch_touches.h"
+
+namespace {
+
+constexpr int kSettlePollMs = 100;
+constexpr int kSettleLimitMs = 15000;
+// What a terminal prints after --type has this long to arrive.
+constexpr int kTypedOutputMs = 2000;
+
+QWindow* handleOf(QWidget* window) {
+  if (window == nullptr) return nullptr;
+  return window->windowHandle();
+}
+
+// The text a key types, for the keys that type one.
+QString typedText(QKeyCombination key) {
+  if ((key.keyboardModifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) return {};
+  switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QStringLiteral("\r");
+    case Qt::Key_Tab:
+      return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+      return QStringLiteral("\b");
+    case Qt::Key_Escape:
+      return QStringLiteral("\x1b");
+    default:
+      break;
+  }
+  const int code = key.key();
+  if (code >= Qt::Key_Space && code <= Qt::Key_ydiaeresis) {
+    const QChar typed(code);
+    return (key.keyboardModifiers() & Qt::ShiftModifier) ? QString(typed) : QString(typed.toLower());
+  }
+  return {};
+}
+
+// The key of a control character: Return, Tab, Escape, Backspace, or Control with its letter.
+std::optional<QKeyCombination> controlKey(QChar c) {
+  switch (c.unicode()) {
+    case u'\r': return QKeyCombination(Qt::Key_Return);
+    case u'\t': return QKeyCombination(Qt::Key_Tab);
+    case 0x1b: return QKeyCombination(Qt::Key_Escape);
+    case u'\b': return QKeyCombination(Qt::Key_Backspace);
+    default: break;
+  }
+  if (c.unicode() >= 1 && c.unicode() <= 26) {
+    return QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(Qt::Key_A + c.unicode() - 1));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QKeyCombination> parseKey(const QString& text) {
+  const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+  if (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown) return sequence[0];
+  // Qt's own names: "Escape", "Key_Escape".
+  const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+  for (const QString& name : QStringList{text, QStringLiteral("Key_") + text}) {
+    bool ok = false;
+    const int value = keys.keyToValue(name.toLatin1().constData(), &ok);
+    if (ok) return QKeyCombination(static_cast<Qt::Key>(value));
+  }
+  return std::nullopt;
+}
+
+void whenSettled(QObject* app, int minimumMs, std::function<void()> then) {
+  QTimer::singleShot(minimumMs, app, [app, then = std::move(then)] {
+    auto waited = std::make_shared<int>(0);
+    auto* poll = new QTimer(app);
+    poll->setInterval(kSettlePollMs);
+    QObject::connect(poll, &QTimer::timeout, app, [app, poll, waited, then] {
+      *waited += kSettlePollMs;
+      if (!remoteToolbarsPlaced(app) && *waited < kSettleLimitMs) return;
+      poll->deleteLater();
+      poll->stop();
+      then();
+    });
+    poll->start();
+  });
+}
+
+StepDriver::StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent)
+    : QObject(parent), app_(app), steps_(std::move(steps)), options_(std::move(options)) {}
+
+void StepDriver::start() { next(); }
+
+void StepDriver::next() {
+  if (at_ >= steps_.size()) {
+    finish(0);
+    return;
+  }
+  const SnapshotStep& step = steps_[at_++];
+  extraPauseMs_ = 0;
+  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+    // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
+    whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
+      if (window == nullptr) {
+        options_.print(QStringLiteral("error: no terminal opened"));
+        finish(kExitFailed);
+        return;
+      }
+      lastWindow_ = window;
+      type(text, window);
+      QTimer::singleShot(options_.pauseMs + kTypedOutputMs, this, [this] { next(); });
+    });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Touch) {
+    // The script plays on the page's own time; the pause follows its end.
+    playTouchScript(app_, step.argument, options_.print, [this](int exitCode) {
+      if (exitCode != 0) {
+        finish(exitCode);
+        return;
+      }
+      QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+    });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
+    // The panes' listings and the transfers take their own time; the pause follows them.
+    runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
+                     [this](int exitCode) {
+                       if (exitCode != 0) {
+                         finish(exitCode);
+                         return;
+                       }
+                       QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+                     });
+    return;
+  }
+  if (std::optional<int> exitCode = run(step)) {
+    finish(*exitCode);
+    return;
+  }
+  QTimer::singleShot(options_.pauseMs + extraPauseMs_, this, [this] { next(); });
+}
+
+void StepDriver::finish(int exitCode) {
+  if (options_.done) options_.done(exitCode);
+}
+
+std::optional<int> StepDriver::run(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  switch (step.kind) {
+    case Kind::Wait:
+      extraPauseMs_ = step.argument.toInt();
+      return std::nullopt;
+    case Kind::Click:
+      return click(step.argument, Qt::LeftButton);
+    case Kind::RightClick:
+      return click(step.argument, Qt::RightButton);
+    case Kind::Input:
+      type(step.argument);
+      return std::nullopt;
+    case Kind::Key:
+      return pressKey(step.argument);
+    case Kind::Texts:
+      for (QWidget* window : shownWindows()) {
+        for (const QString& line : visibleTexts(window)) options_.print(line);
+      }
+      return std::nullopt;
+    case Kind::Controls:
+      for (QWidget* window : shownWindows()) {
+        for (const QString& line : controlLines(window)) options_.print(line);
+      }
+      return std::nullopt;
+    case Kind::Dialog:
+    case Kind::Type:
+    case Kind::SetPassword:
+      return runHomeStep(step);
+    case Kind::Menu:
+    case Kind::TabMenu: {
+      const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
+      if (!opened) {
+        options_.print(QStringLiteral("error: no such menu: %1")
+                           .arg(step.kind == Kind::Menu ? step.argument : QStringLiteral("tab menu")));
+        return kExitFailed;
+      }
+      // The entries are listed once drawn; the pause follows the listing.
+      extraPauseMs_ = options_.menuDrawnMs;
+      QTimer::singleShot(options_.menuDrawnMs, this, [this] {
+        for (const QString& line : listOpenMenu(app_, options_.dir)) options_.print(line);
+      });
+      return std::nullopt;
+    }
+    case Kind::Touch:
+    case Kind::FilePanes:
+    case Kind::Send:
+      break;  // run by next(), which waits for their end
+  }
+  return std::nullopt;
+}
+
+std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+  if (main == nullptr && step.kind != Kind::Type) {
+    options_.print(QStringLiteral("error: no main window"));
+    return kExitFailed;
+  }
+  int waitMs = -1;
+  if (step.kind == Kind::Dialog) waitMs = home_steps::openDialog(*main, step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::Type) waitMs = home_steps::typeRemoteId(step.argument, options_.dir, options_.print);
+  if (step.kind == Kind::SetPassword) waitMs = home_steps::setPassword(*main, step.argument, step.second, options_.print);
+  if (waitMs < 0) return kExitNoControl;
+  extraPauseMs_ = waitMs;
+  return std::nullopt;
+}
+
+std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button) {
+  std::vector<QWidget*> windows = shownWindows();
+  // The window the keys go to is looked at first: it is the one in front.
+  if (QWidget* front = keyWindow()) {
+    std::erase(windows, front);
+    windows.insert(windows.begin(), front);
+  }
+  const std::optional<WalkedControl> found = findControl(windows, text);
+  if (!found || found->widget == nullptr) {
+    options_.print(QStringLiteral("error: no control %1").arg(text));
+    return kExitNoControl;
+  }
+  QWidget* target = found->widget;
+  lastWindow_ = target->window();
+  if (found->kind == QStringLiteral("link") && !found->href.isEmpty() && button == Qt::LeftButton) {
+    // The label takes the press on the link's own letters; its signal is what a press there gives.
+    QMetaObject::invokeMethod(target, "linkActivated", Q_ARG(QString, found->href));
+    return std::nullopt;
+  }
+  QWindow* window = handleOf(target->window());
+  if (window == nullptr) {
+    options_.print(QStringLiteral("error: no window for %1").arg(text));
+    return kExitFailed;
+  }
+  const QPoint at = found->area.center();
+  QTest::mouseMove(window, at);
+  QTest::mouseClick(window, button, Qt::NoModifier, at);
+  return std::nullopt;
+}
+
+QWidget* StepDriver::keyWindow() const {
+  const std::vector<QWidget*> windows = shownWindows();
+  if (QWindow* focus = QGuiApplication::focusWindow()) {
+    for (QWidget* window : windows) {
+      if (window->windowHandle() == focus) return window;
+    }
+  }
+  if (lastWindow_ && lastWindow_->isVisible()) return lastWindow_;
+  // The most recent window is the one a launch opened.
+  return windows.empty() ? nullptr : windows.back();
+}
+
+void StepDriver::type(const QString& text, QWidget* into) {
+  QWindow* window = handleOf(into != nullptr ? into : keyWindow());
+  if (window == nullptr) return;
+  for (const QChar c : text) {
+    // Control characters are the keys that type them.
+    if (const std::optional<QKeyCombination> control = controlKey(c)) {
+      QTest::sendKeyEvent(QTest::Click, window, control->key(), QString(c), control->keyboardModifiers());
+      continue;
+    }
+    const QChar upper = c.toUpper();
+    const bool latin = upper.unicode() >= Qt::Key_Space && upper.unicode() <= Qt::Key_ydiaeresis;
+    const auto key = latin ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;
+    const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::sendKeyEvent(QTest::Click, window, key, QString(c), modifiers);
+  }
+}
+
+std::optional<int> StepDriver::pressKey(const QString& name) {
+  const std::optional<QKeyCombination> key = parseKey(name);
+  if (!key) {
+    options_.print(QStringLiteral("error: no key %1").arg(name));
+    return kExitFailed;
+  }
+  QWindow* window = handleOf(keyWindow());
+  if (window == nullptr) return kExitFailed;
+  QTest::sendKeyEvent(QTest::Click, window, key->key(), typedText(*key), key->keyboardModifiers());
+  return std::nullopt;
+}

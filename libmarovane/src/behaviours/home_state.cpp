@@ -1,0 +1,211 @@
+// What the home page asks of the core: this machine's ID and one-time password, the permanent
+// password, the peer lists with their online state, the core's error, a newer release, what is
+// installed and the macOS permissions, all as the build configuration sets them.
+
+#include "behaviours/home_state.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "behaviours/core_runtime.h"
+#include "behaviours/define.h"
+#include "behaviours/event_routing.h"
+#include "behaviours/test_configuration.h"
+#include "config/app_name.h"
+#include "config/config.h"
+#include "config/paths.h"
+#include "config/temporary_password/temporary_password.h"
+#include "log/log.h"
+
+namespace marovane::standin {
+
+namespace {
+
+// The longest password the core encrypts.
+constexpr std::size_t kMaxEncryptLength = 128;
+
+std::string joined(const std::vector<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) {
+    if (!text.empty()) text += ',';
+    text += id;
+  }
+  return text;
+}
+
+// The recent sessions' peers, newest first, and the last remote ID, in
+// "<app name>_recent_peers.json" of the configuration folder; the first use without a file
+// starts from the configuration's list.
+class RecentPeers {
+ public:
+  static RecentPeers& instance() {
+    static auto* store = new RecentPeers;  // outlives the worker thread at exit
+    return *store;
+  }
+
+  Json list() {
+    std::lock_guard lock(mutex_);
+    return load()["peers"];
+  }
+
+  std::string lastRemoteId() {
+    std::lock_guard lock(mutex_);
+    return load().value("last", std::string());
+  }
+
+  void record(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    Json stored = load();
+    Json& peers = stored["peers"];
+    Json entry{{"id", id}};
+    for (auto it = peers.begin(); it != peers.end(); ++it) {
+      if (it->value("id", std::string()) == id) {
+        entry = *it;
+        peers.erase(it);
+        break;
+      }
+    }
+    peers.insert(peers.begin(), entry);
+    stored["last"] = id;
+    std::error_code error;
+    std::filesystem::create_directories(path().parent_path(), error);
+    std::ofstream file(path());
+    file << stored.dump();
+    if (!file) vqx::log::get("libmarovane")->error("Failed to store the recent peers in {}", path().string());
+  }
+
+ private:
+  static std::filesystem::path path() {
+    return vqx::config::config_dir("") / (vqx::config::app_name() + "_recent_peers.json");
+  }
+  Json load() {
+    std::ifstream file(path());
+    Json stored = file ? Json::parse(file, nullptr, false) : Json();
+    if (!stored.is_object() || !stored.value("peers", Json()).is_array()) {
+      stored = Json{{"last", ""}, {"peers", file ? Json::array() : testConfiguration()->home.recentPeers}};
+    }
+    return stored;
+  }
+
+  std::mutex mutex_;  // guards every read and write of the file
+};
+
+std::vector<std::string> idsOf(const Json& peers) {
+  std::vector<std::string> ids;
+  for (const Json& peer : peers) ids.push_back(peer.value("id", std::string()));
+  return ids;
+}
+
+void sendPeers(const char* name, const Json& peers, const std::vector<std::string>* ids) {
+  Json event{{"name", name}, {"peers", peers.dump()}};
+  if (ids != nullptr) event["ids"] = joined(*ids);
+  sendGlobalEvent(event);
+}
+
+// Which permissions were asked for with the prompt: an "after_prompt" one is granted from then on.
+class AskedPermissions {
+ public:
+  static AskedPermissions& instance() {
+    static auto* asked = new AskedPermissions;
+    return *asked;
+  }
+  bool granted(const std::string& name, bool prompt) {
+    const auto& states = testConfiguration()->home.macosPermissions;
+    const auto it = states.find(name);
+    const std::string state = it == states.end() ? "granted" : it->second;
+    std::lock_guard lock(mutex_);
+    // The system answers the asking call itself before the user has chosen.
+    const bool granted = state == "granted" || (state == "after_prompt" && asked_.contains(name));
+    if (prompt) asked_.insert(name);
+    return granted;
+  }
+  void forget() {
+    std::lock_guard lock(mutex_);
+    asked_.clear();
+  }
+
+ private:
+  std::mutex mutex_;  // guards asked_
+  std::set<std::string> asked_;
+};
+
+}  // namespace
+
+void recordRecentSession(const std::string& peerId) { RecentPeers::instance().record(peerId); }
+
+void forgetAskedPermissions() { AskedPermissions::instance().forget(); }
+
+void defineHomeState() {
+  define<Op::main_get_my_id>([]() -> Json { return vqx::config::Config::get_id(); });
+  define<Op::main_get_uuid>([]() -> Json { return CoreRuntime::instance().deviceId(); });
+  define<Op::main_get_temporary_password>([]() -> Json { return vqx::config::temporary_password(); });
+  define<Op::main_update_temporary_password>([]() -> Json {
+    vqx::config::update_temporary_password();
+    return nullptr;
+  });
+  define<Op::main_set_permanent_password_with_result>(
+      [](const auto& args) -> Json { return vqx::config::Config::set_permanent_password(args.password); });
+  define<Op::main_max_encrypt_len>([]() -> Json { return kMaxEncryptLength; });
+
+  define<Op::main_load_recent_peers>([]() -> Json {
+    const Json peers = RecentPeers::instance().list();
+    std::vector<std::string> ids = idsOf(peers);
+    for (const std::string& id : testConfiguration()->home.recentIds) {
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    sendPeers("load_recent_peers", peers, &ids);
+    return nullptr;
+  });
+  define<Op::main_load_fav_peers>([]() -> Json {
+    sendPeers("load_fav_peers", testConfiguration()->home.favorites, nullptr);
+    return nullptr;
+  });
+  define<Op::main_load_lan_peers>([]() -> Json {
+    sendPeers("load_lan_peers", testConfiguration()->home.lanPeers, nullptr);
+    return nullptr;
+  });
+  // Discovery finds the configured peers of the local network at once.
+  define<Op::main_discover>([]() -> Json {
+    sendPeers("load_lan_peers", testConfiguration()->home.lanPeers, nullptr);
+    return nullptr;
+  });
+  define<Op::main_get_last_remote_id>([]() -> Json { return RecentPeers::instance().lastRemoteId(); });
+  define<Op::query_onlines>([](const auto& args) -> Json {
+    const std::vector<std::string>& online = testConfiguration()->home.onlinePeers;
+    std::vector<std::string> onlines;
+    std::vector<std::string> offlines;
+    for (const std::string& id : args.ids) {
+      (std::find(online.begin(), online.end(), id) != online.end() ? onlines : offlines).push_back(id);
+    }
+    sendGlobalEvent({{"name", "callback_query_onlines"}, {"onlines", joined(onlines)}, {"offlines", joined(offlines)}});
+    return nullptr;
+  });
+
+  define<Op::main_get_connect_status>([]() -> Json {
+    const HomeConfiguration& home = testConfiguration()->home;
+    return Json{{"status_num", home.statusNum}, {"video_conn_count", home.videoConnCount}}.dump();
+  });
+  define<Op::main_get_error>([]() -> Json { return testConfiguration()->home.coreError; });
+  define<Op::main_get_new_version>([]() -> Json { return testConfiguration()->home.updateVersion; });
+  define<Op::main_get_software_update_url>([]() -> Json {
+    sendGlobalEvent({{"name", "check_software_update_finish"}, {"url", testConfiguration()->home.updateUrl}});
+    return nullptr;
+  });
+  define<Op::main_is_installed>([]() -> Json { return testConfiguration()->home.installed; });
+  define<Op::main_is_installed_daemon>([](const auto&) -> Json { return testConfiguration()->home.installedDaemon; });
+  define<Op::main_is_can_screen_recording>(
+      [](const auto& args) -> Json { return AskedPermissions::instance().granted("screen_recording", args.prompt); });
+  define<Op::main_is_process_trusted>(
+      [](const auto& args) -> Json { return AskedPermissions::instance().granted("accessibility", args.prompt); });
+  define<Op::main_is_can_input_monitoring>(
+      [](const auto& args) -> Json { return AskedPermissions::instance().granted("input_monitoring", args.prompt); });
+  // The journal keeps the call; there is no server-side state to end.
+  define<Op::main_on_main_window_close>([]() -> Json { return nullptr; });
+}
+
+}  // namespace marovane::standin

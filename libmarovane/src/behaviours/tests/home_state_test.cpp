@@ -1,0 +1,104 @@
+// What the home page reads of the stand-in core: the configured peer lists and their online
+// state, the recent sessions it keeps, the permissions granted after the prompt, and the
+// permanent password.
+
+#include <QJsonDocument>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "generated_bridge/marovane_impl.h"
+#include "libmarovane_behaviour_controls.h"
+#include "libmarovane_test_controls.h"
+#include "models/platform_model/platform_ffi.h"
+#include "window_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using bridge::MarovaneImpl;
+using namespace Qt::StringLiterals;
+
+constexpr const char* kConfiguration = R"json({
+  "recent_peers": [{"id": "111", "alias": "Lab PC"}, {"id": "222"}],
+  "recent_ids": ["111", "333"],
+  "favorites": [{"id": "444"}],
+  "online_peers": ["222", "444"],
+  "core_error": "disk full",
+  "update": {"version": "9.9.9", "url": "https://example.com/9.9.9"},
+  "installed": true,
+  "macos_permissions": {"screen_recording": "denied", "accessibility": "after_prompt"},
+  "connect_status": {"status_num": 1, "video_conn_count": 2}
+})json";
+
+class HomeStateTest : public StandinWindowTest {
+ protected:
+  void SetUp() override {
+    StandinWindowTest::SetUp();
+    const auto path = home() / "standin.json";
+    std::ofstream(path) << kConfiguration;
+    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
+    mvtest_restart_core();
+    PlatformFFI& ffi = openWindow(u"main"_s, DesktopType::main).platformFFI();
+    for (const char* name : {"load_recent_peers", "load_fav_peers", "callback_query_onlines"}) {
+      ffi.registerEventHandler(QString::fromUtf8(name), u"probe"_s, [this](GlobalEvent event) -> QCoro::Task<void> {
+        events.push_back(QJsonDocument(event).toJson(QJsonDocument::Compact).toStdString());
+        co_return;
+      });
+    }
+    core = &ffi.ffiBind();
+  }
+  void TearDown() override {
+    ::unsetenv("MAROVANE_STANDIN_CONFIG");
+    StandinWindowTest::TearDown();
+  }
+
+  MarovaneImpl* core = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(HomeStateTest, PeerListsRecentSessionsAndOnlineAnswers) {
+  await(core->mainLoadRecentPeers());
+  await(core->mainLoadFavPeers());
+  await(core->queryOnlines({u"111"_s, u"222"_s}));
+  settle();
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        R"({"ids":"111,222,333","name":"load_recent_peers","peers":"[{\"id\":\"111\",\"alias\":\"Lab PC\"},{\"id\":\"222\"}]"})",
+                        R"({"name":"load_fav_peers","peers":"[{\"id\":\"444\"}]"})",
+                        R"({"name":"callback_query_onlines","offlines":"111","onlines":"222"})"}));
+  EXPECT_EQ(await(core->mainGetLastRemoteId()), QString());
+
+  // An added session goes to the front of the recent sessions, keeping its record, and is the
+  // last remote ID from then on.
+  ASSERT_TRUE(core->sessionAddSync(QUuid::createUuid(), u"222"_s, false, false, false, false, false, QString(), false,
+                                   QString(), false, std::nullopt, QString())
+                  .ok());
+  events.clear();
+  await(core->mainLoadRecentPeers());
+  settle();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].find(R"(ids":"222,111,333")"), std::string::npos) << events[0];
+  EXPECT_EQ(await(core->mainGetLastRemoteId()), u"222"_s);
+}
+
+TEST_F(HomeStateTest, StateAndPermissions) {
+  EXPECT_EQ(await(core->mainGetError()), u"disk full"_s);
+  EXPECT_EQ(await(core->mainGetConnectStatus()), uR"({"status_num":1,"video_conn_count":2})"_s);
+  EXPECT_EQ(core->mainGetNewVersion().value(), u"9.9.9"_s);
+  EXPECT_TRUE(core->mainIsInstalled().value());
+  EXPECT_FALSE(core->mainIsInstalledDaemon(false).value());
+  EXPECT_FALSE(core->mainIsCanScreenRecording(true).value());
+  EXPECT_TRUE(core->mainIsCanInputMonitoring(false).value());
+  EXPECT_FALSE(core->mainIsProcessTrusted(false).value());
+  EXPECT_FALSE(core->mainIsProcessTrusted(true).value());  // asked now, granted from now on
+  EXPECT_TRUE(core->mainIsProcessTrusted(false).value());
+}
+
+TEST_F(HomeStateTest, ThePermanentPasswordIsStoredAndAnEmptyOneRemovesIt) {
+  EXPECT_TRUE(await(core->mainSetPermanentPasswordWithResult(u"Abcdefg1"_s)));
+  EXPECT_EQ(await(core->mainGetCommon(u"local-permanent-password-set"_s)), u"true"_s);
+  EXPECT_TRUE(await(core->mainSetPermanentPasswordWithResult(QString())));
+  EXPECT_EQ(await(core->mainGetCommon(u"local-permanent-password-set"_s)), u"false"_s);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

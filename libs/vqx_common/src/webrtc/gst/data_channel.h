@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glib-object.h>
+
+#include "webrtc/asio.h"
+#include "webrtc/async/channel.h"
+#include "webrtc/async/wait_list.h"
+#include "webrtc/stack.h"
+
+namespace vqx::webrtc::gst {
+
+struct BytesUnref {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+using Bytes = std::unique_ptr<GBytes, BytesUnref>;
+
+class ChannelEvents;
+
+// A data channel of webrtcbin. Its messages are queued from the moment it is wrapped, so none
+// is lost before the stream detaches the channel; the raw channel is that queue, ended once the
+// channel closes, and webrtcbin's send, which buffers without limit, behind a high-water mark.
+class GstDataChannel final : public DataChannel {
+ public:
+  // Takes over the reference to `channel`; open and other handlers run on `events`.
+  static std::shared_ptr<GstDataChannel> wrap(GObject* channel, asio::any_io_executor events);
+  ~GstDataChannel() override;
+
+  std::string label() const override { return label_; }
+  bool ordered() const override { return ordered_; }
+  std::optional<std::uint16_t> max_retransmits() const override { return max_retransmits_; }
+  std::optional<std::uint16_t> max_packet_lifetime() const override { return max_packet_lifetime_; }
+  void on_open(std::function<void()> handler) override;
+  StackStatus close() override;
+  StackResult<std::shared_ptr<RawChannel>> detach() override;
+
+  // The peer connection has gone: no more messages will come.
+  void end();
+
+  struct State;
+
+ private:
+  GstDataChannel(GObject* channel, asio::any_io_executor events);
+  static void on_open_signal(GObject*, gpointer data);
+  static void on_close_signal(GObject*, gpointer data);
+  static void on_message(GObject*, GBytes* bytes, gpointer data);
+  static void on_buffered_amount_low(GObject*, gpointer data);
+
+  GObject* channel_;
+  std::string label_;
+  bool ordered_ = true;
+  std::optional<std::uint16_t> max_retransmits_;
+  std::optional<std::uint16_t> max_packet_lifetime_;
+  std::shared_ptr<State> state_;
+  std::vector<gulong> handlers_;
+};
+
+}  // namespace vqx::webrtc::gst

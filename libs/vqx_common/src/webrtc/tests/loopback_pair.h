@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+#include "webrtc/async/channel.h"
+#include "webrtc/webrtc_stream.h"
+
+namespace vqx::webrtc::testing {
+
+// Two WebRTC streams of this process connected to each other over the GStreamer stack: one
+// offers, the other answers, and their candidates are handed across as they come. Callers keep
+// every peer on loopback (set_ice_gathering_address_for_testing and a loopback "ice-servers").
+class LoopbackPair {
+ public:
+  static asio::awaitable<Result<std::unique_ptr<LoopbackPair>, std::string>> open(std::uint64_t timeout_ms);
+
+  // Closes both peer connections and waits until their candidate hand-over has ended.
+  asio::awaitable<void> close();
+
+  WebRtcStream& offer() { return *offer_; }
+  WebRtcStream& answer() { return *answer_; }
+
+ private:
+  std::optional<WebRtcStream> offer_;
+  std::optional<WebRtcStream> answer_;
+  std::shared_ptr<Channel<int>> forwarded_ = std::make_shared<Channel<int>>();
+  int forwarding_ = 0;
+};
+
+}  // namespace vqx::webrtc::testing

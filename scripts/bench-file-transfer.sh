@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Times a file transfer through the stand-in's file service (file_transfer_probe: "send" from
+# one folder to another) beside `cp` of the same file on the same disk, alternating the two, and
+# prints the speed ratio of the medians (goal: the transfer at 0.8 times cp's speed or better).
+#   scripts/bench-file-transfer.sh [build-dir] [size-MiB] [runs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+size=${2:-1024}
+runs=${3:-5}
+probe=$build/ui/models/file_model/file_transfer_probe
+work=$(mktemp -d "$build/bench-transfer.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/from" "$work/to" "$work/cp" "$work/home"
+head -c $((size << 20)) /dev/urandom > "$work/from/payload.bin"
+cp_ms=() probe_ms=()
+for ((i = 0; i < runs; i++)); do
+  rm -f "$work/cp/payload.bin"
+  start=$(date +%s%N)
+  cp "$work/from/payload.bin" "$work/cp/payload.bin"
+  cp_ms+=($(( ($(date +%s%N) - start) / 1000000 )))
+  rm -f "$work/to/payload.bin"
+  out=$(HOME=$work/home MAROVANE_ROOT=$work/root "$probe" send "$work/from" "$work/to" payload.bin 2>/dev/null)
+  grep -q '| Finished |' <<<"$out" || { echo "transfer failed: $out" >&2; exit 1; }
+  probe_ms+=($(sed -n 's/^elapsed_ms //p' <<<"$out"))
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+cp_median=$(median "${cp_ms[@]}")
+probe_median=$(median "${probe_ms[@]}")
+echo "cp ms: ${cp_ms[*]} (median $cp_median)"
+echo "transfer ms: ${probe_ms[*]} (median $probe_median)"
+awk -v c="$cp_median" -v p="$probe_median" 'BEGIN { printf "speed ratio (transfer / cp): %.2f\n", (p > 0 ? c / p : 0) }'

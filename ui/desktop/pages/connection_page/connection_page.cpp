@@ -1,0 +1,289 @@
+#include "desktop/pages/connection_page/connection_page.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/formatter/id_formatter.h"
+#include "common/formatter/id_text_input_formatter.h"
+#include "common/translate/translate.h"
+#include "common/url_links/connect_request.h"
+#include "common/view_elements/fit_text_label.h"
+#include "common/widgets/autocomplete/all_peers_loader.h"
+#include "common/widgets/autocomplete/autocomplete_peer_tile.h"
+#include "common/widgets/autocomplete/autocomplete_peers.h"
+#include "common/window_context/window_context.h"
+#include "desktop/pages/connection_page/connection_page_state.h"
+#include "desktop/pages/connection_page/online_status_widget.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/peer_model/account_peer_sources.h"
+#include "models/peer_model/peers.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/session_model/ffi.h"
+#include "models/session_model/session_registry.h"
+
+namespace marovane::ui {
+
+namespace {
+
+constexpr int kCardWidth = 360;
+constexpr int kPanelWidth = 319;
+constexpr int kPanelMaxHeight = 200;
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setStyleSheet(QStringLiteral("color: rgba(0,0,0,30);"));
+  return line;
+}
+
+}  // namespace
+
+int suggestionPanelHeight(int count) {
+  const int height = count == 1 ? 52 : count == 3 ? 146 : count == 4 ? 193 : count * 50;
+  return std::clamp(height, 0, kPanelMaxHeight);
+}
+
+ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+  setObjectName(QStringLiteral("ConnectionPage"));
+  bridge::MarovaneImpl& core = context.platformFFI().ffiBind();
+  const Translator translate(coreTranslate(core), context.platformFFI().localeName());
+  std::shared_ptr<FFI> global = globalFFI(context);
+  state_ = std::make_unique<ConnectionPageState>(context, global->recentPeersModel(), global->lanPeersModel(),
+                                                 [this] { rebuild(); });
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* card = new QFrame(this);
+  card->setObjectName(QStringLiteral("connectionCard"));
+  card->setFixedWidth(kCardWidth);
+  card->setStyleSheet(QStringLiteral("#connectionCard{border:1px solid rgba(0,0,0,30);border-radius:13px;}"));
+  auto* cardLayout = new QVBoxLayout(card);
+  cardLayout->setContentsMargins(22, 18, 22, 18);
+  auto* titleRow = new QHBoxLayout;
+  auto* title = new FitTextLabel(translate(QStringLiteral("Control Remote Desktop")), card);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(20);
+  titleFont.setWeight(QFont::DemiBold);
+  title->setFont(titleFont);
+  titleRow->addWidget(title, 1);
+  auto* help = new QLabel(card);
+  help->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
+  help->setObjectName(QStringLiteral("idInputTip"));
+  help->setToolTip(translate(QStringLiteral("id_input_tip")));
+  titleRow->addWidget(help);
+  cardLayout->addLayout(titleRow);
+
+  idField_ = new QLineEdit(card);
+  idField_->setObjectName(QStringLiteral("remoteIdField"));
+  idField_->setAccessibleName(QStringLiteral("Remote ID"));
+  QFont fieldFont(QStringLiteral("WorkSans"));
+  fieldFont.setPixelSize(22);
+  idField_->setFont(fieldFont);
+  idField_->setValidator(new IDTextInputValidator(idField_));
+  idField_->setPlaceholderText(translate(QStringLiteral("Enter Remote ID")));
+  idField_->installEventFilter(this);
+  connect(idField_, &QLineEdit::textEdited, this, &ConnectionPage::onTextEdited);
+  connect(idField_, &QLineEdit::returnPressed, this, [this] { onConnect({}); });
+  cardLayout->addWidget(idField_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* connectButton = new QPushButton(translate(QStringLiteral("Connect")), card);
+  connectButton->setObjectName(QStringLiteral("connectButton"));
+  connect(connectButton, &QPushButton::clicked, this, [this] { onConnect({}); });
+  buttons->addWidget(connectButton);
+  optionsButton_ = new QToolButton(card);
+  optionsButton_->setObjectName(QStringLiteral("connectOptions"));
+  optionsButton_->setAccessibleName(QStringLiteral("More"));
+  optionsButton_->setArrowType(Qt::DownArrow);
+  optionsButton_->setFixedSize(28, 28);
+  connect(optionsButton_, &QToolButton::pressed, this, [this] {
+    openOptionsMenu(optionsButton_->mapTo(this, optionsButton_->rect().bottomLeft()));
+  });
+  buttons->addWidget(optionsButton_);
+  cardLayout->addLayout(buttons);
+
+  auto* cardRow = new QHBoxLayout;
+  cardRow->setContentsMargins(22, 22, 22, 22);
+  cardRow->addWidget(card);
+  cardRow->addStretch(1);
+  column->addLayout(cardRow);
+  column->addWidget(divider(this));
+  // The peer tabs' pane.
+  auto* peerTabs = new QWidget(this);
+  peerTabs->setObjectName(QStringLiteral("peerTabsPane"));
+  column->addWidget(peerTabs, 1);
+  if (!bridge::valueOrLog(core.isOutgoingOnly(), false)) {
+    column->addWidget(divider(this));
+    column->addWidget(new OnlineStatusWidget(context, {}, systemOpenUrl(), this));
+  }
+
+  panel_ = new QFrame(this);
+  panel_->setObjectName(QStringLiteral("suggestions"));
+  panel_->setStyleSheet(QStringLiteral("#suggestions{background:white;border-radius:5px;border:1px solid rgba(0,0,0,40);}"));
+  auto* panelLayout = new QVBoxLayout(panel_);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelList_ = new QScrollArea(panel_);
+  panelList_->setWidgetResizable(true);
+  panelList_->setFrameShape(QFrame::NoFrame);
+  panelLayout->addWidget(panelList_);
+  panel_->hide();
+
+  connect(&state_->idController(), &TextEditingController::changed, this, [this] {
+    if (idField_->text() != state_->idController().text()) idField_->setText(state_->idController().text());
+  });
+  connect(&state_->autocompleteFieldController(), &TextEditingController::changed, this, [this] {
+    TextEditingController& field = state_->autocompleteFieldController();
+    if (idField_->text() != field.text()) idField_->setText(field.text());
+    if (field.hasSelection()) idField_->setSelection(field.selectionBase(), field.selectionExtent() - field.selectionBase());
+  });
+  state_->initState();
+}
+
+ConnectionPage::~ConnectionPage() { state_->dispose(); }
+
+bool ConnectionPage::suggestionsVisible() const { return panel_->isVisible(); }
+
+bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == idField_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    const bool focused = event->type() == QEvent::FocusIn;
+    idField_->setPlaceholderText(focused ? QString()
+                                         : Translator(coreTranslate(context_.platformFFI().ffiBind()),
+                                                      context_.platformFFI().localeName())(QStringLiteral("Enter Remote ID")));
+    state_->autocompleteFieldController().setText(idField_->text());
+    state_->onFocusChanged(focused);
+    if (focused) {
+      idField_->selectAll();
+    } else if (!panel_->underMouse()) {
+      panel_->hide();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ConnectionPage::onTextEdited(const QString& text) {
+  state_->idController().setText(formatID(text));
+  if (state_->autocompleteFieldController().text() != text) state_->autocompleteFieldController().setText(text);
+  AllPeersLoader& loader = state_->peersLoader();
+  if (text.isEmpty()) {
+    state_->suggestions.clear();
+  } else if (loader.allPeers().isEmpty() && !loader.loaded()) {
+    state_->suggestions = {Peer()};
+  } else {
+    state_->suggestions = autocompleteOptions(text, loader.allPeers());
+    loader.queryOnlines(state_->suggestions);
+  }
+  showSuggestions();
+}
+
+void ConnectionPage::showSuggestions() {
+  const QList<Peer>& options = state_->suggestions;
+  if (options.isEmpty() || !idField_->hasFocus()) {
+    shown_.clear();
+    panel_->hide();
+    return;
+  }
+  AllPeersLoader& loader = state_->peersLoader();
+  // The online flags of the shown suggestions are kept by the loader.
+  shown_ = loader.shownPeers().isEmpty() ? options : loader.shownPeers();
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(8);
+  if (!loader.allPeers().isEmpty() || loader.loaded()) {
+    const Translator translate(coreTranslate(context_.platformFFI().ffiBind()), context_.platformFFI().localeName());
+    AccountPeerSources& account = accountPeerSources(context_);
+    for (const Peer& peer : shown_) {
+      rows->addWidget(new AutocompletePeerTile(
+          peer, [this](const Peer& chosen) { choose(chosen); },
+          [translate](const QString& text) { return translate(text); },
+          [&account](const QString& tag) { return account.tagColor(tag); }, list));
+    }
+  } else {
+    auto* spinner = new QProgressBar(list);
+    spinner->setRange(0, 0);
+    spinner->setFixedWidth(40);
+    rows->addWidget(spinner, 0, Qt::AlignCenter);
+  }
+  rows->addStretch(1);
+  panelList_->setWidget(list);
+  const QPoint at = idField_->mapTo(this, QPoint(0, idField_->height()));
+  panel_->setGeometry(at.x(), at.y(), std::min(kPanelWidth, width() - at.x()), suggestionPanelHeight(int(options.size())));
+  panel_->show();
+  panel_->raise();
+}
+
+void ConnectionPage::choose(const Peer& peer) {
+  state_->idController().setText(formatID(peer.id));
+  idField_->setText(formatID(peer.id));
+  panel_->hide();
+  idField_->clearFocus();
+}
+
+// The loader merged or heard an answer: the typed text's suggestions are taken again.
+void ConnectionPage::rebuild() {
+  if (!idField_->hasFocus() || idField_->text().isEmpty()) return;
+  onTextEdited(idField_->text());
+}
+
+void ConnectionPage::onConnect(ConnectFlags flags, const QString& loginMethod) {
+  ConnectOptions options;
+  options.isFileTransfer = flags.isFileTransfer;
+  options.isViewCamera = flags.isViewCamera;
+  options.isTerminal = flags.isTerminal;
+  options.isTcpTunneling = flags.isTcpTunneling;
+  options.loginMethod = loginMethod;
+  panel_->hide();
+  bridge::runLogged(ui::connect(context_, QPointer<QWidget>(this), trimID(state_->idController().text()), options), "connect");
+}
+
+QMenu* ConnectionPage::openOptionsMenu(const QPoint& at) {
+  const Translator translate(coreTranslate(context_.platformFFI().ffiBind()), context_.platformFFI().localeName());
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const QString terminal = translate(QStringLiteral("Terminal")) + QStringLiteral(" (beta)");
+  struct Entry {
+    QString label;
+    ConnectFlags flags;
+  };
+  const Entry entries[] = {{translate(QStringLiteral("Transfer file")), {.isFileTransfer = true}},
+                           {translate(QStringLiteral("View camera")), {.isViewCamera = true}},
+                           {terminal, {.isTerminal = true}},
+                           {translate(QStringLiteral("TCP tunneling")), {.isTcpTunneling = true}}};
+  for (const Entry& entry : entries) {
+    menu->addAction(entry.label, this, [this, flags = entry.flags] { onConnect(flags); });
+  }
+  menu->addSeparator();
+  QMenu* approval = menu->addMenu(translate(QStringLiteral("Request approval")));
+  approval->addAction(translate(QStringLiteral("Connect")), this, [this] { onConnect({}, QStringLiteral("request-approval")); });
+  for (const Entry& entry : entries) {
+    approval->addAction(entry.label, this,
+                        [this, flags = entry.flags] { onConnect(flags, QStringLiteral("request-approval")); });
+  }
+  state_->connectMenuOpen().set(true);
+  optionsButton_->setArrowType(Qt::UpArrow);
+  QObject::connect(menu, &QMenu::aboutToHide, this, [this] {
+    state_->connectMenuOpen().set(false);
+    optionsButton_->setArrowType(Qt::DownArrow);
+  });
+  menu->popup(mapToGlobal(at));
+  return menu;
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+#include "models/peer_model/peer.h"
+
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace marovane::ui {
+
+class ConnectionPageState;
+class OnlineStatusWidget;
+class WindowContext;
+
+// The suggestion panel's height for n suggestions: 52 for one, 146 for three, 193 for four,
+// n × 50 otherwise, at most 200.
+int suggestionPanelHeight(int count);
+
+// The home tab's right pane: the card in which the user types a remote ID and connects (with the
+// options menu and its "Request approval" submenu), the suggestions under the field, the peer
+// tabs' pane and, unless the build is outgoing-only, the service status line.
+class ConnectionPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ConnectionPage(WindowContext& context, QWidget* parent = nullptr);
+  ~ConnectionPage() override;
+
+  ConnectionPageState& state() { return *state_; }
+  QLineEdit* idField() const { return idField_; }
+  // The suggestions shown now; empty while the panel is hidden.
+  const QList<Peer>& shownSuggestions() const { return shown_; }
+  bool suggestionsVisible() const;
+  // Opens the options menu at a point of the page.
+  QMenu* openOptionsMenu(const QPoint& at);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct ConnectFlags {
+    bool isFileTransfer = false;
+    bool isViewCamera = false;
+    bool isTerminal = false;
+    bool isTcpTunneling = false;
+  };
+  void onConnect(ConnectFlags flags, const QString& loginMethod = {});
+  void onTextEdited(const QString& text);
+  void showSuggestions();
+  void choose(const Peer& peer);
+  void rebuild();
+
+  WindowContext& context_;
+  std::unique_ptr<ConnectionPageState> state_;
+  QLineEdit* idField_ = nullptr;
+  QToolButton* optionsButton_ = nullptr;
+  QFrame* panel_ = nullptr;
+  QScrollArea* panelList_ = nullptr;
+  QList<Peer> shown_;
+};
+
+}  // namespace marovane::ui

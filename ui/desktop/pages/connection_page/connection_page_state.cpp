@@ -1,0 +1,91 @@
+#include "desktop/pages/connection_page/connection_page_state.h"
+
+#include "common/formatter/id_formatter.h"
+#include "common/url_links/url_link_env.h"
+#include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/peer_model/account_peer_sources.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/state_global/state_global.h"
+
+namespace marovane::ui {
+
+ConnectionPageState::ConnectionPageState(WindowContext& context, Peers& recent, Peers& discovered,
+                                         std::function<void()> rebuild, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      rebuild_(std::move(rebuild)),
+      peersLoader_(std::make_unique<AllPeersLoader>(context.platformFFI(), context.clock(), recent, discovered,
+                                                    accountPeerSources(context))) {}
+
+ConnectionPageState::~ConnectionPageState() { dispose(); }
+
+void ConnectionPageState::initState() {
+  if (started_) return;
+  started_ = true;
+  peersLoader_->init([this](std::function<void()> update) {
+    update();
+    if (rebuild_) rebuild_();
+  });
+  std::weak_ptr<int> alive = alive_;
+  if (idController_->text().isEmpty()) {
+    context_.clock().later(std::chrono::milliseconds(0), [this, alive] {
+      if (alive.lock()) bridge::runLogged(showLastRemoteId(), "main_get_last_remote_id");
+    });
+  }
+  UrlLinkEnv& env = urlLinkEnv(context_);
+  env.textController = [this, alive](const QString& id) {
+    if (alive.lock()) autocompleteFieldController_->setText(id);
+  };
+  env.idTextController = [this, alive](const QString& id) {
+    if (alive.lock()) idController_->setText(id);
+  };
+}
+
+QCoro::Task<void> ConnectionPageState::showLastRemoteId() {
+  std::weak_ptr<int> alive = alive_;
+  QCoro::Task<QString> read = context_.platformFFI().ffiBind().mainGetLastRemoteId();
+  const QString lastRemoteId = co_await std::move(read);
+  if (!alive.lock()) co_return;
+  if (lastRemoteId == trimID(idController_->text())) co_return;
+  idController_->setText(formatID(lastRemoteId));
+  if (rebuild_) rebuild_();
+}
+
+void ConnectionPageState::dispose() {
+  if (!started_) return;
+  started_ = false;
+  peersLoader_->clear();
+  UrlLinkEnv& env = urlLinkEnv(context_);
+  env.idTextController = nullptr;
+  env.textController = nullptr;
+}
+
+void ConnectionPageState::onFocusChanged(bool focused) {
+  idFieldFocused_->set(focused);
+  if (!focused) return;
+  if (!peersLoader_->loaded() && !peersLoader_->loading()) peersLoader_->getAllPeers();
+  autocompleteFieldController_->selectAll();
+}
+
+void ConnectionPageState::onWindowEvent(const QString& name) {
+  if (name == QLatin1String("minimize")) {
+    windowMinimized = true;
+  } else if (name == QLatin1String("maximize") || name == QLatin1String("restore")) {
+    windowMinimized = false;
+  }
+}
+
+void ConnectionPageState::onWindowEnterFullScreen() { context_.stateGlobal().setResizeEdgeSize(0); }
+
+void ConnectionPageState::onWindowLeaveFullScreen() {
+  StateGlobal& state = context_.stateGlobal();
+  state.setResizeEdgeSize(state.isMaximized() ? 0 : 5);
+}
+
+void ConnectionPageState::onWindowClose() {
+  bridge::runLogged(context_.platformFFI().ffiBind().mainOnMainWindowClose(), "main_on_main_window_close");
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,84 @@
+// The connection card: the suggestion panel's heights, the options menu's entries, and typing
+// that regroups the ID and lists the matching peers.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include "common/window_context/window_context.h"
+#include "desktop/pages/connection_page/connection_page.h"
+#include "desktop/pages/connection_page/connection_page_state.h"
+#include "models/session_model/ffi.h"
+#include "models/session_model/session_registry.h"
+#include "models/global_models/global_models.h"
+#include "models/platform_model/platform_ffi.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+TEST(ConnectionPageHeightsTest, PanelHeightsByCount) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 52}, {2, 100}, {3, 146}, {4, 193}, {5, 200}, {30, 200}};
+  for (const auto& [count, height] : cases) EXPECT_EQ(suggestionPanelHeight(count), height) << count;
+}
+
+class ConnectionPageTest : public StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    context = startedWindow(time.clock());
+    ASSERT_TRUE(context);
+    initGlobalFFI(*context);
+    page = std::make_unique<ConnectionPage>(*context);
+    page->resize(800, 600);
+    page->show();
+  }
+  void TearDown() override {
+    page.reset();
+    context.reset();
+    StandinTest::TearDown();
+  }
+  ManualClock time;
+  std::unique_ptr<WindowContext> context;
+  std::unique_ptr<ConnectionPage> page;
+};
+
+TEST_F(ConnectionPageTest, TheOptionsMenuOffersEachKindAndRequestApproval) {
+  QMenu* menu = page->openOptionsMenu(QPoint(0, 0));
+  QStringList labels;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    labels << action->text();
+    if (action->menu()) {
+      for (QAction* inner : action->menu()->actions()) labels << u"> "_s + inner->text();
+    }
+  }
+  EXPECT_EQ(labels, QStringList({u"Transfer file"_s, u"View camera"_s, u"Terminal (beta)"_s, u"TCP tunneling"_s,
+                                 u"Request approval"_s, u"> Connect"_s, u"> Transfer file"_s, u"> View camera"_s,
+                                 u"> Terminal (beta)"_s, u"> TCP tunneling"_s}));
+  EXPECT_TRUE(page->state().connectMenuOpen().value());
+  menu->close();
+  EXPECT_FALSE(page->state().connectMenuOpen().value());
+}
+
+TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {
+  globalFFI(*context)->recentPeersModel().loadPeers(
+      {{u"name"_s, u"load_recent_peers"_s}, {u"peers"_s, uR"([{"id":"123456"},{"id":"999","alias":"Lab 12"}])"_s}});
+  page->idField()->setFocus();
+  page->state().onFocusChanged(true);
+  QTest::keyClicks(page->idField(), u"12"_s);
+  EXPECT_EQ(page->idField()->text(), u"12"_s);
+  EXPECT_EQ(page->state().idController().text(), u"12"_s);
+  ASSERT_EQ(page->state().suggestions.size(), 2);
+  QTest::keyClicks(page->idField(), u"34"_s);
+  EXPECT_EQ(page->idField()->text(), u"1 234"_s);
+  EXPECT_EQ(page->state().suggestions.size(), 1);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing

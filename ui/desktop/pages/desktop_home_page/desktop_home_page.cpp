@@ -1,0 +1,456 @@
+#include "desktop/pages/desktop_home_page/desktop_home_page.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "common/translate/translate.h"
+#include "common/view_elements/fit_text_label.h"
+#include "common/view_elements/logo.h"
+#include "common/view_elements/powered_by.h"
+#include "common/view_elements/preset_password_warning.h"
+#include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
+#include "common/widgets/toast.h"
+#include "common/window_context/window_context.h"
+#include "desktop/pages/connection_page/connection_page.h"
+#include "desktop/pages/connection_page/online_status_widget.h"
+#include "desktop/pages/desktop_home_page/help_cards.h"
+#include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/screen/desktop_tab_page.h"
+#include "desktop/widgets/button/fixed_width_button.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "models/global_models/global_models.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/state_global/state_global.h"
+
+namespace marovane::ui {
+
+using bridge::valueOrLog;
+
+namespace {
+
+// Where the download page and a release's notes are; the build's brand decides them.
+const QString kDownloadPage = kProductWebPage + QStringLiteral("/download");
+const QString kReleaseNotes = kProductWebPage + QStringLiteral("/releases/");
+// A help card sits 5 px inside the pane and keeps 20 px of padding, so the 150 px button fits
+// the narrow pane.
+constexpr int kCardMargin = 5;
+constexpr int kCardPadding = 20;
+// The system settings' privacy pane for screen recording.
+const QString kScreenCapturePane =
+    QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
+
+Translator translatorOf(WindowContext& context) {
+  return Translator(coreTranslate(context.platformFFI().ffiBind()), context.platformFFI().localeName());
+}
+
+QLineEdit* boardText(QWidget* parent, const QString& name) {
+  auto* text = new QLineEdit(parent);
+  text->setObjectName(name);
+  text->setReadOnly(true);
+  text->setFrame(false);
+  QFont font(QStringLiteral("Figtree"));
+  font.setPixelSize(20);
+  font.setWeight(QFont::Medium);
+  text->setFont(font);
+  text->setStyleSheet(QStringLiteral("background:transparent;"));
+  return text;
+}
+
+QWidget* accentBoard(QWidget* content, QWidget* parent) {
+  auto* board = new QWidget(parent);
+  auto* row = new QHBoxLayout(board);
+  row->setContentsMargins(16, 8, 12, 8);
+  auto* bar = new QFrame(board);
+  bar->setFixedWidth(2);
+  bar->setStyleSheet(QStringLiteral("background:#007459;"));
+  row->addWidget(bar);
+  row->addWidget(content, 1);
+  return board;
+}
+
+}  // namespace
+
+DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+  setObjectName(QStringLiteral("DesktopHomePage"));
+  bridge::MarovaneImpl& core = context.platformFFI().ffiBind();
+  incomingOnly_ = valueOrLog(core.isIncomingOnly(), false);
+  outgoingOnly_ = valueOrLog(core.isOutgoingOnly(), false);
+  state_ = std::make_unique<DesktopHomePageState>(context, [this] { updateWindowSize(); });
+  state_->initState();
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(buildLeftPane());
+  if (!incomingOnly_) {
+    auto* divider = new QFrame(this);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,30);"));
+    row->addWidget(divider);
+    connectionPage_ = new ConnectionPage(context, this);
+    row->addWidget(connectionPage_, 1);
+  }
+  connect(state_.get(), &DesktopHomePageState::rebuildRequested, this, [this] { rebuildHelpCards(); });
+  connect(state_->serviceStopped().get(), &ObservableFlag::changed, this, [this] { rebuildHelpCards(); });
+  connect(&context.stateGlobal(), &StateGlobal::changed, this, [this] { rebuildHelpCards(); });
+  connect(&globalModels(context).server, &ServerModel::changed, this, [this] { rebuildPasswordBoard(); });
+  rebuildPasswordBoard();
+  rebuildHelpCards();
+}
+
+DesktopHomePage::~DesktopHomePage() { state_->dispose(); }
+
+QWidget* DesktopHomePage::buildLeftPane() {
+  const Translator translate = translatorOf(context_);
+  bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("homeLeftPane"));
+  scroll->setFixedWidth(incomingOnly_ ? 280 : 200);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  content_ = new QWidget(scroll);
+  // Texts wrap inside the pane rather than widening it.
+  content_->setFixedWidth(scroll->width());
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const TranslateText text = [translate](const QString& key) { return translate(key); };
+  if (!outgoingOnly_) column->addWidget(buildPresetPasswordWarning(presetPasswordQueries(core), text));
+  if (valueOrLog(core.isCustomClient(), false)) column->addWidget(loadPowered(QStringLiteral("hide-powered-by-me"), text));
+  auto* logo = new Logo(false);
+  logo->fitWidth(scroll->width());
+  column->addWidget(logo);
+  column->addWidget(buildTip());
+  if (!outgoingOnly_) {
+    column->addWidget(buildIDBoard());
+    column->addWidget(buildPasswordBoard());
+  }
+  cardSlot_ = new QVBoxLayout;
+  cardSlot_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(cardSlot_);
+  column->addStretch(1);
+  if (incomingOnly_) {
+    auto* divider = new QFrame(content_);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    column->addWidget(new OnlineStatusWidget(context_, [this] {
+      if (isVisible()) context_.clock().later(std::chrono::milliseconds(300), [guard = QPointer<QWidget>(this), this] {
+        if (guard) updateWindowSize();
+      });
+    }));
+  }
+  if (outgoingOnly_) {
+    auto* settings = new QToolButton(content_);
+    settings->setObjectName(QStringLiteral("homeSettings"));
+    settings->setText(QStringLiteral("⚙"));
+    settings->setAutoRaise(true);
+    WindowContext* context = &context_;
+    connect(settings, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context); });
+    column->addWidget(settings, 0, Qt::AlignLeft);
+  }
+  scroll->setWidget(content_);
+  leftPane_ = scroll;
+  return scroll;
+}
+
+QWidget* DesktopHomePage::buildTip() {
+  const Translator translate = translatorOf(context_);
+  auto* tip = new QWidget(content_);
+  auto* column = new QVBoxLayout(tip);
+  column->setContentsMargins(20, 12, 16, 8);
+  if (!outgoingOnly_) {
+    auto* title = new QLabel(translate(QStringLiteral("Your Desktop")), tip);
+    QFont font = title->font();
+    font.setPixelSize(18);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    column->addWidget(title);
+  }
+  auto* body = new QLabel(translate(outgoingOnly_ ? QStringLiteral("outgoing_only_desk_tip") : QStringLiteral("desk_tip")), tip);
+  body->setWordWrap(true);
+  QFont small = body->font();
+  small.setPixelSize(12);
+  body->setFont(small);
+  column->addWidget(body);
+  return tip;
+}
+
+QWidget* DesktopHomePage::buildIDBoard() {
+  const Translator translate = translatorOf(context_);
+  auto* content = new QWidget(content_);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(8, 0, 0, 0);
+  auto* header = new QHBoxLayout;
+  header->addWidget(new QLabel(translate(QStringLiteral("ID")), content), 1);
+  auto* settings = new QToolButton(content);
+  settings->setObjectName(QStringLiteral("idBoardSettings"));
+  settings->setText(QStringLiteral("⋮"));
+  settings->setToolTip(translate(QStringLiteral("Settings")));
+  settings->setAutoRaise(true);
+  WindowContext* context = &context_;
+  connect(settings, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context); });
+  header->addWidget(settings);
+  column->addLayout(header);
+  idText_ = boardText(content, QStringLiteral("myId"));
+  idText_->setText(globalModels(context_).server.serverId().text());
+  idText_->installEventFilter(this);
+  column->addWidget(idText_);
+  return accentBoard(content, content_);
+}
+
+QWidget* DesktopHomePage::buildPasswordBoard() {
+  const Translator translate = translatorOf(context_);
+  auto* content = new QWidget(content_);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(8, 0, 0, 0);
+  column->addWidget(new FitTextLabel(translate(QStringLiteral("One-time Password")), content));
+  auto* row = new QHBoxLayout;
+  passwordText_ = boardText(content, QStringLiteral("oneTimePassword"));
+  passwordText_->installEventFilter(this);
+  row->addWidget(passwordText_, 1);
+  auto* icon = new QLabel(QStringLiteral("↻"), content);
+  icon->setToolTip(translate(QStringLiteral("Refresh Password")));
+  icon->setStyleSheet(QStringLiteral("color:#DDDDDD;font-size:16px;"));
+  bridge::MarovaneImpl* core = &context_.platformFFI().ffiBind();
+  auto* refresh = new AnimatedRotationWidget(
+      icon, [core] { bridge::runLogged(core->mainUpdateTemporaryPassword(), "main_update_temporary_password"); },
+      [icon](bool hovered) { icon->setStyleSheet(QStringLiteral("color:%1;font-size:16px;").arg(hovered ? QStringLiteral("#000000") : QStringLiteral("#DDDDDD"))); },
+      content);
+  refresh->setObjectName(QStringLiteral("refreshPassword"));
+  refresh->setAccessibleName(translate(QStringLiteral("Refresh Password")));
+  refreshButton_ = refresh;
+  row->addWidget(refresh);
+  if (!valueOrLog(context_.platformFFI().ffiBind().isDisableSettings(), false)) {
+    auto* edit = new QToolButton(content);
+    edit->setObjectName(QStringLiteral("changePassword"));
+    edit->setText(QStringLiteral("✎"));
+    edit->setToolTip(translate(QStringLiteral("Change Password")));
+    edit->setAutoRaise(true);
+    WindowContext* context = &context_;
+    connect(edit, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context, QStringLiteral("safety")); });
+    editButton_ = edit;
+    row->addWidget(edit);
+  }
+  column->addLayout(row);
+  return accentBoard(content, content_);
+}
+
+bool DesktopHomePage::oneTimePassword() const {
+  const ServerModel& server = globalModels(context_).server;
+  if (server.approveMode() == QLatin1String("click")) return false;
+  return server.verificationMethod() != QLatin1String("use-permanent-password");
+}
+
+void DesktopHomePage::rebuildPasswordBoard() {
+  ServerModel& server = globalModels(context_).server;
+  if (idText_) idText_->setText(server.serverId().text());
+  if (!passwordText_) return;
+  passwordText_->setText(server.serverPasswd().text());
+  if (refreshButton_) refreshButton_->setVisible(oneTimePassword());
+}
+
+bool DesktopHomePage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == idText_) {
+      copyToClipboard(idText_->text());
+      return true;
+    }
+    if (watched == passwordText_) {
+      if (oneTimePassword()) copyToClipboard(passwordText_->text());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DesktopHomePage::copyToClipboard(const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  showToast(window(), translatorOf(context_)(QStringLiteral("Copied")), context_.clock());
+}
+
+void DesktopHomePage::rebuildHelpCards() {
+  if (cardSlot_ == nullptr) return;
+  if (helpCard_ != nullptr) {
+    // Gone from the pane at once; deleted later, since its own button may be running this.
+    cardSlot_->removeWidget(helpCard_);
+    helpCard_->hide();
+    helpCard_->setParent(nullptr);
+    helpCard_->deleteLater();
+    helpCard_ = nullptr;
+  }
+  bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
+  const Translator translate = translatorOf(context_);
+  HelpCardFacts facts;
+  facts.customClient = valueOrLog(core.isCustomClient(), false);
+  facts.outgoingOnly = outgoingOnly_;
+  facts.incomingOnly = incomingOnly_;
+  facts.updateUrl = context_.stateGlobal().updateUrl();
+  facts.updateCardClosed = state_->updateCardClosed;
+  facts.uriPrefix = valueOrLog(core.mainUriPrefixSync(), QString());
+  facts.coreErrorText = state_->coreErrorText();
+  facts.canScreenRecording = valueOrLog(core.mainIsCanScreenRecording(false), true);
+  facts.processTrusted = valueOrLog(core.mainIsProcessTrusted(false), true);
+  facts.canInputMonitoring = valueOrLog(core.mainIsCanInputMonitoring(false), true);
+  facts.serviceStopped = state_->serviceStopped()->value();
+  facts.installed = valueOrLog(core.mainIsInstalled(), false);
+  facts.installedDaemon = valueOrLog(core.mainIsInstalledDaemon(false), true);
+
+  HelpCard card;
+  std::function<void()> action;
+  bridge::MarovaneImpl* bridge = &core;
+  DesktopHomePageState* state = state_.get();
+  const QString permissionHelp = translate(QStringLiteral("doc_mac_permission"));
+  switch (dueHelpCard(facts)) {
+    case HelpCardKind::none:
+      if (incomingOnly_) updateWindowSize();
+      return;
+    case HelpCardKind::quit: {
+      auto* quit = new QPushButton(translate(QStringLiteral("Quit")), content_);
+      quit->setObjectName(QStringLiteral("quit"));
+      connect(quit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+      helpCard_ = quit;
+      cardSlot_->addWidget(quit, 0, Qt::AlignRight);
+      return;
+    }
+    case HelpCardKind::update: {
+      const QString app = valueOrLog(core.mainGetAppNameSync(), QString());
+      const QString version = valueOrLog(core.mainGetNewVersion(), QString());
+      const bool installed = facts.installed;
+      card = {.title = QStringLiteral("Status"),
+              .content = translate(QStringLiteral("new-version-of-{") + app + QStringLiteral("}-tip")) + QStringLiteral(" (") +
+                         version + QStringLiteral(")."),
+              .button = installed ? QStringLiteral("Update") : QStringLiteral("Download"),
+              .closeButton = true,
+              .help = installed ? QStringLiteral("Changelog") : QString(),
+              .link = installed ? kReleaseNotes + version : QString()};
+      // Installing a release is the update page's; here the download page opens.
+      action = [] { QDesktopServices::openUrl(QUrl(kDownloadPage)); };
+      break;
+    }
+    case HelpCardKind::coreError:
+      card = {.content = facts.coreErrorText};
+      break;
+    case HelpCardKind::screenRecording:
+      card = {.title = QStringLiteral("Permissions"), .content = QStringLiteral("config_screen"),
+              .button = QStringLiteral("Configure"), .help = QStringLiteral("Help"), .link = permissionHelp};
+      action = [bridge, state] {
+        bridge::valueOrLog(bridge->mainIsCanScreenRecording(true), false);
+        QDesktopServices::openUrl(QUrl(kScreenCapturePane));
+        state->watchScreenRecording = true;
+      };
+      break;
+    case HelpCardKind::accessibility:
+      card = {.title = QStringLiteral("Permissions"), .content = QStringLiteral("config_acc"),
+              .button = QStringLiteral("Configure"), .help = QStringLiteral("Help"), .link = permissionHelp};
+      action = [bridge, state] {
+        bridge::valueOrLog(bridge->mainIsProcessTrusted(true), false);
+        state->watchAccessibility = true;
+      };
+      break;
+    case HelpCardKind::inputMonitoring:
+      card = {.title = QStringLiteral("Permissions"), .content = QStringLiteral("config_input"),
+              .button = QStringLiteral("Configure"), .help = QStringLiteral("Help"), .link = permissionHelp};
+      action = [bridge, state] {
+        bridge::valueOrLog(bridge->mainIsCanInputMonitoring(true), false);
+        state->watchInputMonitoring = true;
+      };
+      break;
+    case HelpCardKind::installDaemon:
+      card = {.content = QStringLiteral("install_daemon_tip"), .button = QStringLiteral("Install")};
+      action = [bridge] { bridge::valueOrLog(bridge->mainIsInstalledDaemon(true), false); };
+      break;
+  }
+  if (!helpCardShown(card, valueOrLog(core.mainGetBuildinOption(QStringLiteral("hide-help-cards")), QString()))) return;
+
+  auto* box = new QFrame(content_);
+  box->setObjectName(QStringLiteral("helpCard"));
+  box->setStyleSheet(QStringLiteral("#helpCard{background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #3A7BD5,stop:1 #007459);"
+                                    "border-radius:8px;} QLabel{color:white;}"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  if (card.closeButton) {
+    auto* close = new QToolButton(box);
+    close->setObjectName(QStringLiteral("closeCard"));
+    close->setText(QStringLiteral("✕"));
+    close->setAutoRaise(true);
+    close->setStyleSheet(QStringLiteral("color:white;"));
+    connect(close, &QToolButton::clicked, this, [this] {
+      state_->updateCardClosed = true;
+      rebuildHelpCards();
+    });
+    column->addWidget(close, 0, Qt::AlignRight);
+  }
+  if (!card.title.isEmpty()) {
+    auto* title = new QLabel(translate(card.title), box);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-weight:bold;font-size:15px;"));
+    column->addWidget(title);
+  }
+  // The card's text column: the pane less the card's margins and padding.
+  const int textWidth = leftPane_->width() - 2 * kCardMargin - 2 * kCardPadding;
+  if (!card.content.isEmpty()) {
+    auto* body = new QLabel(translate(card.content), box);
+    body->setWordWrap(true);
+    QFont font = body->font();
+    font.setPixelSize(13);
+    body->setFont(font);
+    body->setFixedWidth(textWidth);
+    body->setFixedHeight(body->heightForWidth(textWidth));
+    column->addWidget(body);
+  }
+  if (!card.button.isEmpty()) {
+    auto* button = new FixedWidthButton(
+        [action, this] {
+          if (action) action();
+          rebuildHelpCards();
+        },
+        translate(card.button), box);
+    button->setObjectName(QStringLiteral("cardButton"));
+    column->addWidget(button, 0, Qt::AlignCenter);
+  }
+  if (!card.help.isEmpty()) {
+    auto* help = new QPushButton(translate(card.help), box);
+    help->setFlat(true);
+    help->setStyleSheet(QStringLiteral("color:white;text-decoration:underline;font-size:12px;border:none;"));
+    connect(help, &QPushButton::clicked, this, [link = card.link] { QDesktopServices::openUrl(QUrl(link)); });
+    column->addWidget(help, 0, Qt::AlignCenter);
+  }
+  auto* holder = new QWidget(content_);
+  auto* margins = new QVBoxLayout(holder);
+  margins->setContentsMargins(kCardMargin, 20, kCardMargin, incomingOnly_ ? 20 : 0);
+  margins->addWidget(box);
+  helpCard_ = holder;
+  cardSlot_->addWidget(holder);
+  if (incomingOnly_) {
+    context_.clock().later(std::chrono::milliseconds(300), [guard = QPointer<QWidget>(this), this] {
+      if (guard) updateWindowSize();
+    });
+  }
+}
+
+void DesktopHomePage::updateWindowSize() {
+  if (!incomingOnly_ || content_ == nullptr) return;
+  // The column keeps its fixed width; a text that wraps there makes it taller, never wider.
+  const int width = content_->minimumWidth();
+  const int height = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
+  const QSize size(width, height);
+  if (size.isEmpty()) return;
+  QWidget* top = window();
+  if (top == this) return;
+  top->setFixedSize(size.width() + 2, size.height() + 38);
+}
+
+}  // namespace marovane::ui

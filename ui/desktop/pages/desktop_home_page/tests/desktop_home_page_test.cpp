@@ -1,0 +1,122 @@
+// The home page's boards and cards as the user meets them: a permission card that goes once the
+// permission is granted, the password board in each approval mode, and the ID copied as shown.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <fstream>
+#include <optional>
+
+#include "common/window_context/window_context.h"
+#include "desktop/pages/desktop_home_page/desktop_home_page.h"
+#include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/widgets/button/fixed_width_button.h"
+#include "libmarovane_behaviour_controls.h"
+#include "libmarovane_test_controls.h"
+#include "models/global_models/global_models.h"
+#include "models/session_model/session_registry.h"
+#include "shell_test_support.h"
+
+namespace marovane::ui::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+class DesktopHomePageTest : public StandinTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    context.reset();
+    ::unsetenv("MAROVANE_STANDIN_CONFIG");
+    StandinTest::TearDown();
+  }
+  void start(const std::string& configuration) {
+    config.emplace();
+    const std::string path = QString(config->path() + u"/standin.json"_s).toStdString();
+    std::ofstream(path) << configuration;
+    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
+    mvtest_restart_core();
+    context = startedWindow(time.clock());
+    ASSERT_TRUE(context);
+    initGlobalFFI(*context);
+    page = std::make_unique<DesktopHomePage>(*context);
+    page->resize(1000, 700);
+    page->show();
+  }
+  void settleFor(std::chrono::milliseconds by) {
+    time.advance(by);
+    for (int i = 0; i < 8; ++i) deliverReplies();
+  }
+
+  ManualClock time;
+  std::optional<QTemporaryDir> config;
+  std::unique_ptr<WindowContext> context;
+  std::unique_ptr<DesktopHomePage> page;
+};
+
+TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTheCardWithinASecond) {
+  start(R"({"macos_permissions": {"screen_recording": "after_prompt"}})");
+  settleFor(0ms);
+  auto* configure = page->findChild<FixedWidthButton*>(u"cardButton"_s);
+  ASSERT_NE(configure, nullptr);
+  EXPECT_EQ(configure->label(), u"Configure"_s);
+  configure->click();
+  EXPECT_TRUE(page->state().watchScreenRecording);
+  settleFor(1100ms);
+  EXPECT_FALSE(page->state().watchScreenRecording);
+  EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), nullptr);
+}
+
+// The window of an incoming-only build is the left pane's width plus 2 px: a status text wider
+// than the pane wraps inside it instead of widening the window.
+TEST_F(DesktopHomePageTest, AnIncomingOnlyWindowKeepsThePanesWidthWhateverItsTextsAsk) {
+  start(R"({"build-flags": {"incoming-only": true}})");
+  auto window = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(window.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page.release());
+  window->show();
+  settleFor(400ms);
+  settleFor(400ms);
+  EXPECT_EQ(window->width(), 282);
+  EXPECT_GT(window->height(), 38);
+}
+
+TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
+  start("{}");
+  ServerModel& server = globalModels(*context).server;
+  auto set = [&](const char* key, const char* value) {
+    auto done = settle(bridge.mainSetOption(QString::fromUtf8(key), QString::fromUtf8(value)));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  };
+  struct Case {
+    const char* approve;
+    const char* method;
+    bool oneTime;
+  };
+  const Case cases[] = {{"click", "", false}, {"password", "use-both-passwords", true}, {"", "use-permanent-password", false}};
+  for (const Case& c : cases) {
+    set("approve-mode", c.approve);
+    set("verification-method", c.method);
+    auto polled = settle(server.updatePasswordModel());
+    ASSERT_TRUE(pumpUntil([&] { return polled->done; }));
+    EXPECT_EQ(page->oneTimePassword(), c.oneTime) << c.approve;
+    EXPECT_EQ(page->findChild<QWidget*>(u"refreshPassword"_s)->isVisible(), c.oneTime) << c.approve;
+  }
+  // A double click on a password that is not a one-time one copies nothing.
+  QGuiApplication::clipboard()->setText(u"before"_s);
+  QTest::mouseDClick(page->passwordText(), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
+  page->idText()->setText(u"123 456 789"_s);
+  QTest::mouseDClick(page->idText(), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"123 456 789"_s);
+}
+
+}  // namespace
+}  // namespace marovane::ui::testing
