@@ -1,10 +1,16 @@
-// remote_view_e2e [--size WIDTHxHEIGHT] [--seconds S]: the frame path end to end. The stand-in's
-// peer sends frames of one display at 30 a second to a remote page shown offscreen at the
+// remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]: the frame path end to end.
+// The stand-in's peer sends frames of one display at 30 a second to a remote page shown offscreen at the
 // frame's size, on the real clock: each Rgba item is handled, copied into the session's image,
 // given back and painted. The UI thread's CPU time per painted frame is set beside the floor
 // measured in the same run: one memcpy of the frame and one raw drawImage of it, painted through
 // a bare window of the same size. Goal: within 1.3 times. Without --size it runs itself once per size
 // (1920x1080 and 3840x2160, each in a fresh process) and prints "ratio WIDTHxHEIGHT R" per size.
+//
+// With --msgboxes N the peer also sends N "msgbox" events at the start, each with a text of its
+// own; the run prints the frames painted and the process's peak RSS. Without --size it then runs
+// 20 and 2000 of them at 1920x1080 and prints "msgboxes rss R frames A B": the peak RSS of the
+// 2000 over that of the 20 (goal: within 2 times) and the frames each painted.
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QApplication>
@@ -17,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
@@ -29,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "libmarovane_test_controls.h"
@@ -152,16 +160,37 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Peak resident memory of the process, in KiB.
+long peakRssKib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 // The page's and the floor's UI-thread CPU per frame, in alternating segments over `seconds`:
-// both meet the same load of the machine. Nonzero on failure.
-int measure(int width, int height, double seconds) {
+// both meet the same load of the machine. With `msgboxes`, the page's frames and the peak RSS
+// while the peer's message boxes come. Nonzero on failure.
+int measure(int width, int height, double seconds, int msgboxes) {
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
   const QString config = home.filePath(QStringLiteral("standin.json"));
   QFile file(config);
   if (!file.open(QIODevice::WriteOnly)) return 1;
-  const nlohmann::ordered_json peer = {
+  nlohmann::ordered_json peer = {
       {"fps", kFps}, {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}})}};
+  if (msgboxes > 0) {
+    // After the first frames, all at once.
+    auto& events = peer["events"] = nlohmann::ordered_json::array();
+    for (int i = 0; i < msgboxes; ++i) {
+      events.push_back({{"after_ms", 500},
+                        {"event",
+                         {{"name", "msgbox"},
+                          {"type", "custom-nocancel"},
+                          {"title", "Notice"},
+                          {"text", "Notice " + std::to_string(i)},
+                          {"link", ""}}}});
+    }
+  }
   file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
   file.close();
   qputenv("MAROVANE_STANDIN_CONFIG", config.toUtf8());
@@ -191,6 +220,22 @@ int measure(int width, int height, double seconds) {
   if (!image || image->width() != width || image->height() != height) {
     std::fprintf(stderr, "the page shows no frame of %dx%d\n", width, height);
     return 1;
+  }
+
+  if (msgboxes > 0) {
+    const int before = counter.paints;
+    QEventLoop run;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &run, &QEventLoop::quit);
+    run.exec();
+    // Each box replaces the one before: the last one stays.
+    const QStringList shown = page.ffi()->dialogManager().tags();
+    if (shown.size() != 1 || !shown.front().contains(QStringLiteral("Notice %1").arg(msgboxes - 1))) {
+      std::fprintf(stderr, "the boxes shown at the end: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
+      return 1;
+    }
+    std::printf("msgboxes %d: %d frames painted in %.1f s, peak RSS %ld KiB\n", msgboxes, counter.paints - before,
+                seconds, peakRssKib());
+    return 0;
   }
 
   FloorRig floor(width, height);
@@ -234,19 +279,36 @@ int main(int argc, char** argv) {
   if (const int at = args.indexOf(QStringLiteral("--size")); at >= 0 && at + 1 < args.size()) {
     const QStringList size = args.at(at + 1).split(QLatin1Char('x'));
     if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0) {
-      std::fprintf(stderr, "usage: remote_view_e2e [--size WIDTHxHEIGHT] [--seconds S]\n");
+      std::fprintf(stderr, "usage: remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]\n");
       return 2;
     }
-    return measure(size[0].toInt(), size[1].toInt(), seconds);
+    int msgboxes = 0;
+    if (const int box = args.indexOf(QStringLiteral("--msgboxes")); box >= 0 && box + 1 < args.size()) {
+      msgboxes = args.at(box + 1).toInt();
+    }
+    return measure(size[0].toInt(), size[1].toInt(), seconds, msgboxes);
   }
   int status = 0;
-  for (const char* size : {"1920x1080", "3840x2160"}) {
+  // Runs itself in a fresh process and returns what it printed.
+  auto runOnce = [&](QStringList extra) {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--size"), QString::fromLatin1(size), QStringLiteral("--seconds"), QString::number(seconds)});
+    run.start(QCoreApplication::applicationFilePath(), extra << QStringLiteral("--seconds") << QString::number(seconds));
     if (!run.waitForFinished(120'000) || run.exitCode() != 0) status = 1;
-    std::fputs(run.readAllStandardOutput().constData(), stdout);
-  }
+    const QByteArray out = run.readAllStandardOutput();
+    std::fputs(out.constData(), stdout);
+    return QString::fromUtf8(out);
+  };
+  for (const char* size : {"1920x1080", "3840x2160"}) runOnce({QStringLiteral("--size"), QString::fromLatin1(size)});
+  const QRegularExpression burst(QStringLiteral(R"(: (\d+) frames painted .* peak RSS (\d+) KiB)"));
+  auto runBurst = [&](int msgboxes) {
+    return burst.match(runOnce({QStringLiteral("--size"), QStringLiteral("1920x1080"), QStringLiteral("--msgboxes"),
+                                QString::number(msgboxes)}));
+  };
+  const auto few = runBurst(20);
+  const auto many = runBurst(2000);
+  if (!few.hasMatch() || !many.hasMatch()) return 1;
+  std::printf("msgboxes rss %.2f frames %s %s (goal <= 2.00)\n", many.captured(2).toDouble() / few.captured(2).toDouble(),
+              qPrintable(few.captured(1)), qPrintable(many.captured(1)));
   return status;
 }
