@@ -57,17 +57,27 @@ struct Order {
   bool throughPendingAwaits;
 };
 
+// A core whose get_option never answers, and the answer that comes too late.
+struct UnansweredCallTest {
+  UnansweredCallTest() {
+    core.define("wire_main_get_option", &FakeCore::recordPort<wire_uint_8_list*>);
+    core.ports.reserve(16);
+  }
+  FakeCore core;
+  MessageArena m;
+  PortMessage* answer = m.list({m.i32(0), m.text("late")});
+  WindowBridgeSlot slot;
+};
+
 TEST(UnansweredCall, EverythingItHeldIsFreedAndTheLateAnswerReachesNothing) {
   const Order orders[] = {{"the runtime goes first", false, false},
                           {"the caller lets go first", true, false},
                           {"awaited through a pending list, the window goes first", false, true},
                           {"awaited through a pending list, the caller lets go first", true, true}};
-  FakeCore core;
-  core.define("wire_main_get_option", &FakeCore::recordPort<wire_uint_8_list*>);
-  core.ports.reserve(16);
-  MessageArena m;
-  PortMessage* answer = m.list({m.i32(0), m.text("late")});
-  WindowBridgeSlot slot;
+  UnansweredCallTest t;
+  FakeCore& core = t.core;
+  WindowBridgeSlot& slot = t.slot;
+  PortMessage* answer = t.answer;
   bool resumed = false;
   auto caller = [](PendingAwaits& pending, QCoro::Task<QString> call, bool& resumed) -> QCoro::Task<void> {
     co_await pending.wait(std::move(call));
@@ -112,12 +122,10 @@ TEST(UnansweredCall, EverythingItHeldIsFreedAndTheLateAnswerReachesNothing) {
 }
 
 TEST(UnansweredCall, CoroutinesRunWithoutWaitingAreFreedWithTheCallTheyAwait) {
-  FakeCore core;
-  core.define("wire_main_get_option", &FakeCore::recordPort<wire_uint_8_list*>);
-  core.ports.reserve(16);
-  MessageArena m;
-  PortMessage* answer = m.list({m.i32(0), m.text("late")});
-  WindowBridgeSlot slot;
+  UnansweredCallTest t;
+  FakeCore& core = t.core;
+  WindowBridgeSlot& slot = t.slot;
+  PortMessage* answer = t.answer;
   bool resumed = false;
   // What a session's coroutine holds while it awaits the call.
   auto holding = [](QCoro::Task<QString> call, std::shared_ptr<int> held, bool& resumed) -> QCoro::Task<void> {
