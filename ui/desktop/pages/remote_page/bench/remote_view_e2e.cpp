@@ -8,8 +8,8 @@
 //
 // With --msgboxes N the peer also sends N "msgbox" events at the start, each with a text of its
 // own; the run prints the frames painted and the process's peak RSS. Without --size it then runs
-// 20 and 2000 of them at 1920x1080 and prints "msgboxes rss R frames A B": the peak RSS of the
-// 2000 over that of the 20 (goal: within 2 times) and the frames each painted.
+// 20 and 2000 of them at 1920x1080 for at least 10 s and prints "msgboxes rss R frames A B": the
+// peak RSS of the 2000 over that of the 20 (goal: within 2 times) and the frames each painted.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -290,20 +290,24 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   // Runs itself in a fresh process and returns what it printed.
-  auto runOnce = [&](QStringList extra) {
+  auto runOnce = [&](QStringList extra, double runSeconds) {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QCoreApplication::applicationFilePath(), extra << QStringLiteral("--seconds") << QString::number(seconds));
+    run.start(QCoreApplication::applicationFilePath(), extra << QStringLiteral("--seconds") << QString::number(runSeconds));
     if (!run.waitForFinished(120'000) || run.exitCode() != 0) status = 1;
     const QByteArray out = run.readAllStandardOutput();
     std::fputs(out.constData(), stdout);
     return QString::fromUtf8(out);
   };
-  for (const char* size : {"1920x1080", "3840x2160"}) runOnce({QStringLiteral("--size"), QString::fromLatin1(size)});
+  for (const char* size : {"1920x1080", "3840x2160"}) {
+    runOnce({QStringLiteral("--size"), QString::fromLatin1(size)}, seconds);
+  }
   const QRegularExpression burst(QStringLiteral(R"(: (\d+) frames painted .* peak RSS (\d+) KiB)"));
+  // Long enough for the last of 2000 boxes to be shown on a busy machine.
   auto runBurst = [&](int msgboxes) {
     return burst.match(runOnce({QStringLiteral("--size"), QStringLiteral("1920x1080"), QStringLiteral("--msgboxes"),
-                                QString::number(msgboxes)}));
+                                QString::number(msgboxes)},
+                               std::max(seconds, 10.0)));
   };
   const auto few = runBurst(20);
   const auto many = runBurst(2000);
