@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang 14 and AddressSanitizer in build-fuzz/ and runs each
 # one for the given number of seconds (default 60), starting from its seed corpus. New inputs
-# go to build-fuzz/corpus/<target>. Exits non-zero on the first finding.
+# go to build-fuzz/corpus/<target>. Exits non-zero on the first finding. NINJA_ARGS (default
+# "-j6 -l 18") goes to the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -10,11 +11,13 @@ build=$root/build-fuzz
 "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMAROVANE_FUZZ=ON -DMAROVANE_TESTS=OFF -DMAROVANE_BENCHMARKS=OFF
+    -DMAROVANE_FUZZ=ON -DMAROVANE_TESTS=OFF -DMAROVANE_BENCHMARKS=OFF -DMAROVANE_CCACHE=OFF
 fi
-mapfile -t fuzzers < <(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p')
+# Qt's generated helper targets (<target>_autogen...) are no fuzzers.
+mapfile -t fuzzers < <(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v '_autogen')
 [ ${#fuzzers[@]} -gt 0 ] || { echo "no fuzz targets"; exit 1; }
-cmake --build "$build" --target "${fuzzers[@]}"
+# shellcheck disable=SC2086
+cmake --build "$build" --target "${fuzzers[@]}" -- ${NINJA_ARGS:--j6 -l 18}
 for f in "${fuzzers[@]}"; do
   exe=$(find "$build" -type f -name "$f" -perm -u+x | head -n 1)
   corpus=$build/corpus/$f

@@ -15,18 +15,25 @@ namespace marovane::platform {
 // The path of the running executable as the system records it, not resolved further.
 vqx::Result<std::string, std::string> current_executable_path();
 
-// The raw executable path of another process, before canonicalisation; nullopt when the
-// system gives none (the process is gone or not ours to read).
-std::optional<std::string> process_executable_path(pid_t pid);
-
-// Who a process runs as and when it started: together they tell a process from a later one
-// that was given the same id.
+// Who a process runs as (its effective user, as the owner of its entry in the process table;
+// root for a process that made itself undumpable) and when it started: together they tell a
+// process from a later one that was given the same id.
 struct ProcessIdentity {
   uid_t uid = 0;
   std::uint64_t start_ticks = 0;  // since boot, in the system's clock ticks
   bool operator==(const ProcessIdentity&) const = default;
 };
 std::optional<ProcessIdentity> process_identity(pid_t pid);
+
+// A process's identity and executable read together through one handle on its entry in the
+// process table: a process id that another process takes over meanwhile makes the reads fail
+// rather than mix the two. The executable is the kernel's own path of it, already absolute and
+// free of links; none when it cannot be read.
+struct ProcessSnapshot {
+  ProcessIdentity identity;
+  std::optional<std::string> executable;
+};
+std::optional<ProcessSnapshot> process_snapshot(pid_t pid);
 
 // Only the start of a process (one read of its stat file): enough to tell, after its identity
 // was read once, that the id still names the same process.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -19,17 +20,17 @@
 namespace marovane::platform {
 namespace {
 
-std::optional<std::string> read_link(const std::string& path) {
+std::optional<std::string> read_link(int directory, const char* name) {
   std::vector<char> buffer(4096);
-  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  const ssize_t length = ::readlinkat(directory, name, buffer.data(), buffer.size());
   if (length < 1) return std::nullopt;
   return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 // One open, one read, one close: the /proc files read here fit a page and the kernel hands them
 // whole to a single read.
-std::optional<std::string> read_proc_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> read_proc_file(int directory, const char* name) {
+  const int fd = ::openat(directory, name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::array<char, 4096> buffer{};
   const ssize_t length = ::read(fd, buffer.data(), buffer.size());
@@ -69,37 +70,38 @@ std::optional<std::string> read_small_file(const std::string& path) {
 }  // namespace
 
 vqx::Result<std::string, std::string> current_executable_path() {
-  auto path = read_link("/proc/self/exe");
+  auto path = read_link(AT_FDCWD, "/proc/self/exe");
   if (!path) return vqx::Result<std::string, std::string>::failure(std::strerror(errno));
   return vqx::Result<std::string, std::string>::success(*path);
 }
 
-std::optional<std::string> process_executable_path(pid_t pid) {
-  return read_link("/proc/" + std::to_string(pid) + "/exe");
+std::optional<ProcessIdentity> process_identity(pid_t pid) {
+  const auto snapshot = process_snapshot(pid);
+  if (!snapshot) return std::nullopt;
+  return snapshot->identity;
 }
 
-std::optional<ProcessIdentity> process_identity(pid_t pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
-  const auto stat = read_proc_file(base + "/stat");
-  if (!stat) return std::nullopt;
-  const auto status = read_proc_file(base + "/status");
-  if (!status) return std::nullopt;
-  const auto start = start_ticks_of(*stat);
-  if (!start) return std::nullopt;
-  ProcessIdentity identity;
-  identity.start_ticks = *start;
-  // "Uid:" real, effective, saved, file system: the effective one decides what it may do.
-  const auto uid_line = status->find("\nUid:");
-  if (uid_line == std::string::npos) return std::nullopt;
-  std::istringstream uids(status->substr(uid_line + 5));
-  unsigned long real = 0, effective = 0;
-  if (!(uids >> real >> effective)) return std::nullopt;
-  identity.uid = static_cast<uid_t>(effective);
-  return identity;
+std::optional<ProcessSnapshot> process_snapshot(pid_t pid) {
+  // The directory's handle stays bound to this process: once it has gone, every read through
+  // the handle fails, even when a new process got the same id.
+  const int entry = ::open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (entry < 0) return std::nullopt;
+  std::optional<ProcessSnapshot> snapshot;
+  struct stat owner {};
+  const auto stat = read_proc_file(entry, "stat");
+  const auto start = stat ? start_ticks_of(*stat) : std::nullopt;
+  if (::fstat(entry, &owner) == 0 && start) {
+    snapshot.emplace();
+    snapshot->identity.uid = owner.st_uid;
+    snapshot->identity.start_ticks = *start;
+    snapshot->executable = read_link(entry, "exe");
+  }
+  ::close(entry);
+  return snapshot;
 }
 
 std::optional<std::uint64_t> process_start_ticks(pid_t pid) {
-  const auto stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto stat = read_proc_file(AT_FDCWD, ("/proc/" + std::to_string(pid) + "/stat").c_str());
   if (!stat) return std::nullopt;
   return start_ticks_of(*stat);
 }

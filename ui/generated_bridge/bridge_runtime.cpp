@@ -17,7 +17,7 @@ void ReplySlot::complete(PortDelivery delivery) {
 }
 
 void ReplySlot::abandon() {
-  if (auto waiter = std::exchange(waiter_, std::nullopt)) waiter->release();
+  if (auto waiter = std::exchange(waiter_, std::nullopt)) waiter->releaseWithWaiters();
 }
 
 PortValue ReplySlot::takePayload() {
@@ -54,11 +54,14 @@ BridgeRuntime::~BridgeRuntime() {
     if (open.reply) unanswered.push_back(open.reply);
   }
   ports_.clear();
+  // Calls made while the frames below are freed (from the destructors of what they held) fail
+  // as on a window without a core.
+  if (slot_ != nullptr) slot_->runtime_ = nullptr;
+  slot_ = nullptr;
   // Their ports are closed, so no reply can come any more; the copies keep each slot alive
   // while its coroutine's frame (which holds it too) is freed.
   for (const auto& slot : unanswered) slot->abandon();
   receiver_.reset();
-  if (slot_ != nullptr) slot_->runtime_ = nullptr;
 }
 
 BridgeError BridgeRuntime::offlineError(const BridgeTaskMeta& meta) const {

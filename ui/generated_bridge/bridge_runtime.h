@@ -35,7 +35,8 @@ class ReplySlot {
   void complete(PortDelivery delivery);
   bool ready() const { return delivery_.has_value(); }
   void wait(TaskFrame waiter) { waiter_ = waiter; }
-  // The runtime goes before the reply came: the waiting coroutine is released, never resumed.
+  // The runtime goes before the reply came: the waiting coroutine is released, never resumed,
+  // and with it the coroutines that await it up to a call that nothing awaits.
   void abandon();
   // The payload of a [0, payload] reply; throws the error that any other reply stands for.
   PortValue takePayload();

@@ -9,7 +9,7 @@ PendingAwaits::~PendingAwaits() {
     Waiting waiting = last->second;
     frames_.erase(last);
     *waiting.id = std::nullopt;
-    waiting.frame.release();
+    if (!waiting.frame.release()) waiting.frame.markHeld();
   }
 }
 

@@ -18,19 +18,28 @@ class TaskFrame {
   template <typename Promise>
     requires std::is_base_of_v<QCoro::detail::TaskPromiseBase, Promise>
   explicit TaskFrame(std::coroutine_handle<Promise> handle)
-      : handle_(handle), letGo_([](void* frame) {
-          return std::coroutine_handle<Promise>::from_address(frame).promise().setDestroyHandle();
+      : handle_(handle), promise_([](void* frame) -> QCoro::detail::TaskPromiseBase& {
+          return std::coroutine_handle<Promise>::from_address(frame).promise();
         }) {}
 
   std::coroutine_handle<> handle() const { return handle_; }
-  // At most once, and only while the coroutine is suspended.
-  void release() {
-    if (letGo_(handle_.address())) handle_.destroy();
-  }
+  // At most once, and only while the coroutine is suspended. True when the frame was freed;
+  // false when its Task still holds it (and frees it when it goes).
+  bool release();
+  // For a frame released while its Task was held, which may seem let go to releaseWithWaiters:
+  // it stays for the Task to free.
+  void markHeld();
+
+  // Releases the frame, and with it the coroutines that wait on it alone up to the first that
+  // nothing awaits (a call run without waiting for it, runLogged): when that one's Task was let
+  // go, the whole chain is freed from the top down, each frame's locals with it; else only this
+  // frame is released. A chain of awaits on an answer that can no longer come holds nothing
+  // after it.
+  void releaseWithWaiters();
 
  private:
   std::coroutine_handle<> handle_;
-  bool (*letGo_)(void* frame);  // true when the Task had let go already
+  QCoro::detail::TaskPromiseBase& (*promise_)(void* frame);
 };
 
 }  // namespace marovane::bridge

@@ -1,5 +1,7 @@
 #include "sessions/peer_flow.h"
 
+#include <algorithm>
+
 #include "behaviours/test_configuration.h"
 #include "sessions/peer_scheduler.h"
 #include "sessions/session_registry.h"
@@ -14,11 +16,17 @@ namespace marovane::standin {
 
 namespace {
 
-void scheduleFrames(std::int64_t port, std::uint64_t generation, std::int64_t delayMs, std::int64_t periodMs) {
-  PeerScheduler::instance().after(delayMs, [port, generation, periodMs] {
+// Frame n of a stream is due at start + n * 1000 / fps ms: on the clock, so that neither the
+// rounding of the period nor the time a frame takes to make adds up. A peer that fell behind
+// skips the frames whose time has passed rather than sending them in a burst.
+void scheduleFrame(std::int64_t port, std::uint64_t generation, std::int64_t startMs, std::int32_t fps, std::uint64_t n) {
+  const auto due = startMs + static_cast<std::int64_t>(n * 1000 / static_cast<std::uint64_t>(fps));
+  PeerScheduler::instance().at(due, [port, generation, startMs, fps, n] {
     if (!SessionStreams::instance().isCurrent(port, generation)) return;
     for (std::int32_t display : SessionStreams::instance().displays(port)) showFrame(port, display);
-    scheduleFrames(port, generation, periodMs, periodMs);
+    const std::int64_t now = PeerScheduler::instance().now();
+    const auto current = static_cast<std::uint64_t>(std::max<std::int64_t>(0, now - startMs)) * static_cast<std::uint64_t>(fps) / 1000;
+    scheduleFrame(port, generation, startMs, fps, std::max(n + 1, current));
   });
 }
 
@@ -100,10 +108,10 @@ void startPeer(std::int64_t port) {
       });
     }
     if (peer.fps > 0) {
-      const std::int64_t period = std::max(1, 1000 / peer.fps);
       // A texture's first frame is announced by a Texture item, which ends the UI's wait for an
       // image: it comes a frame later, after the opening events had their turn.
-      scheduleFrames(port, *generation, peer.frames == FrameDelivery::Rgba ? 0 : period, period);
+      const std::int64_t start = scheduler.now() + (peer.frames == FrameDelivery::Rgba ? 0 : 1000 / peer.fps);
+      scheduleFrame(port, *generation, start, peer.fps, 0);
     }
   }
   for (const ScriptedEvent& scripted : peer.events) {
@@ -129,7 +137,8 @@ FrameResult makeFrame(std::int64_t port, std::int32_t display) {
   if (!streams.slotFree(port, display)) return FrameResult::InFlight;
   const PeerView view = viewOfPort(port);
   const FrameSize size = displaySize(testConfiguration()->peer, display, view);
-  return postFrame(port, display, viewFrame(view, size, streams.takeFrameNumber(port)));
+  return postFrame(port, display,
+                   viewFrame(view, size, streams.takeFrameNumber(port), streams.takeSpare(port, display)));
 }
 
 FrameResult showFrame(std::int64_t port, std::int32_t display) {

@@ -48,14 +48,30 @@ void PeerScheduler::submitDue(std::int64_t now) {
   }
 }
 
+void PeerScheduler::schedule(std::int64_t dueMs, std::function<void()> job) {
+  jobs_.emplace(std::make_pair(dueMs, order_++), std::move(job));
+  submitDue(nowMs());  // keeps a job due now behind those due before it
+}
+
 void PeerScheduler::after(std::int64_t delayMs, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    const std::int64_t now = nowMs();
-    jobs_.emplace(std::make_pair(now + std::max<std::int64_t>(0, delayMs), order_++), std::move(job));
-    submitDue(now);  // keeps a job due now behind those due before it
+    schedule(nowMs() + std::max<std::int64_t>(0, delayMs), std::move(job));
   }
   wake_.notify_all();
+}
+
+void PeerScheduler::at(std::int64_t dueMs, std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    schedule(dueMs, std::move(job));
+  }
+  wake_.notify_all();
+}
+
+std::int64_t PeerScheduler::now() {
+  std::lock_guard lock(mutex_);
+  return nowMs();
 }
 
 void PeerScheduler::useManualClock(bool manual) {

@@ -21,6 +21,10 @@ class PeerScheduler {
   ~PeerScheduler();
 
   void after(std::int64_t delayMs, std::function<void()> job);
+  // The job at the scheduler's time `dueMs` (at once when that has passed).
+  void at(std::int64_t dueMs, std::function<void()> job);
+  // The scheduler's time in milliseconds.
+  std::int64_t now();
 
   // While manual, time stands still except for advance(); switching keeps the current time.
   void useManualClock(bool manual);
@@ -34,6 +38,7 @@ class PeerScheduler {
   PeerScheduler();
   void run();
   std::int64_t nowMs();  // the caller holds mutex_
+  void schedule(std::int64_t dueMs, std::function<void()> job);  // the caller holds mutex_
   void submitDue(std::int64_t now);  // the caller holds mutex_
 
   std::mutex mutex_;  // guards everything below

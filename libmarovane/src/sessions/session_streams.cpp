@@ -101,6 +101,15 @@ bool SessionStreams::slotFree(std::int64_t port, std::int32_t display) {
   return it == stream->slots.end() || !it->second.inFlight;
 }
 
+std::vector<std::uint8_t> SessionStreams::takeSpare(std::int64_t port, std::int32_t display) {
+  std::lock_guard lock(mutex_);
+  Stream* stream = find(port);
+  if (stream == nullptr) return {};
+  auto it = stream->slots.find(display);
+  if (it == stream->slots.end() || it->second.inFlight) return {};
+  return std::move(it->second.bytes);
+}
+
 SessionStreams::Fill SessionStreams::fill(std::int64_t port, std::int32_t display, std::vector<std::uint8_t> bytes) {
   std::lock_guard lock(mutex_);
   Stream* stream = find(port);
@@ -126,10 +135,8 @@ const std::uint8_t* SessionStreams::frame(const std::string& sessionId, std::int
 
 void SessionStreams::release(const std::string& sessionId, std::int32_t display) {
   std::lock_guard lock(mutex_);
-  if (Slot* slot = inFlightSlot(sessionId, display)) {
-    slot->inFlight = false;
-    slot->bytes = {};
-  }
+  // The bytes stay as the next frame's buffer (takeSpare).
+  if (Slot* slot = inFlightSlot(sessionId, display)) slot->inFlight = false;
 }
 
 void SessionStreams::forget(std::int64_t port) {

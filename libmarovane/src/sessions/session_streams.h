@@ -46,6 +46,9 @@ class SessionStreams {
   std::uint64_t framesMade(std::int64_t port);
 
   bool slotFree(std::int64_t port, std::int32_t display);
+  // The buffer of the display's last frame once the UI released it, for the next frame to be
+  // drawn into (empty while it is in flight or before the first frame).
+  std::vector<std::uint8_t> takeSpare(std::int64_t port, std::int32_t display);
   Fill fill(std::int64_t port, std::int32_t display, std::vector<std::uint8_t> bytes);
   // The in-flight frame of the session's display: that of its newest stream that holds one.
   const std::uint8_t* frame(const std::string& sessionId, std::int32_t display, std::size_t* size);

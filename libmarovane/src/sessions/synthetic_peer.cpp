@@ -41,9 +41,12 @@ void fillRow(std::uint8_t* row, std::int32_t from, std::int32_t to, const Bgra& 
 // The frame's rows from the `row` of one stripe pattern, with the moving mark on them.
 std::vector<std::uint8_t> markedFrame(FrameSize size, std::uint64_t frameNumber,
                                       const std::vector<std::uint8_t>& firstRow,
-                                      const std::vector<std::uint8_t>& secondRow, std::int32_t secondFrom) {
+                                      const std::vector<std::uint8_t>& secondRow, std::int32_t secondFrom,
+                                      std::vector<std::uint8_t> reuse) {
   const std::size_t stride = std::size_t(size.width) * 4;
-  std::vector<std::uint8_t> bytes(stride * std::size_t(size.height));
+  // Every byte is written below: a buffer of the right size is not cleared first.
+  std::vector<std::uint8_t> bytes = std::move(reuse);
+  bytes.resize(stride * std::size_t(size.height));
   for (std::int32_t y = 0; y < size.height; ++y) {
     std::memcpy(bytes.data() + std::size_t(y) * stride, (y < secondFrom ? firstRow : secondRow).data(), stride);
   }
@@ -137,7 +140,7 @@ FramePoint markPosition(FrameSize size, std::uint64_t frameNumber) {
   return {static_cast<std::int32_t>((frameNumber * 8) % roomX), static_cast<std::int32_t>((frameNumber * 4) % roomY)};
 }
 
-std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber) {
+std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber, std::vector<std::uint8_t> reuse) {
   const std::size_t stride = std::size_t(size.width) * 4;
   const std::int32_t midX = size.width / 2;
   // Each half is built once as a row and copied down.
@@ -146,20 +149,22 @@ std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumbe
   fillRow(top.data(), midX, size.width, kGreen);
   fillRow(bottom.data(), 0, midX, kBlue);
   fillRow(bottom.data(), midX, size.width, kWhite);
-  return markedFrame(size, frameNumber, top, bottom, size.height / 2);
+  return markedFrame(size, frameNumber, top, bottom, size.height / 2, std::move(reuse));
 }
 
-std::vector<std::uint8_t> barsFrame(FrameSize size, std::uint64_t frameNumber) {
+std::vector<std::uint8_t> barsFrame(FrameSize size, std::uint64_t frameNumber, std::vector<std::uint8_t> reuse) {
   std::vector<std::uint8_t> row(std::size_t(size.width) * 4);
   const std::int32_t third = size.width / 3;
   fillRow(row.data(), 0, third, kYellow);
   fillRow(row.data(), third, size.width - third, kCyan);
   fillRow(row.data(), size.width - third, size.width, kMagenta);
-  return markedFrame(size, frameNumber, row, row, size.height);
+  return markedFrame(size, frameNumber, row, row, size.height, std::move(reuse));
 }
 
-std::vector<std::uint8_t> viewFrame(PeerView view, FrameSize size, std::uint64_t frameNumber) {
-  return view == PeerView::cameras ? barsFrame(size, frameNumber) : quadrantFrame(size, frameNumber);
+std::vector<std::uint8_t> viewFrame(PeerView view, FrameSize size, std::uint64_t frameNumber,
+                                    std::vector<std::uint8_t> reuse) {
+  return view == PeerView::cameras ? barsFrame(size, frameNumber, std::move(reuse))
+                                   : quadrantFrame(size, frameNumber, std::move(reuse));
 }
 
 }  // namespace marovane::standin

@@ -41,12 +41,15 @@ FrameSize displaySize(const PeerConfiguration& peer, std::int32_t display, PeerV
 // One BGRA frame, rows packed: red, green, blue and white quadrants (top-left, top-right,
 // bottom-left, bottom-right) with a black square that moves a step with every frame number.
 inline constexpr std::int32_t kMarkSize = 24;
-std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber);
+// Each frame is drawn into `reuse` (every byte is written, so a buffer of the right size is not
+// cleared first).
+std::vector<std::uint8_t> quadrantFrame(FrameSize size, std::uint64_t frameNumber, std::vector<std::uint8_t> reuse = {});
 // One BGRA frame of a camera: yellow, cyan and magenta bars from the left, each a third of the
 // width, with the same moving black square.
-std::vector<std::uint8_t> barsFrame(FrameSize size, std::uint64_t frameNumber);
+std::vector<std::uint8_t> barsFrame(FrameSize size, std::uint64_t frameNumber, std::vector<std::uint8_t> reuse = {});
 // The frame of a display of that view.
-std::vector<std::uint8_t> viewFrame(PeerView view, FrameSize size, std::uint64_t frameNumber);
+std::vector<std::uint8_t> viewFrame(PeerView view, FrameSize size, std::uint64_t frameNumber,
+                                    std::vector<std::uint8_t> reuse = {});
 // The top-left corner of the black square in that frame.
 struct FramePoint {
   std::int32_t x = 0;

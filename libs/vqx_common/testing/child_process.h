@@ -35,6 +35,7 @@ struct ToolRun {
   int exit_code = -1;
   std::string out;
   std::string err;
+  long peak_rss_kib = 0;  // the largest resident set the program had
 };
 
 // Runs a program to its end with the environment changed by `env` and collects its output.

@@ -7,6 +7,7 @@
 #include <boost/asio/ssl/context.hpp>
 
 #include "stream/asio.h"
+#include "websocket/beast_connection.h"
 #include "websocket/websocket_stream.h"
 
 namespace vqx::websocket::testing {
@@ -22,8 +23,12 @@ struct WebSocketServerOptions {
 // A server-side TLS set-up with the certificate chain and key of the PEM files.
 std::shared_ptr<asio::ssl::context> server_tls_context(const std::string& certificate_file, const std::string& key_file);
 
-// The server side of one WebSocket over an accepted socket, any path: the transport stream after
-// the upgrade, or none when the upgrade was declined or failed.
+// The server side of one WebSocket over an accepted socket, any path: the connection after the
+// upgrade, for a peer that scripts every message, or none when the upgrade was declined or failed.
+asio::awaitable<std::unique_ptr<BeastConnection>> accept_connection(asio::ip::tcp::socket socket,
+                                                                    const WebSocketServerOptions& options);
+
+// The same as a transport stream: one frame per binary message.
 asio::awaitable<std::unique_ptr<WebSocketStream>> accept_websocket(asio::ip::tcp::socket socket,
                                                                    const WebSocketServerOptions& options);
 

@@ -122,20 +122,15 @@ bool authorize_ipc_peer(int socket_fd, std::string_view postfix) {
 }
 
 PathResult peer_executable_path(pid_t pid, uid_t uid, std::uint64_t started_by) {
-  const std::string query_failed = "Failed to query peer process path from pid " + std::to_string(pid);
-  const std::string changed = "Peer process identity changed while checking pid " + std::to_string(pid);
-  const auto before = platform::process_identity(pid);
-  if (!before) return failure(query_failed);
-  if (before->uid != uid || before->start_ticks > started_by) return failure(changed);
-  const auto raw = platform::process_executable_path(pid);
-  if (!raw) return failure(query_failed);
-  std::string error;
-  const auto resolved = canonical(*raw, error);
-  if (!resolved) return failure("Failed to canonicalize peer executable path '" + *raw + "': " + error);
-  // A process id taken over meanwhile shows another start; the uid was settled above.
-  const auto after = platform::process_start_ticks(pid);
-  if (!after || *after != before->start_ticks) return failure(changed);
-  return PathResult::success(*resolved);
+  // One snapshot of the process: its reads all fail once the process id names another process,
+  // and the kernel's path of the executable is already absolute and free of links.
+  const auto process = platform::process_snapshot(pid);
+  if (!process) return failure("Failed to query peer process path from pid " + std::to_string(pid));
+  if (process->identity.uid != uid || process->identity.start_ticks > started_by) {
+    return failure("Peer process identity changed while checking pid " + std::to_string(pid));
+  }
+  if (!process->executable) return failure("Failed to query peer process path from pid " + std::to_string(pid));
+  return PathResult::success(*process->executable);
 }
 
 PathResult own_executable_path() {
@@ -154,6 +149,7 @@ PathResult resolve_own_executable_path() {
 }
 
 bool same_executable_path(const std::string& a, const std::string& b) {
+  if (a == b) return true;  // the kernel's paths of one file are the same text
   // Component by component: repeated or trailing separators and "." name nothing.
   const auto components = [](const std::string& text) {
     std::vector<std::string> parts;

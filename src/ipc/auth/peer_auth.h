@@ -40,9 +40,10 @@ bool authorize_peer(const PeerFacts& facts, std::string_view postfix, vqx::confi
 // executables) and decides. Never fails otherwise.
 bool authorize_ipc_peer(int socket_fd, std::string_view postfix);
 
-// The canonical executable of process `pid`, which must still be the process that connected:
-// running as `uid` and started no later than `started_by` (boot ticks). Its identity is read
-// again after the path, so a process id taken over meanwhile is refused.
+// The executable of process `pid` as the kernel resolved it, which must still be the process
+// that connected: running as `uid` and started no later than `started_by` (boot ticks). Identity
+// and path are read through one handle on the process, so a process id taken over meanwhile is
+// refused.
 PathResult peer_executable_path(pid_t pid, uid_t uid, std::uint64_t started_by);
 
 // The canonical path of this process's executable, resolved on the first call and kept.

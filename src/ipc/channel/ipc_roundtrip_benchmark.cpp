@@ -33,6 +33,7 @@
 #include "trusted_devices/config_sync.h"
 #include "ipc/channel/connection.h"
 #include "ipc/channel/service_task.h"
+#include "vqx_common/testing/benchmark_summary.h"
 
 namespace {
 
@@ -232,49 +233,34 @@ void BM_RawEcho_KeptOpen(benchmark::State& state) { kept_open(state, Servers::ge
 void BM_SyncConfigGet_NewConnection(benchmark::State& state) { new_connection(state, Servers::get().daemon_path); }
 void BM_RawEcho_NewConnection(benchmark::State& state) { new_connection(state, Servers::get().echo_path); }
 
-BENCHMARK(BM_SyncConfigGet_KeptOpen)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawEcho_KeptOpen)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SyncConfigGet_NewConnection)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawEcho_NewConnection)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+// Runs of the four alternate at random (initialize_interleaved), each repeated for a median.
+constexpr int kRepetitions = 9;
+BENCHMARK(BM_SyncConfigGet_KeptOpen)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawEcho_KeptOpen)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SyncConfigGet_NewConnection)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawEcho_NewConnection)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-// Keeps the median real time and server CPU time per operation of each benchmark for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  struct Figures {
-    double real_ns = 0, server_cpu_ns = 0;
-  };
-  std::map<std::string, Figures> medians;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      Figures& figures = medians[run.run_name.function_name];
-      figures.real_ns = run.GetAdjustedRealTime();
-      if (const auto cpu = run.counters.find("server_cpu_ns"); cpu != run.counters.end()) figures.server_cpu_ns = cpu->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void print_ratio(const RecordingReporter& reporter, const std::string& ours, const std::string& raw, double goal) {
-  const auto a = reporter.medians.find(ours);
-  const auto b = reporter.medians.find(raw);
-  if (a == reporter.medians.end() || b == reporter.medians.end()) return;
-  std::printf("%-31s %7.1f us vs %-25s %7.1f us: ratio %.2fx (goal <= %.0fx); server CPU %6.1f vs %6.1f us: %.2fx\n",
-              ours.c_str(), a->second.real_ns / 1000, raw.c_str(), b->second.real_ns / 1000,
-              a->second.real_ns / b->second.real_ns, goal, a->second.server_cpu_ns / 1000, b->second.server_cpu_ns / 1000,
-              a->second.server_cpu_ns / b->second.server_cpu_ns);
+void print_ratio(const vqx::testing::MedianReporter& reporter, const std::string& ours, const std::string& raw,
+                 double goal) {
+  const auto* a = reporter.find(ours);
+  const auto* b = reporter.find(raw);
+  if (a == nullptr || b == nullptr) return;
+  const double a_cpu = a->counters.at("server_cpu_ns");
+  const double b_cpu = b->counters.at("server_cpu_ns");
+  std::printf("%-31s %7.1f us vs %-25s %7.1f us: ratio %.2fx (goal <= %.1fx); server CPU %6.1f vs %6.1f us: %.2fx\n",
+              ours.c_str(), a->real_ns / 1000, raw.c_str(), b->real_ns / 1000, a->real_ns / b->real_ns, goal,
+              a_cpu / 1000, b_cpu / 1000, a_cpu / b_cpu);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  if (!vqx::testing::initialize_interleaved(argc, argv)) return 1;
+  vqx::testing::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nMedians of 5 runs:\n");
-  print_ratio(reporter, "BM_SyncConfigGet_KeptOpen", "BM_RawEcho_KeptOpen", 2);
-  print_ratio(reporter, "BM_SyncConfigGet_NewConnection", "BM_RawEcho_NewConnection", 3);
+  std::printf("\nMedians of %d runs:\n", kRepetitions);
+  print_ratio(reporter, "BM_SyncConfigGet_KeptOpen", "BM_RawEcho_KeptOpen", 1.5);
+  print_ratio(reporter, "BM_SyncConfigGet_NewConnection", "BM_RawEcho_NewConnection", 2);
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <thread>
@@ -79,19 +80,20 @@ TEST(ThreadName, LongNamesAreCutToWhatTheSystemTakes) {
   EXPECT_EQ(applied, "marovane-auto-u");
 }
 
-// The start read alone agrees with the full identity, also when the process's name holds
-// blanks and parentheses that look like further fields; a process that is not there has none.
-TEST(ProcessInfo, StartTicksAloneMatchTheIdentity) {
-  const auto identity = process_identity(::getpid());
-  ASSERT_TRUE(identity);
-  EXPECT_EQ(process_start_ticks(::getpid()), identity->start_ticks);
+// A process's snapshot: its owner, its start (also when its name holds blanks and parentheses
+// that look like further fields) and its executable; a process that is not there has none.
+TEST(ProcessInfo, SnapshotOfAProcess) {
+  const auto snapshot = process_snapshot(::getpid());
+  ASSERT_TRUE(snapshot);
+  EXPECT_EQ(snapshot->identity.uid, ::geteuid());
+  EXPECT_EQ(snapshot->executable, std::filesystem::canonical("/proc/self/exe").string());
   char name[16] = {};
   ASSERT_EQ(::prctl(PR_GET_NAME, name), 0);
   ASSERT_EQ(::prctl(PR_SET_NAME, "a) 7 7 (b"), 0);
-  const auto renamed = process_start_ticks(::getpid());
+  const auto renamed = process_identity(::getpid());
   ::prctl(PR_SET_NAME, name);
-  EXPECT_EQ(renamed, identity->start_ticks);
-  EXPECT_EQ(process_start_ticks(0x3ffffff0), std::nullopt);
+  EXPECT_EQ(renamed, snapshot->identity);
+  EXPECT_EQ(process_snapshot(0x3ffffff0), std::nullopt);
 }
 
 // The queue serves one thread of its own, in order: work queued before a sync runs before it,

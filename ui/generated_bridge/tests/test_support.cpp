@@ -5,7 +5,10 @@
 
 namespace marovane::bridge::testing {
 
-void deliverQueued() { QCoreApplication::sendPostedEvents(); }
+void deliverQueued() {
+  // A burst longer than a receiver's turn takes several passes.
+  for (int pass = 0; pass < 256; ++pass) QCoreApplication::sendPostedEvents();
+}
 
 std::optional<BridgeError> bridgeErrorOf(const std::exception_ptr& error) {
   try {

@@ -119,4 +119,13 @@ std::optional<std::vector<Resolution>> parseResolutions(const QString& text) {
   return std::nullopt;
 }
 
+Features decodeFeatures(const QString& text) {
+  const Json json = Json::parse(text.toStdString(), nullptr, false);
+  Features features;
+  if (!json.is_object()) return features;
+  const auto privacy = json.find("privacy_mode");
+  features.privacyMode = privacy != json.end() && privacy->is_boolean() && privacy->get<bool>();
+  return features;
+}
+
 }  // namespace marovane::ui

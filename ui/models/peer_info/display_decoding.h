@@ -25,4 +25,8 @@ std::optional<std::vector<Display>> decodeDisplays(const QString& text);
 // first (width, then height, descending).
 std::optional<std::vector<Resolution>> parseResolutions(const QString& text);
 
+// A "features" text: privacy mode is on only for a JSON object whose "privacy_mode" is true;
+// anything else (bad JSON, another kind of value) reads as off.
+Features decodeFeatures(const QString& text);
+
 }  // namespace marovane::ui

@@ -126,8 +126,7 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
       waitForFirstImage.set(true);
       textureRenderSwitched = false;
     }
-    SessionEvent features = SessionEvent::parse(eventTextOr(event, "features").toStdString(), nullptr, false);
-    pi.features.privacyMode = features.is_object() && features.value("privacy_mode", false) == true;
+    pi.features = decodeFeatures(eventTextOr(event, "features"));
     if (!fromCache) {
       if (auto resolutions = parseResolutions(eventTextOr(event, "resolutions"))) pi.resolutions = std::move(*resolutions);
     }

@@ -64,6 +64,11 @@ QCoro::Task<bool> ImageModel::decodeAndUpdate(int display, std::span<const std::
     height = static_cast<int>(rect->bottom() - rect->top());
   }
   ffi.reset();
+  // A frame of the shown size goes into the shown image: no new image per frame.
+  if (image_ && copyPixelsInto(*image_, bytes, width, height)) {
+    Q_EMIT changed();
+    co_return true;
+  }
   std::optional<QImage> decoded = decodeImageFromPixels(bytes, width, height);
   if (!decoded) {
     *error = QStringLiteral("cannot decode a frame of %1 bytes as %2x%3 pixels").arg(bytes.size()).arg(width).arg(height);

@@ -194,6 +194,30 @@ TEST_F(SyntheticPeerTest, AFrameRateMakesFramesOnTheClockWhileTheSlotIsFree) {
   EXPECT_EQ(itemNames(port), std::vector<std::string>{"rgba 0"});
 }
 
+// Thirty frames a second are thirty, not the 30.3 of a period rounded down to 33 ms; and every
+// frame after the first is drawn into the buffer of the one the UI gave back.
+TEST_F(SyntheticPeerTest, AFrameRateHoldsOverTimeAndFramesReuseTheirBuffer) {
+  configure(R"({"peer": {"fps": 30}})");
+  const std::int64_t port = start(a, "111");
+  int frames = 0;
+  const std::uint8_t* first = nullptr;
+  bool reused = true;
+  for (int ms = 0; ms <= 30'000; ms += 5) {
+    if (ms > 0) mvtest_advance_clock(5);
+    mvtest_wait_idle();
+    for (const std::string& name : itemNames(port)) {
+      if (name != "rgba 0") continue;
+      ++frames;
+      const std::uint8_t* bytes = session_get_rgba(a.text.c_str(), 0);
+      if (first == nullptr) first = bytes;
+      reused = reused && bytes == first;
+      nextRgba(a, 0);
+    }
+  }
+  EXPECT_EQ(frames, 901) << "frames at 0, 33, 66, 100 ... 30000 ms";
+  EXPECT_TRUE(reused);
+}
+
 TEST_F(SyntheticPeerTest, ConfiguredEventsComeOnTimeAfterEachStartAndReconnect) {
   configure(R"({"peer": {"fps": 30, "flow": "none", "events": [
       {"after_ms": 200, "event": {"name": "msgbox", "type": "error"}},

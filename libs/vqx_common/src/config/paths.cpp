@@ -49,7 +49,16 @@ bool is_daemon_postfix(std::string_view postfix) {
 std::filesystem::path config_dir(std::string_view sub_path) {
   const std::filesystem::path home = home_dir();
   if (home.empty()) return {};
-  std::string folder = (home / "Library/Application Support" / bundle_name()).string();
+  // Built as text: the path's own joins split every component again, on each of the daemon's
+  // reads of a configuration file.
+  std::string folder = home.string();
+  if (folder.back() != '/') folder += '/';
+  folder += "Library/Application Support/";
+  if (const std::string bundle = bundle_name(); !bundle.empty() && bundle.front() == '/') {
+    folder = bundle;
+  } else {
+    folder += bundle;
+  }
   if (is_valid_utf8(folder)) replace_all(folder, "Application Support", "Preferences");
   if (!sub_path.empty() && sub_path.front() == '/') return std::string(sub_path);
   if (folder.empty() || folder.back() != '/') folder += '/';

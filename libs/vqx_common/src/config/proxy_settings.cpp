@@ -25,10 +25,11 @@ std::optional<Socks5Server> socks_from_settings(const SettingsMap& settings) {
 }
 
 std::optional<Socks5Server> Config::get_socks() {
-  // Locks in the order override, Config2, default, so the three layers are one snapshot.
-  return override_settings().with_entries([](const SettingsMap::Entries& forced) {
-    if (auto socks = socks_from_settings(forced)) return socks;
-    return config2_record().read([](const Config2& record) {
+  // The three layers as one snapshot, locked in the order of settings_map.h: the record, then
+  // the forced map, then the default one.
+  return config2_record().read([](const Config2& record) {
+    return override_settings().with_entries([&record](const SettingsMap::Entries& forced) {
+      if (auto socks = socks_from_settings(forced)) return socks;
       if (record.socks) return record.socks;
       return socks_from_settings(default_settings());
     });

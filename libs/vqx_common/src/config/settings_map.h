@@ -11,6 +11,9 @@ namespace vqx::config {
 
 // A process-wide map of option texts behind a read-write lock. The custom-client loader fills
 // the maps at start-up; afterwards they are only read, so readers never wait.
+//
+// Lock order, wherever two are held: a configuration record's lock (LazyRecord) before any
+// map's, and among the maps the forced (override) one before the default one.
 class SettingsMap {
  public:
   using Entries = std::map<std::string, std::string, std::less<>>;

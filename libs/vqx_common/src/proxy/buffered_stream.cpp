@@ -40,7 +40,8 @@ stream::IoResult<std::size_t> BufferedStream::read_available(std::span<std::uint
   return count;
 }
 
-asio::awaitable<stream::IoResult<std::size_t>> BufferedStream::read_line(std::vector<std::uint8_t>& line) {
+asio::awaitable<stream::IoResult<std::size_t>> BufferedStream::read_line(std::vector<std::uint8_t>& line,
+                                                                       std::size_t limit) {
   std::size_t added = 0;
   for (;;) {
     if (read_start_ == read_end_) {
@@ -55,7 +56,7 @@ asio::awaitable<stream::IoResult<std::size_t>> BufferedStream::read_line(std::ve
     line.insert(line.end(), begin, stop);
     added += static_cast<std::size_t>(stop - begin);
     read_start_ += static_cast<std::size_t>(stop - begin);
-    if (newline != end) co_return added;
+    if (newline != end || line.size() > limit) co_return added;
   }
 }
 

@@ -24,10 +24,12 @@ class BufferedStream final : public tcp::ByteStream {
   asio::awaitable<stream::IoResult<std::size_t>> write_some(std::span<const std::uint8_t> bytes) override;
   asio::awaitable<stream::Status> flush() override;
   void cancel() override { inner_->cancel(); }
+  void close() override { inner_->close(); }
 
-  // Reads up to and including the next LF (or to the end of the stream) onto `line`; the count
-  // of bytes added, 0 at the end of the stream.
-  asio::awaitable<stream::IoResult<std::size_t>> read_line(std::vector<std::uint8_t>& line);
+  // Reads up to and including the next LF (or to the end of the stream) onto `line`, but stops
+  // once `line` holds more than `limit` bytes, so that a peer that never ends its line cannot
+  // make it grow without bound. The count of bytes added; 0 at the end of the stream.
+  asio::awaitable<stream::IoResult<std::size_t>> read_line(std::vector<std::uint8_t>& line, std::size_t limit);
 
  private:
   asio::awaitable<stream::Status> fill();

@@ -52,15 +52,16 @@ asio::awaitable<Result<std::unique_ptr<BufferedStream>, ProxyError>> http_connec
   std::vector<std::uint8_t> response;
   for (;;) {
     const std::size_t before = response.size();
-    auto read = co_await stream->read_line(response);
+    auto read = co_await stream->read_line(response, kMaxResponseHeaderLength);
     if (!read) co_return ProxyError(std::move(read).error());
     if (*read == 0) co_return ProxyError(ProxyError::EndOfFile{});
+    // Past the limit the line was cut short, so its text cannot be judged.
+    if (response.size() > kMaxResponseHeaderLength) {
+      co_return ProxyError(ProxyError::MaximumResponseHeaderLengthExceeded{response.size()});
+    }
     const std::string_view line(reinterpret_cast<const char*>(response.data() + before), *read);
     if (!is_valid_utf8(line)) {
       co_return ProxyError(stream::IoError(stream::IoErrorKind::InvalidData, "stream did not contain valid UTF-8"));
-    }
-    if (response.size() > kMaxResponseHeaderLength) {
-      co_return ProxyError(ProxyError::MaximumResponseHeaderLengthExceeded{response.size()});
     }
     if (ends_header(response)) break;
   }

@@ -130,7 +130,7 @@ asio::awaitable<Result<ProxyTunnel, AnyError>> connect_through_proxy(const confi
       if (!tunnel) co_return AnyError(std::move(tunnel).error());
       co_return std::move(*tunnel);
     };
-    auto tunnel = co_await run_with_timeout(timeout_ms, [raw] { raw->cancel(); }, exchange());
+    auto tunnel = co_await run_with_timeout(timeout_ms, [raw] { raw->close(); }, exchange());
     if (!tunnel) co_return std::move(tunnel).error();
     co_return ProxyTunnel{std::move(*tunnel), socket_local};
   }
@@ -148,7 +148,7 @@ asio::awaitable<Result<ProxyTunnel, AnyError>> connect_through_proxy(const confi
     if (!done) co_return std::visit([](auto error) { return AnyError(std::move(error)); }, std::move(done).error());
     co_return Result<void, AnyError>();
   };
-  auto done = co_await run_with_timeout(timeout_ms, [raw] { raw->cancel(); }, handshake());
+  auto done = co_await run_with_timeout(timeout_ms, [raw] { raw->close(); }, handshake());
   if (!done) co_return std::move(done).error();
   co_return ProxyTunnel{std::move(bytes), socket_local};
 }

@@ -60,7 +60,7 @@ asio::awaitable<AttemptResult> tls_and_exchange(Tcp::socket socket, std::shared_
     if (!tunnel) co_return AttemptFailure{AnyError(std::move(tunnel).error())};
     co_return std::unique_ptr<tcp::ByteStream>(std::move(*tunnel));
   };
-  co_return co_await run_with_timeout(proxy.timeout_ms, [raw] { raw->cancel(); }, attempt());
+  co_return co_await run_with_timeout(proxy.timeout_ms, [raw] { raw->close(); }, attempt());
 }
 
 // The attempt with the system TLS set-up; no fallback follows it.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include "stream/asio.h"
 #include "stream/io_result.h"
 
@@ -31,6 +33,15 @@ class ByteStream {
 
   // Abandons the reads and writes in progress; they complete with an error.
   virtual void cancel() = 0;
+
+  // The TCP socket itself when nothing sits between it and the stream's reader, so that a
+  // layer above may run its reads and writes on it directly; none for a layered stream.
+  virtual asio::ip::tcp::socket* direct_socket() { return nullptr; }
+
+  // Ends the stream: the reads and writes in progress fail, and so does every later one. A
+  // deadline of a handshake closes rather than cancels, since a peer that always has bytes
+  // ready leaves no read waiting for a cancel to reach.
+  virtual void close() = 0;
 };
 
 }  // namespace vqx::tcp

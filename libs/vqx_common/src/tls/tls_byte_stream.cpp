@@ -35,10 +35,14 @@ asio::awaitable<Result<void, TlsByteStream::HandshakeFailure>> TlsByteStream::ha
 }
 
 asio::awaitable<stream::IoResult<std::size_t>> TlsByteStream::read_some(std::span<std::uint8_t> into) {
+  if (at_end_) co_return std::size_t{0};
   boost::system::error_code error;
   const std::size_t count =
       co_await stream_.async_read_some(asio::buffer(into.data(), into.size()), asio::redirect_error(asio::use_awaitable, error));
-  if (error == asio::error::eof || error == asio::ssl::error::stream_truncated) co_return std::size_t{0};
+  if (error == asio::error::eof || error == asio::ssl::error::stream_truncated) {
+    at_end_ = true;
+    co_return std::size_t{0};
+  }
   if (error) co_return stream::io_error_from(error);
   co_return count;
 }
@@ -58,6 +62,11 @@ asio::awaitable<stream::IoResult<std::size_t>> TlsByteStream::write_some(std::sp
 void TlsByteStream::cancel() {
   boost::system::error_code ignored;
   stream_.next_layer().cancel(ignored);
+}
+
+void TlsByteStream::close() {
+  boost::system::error_code ignored;
+  stream_.next_layer().close(ignored);
 }
 
 }  // namespace vqx::tls

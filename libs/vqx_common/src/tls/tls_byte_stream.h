@@ -40,10 +40,12 @@ class TlsByteStream final : public tcp::ByteStream {
   asio::awaitable<stream::IoResult<std::size_t>> write_some(std::span<const std::uint8_t> bytes) override;
   asio::awaitable<stream::Status> flush() override { co_return stream::Status(); }
   void cancel() override;
+  void close() override;
 
  private:
   std::shared_ptr<asio::ssl::context> context_;  // outlives the session made from it
   asio::ssl::stream<asio::ip::tcp::socket> stream_;
+  bool at_end_ = false;  // the session ended: later reads report it without waiting
 };
 
 }  // namespace vqx::tls

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -7,10 +8,8 @@
 
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/buffer.hpp>
-#include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/role.hpp>
-#include <boost/beast/websocket/rfc6455.hpp>
 
 #include "stream/asio.h"
 #include "tcp/byte_stream.h"
@@ -21,105 +20,112 @@ namespace asio = boost::asio;
 
 // Lets Asio's TLS layer and the WebSocket library run over any tcp::ByteStream: the socket of a
 // direct connection or what a proxy handshake left. Each operation is one coroutine step of the
-// byte stream; cancel() abandons the ones in progress.
+// byte stream; cancel() ends the stream.
+//
+// The libraries call the two operations with a new handler type for every composed operation
+// they run. Only the small step that wraps the handler is made per type; the coroutine that does
+// the work is compiled once, in byte_stream_adapter.cpp.
 class ByteStreamAdapter {
  public:
   using executor_type = asio::any_io_executor;
   using lowest_layer_type = ByteStreamAdapter;
 
-  ByteStreamAdapter(executor_type executor, std::unique_ptr<tcp::ByteStream> bytes)
-      : executor_(std::move(executor)), bytes_(std::make_shared<Shared>(std::move(bytes))) {}
+  ByteStreamAdapter(executor_type executor, std::unique_ptr<tcp::ByteStream> bytes);
 
   executor_type get_executor() const { return executor_; }
   lowest_layer_type& lowest_layer() { return *this; }
   const lowest_layer_type& lowest_layer() const { return *this; }
-  // Abandons the operations in progress and fails every later one: a deadline that has passed
-  // must also stop the steps that were about to start.
-  void cancel() {
-    bytes_->cancelled = true;
-    bytes_->stream->cancel();
-  }
+  // Ends the operations in progress and fails every later one: a deadline that has passed must
+  // also stop the steps that were about to start, and a peer that always has bytes ready must
+  // not keep a read going.
+  void cancel();
+
+  // A handler of the libraries behind one type; called once with the outcome of the operation.
+  class Completion {
+   public:
+    template <class Handler>
+    explicit Completion(Handler handler) : call_(std::make_unique<Holder<Handler>>(std::move(handler))) {}
+    void operator()(boost::system::error_code error, std::size_t count) {
+      auto call = std::move(call_);
+      call->invoke(error, count);
+    }
+
+   private:
+    struct Call {
+      virtual ~Call() = default;
+      virtual void invoke(boost::system::error_code error, std::size_t count) = 0;
+    };
+    template <class Handler>
+    struct Holder final : Call {
+      explicit Holder(Handler h) : handler(std::move(h)) {}
+      void invoke(boost::system::error_code error, std::size_t count) override {
+        Handler local = std::move(handler);
+        std::move(local)(error, count);
+      }
+      Handler handler;
+    };
+    std::unique_ptr<Call> call_;
+  };
+
+  // At most this many buffers of a gather sequence go out in one write; the rest wait for the
+  // next, as a partial write allows.
+  static constexpr std::size_t kMaxGather = 16;
+  using Gather = std::array<asio::const_buffer, kMaxGather>;
 
   template <class MutableBuffers, class Token>
   auto async_read_some(const MutableBuffers& buffers, Token&& token) {
     return asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
         [bytes = bytes_, executor = executor_](auto handler, asio::mutable_buffer into) {
-          asio::co_spawn(
-              executor,
-              [bytes, into]() -> asio::awaitable<Outcome> {
-                if (bytes->cancelled) co_return Outcome{asio::error::operation_aborted, 0};
-                if (into.size() == 0) co_return Outcome{};
-                auto read = co_await bytes->stream->read_some(std::span(static_cast<std::uint8_t*>(into.data()), into.size()));
-                if (!read) co_return Outcome{error_code_of(read.error()), 0};
-                if (*read == 0) co_return Outcome{asio::error::eof, 0};
-                co_return Outcome{{}, *read};
-              },
-              completion(std::move(handler)));
+          start_read(bytes, executor, into, Completion(std::move(handler)));
         },
-        token, first_buffer<asio::mutable_buffer>(buffers));
+        token, first_buffer(buffers));
   }
 
+  // Writes as much of the whole sequence as the stream takes in one call: a message's header
+  // and body, or the lines of a handshake, leave in one send instead of one per buffer.
   template <class ConstBuffers, class Token>
   auto async_write_some(const ConstBuffers& buffers, Token&& token) {
+    auto [from, count] = gather(buffers);
     return asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
-        [bytes = bytes_, executor = executor_](auto handler, asio::const_buffer from) {
-          asio::co_spawn(
-              executor,
-              [bytes, from]() -> asio::awaitable<Outcome> {
-                if (bytes->cancelled) co_return Outcome{asio::error::operation_aborted, 0};
-                if (from.size() == 0) co_return Outcome{};
-                const std::span data(static_cast<const std::uint8_t*>(from.data()), from.size());
-                auto written = co_await bytes->stream->write_some(data);
-                if (!written) co_return Outcome{error_code_of(written.error()), 0};
-                if (*written == 0) co_return Outcome{asio::error::broken_pipe, 0};
-                // Layers above the socket (a proxy's buffer) hold bytes until flushed.
-                auto flushed = co_await bytes->stream->flush();
-                if (!flushed) co_return Outcome{error_code_of(flushed.error()), 0};
-                co_return Outcome{{}, *written};
-              },
-              completion(std::move(handler)));
+        [bytes = bytes_, executor = executor_](auto handler, const Gather& parts, std::size_t parts_count) {
+          start_write(bytes, executor, parts, parts_count, Completion(std::move(handler)));
         },
-        token, first_buffer<asio::const_buffer>(buffers));
+        token, from, count);
   }
 
  private:
-  struct Shared {
-    explicit Shared(std::unique_ptr<tcp::ByteStream> bytes) : stream(std::move(bytes)) {}
-    std::unique_ptr<tcp::ByteStream> stream;
-    bool cancelled = false;
-  };
-  struct Outcome {
-    boost::system::error_code error;
-    std::size_t count = 0;
-  };
+  struct Shared;
 
-  static boost::system::error_code error_code_of(const stream::IoError& error) {
-    if (error.code()) return {error.code().value(), boost::system::system_category()};
-    return asio::error::operation_aborted;
-  }
+  static void start_read(std::shared_ptr<Shared> bytes, executor_type executor, asio::mutable_buffer into,
+                         Completion done);
+  static void start_write(std::shared_ptr<Shared> bytes, executor_type executor, const Gather& parts,
+                          std::size_t count, Completion done);
 
-  template <class Buffer, class Buffers>
-  static Buffer first_buffer(const Buffers& buffers) {
+  template <class Buffers>
+  static asio::mutable_buffer first_buffer(const Buffers& buffers) {
     for (auto it = asio::buffer_sequence_begin(buffers); it != asio::buffer_sequence_end(buffers); ++it) {
-      Buffer buffer(*it);
+      asio::mutable_buffer buffer(*it);
       if (buffer.size() != 0) return buffer;
     }
-    return Buffer();
+    return asio::mutable_buffer();
   }
 
-  template <class Handler>
-  static auto completion(Handler handler) {
-    return [handler = std::move(handler)](std::exception_ptr, Outcome outcome) mutable {
-      std::move(handler)(outcome.error, outcome.count);
-    };
+  template <class Buffers>
+  static std::pair<Gather, std::size_t> gather(const Buffers& buffers) {
+    std::pair<Gather, std::size_t> out{};
+    for (auto it = asio::buffer_sequence_begin(buffers);
+         it != asio::buffer_sequence_end(buffers) && out.second < kMaxGather; ++it) {
+      asio::const_buffer buffer(*it);
+      if (buffer.size() != 0) out.first[out.second++] = buffer;
+    }
+    return out;
   }
 
   executor_type executor_;
   std::shared_ptr<Shared> bytes_;  // shared with the operations in flight and with copies
 };
 
-// How the WebSocket library drops the connection on a protocol failure: the byte stream closes
-// when the adapter goes; until then nothing more is waited for.
+// How the WebSocket library drops the connection on a protocol failure: the byte stream ends.
 inline void beast_close_socket(ByteStreamAdapter& stream) { stream.cancel(); }
 
 // The WebSocket library's closing step for the adapter: nothing to shut down beyond dropping it.

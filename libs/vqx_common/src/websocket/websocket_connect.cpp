@@ -1,7 +1,5 @@
 #include "websocket/websocket_connect.h"
 
-#include <boost/beast/http/field.hpp>
-
 #include "config/config.h"
 #include "log/log.h"
 #include "socket_client/connect.h"
@@ -21,7 +19,6 @@ using proxy::AnyError;
 using stream::IoError;
 using stream::IoErrorKind;
 namespace ssl = asio::ssl;
-namespace http = beast::http;
 
 auto websocket_log() { return log::get("vqx_common::websocket"); }
 
@@ -85,49 +82,19 @@ struct Abandon {
   }
 };
 
-// The opening handshake over `connection`, with exactly the headers the protocol needs.
-template <class Next>
-asio::awaitable<AttemptResult<void>> opening_handshake(BeastConnection<Next>& connection, const HandshakeRequest& request) {
-  auto& socket = connection.socket();
-  socket.set_option(beast::websocket::stream_base::decorator(
-      [](beast::websocket::request_type& message) { message.set(http::field::connection, "Upgrade"); }));
-  beast::websocket::response_type response;
-  boost::system::error_code error;
-  co_await socket.async_handshake(response, request.host, request.target, asio::redirect_error(asio::use_awaitable, error));
-  if (!error) co_return AttemptResult<void>();
-  const unsigned status = response.result_int();
-  if (status != 0 && status != 101) {
-    const std::string description = "HTTP error: " + std::to_string(status) + " " + std::string(response.reason());
-    co_return AttemptFailure::library(description, false, status >= 300 && status <= 399);
-  }
-  co_return AttemptFailure::library(error.message());
-}
-
 // TLS (when set up) and then the opening handshake over a byte stream that reaches the server.
 asio::awaitable<ConnectionResult> handshake_over(std::unique_ptr<tcp::ByteStream> bytes, const TlsSetup& tls_setup,
                                                  const std::string& server_name, const HandshakeRequest& request,
                                                  Abandon& abandon) {
   const auto executor = co_await asio::this_coro::executor;
-  if (!tls_setup.context) {
-    auto connection = std::make_unique<BeastConnection<ByteStreamAdapter>>(nullptr, executor, std::move(bytes));
-    abandon.connection = connection.get();
-    if (abandon.fired) co_return AttemptFailure(IoError::deadline_elapsed());
-    auto shaken = co_await opening_handshake(*connection, request);
-    if (!shaken) co_return std::move(shaken).error();
-    co_return std::unique_ptr<WebSocketConnection>(std::move(connection));
-  }
-  using Tls = ssl::stream<ByteStreamAdapter>;
-  auto connection = std::make_unique<BeastConnection<Tls>>(tls_setup.context, ByteStreamAdapter(executor, std::move(bytes)),
-                                                           *tls_setup.context);
+  auto connection = tls_setup.context ? BeastConnection::over_tls(tls_setup.context, executor, std::move(bytes))
+                                      : BeastConnection::plain(executor, std::move(bytes));
   abandon.connection = connection.get();
   if (abandon.fired) co_return AttemptFailure(IoError::deadline_elapsed());
-  Tls& tls_stream = connection->socket().next_layer();
-  tls::set_server_name(tls_stream.native_handle(), server_name);
-  boost::system::error_code error;
-  co_await tls_stream.async_handshake(ssl::stream_base::client, asio::redirect_error(asio::use_awaitable, error));
-  if (error) co_return AttemptFailure::library(error.message(), tls::certificate_rejected(tls_stream.native_handle()));
-  auto shaken = co_await opening_handshake(*connection, request);
-  if (!shaken) co_return std::move(shaken).error();
+  auto secured = co_await connection->tls_client_handshake(server_name);
+  if (!secured) co_return AttemptFailure::library(secured.error().description, secured.error().certificate_rejected);
+  auto shaken = co_await connection->client_handshake(request.host, request.target);
+  if (!shaken) co_return AttemptFailure::library(shaken.error().description, false, shaken.error().redirect);
   co_return std::unique_ptr<WebSocketConnection>(std::move(connection));
 }
 

@@ -55,6 +55,13 @@ asio::awaitable<stream::Status> WebSocketStream::send_bytes(std::span<const std:
 
 asio::awaitable<Received> WebSocketStream::next(std::optional<stream::Deadline> deadline) {
   const auto executor = co_await asio::this_coro::executor;
+  if (!deadline && !reader_->ready && !reader_->reading) {
+    // Nothing to time: the read runs in this receive, without a timer of its own.
+    auto reader = reader_;
+    reader->reading = true;
+    reader->ready.emplace(co_await reader->connection->read());
+    reader->reading = false;
+  }
   if (!reader_->ready && !reader_->reading) {
     // The read runs on its own, so that a receive that times out leaves it running for the next.
     reader_->reading = true;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
+#include <cmath>
 
 #include "base/observable_values.h"
 #include "common/window_context/window_context.h"
@@ -192,6 +193,32 @@ void ImagePaint::paintImage(QPainter& painter, const ImagePaintLayout& layout) {
   painter.setClipRect(QRectF(QPointF(0, 0), layout.size));
   ImagePainter{&*image, 0, 0, scale}.paint(painter);
   painter.restore();
+}
+
+std::optional<QRect> ImagePaint::coveredByImage() const {
+  if (ffi_->canvasModel().scale() <= 0) return std::nullopt;
+  const ImagePaintLayout now = layout();
+  if (now.render != ImageRender::scrollAutoImage && now.render != ImageRender::scrollbarImage) return std::nullopt;
+  const std::optional<QImage>& image = ffi_->imageModel().image();
+  if (!image || image->isNull() || image->hasAlphaChannel()) return std::nullopt;
+  const double scale = imageScale();
+  QRectF drawn;
+  if (now.render == ImageRender::scrollAutoImage) {
+    const CanvasModel& canvas = ffi_->canvasModel();
+    const std::optional<QPoint> at = ImagePainter{&*image, canvas.x() / scale, canvas.y() / scale, scale}.origin();
+    if (!at) return std::nullopt;
+    drawn = QRectF(QPointF(*at) * scale, QSizeF(image->size()) * scale);
+  } else {
+    const QPointF shift = scrollShift(now);
+    drawn = QRectF(shift, QSizeF(image->size()) * scale).intersected(QRectF(shift, now.size));
+  }
+  // Only pixels the image covers whole: a scaled image's edge may be blended with what lies
+  // under it.
+  const double inset = scale == 1 ? 0 : 1;
+  const QPoint topLeft(static_cast<int>(std::ceil(drawn.left() + inset)), static_cast<int>(std::ceil(drawn.top() + inset)));
+  const QPoint end(static_cast<int>(std::floor(drawn.right() - inset)), static_cast<int>(std::floor(drawn.bottom() - inset)));
+  if (end.x() <= topLeft.x() || end.y() <= topLeft.y()) return std::nullopt;
+  return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
 }
 
 void ImagePaint::paintTextures(QPainter& painter, const ImagePaintLayout& layout) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <QSizeF>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "desktop/pages/remote_page/image_paint_layout.h"
 
@@ -57,6 +59,9 @@ class ImagePaint : public QObject {
   // Brings the scroll bars in line with the layout of the view's current size.
   void sync();
   void paint(QPainter& painter);
+  // Where paint() covers the view with frame pixels (whole pixels only, in view coordinates);
+  // none when it draws no frame image. The rest of the view is the page's to fill.
+  std::optional<QRect> coveredByImage() const;
 
   // Linux peer with all displays shown: the pointer at `pos` in the view picks the cursor's
   // display scale. True when that scale changed.

@@ -5,8 +5,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include "common/window_context/window_context.h"
@@ -86,7 +88,8 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
       grab_(*this, lifecycleOf(QGuiApplication::applicationState())),
       wakelockKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   setObjectName(QStringLiteral("RemotePage"));
-  setAutoFillBackground(true);
+  // The page paints every pixel itself: the frame, and black only where the frame is not.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
@@ -348,10 +351,12 @@ std::unique_ptr<FrameTicker> RemotePage::createTicker(std::function<void(std::ch
 int RemotePage::currentDisplay() const { return ffi()->ffiModel().pi().currentDisplay; }
 
 void RemotePage::paintEvent(QPaintEvent* event) {
-  QWidget::paintEvent(event);
   // Nothing before the first layout gave the view a size.
   if (width() <= 0 || height() <= 0) return;
   QPainter painter(this);
+  QRegion margins(event->rect());
+  if (const std::optional<QRect> covered = imagePaint_->coveredByImage()) margins -= *covered;
+  for (const QRect& margin : margins) painter.fillRect(margin, Qt::black);
   imagePaint_->paint(painter);
 }
 

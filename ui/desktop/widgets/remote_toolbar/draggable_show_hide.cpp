@@ -46,11 +46,12 @@ class StripButton : public QAbstractButton {
       hover.setAlphaF(0.15);
       painter.fillRect(rect(), hover);
     }
-    painter.drawPixmap(0, 0, toolbarIcon(svg_, palette().color(QPalette::WindowText), kIcon, devicePixelRatioF()));
+    painter.drawPixmap(0, 0, picture_.get(svg_, palette().color(QPalette::WindowText), kIcon, devicePixelRatioF()));
   }
 
  private:
   QString svg_;
+  ToolbarPicture picture_;
 };
 
 // The drag grip; its pointer steps go to the strip in page coordinates.
@@ -68,7 +69,7 @@ class DragGrip : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, toolbarIcon(svg_, palette().color(QPalette::WindowText), kIcon, devicePixelRatioF()));
+    painter.drawPixmap(0, 0, picture_.get(svg_, palette().color(QPalette::WindowText), kIcon, devicePixelRatioF()));
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;
@@ -89,6 +90,7 @@ class DragGrip : public QWidget {
   }
   DraggableShowHide* strip_;
   QString svg_;
+  ToolbarPicture picture_;
 };
 
 QString chevron(ToolbarEdge edge, bool collapsed) {
@@ -199,29 +201,31 @@ void DraggableShowHide::refresh() {
 
 void DraggableShowHide::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  // Square corners on the docking edge's side, rounded ones towards the page.
-  const bool roundTop = edge_ == ToolbarEdge::bottom || edge_ == ToolbarEdge::left || edge_ == ToolbarEdge::right;
-  const bool roundBottom = edge_ == ToolbarEdge::top || edge_ == ToolbarEdge::left || edge_ == ToolbarEdge::right;
-  const bool roundLeft = edge_ != ToolbarEdge::left;
-  const bool roundRight = edge_ != ToolbarEdge::right;
-  auto r = [&](bool a, bool b) { return a && b ? kRadius : 0.0; };
-  const double tl = r(roundTop, roundLeft), tr = r(roundTop, roundRight), br = r(roundBottom, roundRight),
-               bl = r(roundBottom, roundLeft);
-  QPainterPath path;
-  path.moveTo(box.left() + tl, box.top());
-  path.lineTo(box.right() - tr, box.top());
-  path.quadTo(box.right(), box.top(), box.right(), box.top() + tr);
-  path.lineTo(box.right(), box.bottom() - br);
-  path.quadTo(box.right(), box.bottom(), box.right() - br, box.bottom());
-  path.lineTo(box.left() + bl, box.bottom());
-  path.quadTo(box.left(), box.bottom(), box.left(), box.bottom() - bl);
-  path.lineTo(box.left(), box.top() + tl);
-  path.quadTo(box.left(), box.top(), box.left() + tl, box.top());
-  painter.fillPath(path, palette().color(QPalette::Window));
-  painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-  painter.drawPath(path);
+  background_.paint(*this, painter, static_cast<qint64>(edge_), [this](QPainter& onto) {
+    onto.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Square corners on the docking edge's side, rounded ones towards the page.
+    const bool roundTop = edge_ == ToolbarEdge::bottom || edge_ == ToolbarEdge::left || edge_ == ToolbarEdge::right;
+    const bool roundBottom = edge_ == ToolbarEdge::top || edge_ == ToolbarEdge::left || edge_ == ToolbarEdge::right;
+    const bool roundLeft = edge_ != ToolbarEdge::left;
+    const bool roundRight = edge_ != ToolbarEdge::right;
+    auto r = [&](bool a, bool b) { return a && b ? kRadius : 0.0; };
+    const double tl = r(roundTop, roundLeft), tr = r(roundTop, roundRight), br = r(roundBottom, roundRight),
+                 bl = r(roundBottom, roundLeft);
+    QPainterPath path;
+    path.moveTo(box.left() + tl, box.top());
+    path.lineTo(box.right() - tr, box.top());
+    path.quadTo(box.right(), box.top(), box.right(), box.top() + tr);
+    path.lineTo(box.right(), box.bottom() - br);
+    path.quadTo(box.right(), box.bottom(), box.right() - br, box.bottom());
+    path.lineTo(box.left() + bl, box.bottom());
+    path.quadTo(box.left(), box.bottom(), box.left(), box.bottom() - bl);
+    path.lineTo(box.left(), box.top() + tl);
+    path.quadTo(box.left(), box.top(), box.left() + tl, box.top());
+    onto.fillPath(path, palette().color(QPalette::Window));
+    onto.setPen(QPen(palette().color(QPalette::Mid), 1));
+    onto.drawPath(path);
+  });
 }
 
 void DraggableShowHide::gripPressed(QPointF pagePos) {

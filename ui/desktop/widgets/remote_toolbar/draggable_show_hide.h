@@ -9,6 +9,7 @@
 #include "common/translate/translate.h"
 #include "desktop/widgets/remote_toolbar/toolbar_drag.h"
 #include "desktop/widgets/remote_toolbar/toolbar_edge.h"
+#include "desktop/widgets/remote_toolbar/toolbar_icons.h"
 
 class QAbstractButton;
 class QBoxLayout;
@@ -77,6 +78,7 @@ class DraggableShowHide : public QWidget {
   QPointF imageGrab_;
   std::optional<QPointF> pressedAt_;
   bool dragStarted_ = false;
+  CachedBackground background_;
 };
 
 }  // namespace marovane::ui

@@ -16,6 +16,7 @@
 #include "desktop/widgets/remote_toolbar/toolbar_bar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_docking.h"
 #include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
+#include "desktop/widgets/remote_toolbar/toolbar_icons.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "desktop/widgets/remote_toolbar/toolbar_theme.h"
 #include "generated_bridge/bridge_result.h"
@@ -39,11 +40,16 @@ class BarFrame : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    background_.paint(*this, painter, 0, [this](QPainter& onto) {
+      onto.setRenderHint(QPainter::Antialiasing);
+      onto.setPen(QPen(palette().color(QPalette::Mid), 1));
+      onto.setBrush(palette().color(QPalette::Window));
+      onto.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    });
   }
+
+ private:
+  CachedBackground background_;
 };
 
 // The bar scrolls along its edge when the page is too small for it; otherwise it is just its size.

@@ -1,6 +1,7 @@
 #include "desktop/widgets/remote_toolbar/toolbar_icons.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <QSvgRenderer>
 #include <map>
 
@@ -78,6 +79,35 @@ QPixmap toolbarIcon(const QString& assetPath, const QColor& color, int size, qre
   QPixmap pixmap = QPixmap::fromImage(image);
   pixmap.setDevicePixelRatio(devicePixelRatio);
   return pixmap;
+}
+
+const QPixmap& ToolbarPicture::get(const QString& assetPath, const QColor& color, int size, qreal devicePixelRatio) {
+  if (pixmap_.isNull() || assetPath != path_ || color != color_ || size != size_ || devicePixelRatio != ratio_) {
+    pixmap_ = toolbarIcon(assetPath, color, size, devicePixelRatio);
+    path_ = assetPath;
+    color_ = color;
+    size_ = size;
+    ratio_ = devicePixelRatio;
+  }
+  return pixmap_;
+}
+
+void CachedBackground::paint(const QWidget& widget, QPainter& painter, qint64 variant,
+                             const std::function<void(QPainter&)>& draw) {
+  const qreal ratio = widget.devicePixelRatioF();
+  const qint64 palette = widget.palette().cacheKey();
+  if (pixmap_.isNull() || widget.size() != size_ || ratio != ratio_ || palette != palette_ || variant != variant_) {
+    size_ = widget.size();
+    ratio_ = ratio;
+    palette_ = palette;
+    variant_ = variant;
+    pixmap_ = QPixmap(size_ * ratio);
+    pixmap_.setDevicePixelRatio(ratio);
+    pixmap_.fill(Qt::transparent);
+    QPainter onto(&pixmap_);
+    draw(onto);
+  }
+  painter.drawPixmap(0, 0, pixmap_);
 }
 
 }  // namespace marovane::ui

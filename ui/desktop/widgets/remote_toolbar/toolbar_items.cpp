@@ -117,7 +117,7 @@ void IconMenuButton::paintEvent(QPaintEvent*) {
   path.addRoundedRect(square, 8, 8);
   painter.fillPath(path, currentColor());
   if (!look_.icon && !look_.svg.isEmpty()) {
-    const QPixmap picture = toolbarIcon(look_.svg, Qt::white, 24, devicePixelRatioF());
+    const QPixmap& picture = picture_.get(look_.svg, Qt::white, 24, devicePixelRatioF());
     painter.drawPixmap(QPointF(square.center().x() - 12, square.center().y() - 12), picture);
   }
 }

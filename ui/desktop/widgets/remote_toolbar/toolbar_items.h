@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "desktop/widgets/menu/menu_entry_base.h"
+#include "desktop/widgets/remote_toolbar/toolbar_icons.h"
 #include "desktop/widgets/remote_toolbar/toolbar_menu_records.h"
 
 namespace marovane::ui {
@@ -62,6 +63,7 @@ class IconMenuButton : public QAbstractButton {
   QRectF box() const;
   IconMenuLook look_;
   bool column_ = false;
+  ToolbarPicture picture_;
 };
 
 // A toolbar icon in the accent colour that opens a menu; its entries are built each time it

@@ -120,6 +120,15 @@ TEST(ParseResolutionsTest, UnreadableTextGivesNoneAndALogLine) {
   }
 }
 
+// A peer's "features" never throws: only a JSON true turns privacy mode on.
+TEST(DecodeFeaturesTest, OnlyATrueValueTurnsPrivacyModeOn) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {R"({"privacy_mode":true})", true}, {R"({"privacy_mode":false})", false}, {R"({"privacy_mode":"yes"})", false},
+      {R"({"privacy_mode":1})", false},   {R"([true])", false},                 {"not json", false},
+      {"", false}};
+  for (const auto& [text, on] : cases) EXPECT_EQ(decodeFeatures(QString::fromUtf8(text)).privacyMode, on) << text;
+}
+
 TEST(DisplayTest, EqualityAndOriginalResolution) {
   Display a{.x = 10, .y = 20, .width = 1920, .height = 1080, .cursorEmbedded = false};
   Display b = a;

@@ -13,9 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "protos/rendezvous_envelope.h"
 #include "socket_client/stream_connect/connect_stream.h"
 #include "socket_client/transport_probe/webrtc_signalling.h"
+#include "stream/deadline.h"
 #include "webrtc/setup.h"
 
 namespace {
@@ -99,9 +102,15 @@ asio::awaitable<Step> nat_test(stream::TransportStream& stream, const Options& o
   const auto local = stream.transport().local_address();
   auto sent = co_await stream.send(protos::RendezvousEnvelope(protos::NatTestRequest{}));
   if (!sent) co_return Failure{sent.error().message()};
-  auto received = co_await stream.next_timeout(options.timeout_ms);
-  if (!received) co_return Failure(std::string("no answer within the time-out"));
-  if (!*received) co_return Failure{received->error().message()};
+  // The transport's own receive tells an end of the stream from a time-out.
+  auto received = co_await stream.transport().next(stream::deadline_after(options.timeout_ms));
+  if (!received) {
+    if (received.error().kind() == stream::IoErrorKind::DeadlineElapsed) {
+      co_return Failure(std::string("no answer within the time-out"));
+    }
+    co_return Failure{received.error().message()};
+  }
+  if (!*received) co_return Failure(std::string("the server closed the connection"));
   auto envelope = protos::RendezvousEnvelope::merge_from((*received)->bytes());
   const protos::NatTestResponse* response = envelope ? envelope->get<protos::NatTestResponse>() : nullptr;
   if (response == nullptr) co_return Failure(std::string("the answer is no NatTestResponse"));
@@ -164,22 +173,41 @@ int main(int argc, char** argv) {
   if (!options->ice_local.empty()) webrtc::set_ice_gathering_address_for_testing(options->ice_local);
   asio::io_context io;
   int exit_code = 0;
+  auto fail = [&exit_code](const std::string& message) {
+    std::cout << "error: " << message << std::endl;
+    exit_code = 1;
+  };
+  // Whatever the probe throws (memory exhausted by a peer) is a failure with its reason, never
+  // a silent success.
+  auto report_thrown = [&fail](std::exception_ptr thrown) {
+    if (!thrown) return;
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      fail("out of memory");
+    } catch (const std::exception& error) {
+      fail(error.what());
+    }
+  };
   asio::co_spawn(
       io,
       [&]() -> asio::awaitable<void> {
         for (std::uint64_t i = 0; i < options->count; ++i) {
           auto line = co_await probe(*options);
           if (!line) {
-            std::cout << "error: " << line.error().message << std::endl;
-            exit_code = 1;
+            fail(line.error().message);
             break;
           }
           std::cout << *line << std::endl;
         }
         io.stop();  // signalling tasks of a WebRTC stream may still wait
       },
-      asio::detached);
-  io.run();
+      report_thrown);
+  try {
+    io.run();
+  } catch (...) {
+    report_thrown(std::current_exception());
+  }
   // Background work of the WebRTC runtime may still run: leave without tearing down statics
   // under it.
   std::cout.flush();

@@ -8,22 +8,19 @@
 #include <string>
 #include <vector>
 
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/websocket/stream.hpp>
-
 #include "stream/session_keys.h"
 #include "vqx_common/testing/config_test_home.h"
 #include "vqx_common/testing/loopback_server.h"
 #include "vqx_common/testing/run_to_completion.h"
+#include "vqx_common/testing/websocket_server.h"
 #include "websocket/beast_connection.h"
 #include "websocket/websocket_connect.h"
 
 namespace vqx::websocket {
 namespace {
 
-namespace beast = boost::beast;
 using Bytes = std::vector<std::uint8_t>;
-using Server = beast::websocket::stream<asio::ip::tcp::socket>;
+using Server = BeastConnection;
 using tcp::testing::run_to_completion;
 using tcp::testing::value_or_throw;
 
@@ -37,14 +34,25 @@ const stream::KeyExchangeTranscript kTranscript{Bytes(32, 1), Bytes(32, 2), 1, 1
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 Bytes frame_bytes(const stream::Frame& frame) { return Bytes(frame.bytes().begin(), frame.bytes().end()); }
 
-asio::awaitable<void> send_binary(Server& server, const Bytes& bytes) {
-  server.binary(true);
-  co_await server.async_write(asio::buffer(bytes), asio::use_awaitable);
+// A step of the scripted server; a failed one ends its script.
+void ok_or_throw(const Result<void, LibraryError>& step) {
+  if (!step.ok()) throw std::runtime_error(step.error().text);
 }
 
-asio::awaitable<void> send_text(Server& server, std::string_view text) {
-  server.text(true);
-  co_await server.async_write(asio::buffer(text.data(), text.size()), asio::use_awaitable);
+asio::awaitable<void> send_binary(Server& server, const Bytes& bytes) { ok_or_throw(co_await server.write_binary(bytes)); }
+
+asio::awaitable<void> send_text(Server& server, std::string_view text) { ok_or_throw(co_await server.write_text(text)); }
+
+asio::awaitable<void> send_control(Server& server, Server::Control control) {
+  ok_or_throw(co_await server.write_control(control));
+}
+
+// The next message the client sent.
+asio::awaitable<Bytes> receive(Server& server) {
+  auto message = co_await server.read();
+  if (!message.ok() || !message->has_value()) throw std::runtime_error("no message from the client");
+  const auto bytes = (*message)->bytes.bytes();
+  co_return Bytes(bytes.begin(), bytes.end());
 }
 
 class WebSocketStreamTest : public config::testing::ConfigTestHome {
@@ -56,17 +64,14 @@ class WebSocketStreamTest : public config::testing::ConfigTestHome {
     asio::io_context io;
     tcp::testing::LoopbackServer server(
         io.get_executor(), [&script](asio::ip::tcp::socket socket) -> asio::awaitable<void> {
-          Server peer(std::move(socket));
-          boost::system::error_code error;
-          co_await peer.async_accept(asio::redirect_error(asio::use_awaitable, error));
-          if (error) co_return;
+          auto peer = co_await websocket::testing::accept_connection(std::move(socket), {});
+          if (!peer) co_return;
           try {
-            co_await script(peer);
+            co_await script(*peer);
           } catch (const std::exception&) {
             co_return;
           }
-          beast::flat_buffer buffer;
-          co_await peer.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+          co_await peer->read();
         });
     const std::string url = "ws://127.0.0.1:" + std::to_string(server.endpoint().port()) + "/ws/id";
     run_to_completion(io, [&]() -> asio::awaitable<void> {
@@ -83,10 +88,8 @@ TEST_F(WebSocketStreamTest, OneFramePerBinaryMessageAndTextBeforeKeying) {
         co_await send_binary(server, bytes_of("first"));
         co_await send_text(server, "plain text");
         co_await send_binary(server, Bytes());
-        beast::flat_buffer buffer;
-        co_await server.async_read(buffer, asio::use_awaitable);  // echo one message back
-        co_await send_binary(server, Bytes(static_cast<const std::uint8_t*>(buffer.cdata().data()),
-                                           static_cast<const std::uint8_t*>(buffer.cdata().data()) + buffer.size()));
+        const Bytes echo = co_await receive(server);  // echo one message back
+        co_await send_binary(server, echo);
       },
       [](WebSocketStream& stream) -> asio::awaitable<void> {
         EXPECT_EQ(frame_bytes(*value_or_throw(co_await stream.next(std::nullopt))), bytes_of("first"));
@@ -100,10 +103,10 @@ TEST_F(WebSocketStreamTest, OneFramePerBinaryMessageAndTextBeforeKeying) {
 TEST_F(WebSocketStreamTest, PingsAndPongsNeverSurfaceAndCloseEndsTheStream) {
   run(
       [](Server& server) -> asio::awaitable<void> {
-        co_await server.async_ping({}, asio::use_awaitable);
-        co_await server.async_pong({}, asio::use_awaitable);
+        co_await send_control(server, Server::Control::Ping);
+        co_await send_control(server, Server::Control::Pong);
         co_await send_binary(server, bytes_of("after control"));
-        co_await server.async_close(beast::websocket::close_code::normal, asio::use_awaitable);
+        co_await send_control(server, Server::Control::Close);
       },
       [](WebSocketStream& stream) -> asio::awaitable<void> {
         EXPECT_EQ(frame_bytes(*value_or_throw(co_await stream.next(std::nullopt))), bytes_of("after control"));
@@ -115,10 +118,8 @@ TEST_F(WebSocketStreamTest, KeyedTextIsRefusedAndSealedMessagesOpen) {
   run(
       [](Server& server) -> asio::awaitable<void> {
         auto peer = value_or_throw(stream::derive_session_keys(test_key(), false, kTranscript));
-        beast::flat_buffer buffer;
-        co_await server.async_read(buffer, asio::use_awaitable);  // the client's sealed hello
-        auto record = ByteBuffer::copy_of(
-            std::span(static_cast<const std::uint8_t*>(buffer.cdata().data()), buffer.size()));
+        const Bytes hello = co_await receive(server);  // the client's sealed hello
+        auto record = ByteBuffer::copy_of(hello);
         tcp::testing::ok_or_throw(peer.decrypt_record(record));
         co_await send_text(server, "not sealed");
         const auto sealed = peer.encrypt_record(record.bytes());
@@ -144,7 +145,7 @@ TEST_F(WebSocketStreamTest, AnOversizedMessageFailsBeforeItIsBuffered) {
         std::array<std::uint8_t, 10> header{0x82, 127};
         const std::uint64_t length = kMaxMessageLength + 1;
         for (int i = 0; i < 8; ++i) header[2 + i] = static_cast<std::uint8_t>(length >> (56 - 8 * i));
-        co_await asio::async_write(server.next_layer(), asio::buffer(header), asio::use_awaitable);
+        ok_or_throw(co_await server.write_beneath(header));
       },
       [](WebSocketStream& stream) -> asio::awaitable<void> {
         const auto refused = co_await stream.next(std::nullopt);
@@ -156,8 +157,7 @@ TEST_F(WebSocketStreamTest, AnOversizedMessageFailsBeforeItIsBuffered) {
 TEST_F(WebSocketStreamTest, AReceiveThatTimesOutLosesNothing) {
   run(
       [](Server& server) -> asio::awaitable<void> {
-        beast::flat_buffer buffer;
-        co_await server.async_read(buffer, asio::use_awaitable);  // "go"
+        co_await receive(server);  // "go"
         co_await send_binary(server, bytes_of("late"));
       },
       [](WebSocketStream& stream) -> asio::awaitable<void> {

@@ -6,8 +6,10 @@
 // frame (BM_RawDrawImage). The whole camera view (BM_CameraImagePaint) does the same through a
 // camera page's session; goal: within 1.2 times BM_RawDrawImage.
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -51,29 +53,44 @@ void runToEnd(Task task) {
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The peer's display is 1920x1080, shown whole.
-void showFullHd(FFI& ffi) {
-  marovane::ui::Display display;
-  display.width = kWidth;
-  display.height = kHeight;
-  ffi.ffiModel().pi().setDisplays({display});
+// The stand-in's peer for the sessions below: one 1920x1080 display and one 1920x1080 camera,
+// frames only when posted. Set before the core first reads its configuration.
+void configurePeer(const QTemporaryDir& home) {
+  const QString path = home.filePath(QStringLiteral("standin.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) std::abort();
+  file.write(QStringLiteral(R"({"peer": {"fps": 0, "displays": [{"x": 0, "y": 0, "width": %1, "height": %2}],)"
+                            R"( "cameras": [{"width": %1, "height": %2}]}})")
+                 .arg(kWidth)
+                 .arg(kHeight)
+                 .toUtf8());
+  file.close();
+  qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
 }
 
-// One window on the stand-in core with a started session whose display is 1920x1080.
+// Waits for the peer's opening events, which tell its 1920x1080 display.
+void awaitFullHd(FFI& ffi) {
+  while (!ffi.ffiModel().pi().isSet()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const auto rect = ffi.ffiModel().pi().getDisplayRect(0);
+  if (!rect || rect->width() != kWidth || rect->height() != kHeight) std::abort();
+}
+
+// One window on the stand-in core with a started session whose peer reported its 1920x1080
+// display.
 struct Session {
   Session() {
     qputenv("HOME", home.path().toUtf8());
+    configurePeer(home);
     mvtest_use_manual_clock(1);
     runToEnd(context.platformFFI().init(QStringLiteral("main")));
     ffi = FFI::create(context);
     FfiStartArgs args;
     args.id = QStringLiteral("123");
     runToEnd(ffi->start(args));
-    showFullHd(*ffi);
     sessionId = ffi->sessionId().toString(QUuid::WithoutBraces).toStdString();
-    // The synthetic peer's opening frame is not handled here: give it back.
+    // The peer's opening events tell the display; frames come only when posted.
     mvtest_wait_idle();
-    context.platformFFI().nextRgba(ffi->sessionId(), 0);
+    awaitFullHd(*ffi);
   }
   QTemporaryDir home;
   WindowContext context;
@@ -81,11 +98,18 @@ struct Session {
   std::string sessionId;
 };
 
+// The copy alone, from a slot that was just filled from another buffer, as the core's slot is
+// before each Rgba item below: the memory is in the same state for both.
 void BM_Memcpy(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = frameBytes();
+  std::vector<std::uint8_t> slot(kBytes);
   std::vector<std::uint8_t> target(kBytes);
   for (auto _ : state) {
-    std::memcpy(target.data(), bytes.data(), kBytes);
+    state.PauseTiming();
+    std::memcpy(slot.data(), bytes.data(), kBytes);
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+    std::memcpy(target.data(), slot.data(), kBytes);
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
   }
@@ -116,9 +140,8 @@ struct ShownFrame {
 struct CameraSession {
   explicit CameraSession(Session& window)
       : page(window.context, QJsonObject{{QStringLiteral("id"), QStringLiteral("456")}}, QUuid::createUuid()) {
-    showFullHd(*page.ffi());
     mvtest_wait_idle();
-    window.context.platformFFI().nextRgba(page.ffi()->sessionId(), 0);
+    awaitFullHd(*page.ffi());
   }
   ViewCameraPage page;
 };
@@ -136,9 +159,14 @@ void BM_RgbaItemToImage(benchmark::State& state) {
   const auto sessionId = session.ffi->sessionId();
   // The first frame's steps wait on the core; they are done before the timing starts.
   ShownFrame primed(session, 100);
+  std::vector<std::uint8_t> posted = bytes;
+  std::uint8_t stamp = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (mvtest_post_frame(session.sessionId.c_str(), 0, bytes.data(), static_cast<std::int64_t>(kBytes)) != 1) {
+    // Each frame differs in its first pixel, which must then be the image's: a frame the model
+    // refused (a size it does not expect) would cost nothing and time nothing.
+    posted[0] = ++stamp;
+    if (mvtest_post_frame(session.sessionId.c_str(), 0, posted.data(), static_cast<std::int64_t>(kBytes)) != 1) {
       state.SkipWithError("the core holds no free frame slot");
       break;
     }
@@ -152,6 +180,14 @@ void BM_RgbaItemToImage(benchmark::State& state) {
     // Completes at once for every frame after the first: nothing waits once an image is shown.
     auto handled = session.ffi->imageModel().onRgba(0, *frame);
     benchmark::DoNotOptimize(handled);
+    state.PauseTiming();
+    const std::optional<QImage>& image = session.ffi->imageModel().image();
+    const bool taken = image && image->width() == kWidth && image->constBits()[0] == stamp;
+    state.ResumeTiming();
+    if (!taken) {
+      state.SkipWithError("the frame was not taken into the image");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }

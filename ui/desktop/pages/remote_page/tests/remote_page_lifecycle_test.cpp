@@ -186,7 +186,7 @@ TEST_F(RemotePageLifecycleTest, AWaylandPeerEndsInTheMapKeyboardMode) {
   }
 }
 
-TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingAndSetTheCursorNoMore) {
+TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingSetTheCursorNoMoreAndShareOneImage) {
   usePeer(Json::object());
   auto page = openPage();
   page->resize(1200, 600);
@@ -205,6 +205,8 @@ TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingAndSetTheCursorNoMor
   const int rebuilds = page->imagePaint().rebuilds();
   const int cursorSets = page->nativeCursorSets();
   EXPECT_EQ(rebuilds, 1);
+  const uchar* pixels = page->ffi()->imageModel().image()->constBits();
+  const QImage first = page->ffi()->imageModel().image()->copy();
   for (int i = 0; i < 100; ++i) {
     const int before = frames;
     ASSERT_EQ(mvtest_step_peer(session.c_str()), 1);
@@ -213,6 +215,10 @@ TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingAndSetTheCursorNoMor
   }
   EXPECT_EQ(page->imagePaint().rebuilds(), rebuilds);
   EXPECT_EQ(page->nativeCursorSets(), cursorSets);
+  // Every frame went into the one image, which shows the last (its mark has moved on).
+  const QImage& image = *page->ffi()->imageModel().image();
+  EXPECT_EQ(image.constBits(), pixels);
+  EXPECT_NE(image, first);
 }
 
 TEST_F(RemotePageLifecycleTest, TheScrollBarsOfAnOverflowingImageRefuseTheUserWhileThePointerIsOverIt) {

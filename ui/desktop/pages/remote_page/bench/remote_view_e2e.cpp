@@ -1,0 +1,318 @@
+// remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]: the frame path end to end.
+// The stand-in's peer sends frames of one display at 30 a second to a remote page shown offscreen at the
+// frame's size, on the real clock: each Rgba item is handled, copied into the session's image,
+// given back and painted. The UI thread's CPU time per painted frame is set beside the floor
+// measured in the same run: one memcpy of the frame and one raw drawImage of it, painted through
+// a bare window of the same size. Goal: within 1.3 times. Without --size it runs itself once per size
+// (1920x1080 and 3840x2160, each in a fresh process) and prints "ratio WIDTHxHEIGHT R" per size.
+//
+// With --msgboxes N the peer also sends N "msgbox" events at the start, each with a text of its
+// own; the run prints the frames painted and the process's peak RSS. Without --size it then runs
+// 20 and 2000 of them at 1920x1080 for at least 10 s and prints "msgboxes rss R frames A B": the
+// peak RSS of the 2000 over that of the 20 (goal: within 2 times) and the frames each painted.
+#include <sys/resource.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QUuid>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/widgets/overlay_dialog_manager.h"
+#include "common/window_context/window_context.h"
+#include "desktop/pages/remote_page/remote_page.h"
+#include "libmarovane_test_controls.h"
+#include "models/canvas_model/canvas_model.h"
+#include "models/canvas_model/canvas_window.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/session_model/ffi.h"
+
+namespace {
+
+using namespace marovane::ui;
+
+constexpr int kFps = 30;
+
+double threadCpuNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// Runs the event loop, waiting for events rather than polling, until `done` holds or `limitMs`
+// passes; false on the time limit.
+template <typename Done>
+bool pumpUntil(Done done, int limitMs = 10'000) {
+  QEventLoop loop;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (done() || elapsed.elapsed() > limitMs) loop.quit();
+  });
+  check.start(5);
+  if (!done()) loop.exec();
+  return done();
+}
+
+// Counts the paints of the page that had a frame to draw.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(RemotePage& page) : page_(page) { page.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &page_ && event->type() == QEvent::Paint && page_.ffi()->imageModel().image()) ++paints;
+    return false;
+  }
+
+ private:
+  RemotePage& page_;
+};
+
+// A bare window that draws one image at its corner and nothing else.
+class FloorView : public QWidget {
+ public:
+  explicit FloorView(const QImage& image) : image_(image) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), image_);
+  }
+
+ private:
+  const QImage& image_;
+};
+
+// The least a frame can cost the UI thread: one memcpy of it into an image and one raw
+// drawImage, painted through a bare window of the same size on the same platform. As for the
+// page, each frame is drawn just before by another thread, as the peer draws its frames.
+class FloorRig {
+ public:
+  FloorRig(int width, int height)
+      : bytes_(std::size_t(width) * height * 4), frame_(bytes_), image_(width, height, QImage::Format_RGB32), view_(image_) {
+    view_.resize(width, height);
+    view_.show();
+    // Row by row, as the stand-in's peer draws its frames.
+    peer_ = std::thread([this, stride = std::size_t(width) * 4] {
+      std::vector<std::uint8_t> row(stride);
+      for (std::uint8_t shade = 0;; ++shade) {
+        taken_.acquire();
+        if (stop_) return;
+        std::fill(row.begin(), row.end(), shade);
+        for (std::size_t at = 0; at < bytes_; at += stride) std::memcpy(frame_.data() + at, row.data(), stride);
+        drawn_.release();
+      }
+    });
+  }
+  ~FloorRig() {
+    stop_ = true;
+    taken_.release();
+    peer_.join();
+  }
+
+  // The UI thread's CPU per frame over `rounds` frames, in nanoseconds.
+  double perFrameNs(int rounds) {
+    double used = 0;
+    for (int i = 0; i < rounds; ++i) {
+      taken_.release();
+      drawn_.acquire();
+      const double cpu = threadCpuNs();
+      std::memcpy(image_.bits(), frame_.data(), bytes_);
+      view_.repaint();
+      used += threadCpuNs() - cpu;
+    }
+    return used / rounds;
+  }
+
+ private:
+  std::size_t bytes_;
+  std::vector<std::uint8_t> frame_;
+  QImage image_;
+  FloorView view_;
+  std::binary_semaphore drawn_{0}, taken_{0};
+  std::atomic<bool> stop_ = false;
+  std::thread peer_;
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Peak resident memory of the process, in KiB.
+long peakRssKib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The page's and the floor's UI-thread CPU per frame, in alternating segments over `seconds`:
+// both meet the same load of the machine. With `msgboxes`, the page's frames and the peak RSS
+// while the peer's message boxes come. Nonzero on failure.
+int measure(int width, int height, double seconds, int msgboxes) {
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  const QString config = home.filePath(QStringLiteral("standin.json"));
+  QFile file(config);
+  if (!file.open(QIODevice::WriteOnly)) return 1;
+  nlohmann::ordered_json peer = {
+      {"fps", kFps}, {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}})}};
+  if (msgboxes > 0) {
+    // After the first frames, all at once.
+    auto& events = peer["events"] = nlohmann::ordered_json::array();
+    for (int i = 0; i < msgboxes; ++i) {
+      events.push_back({{"after_ms", 500},
+                        {"event",
+                         {{"name", "msgbox"},
+                          {"type", "custom-nocancel"},
+                          {"title", "Notice"},
+                          {"text", "Notice " + std::to_string(i)},
+                          {"link", ""}}}});
+    }
+  }
+  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
+  file.close();
+  qputenv("MAROVANE_STANDIN_CONFIG", config.toUtf8());
+
+  WindowContext context;
+  bool started = false;
+  auto init = [](WindowContext& window, bool& done) -> QCoro::Task<void> {
+    co_await window.platformFFI().init(QStringLiteral("main"));
+    done = true;
+  }(context, started);
+  if (!pumpUntil([&] { return started; })) return 1;
+  // The bridge binds the core's exports of this process; naming one keeps the library linked.
+  mvtest_wait_idle();
+  RemotePage page(context, QJsonObject{{QStringLiteral("id"), QStringLiteral("123")}}, QUuid::createUuid());
+  page.resize(width, height);
+  CanvasModel& canvas = page.ffi()->canvasModel();
+  canvas.setWindowSource([&page, &canvas] {
+    return CanvasWindow{QSizeF(page.width() + canvas.leftToEdge() + canvas.rightToEdge(),
+                               page.height() + canvas.topToEdge() + canvas.bottomToEdge()),
+                        1.0};
+  });
+  page.show();
+  PaintCounter counter(page);
+  // The first frames set the session up (view style, scroll views); the steady state is after.
+  if (!pumpUntil([&] { return counter.paints >= 10; })) return 1;
+  const std::optional<QImage>& image = page.ffi()->imageModel().image();
+  if (!image || image->width() != width || image->height() != height) {
+    std::fprintf(stderr, "the page shows no frame of %dx%d\n", width, height);
+    return 1;
+  }
+
+  if (msgboxes > 0) {
+    const int before = counter.paints;
+    QEventLoop run;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &run, &QEventLoop::quit);
+    run.exec();
+    // Each box replaces the one before: the last one stays.
+    const QStringList shown = page.ffi()->dialogManager().tags();
+    if (shown.size() != 1 || !shown.front().contains(QStringLiteral("Notice %1").arg(msgboxes - 1))) {
+      std::fprintf(stderr, "the boxes shown at the end: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
+      return 1;
+    }
+    std::printf("msgboxes %d: %d frames painted in %.1f s, peak RSS %ld KiB\n", msgboxes, counter.paints - before,
+                seconds, peakRssKib());
+    return 0;
+  }
+
+  FloorRig floor(width, height);
+  constexpr int kSegments = 5;
+  std::vector<double> pageNs, floorNs;
+  int painted = 0;
+  for (int segment = 0; segment < kSegments; ++segment) {
+    const int before = counter.paints;
+    const double cpu = threadCpuNs();
+    // One timer ends the segment: nothing else of the benchmark's wakes the UI thread meanwhile.
+    QEventLoop run;
+    QTimer::singleShot(static_cast<int>(seconds * 1000 / kSegments), &run, &QEventLoop::quit);
+    run.exec();
+    const int frames = counter.paints - before;
+    if (frames <= 0) return 1;
+    painted += frames;
+    pageNs.push_back((threadCpuNs() - cpu) / frames);
+    floorNs.push_back(floor.perFrameNs(30));
+  }
+  const double pageMedian = median(pageNs);
+  // The floor is the least the machine managed; the page's cost its usual one.
+  const double floorBest = *std::min_element(floorNs.begin(), floorNs.end());
+  std::printf("page %dx%d: %d frames painted in %.1f s (%.1f a second)\n", width, height, painted, seconds,
+              painted / seconds);
+  std::printf("UI thread per painted frame %.2f ms (median of %d segments), floor (memcpy + drawImage) %.2f ms (best)\n",
+              pageMedian / 1e6, kSegments, floorBest / 1e6);
+  std::printf("ratio %dx%d %.2f (goal <= 1.30)\n", width, height, pageMedian / floorBest);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  double seconds = 3;
+  if (const int at = args.indexOf(QStringLiteral("--seconds")); at >= 0 && at + 1 < args.size()) {
+    seconds = args.at(at + 1).toDouble();
+  }
+  if (const int at = args.indexOf(QStringLiteral("--size")); at >= 0 && at + 1 < args.size()) {
+    const QStringList size = args.at(at + 1).split(QLatin1Char('x'));
+    if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0) {
+      std::fprintf(stderr, "usage: remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]\n");
+      return 2;
+    }
+    int msgboxes = 0;
+    if (const int box = args.indexOf(QStringLiteral("--msgboxes")); box >= 0 && box + 1 < args.size()) {
+      msgboxes = args.at(box + 1).toInt();
+    }
+    return measure(size[0].toInt(), size[1].toInt(), seconds, msgboxes);
+  }
+  int status = 0;
+  // Runs itself in a fresh process and returns what it printed.
+  auto runOnce = [&](QStringList extra, double runSeconds) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), extra << QStringLiteral("--seconds") << QString::number(runSeconds));
+    if (!run.waitForFinished(120'000) || run.exitCode() != 0) status = 1;
+    const QByteArray out = run.readAllStandardOutput();
+    std::fputs(out.constData(), stdout);
+    return QString::fromUtf8(out);
+  };
+  for (const char* size : {"1920x1080", "3840x2160"}) {
+    runOnce({QStringLiteral("--size"), QString::fromLatin1(size)}, seconds);
+  }
+  const QRegularExpression burst(QStringLiteral(R"(: (\d+) frames painted .* peak RSS (\d+) KiB)"));
+  // Long enough for the last of 2000 boxes to be shown on a busy machine.
+  auto runBurst = [&](int msgboxes) {
+    return burst.match(runOnce({QStringLiteral("--size"), QStringLiteral("1920x1080"), QStringLiteral("--msgboxes"),
+                                QString::number(msgboxes)},
+                               std::max(seconds, 10.0)));
+  };
+  const auto few = runBurst(20);
+  const auto many = runBurst(2000);
+  if (!few.hasMatch() || !many.hasMatch()) return 1;
+  std::printf("msgboxes rss %.2f frames %s %s (goal <= 2.00)\n", many.captured(2).toDouble() / few.captured(2).toDouble(),
+              qPrintable(few.captured(1)), qPrintable(many.captured(1)));
+  return status;
+}
