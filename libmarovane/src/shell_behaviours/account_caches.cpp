@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "config/app_name.h"
 #include "config/atomic_file.h"
 #include "config/key_pair.h"
 #include "config/paths.h"
@@ -24,7 +25,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kAbCacheFile = "ab_cache.sealed";
 constexpr const char* kGroupCacheFile = "group_cache.sealed";
-constexpr const char* kRecentPeersFile = "recent_peers.json";
 
 auto logger() { return vqx::log::get("standin::account_caches"); }
 
@@ -65,13 +65,16 @@ void clear(const char* name) {
   std::filesystem::remove(vqx::config::config_dir(name), ignored);
 }
 
-// The recent sessions' peers; an unreadable file is none.
+// The recent sessions' peers, as the home page's recent-peer store keeps them ({"last", "peers"}
+// in "<app name>_recent_peers.json" of the configuration folder); an unreadable file is none.
 Json recentPeers() {
-  const std::filesystem::path path = vqx::config::config_dir(kRecentPeersFile);
+  const std::filesystem::path path = vqx::config::config_dir("") / (vqx::config::app_name() + "_recent_peers.json");
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) return Json::array();
-  Json peers = Json::parse(readFile(path), nullptr, false);
-  return peers.is_array() ? peers : Json::array();
+  const Json stored = Json::parse(readFile(path), nullptr, false);
+  if (!stored.is_object()) return Json::array();
+  const auto peers = stored.find("peers");
+  return peers != stored.end() && peers->is_array() ? *peers : Json::array();
 }
 
 std::string idOf(const Json& peer) {

@@ -78,6 +78,15 @@ TEST_F(HomeStateTest, PeerListsRecentSessionsAndOnlineAnswers) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_NE(events[0].find(R"(ids":"222,111,333")"), std::string::npos) << events[0];
   EXPECT_EQ(await(core->mainGetLastRemoteId()), u"222"_s);
+
+  // The address book's sync reads the same store: both peers are new to it, and their records
+  // come with the members the sync compares.
+  EXPECT_EQ(await(core->mainGetNewStoredPeers()), uR"(["222","111"])"_s);
+  EXPECT_EQ(await(core->mainGetNewStoredPeers()), QString());
+  EXPECT_EQ(await(core->mainLoadRecentPeersForAb(uR"(["111"])"_s)),
+            uR"([{"id":"111","hash":"","username":"","hostname":"","platform":"","alias":"Lab PC","tags":[]}])"_s);
+  EXPECT_TRUE(await(core->mainPeerExists(u"222"_s)));
+  EXPECT_FALSE(await(core->mainPeerExists(u"333"_s)));
 }
 
 TEST_F(HomeStateTest, StateAndPermissions) {
