@@ -15,6 +15,11 @@ namespace marovane::ui {
 
 using bridge::awaitOrLog;
 using bridge::runLogged;
+
+QString toString(ForcePullAb force) {
+  return force == ForcePullAb::listAndCurrent ? QStringLiteral("ForcePullAb.listAndCurrent")
+                                              : QStringLiteral("ForcePullAb.current");
+}
 using bridge::valueOrLog;
 using namespace std::chrono_literals;
 
