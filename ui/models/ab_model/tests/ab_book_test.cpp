@@ -5,6 +5,7 @@
 
 #include "account_models_fixture.h"
 #include "models/ab_model/ab_kinds.h"
+#include "models/ab_model/account_lists.h"
 #include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui::testing {
@@ -49,6 +50,33 @@ class AbBookTest : public AccountModelsTest {
   std::unique_ptr<Ab> book;
   int logouts = 0;
 };
+
+TEST(AbActionAnswer, OnlyAnEmptyOkAnswerIsSuccess) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* error;
+  };
+  const Case cases[] = {
+      {200, "", ""},
+      {200, "{}", "{}"},
+      {200, R"({"error":"no write permission"})", "no write permission"},
+      {403, R"({"error":"no write permission"})", "no write permission"},
+      {200, R"({"error":""})", R"({"error":""})"},
+      {200, R"({"error":7})", "7"},
+      {404, "", "HTTP 404"},
+      {500, "boom", "HTTP 500, boom"},
+      {500, "[1]", "HTTP 500, [1]"},
+      {0, "", "HTTP 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+    HttpResponse response;
+    response.statusCode = c.status;
+    response.body = QByteArray(c.body);
+    EXPECT_EQ(jsonDecodeActionResp(response), QString::fromUtf8(c.error));
+  }
+}
 
 TEST_F(AbBookTest, PeersAreReadPageByPage) {
   struct Case {
