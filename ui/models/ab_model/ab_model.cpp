@@ -50,7 +50,10 @@ AbModel::AbModel(PlatformFFI& ffi, UiClock clock, UserModel& user, QObject* pare
                    [this](const QString& text) {
                      return Translator(coreTranslate(ffi_.ffiBind()), ffi_.localeName()).translate(text);
                    },
-                   [this] { runLogged(user_.reset(true), "reset"); }, [this] { return maxPeerOneAb_; }},
+                   [this] { runLogged(user_.reset(true), "reset"); }, [this] { return maxPeerOneAb_; },
+                   [this](const QString& text) {
+                     if (view_.showToast) view_.showToast(text, AbModelView::Tone::error);
+                   }},
       dummy_(std::make_shared<DummyAb>(environment_)) {
   sortTags.set(localOptionIsOn(keys::kSyncAbTags.data()));
   filterByIntersection.set(localOptionIsOn(keys::kFilterAbByIntersection.data()));

@@ -33,6 +33,8 @@ struct AbEnvironment {
   std::function<void()> logOutRefused;
   // The per-book peer limit of the server; 0 when none is known.
   std::function<int()> maxPeerOneAb;
+  // Shows the server's refusal of an edit as a red toast.
+  std::function<void(const QString& text)> showErrorToast;
 };
 
 // One address book the account can see: its peers and tags as last read from the server, the

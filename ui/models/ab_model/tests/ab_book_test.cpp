@@ -19,7 +19,7 @@ class AbBookTest : public AccountModelsTest {
     AccountModelsTest::SetUp();
     environment = std::make_unique<AbEnvironment>(AbEnvironment{
         context->platformFFI(), clock, [](const QString& text) { return text; }, [this] { ++logouts; },
-        [] { return 0; }});
+        [this] { return maxPeers; }, [this](const QString& text) { toasts.append(text); }});
     AbProfile profile;
     profile.guid = u"G"_s;
     profile.name = u"Team"_s;
@@ -49,6 +49,8 @@ class AbBookTest : public AccountModelsTest {
   std::unique_ptr<AbEnvironment> environment;
   std::unique_ptr<Ab> book;
   int logouts = 0;
+  int maxPeers = 0;
+  QStringList toasts;
 };
 
 TEST(AbActionAnswer, OnlyAnEmptyOkAnswerIsSuccess) {
@@ -171,6 +173,94 @@ TEST_F(AbBookTest, DerivedTagColoursAvoidEachOther) {
   // "ab" and "ba" share the name's colour; the later one takes another.
   EXPECT_NE(colors.value(u"ab"_s), colors.value(u"ba"_s));
   EXPECT_NE(colors.value(u"ba"_s), colors.value(u"x"_s));
+}
+
+TEST_F(AbBookTest, EachEditSendsItsRequestsToTheBooksGuid) {
+  struct Case {
+    const char* name;
+    std::function<QCoro::Task<bool>(Ab&)> edit;
+    std::vector<std::string> sent;  // "METHOD target body"
+    bool done;
+  };
+  const Case cases[] = {
+      {"deletePeers", [](Ab& ab) { return ab.deletePeers({u"a"_s, u"b"_s}); }, {R"(DELETE /api/ab/peer/G ["a","b"])"}, true},
+      {"changeTagForPeers", [](Ab& ab) { return ab.changeTagForPeers({u"a"_s, u"b"_s}, {u"t"_s}); },
+       {R"(PUT /api/ab/peer/update/G {"id":"a","tags":["t"]})", R"(PUT /api/ab/peer/update/G {"id":"b","tags":["t"]})"},
+       true},
+      {"addTags", [](Ab& ab) { return ab.addTags({u"x"_s}, {{u"x"_s, 5u}}); },
+       {R"(POST /api/ab/tag/add/G {"name":"x","color":5})"}, true},
+      {"renameTag", [](Ab& ab) { return ab.renameTag(u"a"_s, u"c"_s); },
+       {R"(PUT /api/ab/tag/rename/G {"old":"a","new":"c"})"}, true},
+      {"setTagColor", [](Ab& ab) { return ab.setTagColor(u"a"_s, 7u); },
+       {R"(PUT /api/ab/tag/update/G {"name":"a","color":7})"}, true},
+      {"deleteTag", [](Ab& ab) { return ab.deleteTag(u"a"_s); }, {R"(DELETE /api/ab/tag/G ["a"])"}, true},
+      {"changeAlias", [](Ab& ab) { return ab.changeAlias(u"a"_s, u"Lab"_s); },
+       {R"(PUT /api/ab/peer/update/G {"id":"a","alias":"Lab"})"}, true},
+      {"changeNote", [](Ab& ab) { return ab.changeNote(u"a"_s, u"n"_s); },
+       {R"(PUT /api/ab/peer/update/G {"id":"a","note":"n"})"}, true},
+      {"changeSharedPassword", [](Ab& ab) { return ab.changeSharedPassword(u"a"_s, u"pw"_s); },
+       {R"(PUT /api/ab/peer/update/G {"id":"a","password":"pw"})"}, true},
+      {"changePersonalHashPassword on a shared book", [](Ab& ab) { return ab.changePersonalHashPassword(u"a"_s, u"h"_s); },
+       {}, false},
+  };
+  server.setReply(answer(200, ""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = server.requests().size();
+    auto outcome = finish(c.edit(*book));
+    ASSERT_TRUE(outcome->value);
+    EXPECT_EQ(*outcome->value, c.done);
+    std::vector<std::string> sent;
+    const auto requests = server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+      sent.push_back(requests[i].method + " " + requests[i].target + " " + requests[i].body);
+      EXPECT_EQ(requests[i].headers.count("Authorization"), 1u);
+    }
+    EXPECT_EQ(sent, c.sent);
+  }
+  EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(AbBookTest, ARefusedEditStopsAtItsItemAndShowsTheServersText) {
+  server.setReplyFor("/api/ab/peer/update/G", answer(403, R"({"error":"no write permission"})"));
+  auto outcome = finish(book->changeTagForPeers({u"a"_s, u"b"_s}, {u"t"_s}));
+  ASSERT_TRUE(outcome->value);
+  EXPECT_FALSE(*outcome->value);
+  EXPECT_EQ(targets("/api/ab/peer/update/G").size(), 1u);
+  EXPECT_EQ(toasts, QStringList{u"no write permission"_s});
+
+  // A name the book has already is refused before any request.
+  toasts.clear();
+  book->setTags({u"job"_s, u"home"_s}, {});
+  outcome = finish(book->renameTag(u"job"_s, u"home"_s));
+  ASSERT_TRUE(outcome->value);
+  EXPECT_FALSE(*outcome->value);
+  EXPECT_TRUE(targets("/api/ab/tag/rename/G").empty());
+  EXPECT_EQ(toasts, QStringList{u"Tag home already exists"_s});
+}
+
+TEST_F(AbBookTest, PasswordsGoOnlyToTheirKindOfBook) {
+  AbProfile profile;
+  profile.guid = u"P"_s;
+  Ab personal(*environment, profile, true);
+  Peer known;
+  known.id = u"a"_s;
+  personal.setPeers({known});
+  server.setReply(answer(200, ""));
+  const std::pair<std::function<QCoro::Task<bool>()>, bool> cases[] = {
+      {[&] { return personal.changeSharedPassword(u"a"_s, u"pw"_s); }, false},
+      {[&] { return personal.changePersonalHashPassword(u"zz"_s, u"h"_s); }, true},
+  };
+  for (const auto& [edit, done] : cases) {
+    auto outcome = finish(edit());
+    ASSERT_TRUE(outcome->value);
+    EXPECT_EQ(*outcome->value, done);
+  }
+  EXPECT_TRUE(server.requests().empty());
+  auto outcome = finish(personal.changePersonalHashPassword(u"a"_s, u"h"_s));
+  ASSERT_TRUE(outcome->value && *outcome->value);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests().back().body, R"({"id":"a","hash":"h"})");
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include <exception>
+
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/ab_model/ab_kinds.h"
+#include "models/ab_model/account_lists.h"
+#include "models/platform_model/platform_ffi.h"
+#include "utils/http_service/account_http.h"
+
+// The edits of a per-book API book: each is one request per item to a path ending in the book's
+// guid; the book is not changed here, the model reads it again afterwards.
+
+namespace marovane::ui {
+
+using bridge::awaitOrLog;
+
+namespace {
+
+auto logger() { return vqx::log::get("App::ab_model"); }
+
+AccountJson textList(const QStringList& texts) {
+  AccountJson list = AccountJson::array();
+  for (const QString& text : texts) list.push_back(text.toStdString());
+  return list;
+}
+
+}  // namespace
+
+QCoro::Task<bool> Ab::sendEdit(HttpMethod method, QString prefix, AccountJson body, const char* logLine) {
+  bridge::MarovaneImpl& bridge = environment_.ffi.ffiBind();
+  try {
+    const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
+    const QUrl url = accountUrl(apiServer, prefix + profile_.guid);
+    HttpHeaders headers = getHttpHeaders(bridge);
+    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    const QString text = QString::fromStdString(body.dump());
+    const HttpEnvironment http{bridge, environment_.clock};
+    QCoro::Task<HttpResponse> request = method == HttpMethod::post ? http::post(http, url, headers, text)
+                                        : method == HttpMethod::put ? http::put(http, url, text, headers)
+                                                                    : http::del(http, url, text, headers);
+    const HttpResponse response = co_await std::move(request);
+    const QString error = jsonDecodeActionResp(response);
+    if (error.isEmpty()) co_return true;
+    if (environment_.showErrorToast) environment_.showErrorToast(error);
+  } catch (const std::exception& failure) {
+    logger()->error("{}{}", logLine, failure.what());
+  }
+  co_return false;
+}
+
+QCoro::Task<bool> Ab::deletePeers(QStringList ids) {
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::delete_, QStringLiteral("/api/ab/peer/"), textList(ids), "deletePeers err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::changeTagForPeers(QStringList ids, QStringList tags) {
+  for (const QString& id : ids) {
+    AccountJson body = {{"id", id.toStdString()}, {"tags", textList(tags)}};
+    QCoro::Task<bool> edit =
+        sendEdit(HttpMethod::put, QStringLiteral("/api/ab/peer/update/"), std::move(body), "changeTagForPeers err: ");
+    if (!co_await std::move(edit)) co_return false;
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> Ab::addTags(QStringList tags, QMap<QString, std::uint32_t> colors) {
+  for (const QString& tag : tags) {
+    const std::uint32_t color = colors.contains(tag) ? colors.value(tag) : derivedTagColor(tag, tagColors());
+    AccountJson body = {{"name", tag.toStdString()}, {"color", color}};
+    QCoro::Task<bool> edit = sendEdit(HttpMethod::post, QStringLiteral("/api/ab/tag/add/"), std::move(body), "addTags err: ");
+    if (!co_await std::move(edit)) co_return false;
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> Ab::renameTag(QString oldName, QString newName) {
+  if (tags().contains(newName)) {
+    if (environment_.showErrorToast) {
+      environment_.showErrorToast(QStringLiteral("Tag ") + newName + QStringLiteral(" already exists"));
+    }
+    co_return false;
+  }
+  AccountJson body = {{"old", oldName.toStdString()}, {"new", newName.toStdString()}};
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::put, QStringLiteral("/api/ab/tag/rename/"), std::move(body), "renameTag err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::setTagColor(QString tag, std::uint32_t color) {
+  AccountJson body = {{"name", tag.toStdString()}, {"color", color}};
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::put, QStringLiteral("/api/ab/tag/update/"), std::move(body), "setTagColor err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::deleteTag(QString tag) {
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::delete_, QStringLiteral("/api/ab/tag/"), textList({tag}), "deleteTag err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::changeAlias(QString id, QString alias) {
+  AccountJson body = {{"id", id.toStdString()}, {"alias", alias.toStdString()}};
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::put, QStringLiteral("/api/ab/peer/update/"), std::move(body), "changeAlias err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::changeNote(QString id, QString note) {
+  AccountJson body = {{"id", id.toStdString()}, {"note", note.toStdString()}};
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::put, QStringLiteral("/api/ab/peer/update/"), std::move(body), "changeNote err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::changePersonalHashPassword(QString id, QString hash) {
+  if (!personal_) co_return false;
+  bool known = false;
+  for (const Peer& peer : peers()) known = known || peer.id == id;
+  if (!known) co_return true;
+  AccountJson body = {{"id", id.toStdString()}, {"hash", hash.toStdString()}};
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::put, QStringLiteral("/api/ab/peer/update/"), std::move(body),
+                              "changePersonalHashPassword err: ");
+  co_return co_await std::move(edit);
+}
+
+QCoro::Task<bool> Ab::changeSharedPassword(QString id, QString password) {
+  if (personal_) co_return false;
+  AccountJson body = {{"id", id.toStdString()}, {"password", password.toStdString()}};
+  QCoro::Task<bool> edit = sendEdit(HttpMethod::put, QStringLiteral("/api/ab/peer/update/"), std::move(body),
+                              "changeSharedPassword err: ");
+  co_return co_await std::move(edit);
+}
+
+}  // namespace marovane::ui
