@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 
 #include "generated_bridge/bridge_result.h"
@@ -47,6 +48,103 @@ QCoro::Task<bool> Ab::sendEdit(HttpMethod method, QString prefix, AccountJson bo
     logger()->error("{}{}", logLine, failure.what());
   }
   co_return false;
+}
+
+QCoro::Task<std::optional<QString>> Ab::addPeers(std::vector<AccountJson> peers) {
+  bridge::MarovaneImpl& bridge = environment_.ffi.ffiBind();
+  try {
+    const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
+    const QUrl url = accountUrl(apiServer, QStringLiteral("/api/ab/peer/add/") + profile_.guid);
+    for (AccountJson& peer : peers) {
+      const auto id = peer.find("id");
+      const QString peerId = id != peer.end() && id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString();
+      bool known = false;
+      for (const Peer& existing : this->peers()) known = known || existing.id == peerId;
+      if (known) continue;
+      // The local list does not grow while adding: the model reads the book again afterwards.
+      const int limit = environment_.maxPeerOneAb ? environment_.maxPeerOneAb() : 0;
+      if (limit > 0 && this->peers().size() >= limit) co_return environment_.translate(QStringLiteral("exceed_max_devices"));
+      // The personal book keeps the hash, a shared one the password.
+      peer.erase(personal_ ? "password" : "hash");
+      HttpHeaders headers = getHttpHeaders(bridge);
+      headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+      QCoro::Task<HttpResponse> request =
+          http::post(HttpEnvironment{bridge, environment_.clock}, url, headers, QString::fromStdString(peer.dump()));
+      const HttpResponse response = co_await std::move(request);
+      const QString error = jsonDecodeActionResp(response);
+      if (!error.isEmpty()) co_return error;
+    }
+  } catch (const std::exception& failure) {
+    co_return QString::fromUtf8(failure.what());
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<void> Ab::syncFromRecent(QList<Peer> recents) {
+  try {
+    bool changed = false;
+    bool hashChanged = false;
+    QList<Peer> synced = peers();
+    for (Peer& peer : synced) {
+      const auto recent = std::find_if(recents.cbegin(), recents.cend(), [&](const Peer& r) { return r.id == peer.id; });
+      if (recent == recents.cend()) continue;
+      QCoro::Task<void> one = trySyncOnePeer(peer, *recent, changed, hashChanged);
+      co_await std::move(one);
+    }
+    // Only what was synced changes; a pull that ended meanwhile keeps its own list.
+    QList<Peer> now = peers();
+    for (Peer& peer : now) {
+      for (const Peer& updated : synced) {
+        if (updated.id != peer.id) continue;
+        peer.username = updated.username;
+        peer.hostname = updated.hostname;
+        peer.platform = updated.platform;
+        peer.hash = updated.hash;
+      }
+    }
+    setPeers(std::move(now));
+    if (changed && environment_.currentName && environment_.currentName() == profile_.name) Q_EMIT peersChanged();
+    if (hashChanged && environment_.saveCache) environment_.saveCache();
+  } catch (const std::exception& failure) {
+    logger()->error("syncFromRecent err: {}", failure.what());
+  }
+}
+
+QCoro::Task<void> Ab::trySyncOnePeer(Peer& peer, const Peer& recent, bool& changed, bool& hashChanged) {
+  AccountJson change = AccountJson::object();
+  auto sync = [&](QString& mine, const QString& theirs, const char* key) {
+    if (theirs.isEmpty() || theirs == mine) return;
+    mine = theirs;
+    change[key] = theirs.toStdString();
+  };
+  if (peer.sameServer != true) {
+    sync(peer.username, recent.username, "username");
+    sync(peer.hostname, recent.hostname, "hostname");
+    sync(peer.platform, recent.platform, "platform");
+  }
+  bool hashSynced = false;
+  if (personal_ && !recent.hash.isEmpty() && recent.hash != peer.hash) {
+    sync(peer.hash, recent.hash, "hash");
+    hashSynced = true;
+  }
+  if (change.empty()) co_return;
+  hashChanged = hashChanged || hashSynced;
+  change["id"] = peer.id.toStdString();
+  bridge::MarovaneImpl& bridge = environment_.ffi.ffiBind();
+  const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
+  HttpHeaders headers = getHttpHeaders(bridge);
+  headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+  QCoro::Task<HttpResponse> request =
+      http::put(HttpEnvironment{bridge, environment_.clock},
+                accountUrl(apiServer, QStringLiteral("/api/ab/peer/update/") + profile_.guid),
+                QString::fromStdString(change.dump()), headers);
+  const HttpResponse response = co_await std::move(request);
+  const QString error = jsonDecodeActionResp(response);
+  if (error.isEmpty()) {
+    changed = true;
+  } else {
+    logger()->error("syncOnePeer errMsg: {}", error.toStdString());
+  }
 }
 
 QCoro::Task<bool> Ab::deletePeers(QStringList ids) {

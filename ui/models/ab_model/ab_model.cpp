@@ -53,7 +53,8 @@ AbModel::AbModel(PlatformFFI& ffi, UiClock clock, UserModel& user, QObject* pare
                    [this] { runLogged(user_.reset(true), "reset"); }, [this] { return maxPeerOneAb_; },
                    [this](const QString& text) {
                      if (view_.showToast) view_.showToast(text, AbModelView::Tone::error);
-                   }},
+                   },
+                   [this] { return currentName.value(); }, [this] { saveCache(); }},
       dummy_(std::make_shared<DummyAb>(environment_)) {
   sortTags.set(localOptionIsOn(keys::kSyncAbTags.data()));
   filterByIntersection.set(localOptionIsOn(keys::kFilterAbByIntersection.data()));

@@ -19,7 +19,8 @@ class AbBookTest : public AccountModelsTest {
     AccountModelsTest::SetUp();
     environment = std::make_unique<AbEnvironment>(AbEnvironment{
         context->platformFFI(), clock, [](const QString& text) { return text; }, [this] { ++logouts; },
-        [this] { return maxPeers; }, [this](const QString& text) { toasts.append(text); }});
+        [this] { return maxPeers; }, [this](const QString& text) { toasts.append(text); },
+        [] { return u"Team"_s; }, [this] { ++cacheSaves; }});
     AbProfile profile;
     profile.guid = u"G"_s;
     profile.name = u"Team"_s;
@@ -50,6 +51,7 @@ class AbBookTest : public AccountModelsTest {
   std::unique_ptr<Ab> book;
   int logouts = 0;
   int maxPeers = 0;
+  int cacheSaves = 0;
   QStringList toasts;
 };
 
@@ -261,6 +263,88 @@ TEST_F(AbBookTest, PasswordsGoOnlyToTheirKindOfBook) {
   ASSERT_TRUE(outcome->value && *outcome->value);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests().back().body, R"({"id":"a","hash":"h"})");
+}
+
+TEST_F(AbBookTest, AddingSkipsKnownIdsDropsTheOtherKindsSecretAndStopsAtTheLimit) {
+  Peer known;
+  known.id = u"a"_s;
+  book->setPeers({known});
+  server.setReply(answer(200, ""));
+  const auto peer = [](const char* id) {
+    return AccountJson{{"id", id}, {"alias", ""}, {"tags", AccountJson::array()}, {"password", "pw"}, {"hash", "h"}};
+  };
+  auto outcome = finish(book->addPeers({peer("a"), peer("b")}));
+  ASSERT_TRUE(outcome->value);
+  EXPECT_EQ(*outcome->value, std::nullopt);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].target, "/api/ab/peer/add/G");
+  EXPECT_EQ(server.requests()[0].body, R"({"id":"b","alias":"","tags":[],"password":"pw"})");
+
+  maxPeers = 1;
+  outcome = finish(book->addPeers({peer("c")}));
+  ASSERT_TRUE(outcome->value);
+  EXPECT_EQ(*outcome->value, std::optional<QString>(u"exceed_max_devices"_s));
+  EXPECT_EQ(server.requests().size(), 1u);
+
+  maxPeers = 0;
+  server.setReplyFor("/api/ab/peer/add/G", answer(403, R"({"error":"no write permission"})"));
+  outcome = finish(book->addPeers({peer("c"), peer("d")}));
+  ASSERT_TRUE(outcome->value);
+  EXPECT_EQ(*outcome->value, std::optional<QString>(u"no write permission"_s));
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(AbBookTest, SyncFromRecentSendsOnlyWhatChanged) {
+  struct Case {
+    const char* name;
+    bool personal;
+    std::optional<bool> sameServer;
+    const char* recentHost;
+    std::string sent;  // empty: no request
+    const char* hostAfter;
+    int cacheSaves;
+  };
+  const Case cases[] = {
+      {"shared book, new host", false, std::nullopt, "pc2", R"({"hostname":"pc2","id":"a"})", "pc2", 0},
+      {"personal book adds the hash", true, std::nullopt, "pc2", R"({"hostname":"pc2","hash":"h2","id":"a"})", "pc2", 1},
+      {"an empty host never clears", false, std::nullopt, "", "", "pc1", 0},
+      {"same server syncs only the hash", true, true, "pc2", R"({"hash":"h2","id":"a"})", "pc1", 1},
+  };
+  server.setReply(answer(200, ""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AbProfile profile;
+    profile.guid = u"G"_s;
+    profile.name = u"Team"_s;
+    Ab ab(*environment, profile, c.personal);
+    Peer mine;
+    mine.id = u"a"_s;
+    mine.hostname = u"pc1"_s;
+    mine.hash = u"h1"_s;
+    mine.sameServer = c.sameServer;
+    ab.setPeers({mine});
+    Peer recent = mine;
+    recent.hostname = QString::fromUtf8(c.recentHost);
+    recent.hash = u"h2"_s;
+    int notified = 0;
+    QObject::connect(&ab, &BaseAb::peersChanged, [&] { ++notified; });
+    const std::size_t before = server.requests().size();
+    cacheSaves = 0;
+    auto done = finish(ab.syncFromRecent({recent}));
+    ASSERT_TRUE(done->done);
+    const auto requests = server.requests();
+    if (c.sent.empty()) {
+      EXPECT_EQ(requests.size(), before);
+    } else {
+      ASSERT_EQ(requests.size(), before + 1);
+      EXPECT_EQ(requests.back().method + " " + requests.back().target, "PUT /api/ab/peer/update/G");
+      EXPECT_EQ(requests.back().body, c.sent);
+      EXPECT_GE(notified, 1);
+    }
+    EXPECT_EQ(ab.peers()[0].hostname, QString::fromUtf8(c.hostAfter));
+    EXPECT_EQ(cacheSaves, c.cacheSaves);
+  }
 }
 
 }  // namespace
