@@ -20,6 +20,12 @@ namespace {
 
 auto logger() { return vqx::log::get("App::ab_model"); }
 
+HttpHeaders jsonBodyHeaders(bridge::MarovaneImpl& bridge) {
+  HttpHeaders headers = getHttpHeaders(bridge);
+  headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+  return headers;
+}
+
 AccountJson textList(const QStringList& texts) {
   AccountJson list = AccountJson::array();
   for (const QString& text : texts) list.push_back(text.toStdString());
@@ -33,8 +39,7 @@ QCoro::Task<bool> Ab::sendEdit(HttpMethod method, QString prefix, AccountJson bo
   try {
     const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
     const QUrl url = accountUrl(apiServer, prefix + profile_.guid);
-    HttpHeaders headers = getHttpHeaders(bridge);
-    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    const HttpHeaders headers = jsonBodyHeaders(bridge);
     const QString text = QString::fromStdString(body.dump());
     const HttpEnvironment http{bridge, environment_.clock};
     QCoro::Task<HttpResponse> request = method == HttpMethod::post ? http::post(http, url, headers, text)
@@ -66,10 +71,8 @@ QCoro::Task<std::optional<QString>> Ab::addPeers(std::vector<AccountJson> peers)
       if (limit > 0 && this->peers().size() >= limit) co_return environment_.translate(QStringLiteral("exceed_max_devices"));
       // The personal book keeps the hash, a shared one the password.
       peer.erase(personal_ ? "password" : "hash");
-      HttpHeaders headers = getHttpHeaders(bridge);
-      headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-      QCoro::Task<HttpResponse> request =
-          http::post(HttpEnvironment{bridge, environment_.clock}, url, headers, QString::fromStdString(peer.dump()));
+      QCoro::Task<HttpResponse> request = http::post(HttpEnvironment{bridge, environment_.clock}, url,
+                                                     jsonBodyHeaders(bridge), QString::fromStdString(peer.dump()));
       const HttpResponse response = co_await std::move(request);
       const QString error = jsonDecodeActionResp(response);
       if (!error.isEmpty()) co_return error;
@@ -132,12 +135,10 @@ QCoro::Task<void> Ab::trySyncOnePeer(Peer& peer, const Peer& recent, bool& chang
   change["id"] = peer.id.toStdString();
   bridge::MarovaneImpl& bridge = environment_.ffi.ffiBind();
   const QString apiServer = co_await awaitOrLog(bridge.mainGetApiServer(), QString(), "main_get_api_server");
-  HttpHeaders headers = getHttpHeaders(bridge);
-  headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
   QCoro::Task<HttpResponse> request =
       http::put(HttpEnvironment{bridge, environment_.clock},
                 accountUrl(apiServer, QStringLiteral("/api/ab/peer/update/") + profile_.guid),
-                QString::fromStdString(change.dump()), headers);
+                QString::fromStdString(change.dump()), jsonBodyHeaders(bridge));
   const HttpResponse response = co_await std::move(request);
   const QString error = jsonDecodeActionResp(response);
   if (error.isEmpty()) {
