@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ab_model/base_ab.h"
+#include "utils/http_service/http_types.h"
 
 namespace marovane::ui {
 
@@ -20,7 +21,26 @@ class Ab : public BaseAb {
   // The personal book always; a shared one with the rule read/write or full control.
   bool canWrite() const override;
 
+  QCoro::Task<std::optional<QString>> addPeers(std::vector<AccountJson> peers) override;
+  QCoro::Task<void> syncFromRecent(QList<Peer> recents) override;
+  QCoro::Task<bool> deletePeers(QStringList ids) override;
+  QCoro::Task<bool> changeTagForPeers(QStringList ids, QStringList tags) override;
+  QCoro::Task<bool> addTags(QStringList tags, QMap<QString, std::uint32_t> colors) override;
+  QCoro::Task<bool> renameTag(QString oldName, QString newName) override;
+  QCoro::Task<bool> setTagColor(QString tag, std::uint32_t color) override;
+  QCoro::Task<bool> deleteTag(QString tag) override;
+  QCoro::Task<bool> changeAlias(QString id, QString alias) override;
+  QCoro::Task<bool> changeNote(QString id, QString note) override;
+  QCoro::Task<bool> changePersonalHashPassword(QString id, QString hash) override;
+  QCoro::Task<bool> changeSharedPassword(QString id, QString password) override;
+
  private:
+  // Sends one edit to `prefix` + the guid: true when the server took it. A refusal shows its
+  // text as a red toast; a request that got no answer is logged after `logLine`.
+  QCoro::Task<bool> sendEdit(HttpMethod method, QString prefix, AccountJson body, const char* logLine);
+  // Brings one book peer up to date from its recent session: whether the server took a change,
+  // and whether its hash changed.
+  QCoro::Task<void> trySyncOnePeer(Peer& peer, const Peer& recent, bool& changed, bool& hashChanged);
   QCoro::Task<bool> readPeers(bool quiet);
   QCoro::Task<bool> readTags(bool quiet);
 

@@ -15,6 +15,11 @@ namespace marovane::ui {
 
 using bridge::awaitOrLog;
 using bridge::runLogged;
+
+QString toString(ForcePullAb force) {
+  return force == ForcePullAb::listAndCurrent ? QStringLiteral("ForcePullAb.listAndCurrent")
+                                              : QStringLiteral("ForcePullAb.current");
+}
 using bridge::valueOrLog;
 using namespace std::chrono_literals;
 
@@ -45,7 +50,11 @@ AbModel::AbModel(PlatformFFI& ffi, UiClock clock, UserModel& user, QObject* pare
                    [this](const QString& text) {
                      return Translator(coreTranslate(ffi_.ffiBind()), ffi_.localeName()).translate(text);
                    },
-                   [this] { runLogged(user_.reset(true), "reset"); }, [this] { return maxPeerOneAb_; }},
+                   [this] { runLogged(user_.reset(true), "reset"); }, [this] { return maxPeerOneAb_; },
+                   [this](const QString& text) {
+                     if (view_.showToast) view_.showToast(text, AbModelView::Tone::error);
+                   },
+                   [this] { return currentName.value(); }, [this] { saveCache(); }},
       dummy_(std::make_shared<DummyAb>(environment_)) {
   sortTags.set(localOptionIsOn(keys::kSyncAbTags.data()));
   filterByIntersection.set(localOptionIsOn(keys::kFilterAbByIntersection.data()));

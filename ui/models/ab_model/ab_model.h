@@ -25,6 +25,8 @@ struct ListAnswer;
 // How far a pull reaches: the list of books and then the current book, or only the current
 // book. No value pulls only what has not been pulled yet.
 enum class ForcePullAb { listAndCurrent, current };
+// "ForcePullAb.current" and so on: the form log lines use.
+QString toString(ForcePullAb force);
 
 // What the model shows of itself in its window: a toast with its colour. Absent, nothing shows.
 struct AbModelView {

@@ -34,6 +34,25 @@ vqx::Result<AccountJson, QString> jsonDecodeRespMap(const HttpResponse& response
 
 vqx::Result<AccountJson, QString> jsonDecodeRespList(const HttpResponse& response) { return decodeAs(response, true); }
 
+QString jsonDecodeActionResp(const HttpResponse& response) {
+  const QString body = decode_http_response(response);
+  if (response.statusCode == 200 && body.isEmpty()) return {};
+  const AccountJson json = AccountJson::parse(body.toStdString(), nullptr, false);
+  if (json.is_object()) {
+    if (std::optional<AccountJson> error = answerError(json)) {
+      const QString text = jsonErrorText(*error);
+      if (!text.isEmpty()) return text;
+    }
+  }
+  QString text;
+  if (response.statusCode != 200) text = QStringLiteral("HTTP %1").arg(response.statusCode);
+  if (!body.isEmpty()) {
+    if (!text.isEmpty()) text += QStringLiteral(", ");
+    text += body;
+  }
+  return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
+
 QString jsonErrorText(const AccountJson& value) {
   return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
 }

@@ -24,6 +24,12 @@ vqx::Result<AccountJson, QString> jsonDecodeRespMap(const HttpResponse& response
 // The same for a body that must be a JSON list.
 vqx::Result<AccountJson, QString> jsonDecodeRespList(const HttpResponse& response);
 
+// The error text of an edit's answer; empty when the server took the edit (200 with an empty
+// body). The "error" member of a JSON object answer when it has one; else "HTTP <status>" when
+// the status is not 200 and the body after ", " when there is one, or "unknown error". A 200
+// answer with some other body is therefore a failure whose text is the body.
+QString jsonDecodeActionResp(const HttpResponse& response);
+
 // The text form of an "error" value: a text as it is, anything else as JSON.
 QString jsonErrorText(const AccountJson& value);
 // The "error" member of an answer; none when it has none.

@@ -33,6 +33,12 @@ struct AbEnvironment {
   std::function<void()> logOutRefused;
   // The per-book peer limit of the server; 0 when none is known.
   std::function<int()> maxPeerOneAb;
+  // Shows the server's refusal of an edit as a red toast.
+  std::function<void(const QString& text)> showErrorToast;
+  // The name of the model's current book.
+  std::function<QString()> currentName;
+  // Saves the model's books in the cache.
+  std::function<void()> saveCache;
 };
 
 // One address book the account can see: its peers and tags as last read from the server, the

@@ -8,6 +8,10 @@
 
 namespace marovane::ui {
 
+QString toString(UpdateEvent event) {
+  return event == UpdateEvent::online ? QStringLiteral("UpdateEvent.online") : QStringLiteral("UpdateEvent.load");
+}
+
 namespace {
 
 auto logger() { return vqx::log::get("App::peers"); }

@@ -16,6 +16,8 @@ class PlatformFFI;
 
 // What the last change of a peer list was: only online flags, or a new list.
 enum class UpdateEvent { online, load };
+// "UpdateEvent.online" or "UpdateEvent.load": the form log lines use.
+QString toString(UpdateEvent event);
 
 // One peer list of a window (recent sessions, favourites, discovered peers, an account model's
 // peers), filled by a named global event and kept in step with the answers to online queries.

@@ -241,6 +241,18 @@ RecordResult<LoginResponse> LoginResponse::fromJson(const Json& json) {
   });
 }
 
+QString toString(UserStatus status) {
+  switch (status) {
+    case UserStatus::kDisabled:
+      return QStringLiteral("UserStatus.kDisabled");
+    case UserStatus::kUnverified:
+      return QStringLiteral("UserStatus.kUnverified");
+    case UserStatus::kNormal:
+      break;
+  }
+  return QStringLiteral("UserStatus.kNormal");
+}
+
 QString RequestException::toString() const {
   return QStringLiteral("RequestException, statusCode: %1, error: %2").arg(statusCode).arg(error);
 }

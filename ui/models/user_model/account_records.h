@@ -29,6 +29,8 @@ using RecordResult = vqx::Result<T, RecordError>;
 
 // An account user's state: 0 disabled, -1 unverified, anything else (missing included) normal.
 enum class UserStatus { kDisabled, kNormal, kUnverified };
+// "UserStatus.kNormal" and so on: the form log lines use.
+QString toString(UserStatus status);
 
 struct UserPayload {
   QString name;

@@ -74,10 +74,10 @@ QString UserModel::displayNameOrUserName() const {
 }
 
 QString UserModel::accountLabelWithHandle() const {
-  const QString name = userName.value();
-  if (name.trimmed().isEmpty()) return {};
-  const QString display = displayName.value();
-  if (!display.trimmed().isEmpty() && display != name) return display + QStringLiteral(" (@") + name + u')';
+  const QString name = userName.value().trimmed();
+  if (name.isEmpty()) return {};
+  const QString display = displayName.value().trimmed();
+  if (!display.isEmpty() && display != name) return display + QStringLiteral(" (@") + name + u')';
   return name;
 }
 

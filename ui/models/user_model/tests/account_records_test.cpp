@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "models/ab_model/ab_model.h"
+#include "models/peer_model/peers.h"
+#include "models/peer_tab_model/peer_tab_index.h"
 #include "models/user_model/account_records.h"
 
 namespace marovane::ui {
@@ -143,6 +146,34 @@ TEST(AccountRecords, LoginReplyWithAndWithoutUser) {
   EXPECT_FALSE(check->tfaType);
   EXPECT_FALSE(check->user);
   EXPECT_EQ(check->secret, QStringLiteral("s"));
+}
+
+TEST(AccountRecords, EnumerationsHaveTheirDottedTextForms) {
+  const std::pair<QString, const char*> cases[] = {
+      {toString(UserStatus::kDisabled), "UserStatus.kDisabled"},
+      {toString(UserStatus::kNormal), "UserStatus.kNormal"},
+      {toString(UserStatus::kUnverified), "UserStatus.kUnverified"},
+      {toString(ForcePullAb::listAndCurrent), "ForcePullAb.listAndCurrent"},
+      {toString(ForcePullAb::current), "ForcePullAb.current"},
+      {toString(UpdateEvent::online), "UpdateEvent.online"},
+      {toString(UpdateEvent::load), "UpdateEvent.load"},
+      {toString(PeerTabIndex::recent), "PeerTabIndex.recent"},
+      {toString(PeerTabIndex::fav), "PeerTabIndex.fav"},
+      {toString(PeerTabIndex::lan), "PeerTabIndex.lan"},
+      {toString(PeerTabIndex::ab), "PeerTabIndex.ab"},
+      {toString(PeerTabIndex::group), "PeerTabIndex.group"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(text, QString::fromUtf8(expected));
+  EXPECT_EQ(static_cast<int>(PeerTabIndex::group), 4);
+}
+
+TEST(AccountRecords, UserDisplayNameGivenAsStoredUnlessBlank) {
+  UserPayload user;
+  user.name = QStringLiteral("ana");
+  user.displayName = QStringLiteral("  ");
+  EXPECT_EQ(user.displayNameOrName(), QStringLiteral("ana"));
+  user.displayName = QStringLiteral(" Ana ");
+  EXPECT_EQ(user.displayNameOrName(), QStringLiteral(" Ana "));
 }
 
 TEST(AccountRecords, RequestExceptionTextForm) {

@@ -220,6 +220,31 @@ TEST_F(UserModelTest, ALoginReplyUpdatesTheUserButLeavesTheTokenToTheCaller) {
   EXPECT_EQ(user->userName.value(), QStringLiteral("ana"));
 }
 
+TEST_F(UserModelTest, LabelsFallBackToTheUserNameAndStripWhiteSpaceForTheHandle) {
+  struct Case {
+    const char* userName;
+    const char* displayName;
+    const char* nameOrUserName;
+    const char* withHandle;
+  };
+  const Case cases[] = {
+      {"ana", "Ana", "Ana", "Ana (@ana)"},
+      {"ana", "   ", "ana", "ana"},
+      {"ana", "ana", "ana", "ana"},
+      {" ana ", " Ana ", " Ana ", "Ana (@ana)"},
+      {" ana", "ana ", "ana ", "ana"},
+      {"  ", "Ana", "Ana", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.userName + std::string("/") + c.displayName);
+    user->userName.set(QString::fromUtf8(c.userName));
+    user->displayName.set(QString::fromUtf8(c.displayName));
+    EXPECT_EQ(user->displayNameOrUserName(), QString::fromUtf8(c.nameOrUserName));
+    EXPECT_EQ(user->accountLabelWithHandle(), QString::fromUtf8(c.withHandle));
+  }
+}
+
 TEST_F(UserModelTest, LogoutFromASilentServerEndsLoggedOutAfterTwoSeconds) {
   logIn("tok", R"({"name":"ana"})");
   user->userName.set(QStringLiteral("ana"));
