@@ -30,7 +30,7 @@ extern "C" void mvtest_restart_core(void) {
   CoreRuntime::instance().forget();
   AccountAuth::instance().forget();
   forgetTestConfiguration();
-  forgetAskedPermissions();
+  forgetHomeState();
   forgetIncomingConnections();
   guardTestHome();
 }

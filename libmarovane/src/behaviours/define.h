@@ -43,7 +43,8 @@ void defineSessions();
 void defineHomeState();
 void defineSettingsFacts();
 void defineIncomingConnections();
-// Forgets which permissions were asked for, as a restarted process would.
-void forgetAskedPermissions();
+// Forgets which permissions were asked for, the removed discovered peers and whether favourites
+// were stored, as a restarted process would.
+void forgetHomeState();
 
 }  // namespace marovane::standin

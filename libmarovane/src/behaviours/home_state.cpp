@@ -1,5 +1,5 @@
 // What the home page asks of the core: this machine's ID and one-time password, the permanent
-// password, the peer lists with their online state, the core's error, a newer release, what is
+// password, the peer lists with their online state and their removals, the favourites, the core's error, a newer release, what is
 // installed and the macOS permissions, all as the build configuration sets them.
 
 #include "behaviours/home_state.h"
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "behaviours/test_configuration.h"
 #include "config/app_name.h"
 #include "config/config.h"
+#include "config/local/local_config.h"
 #include "config/paths.h"
 #include "config/temporary_password/temporary_password.h"
 #include "log/log.h"
@@ -72,16 +74,44 @@ class RecentPeers {
     }
     peers.insert(peers.begin(), entry);
     stored["last"] = id;
-    std::error_code error;
-    std::filesystem::create_directories(path().parent_path(), error);
-    std::ofstream file(path());
-    file << stored.dump();
-    if (!file) vqx::log::get("libmarovane")->error("Failed to store the recent peers in {}", path().string());
+    save(stored);
+  }
+
+  void remove(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    Json stored = load();
+    Json& peers = stored["peers"];
+    const auto before = peers.size();
+    peers.erase(std::remove_if(peers.begin(), peers.end(),
+                               [&id](const Json& peer) { return peer.value("id", std::string()) == id; }),
+                peers.end());
+    if (peers.size() != before) save(stored);
+  }
+
+  // The stored records of `ids`, in that order; an ID without one is a record of the ID alone.
+  Json records(const std::vector<std::string>& ids) {
+    std::lock_guard lock(mutex_);
+    const Json peers = load()["peers"];
+    std::map<std::string, const Json*> byId;
+    for (const Json& peer : peers) byId.emplace(peer.value("id", std::string()), &peer);
+    Json found = Json::array();
+    for (const std::string& id : ids) {
+      const auto it = byId.find(id);
+      found.push_back(it == byId.end() ? Json{{"id", id}} : *it->second);
+    }
+    return found;
   }
 
  private:
   static std::filesystem::path path() {
     return vqx::config::config_dir("") / (vqx::config::app_name() + "_recent_peers.json");
+  }
+  void save(const Json& stored) {
+    std::error_code error;
+    std::filesystem::create_directories(path().parent_path(), error);
+    std::ofstream file(path());
+    file << stored.dump();
+    if (!file) vqx::log::get("libmarovane")->error("Failed to store the recent peers in {}", path().string());
   }
   Json load() {
     std::ifstream file(path());
@@ -93,6 +123,64 @@ class RecentPeers {
   }
 
   std::mutex mutex_;  // guards every read and write of the file
+};
+
+// The favourite IDs, kept in the local configuration record; a process that has stored none
+// starts from the configuration's.
+class Favorites {
+ public:
+  static Favorites& instance() {
+    static auto* favorites = new Favorites;
+    return *favorites;
+  }
+  std::vector<std::string> list() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> stored = vqx::config::LocalConfig::get_fav();
+    if (!touched_ && stored.empty()) return testConfiguration()->home.favorites;
+    return stored;
+  }
+  void store(std::vector<std::string> ids) {
+    std::lock_guard lock(mutex_);
+    touched_ = true;
+    vqx::config::LocalConfig::set_fav(std::move(ids));
+  }
+  void forget() {
+    std::lock_guard lock(mutex_);
+    touched_ = false;
+  }
+
+ private:
+  std::mutex mutex_;  // guards touched_ and orders the stores
+  bool touched_ = false;
+};
+
+// The discovered peers: the configuration's, less those removed since the process started.
+class DiscoveredPeers {
+ public:
+  static DiscoveredPeers& instance() {
+    static auto* discovered = new DiscoveredPeers;
+    return *discovered;
+  }
+  Json list() {
+    std::lock_guard lock(mutex_);
+    Json kept = Json::array();
+    for (const Json& peer : testConfiguration()->home.lanPeers) {
+      if (!removed_.contains(peer.value("id", std::string()))) kept.push_back(peer);
+    }
+    return kept;
+  }
+  void remove(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    removed_.insert(id);
+  }
+  void forget() {
+    std::lock_guard lock(mutex_);
+    removed_.clear();
+  }
+
+ private:
+  std::mutex mutex_;  // guards removed_
+  std::set<std::string> removed_;
 };
 
 std::vector<std::string> idsOf(const Json& peers) {
@@ -138,7 +226,11 @@ class AskedPermissions {
 
 void recordRecentSession(const std::string& peerId) { RecentPeers::instance().record(peerId); }
 
-void forgetAskedPermissions() { AskedPermissions::instance().forget(); }
+void forgetHomeState() {
+  AskedPermissions::instance().forget();
+  Favorites::instance().forget();
+  DiscoveredPeers::instance().forget();
+}
 
 void defineHomeState() {
   define<Op::main_get_my_id>([]() -> Json { return vqx::config::Config::get_id(); });
@@ -162,16 +254,29 @@ void defineHomeState() {
     return nullptr;
   });
   define<Op::main_load_fav_peers>([]() -> Json {
-    sendPeers("load_fav_peers", testConfiguration()->home.favorites, nullptr);
+    sendPeers("load_fav_peers", RecentPeers::instance().records(Favorites::instance().list()), nullptr);
+    return nullptr;
+  });
+  define<Op::main_get_fav>([]() -> Json { return Favorites::instance().list(); });
+  define<Op::main_store_fav>([](const auto& args) -> Json {
+    Favorites::instance().store(args.favs);
+    return nullptr;
+  });
+  define<Op::main_remove_peer>([](const auto& args) -> Json {
+    RecentPeers::instance().remove(args.id);
     return nullptr;
   });
   define<Op::main_load_lan_peers>([]() -> Json {
-    sendPeers("load_lan_peers", testConfiguration()->home.lanPeers, nullptr);
+    sendPeers("load_lan_peers", DiscoveredPeers::instance().list(), nullptr);
     return nullptr;
   });
   // Discovery finds the configured peers of the local network at once.
   define<Op::main_discover>([]() -> Json {
-    sendPeers("load_lan_peers", testConfiguration()->home.lanPeers, nullptr);
+    sendPeers("load_lan_peers", DiscoveredPeers::instance().list(), nullptr);
+    return nullptr;
+  });
+  define<Op::main_remove_discovered>([](const auto& args) -> Json {
+    DiscoveredPeers::instance().remove(args.id);
     return nullptr;
   });
   define<Op::main_get_last_remote_id>([]() -> Json { return RecentPeers::instance().lastRemoteId(); });

@@ -107,7 +107,7 @@ Json objects(const Json& list) {
 HomeConfiguration decodeHome(const Json& json) {
   HomeConfiguration home;
   home.recentPeers = objects(json.value("recent_peers", Json()));
-  home.favorites = objects(json.value("favorites", Json()));
+  home.favorites = texts(json.value("favorites", Json()));
   home.lanPeers = objects(json.value("lan_peers", Json()));
   home.recentIds = texts(json.value("recent_ids", Json()));
   home.onlinePeers = texts(json.value("online_peers", Json()));

@@ -51,8 +51,10 @@ namespace marovane::standin {
 //     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited),
 //     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
 //              ("/bin/sh").
-//   "recent_peers", "favorites", "lan_peers": [peer object], the peers of the recent sessions
-//                   (the first run's recent store), the favourites and the discovered peers,
+//   "recent_peers", "lan_peers": [peer object], the peers of the recent sessions (the first
+//                   run's recent store) and the discovered peers,
+//   "favorites": [ID], the favourites while none are stored; their records come from the
+//                recent store,
 //   "recent_ids": [ID], recent IDs the core has no record of (sent only in the load event's
 //                 "ids"),
 //   "online_peers": [ID], the peers that online queries find online,
@@ -126,7 +128,7 @@ struct PeerConfiguration {
 // This machine as the home page sees it: its peer lists, its state and its permissions.
 struct HomeConfiguration {
   nlohmann::ordered_json recentPeers = nlohmann::ordered_json::array();
-  nlohmann::ordered_json favorites = nlohmann::ordered_json::array();
+  std::vector<std::string> favorites;
   nlohmann::ordered_json lanPeers = nlohmann::ordered_json::array();
   std::vector<std::string> recentIds;
   std::vector<std::string> onlinePeers;

@@ -42,7 +42,8 @@ GlobalModels::GlobalModels(PlatformFFI& ffi, UiClock& clock)
     : server(ffi, clock),
       user(ffi, clock),
       ab(ffi, clock, user),
-      group(ffi, clock, user) {
+      group(ffi, clock, user),
+      peerTab(PeerTabEnvironment::of(ffi)) {
   // Every change of login pulls the books and groups again; a logout forgets them.
   AccountPeerModels peers;
   peers.pullAb = [this] { return ab.pullAb(ForcePullAb::listAndCurrent); };

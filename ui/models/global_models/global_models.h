@@ -6,6 +6,7 @@
 
 #include "models/ab_model/ab_model.h"
 #include "models/group_model/group_model.h"
+#include "models/peer_tab_model/peer_tab_model.h"
 #include "models/server_model/server_model.h"
 #include "models/user_model/user_model.h"
 
@@ -17,22 +18,6 @@ class WindowContext;
 
 // The window's non-session models that its start-up drives: the local server, the logged-in
 // account with its address books and device groups, and the peer tabs.
-
-// The peer tabs' selection state that the main window's keys drive.
-class PeerTabModel : public QObject {
-  Q_OBJECT
- public:
-  using QObject::QObject;
-  bool shiftDown() const { return shiftDown_; }
-  bool multiSelection = false;
-  // Records whether Shift is held; listeners hear of it only while multi-selection is on.
-  void setShiftDown(bool down);
- Q_SIGNALS:
-  void changed();
-
- private:
-  bool shiftDown_ = false;
-};
 
 struct GlobalModels {
   // The models use the window's bridge and clock, which outlive them.

@@ -1,5 +1,5 @@
 // What the home page reads of the stand-in core: the configured peer lists and their online
-// state, the recent sessions it keeps, the permissions granted after the prompt, and the
+// state, the recent sessions it keeps, the favourites and the removals of peers, the permissions granted after the prompt, and the
 // permanent password.
 
 #include <QJsonDocument>
@@ -21,7 +21,8 @@ using namespace Qt::StringLiterals;
 constexpr const char* kConfiguration = R"json({
   "recent_peers": [{"id": "111", "alias": "Lab PC"}, {"id": "222"}],
   "recent_ids": ["111", "333"],
-  "favorites": [{"id": "444"}],
+  "favorites": ["444"],
+  "lan_peers": [{"id": "555"}, {"id": "666"}],
   "online_peers": ["222", "444"],
   "core_error": "disk full",
   "update": {"version": "9.9.9", "url": "https://example.com/9.9.9"},
@@ -39,7 +40,7 @@ class HomeStateTest : public StandinWindowTest {
     ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
     mvtest_restart_core();
     PlatformFFI& ffi = openWindow(u"main"_s, DesktopType::main).platformFFI();
-    for (const char* name : {"load_recent_peers", "load_fav_peers", "callback_query_onlines"}) {
+    for (const char* name : {"load_recent_peers", "load_fav_peers", "load_lan_peers", "callback_query_onlines"}) {
       ffi.registerEventHandler(QString::fromUtf8(name), u"probe"_s, [this](GlobalEvent event) -> QCoro::Task<void> {
         events.push_back(QJsonDocument(event).toJson(QJsonDocument::Compact).toStdString());
         co_return;
@@ -87,6 +88,26 @@ TEST_F(HomeStateTest, PeerListsRecentSessionsAndOnlineAnswers) {
             uR"([{"id":"111","hash":"","username":"","hostname":"","platform":"","alias":"Lab PC","tags":[]}])"_s);
   EXPECT_TRUE(await(core->mainPeerExists(u"222"_s)));
   EXPECT_FALSE(await(core->mainPeerExists(u"333"_s)));
+}
+
+TEST_F(HomeStateTest, FavouritesTakeTheRecentRecordsAndRemovalsLast) {
+  EXPECT_EQ(await(core->mainGetFav()).toStringList(), QStringList{u"444"_s});
+  await(core->mainStoreFav({u"222"_s, u"111"_s, u"999"_s}));
+  EXPECT_EQ(await(core->mainGetFav()).toStringList(), (QStringList{u"222"_s, u"111"_s, u"999"_s}));
+  await(core->mainLoadFavPeers());
+  await(core->mainRemovePeer(u"111"_s));
+  await(core->mainRemovePeer(u"nobody"_s));
+  await(core->mainLoadRecentPeers());
+  await(core->mainRemoveDiscovered(u"555"_s));
+  await(core->mainLoadLanPeers());
+  settle();
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        R"({"name":"load_fav_peers","peers":"[{\"id\":\"222\"},{\"id\":\"111\",\"alias\":\"Lab PC\"},{\"id\":\"999\"}]"})",
+                        R"({"ids":"222,111,333","name":"load_recent_peers","peers":"[{\"id\":\"222\"}]"})",
+                        R"({"name":"load_lan_peers","peers":"[{\"id\":\"666\"}]"})"}));
+  // An emptied list stays empty: the configuration's favourites were only the start.
+  await(core->mainStoreFav({}));
+  EXPECT_TRUE(await(core->mainGetFav()).empty());
 }
 
 TEST_F(HomeStateTest, StateAndPermissions) {

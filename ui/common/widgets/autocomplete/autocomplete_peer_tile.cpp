@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "common/formatter/id_formatter.h"
 #include "common/view_elements/app_assets.h"
+#include "common/widgets/peer_card/peer_card_texts.h"
 #include "common/widgets/shared_routines.h"
 
 namespace marovane::ui {
@@ -19,7 +19,7 @@ constexpr int kTagRadius = 3;
 QLabel* onlineDot(bool online, const AutocompletePeerTile::Translate& translate, QWidget* parent) {
   auto* dot = new QLabel(parent);
   dot->setFixedSize(10, 10);
-  const QColor color = online ? QColor(0x00, 0xA3, 0x4F) : QColor(0xF5, 0x85, 0x3B);
+  const QColor color = onlineDotColor(online);
   dot->setStyleSheet(QStringLiteral("background:%1;border-radius:5px;").arg(color.name()));
   dot->setToolTip(translate(online ? QStringLiteral("Online") : QStringLiteral("Offline")));
   dot->setObjectName(QStringLiteral("onlineDot"));
@@ -81,12 +81,9 @@ AutocompletePeerTile::AutocompletePeerTile(Peer peer, std::function<void(const P
   }
 }
 
-QString AutocompletePeerTile::title() const { return peer_.alias.isEmpty() ? formatID(peer_.id) : peer_.alias; }
+QString AutocompletePeerTile::title() const { return peerCardTitle(peer_); }
 
-QString AutocompletePeerTile::subtitle() const {
-  if (!peer_.username.isEmpty() && !peer_.hostname.isEmpty()) return peer_.username + QLatin1Char('@') + peer_.hostname;
-  return peer_.username + peer_.hostname;
-}
+QString AutocompletePeerTile::subtitle() const { return peerCardSecondLine(peer_, false); }
 
 int AutocompletePeerTile::tagMarkCount() const { return std::min(int(peer_.tags.size()), kMaxTagMarks); }
 

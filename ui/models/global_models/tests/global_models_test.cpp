@@ -1,9 +1,7 @@
 // What a window's start-up relies on of its non-session models: a refresh without a login asks
-// nothing, and the Shift key is heard only in multi-selection mode.
+// nothing, and the account models give the window their peers.
 
 #include <gtest/gtest.h>
-
-#include <QSignalSpy>
 
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_env.h"
@@ -73,18 +71,6 @@ TEST_F(GlobalModelsTest, TheAccountModelsGiveTheWindowTheirPeers) {
   queueAnswer("main_load_group", R"({"access_token":"t1","peers":[]})");
   run(models.group.reset());
   EXPECT_EQ(updates, 2);
-}
-
-TEST(PeerTabModel, ShiftIsHeardOnlyInMultiSelection) {
-  PeerTabModel model;
-  QSignalSpy changed(&model, &PeerTabModel::changed);
-  model.setShiftDown(true);
-  EXPECT_TRUE(model.shiftDown());
-  EXPECT_EQ(changed.count(), 0);
-  model.multiSelection = true;
-  model.setShiftDown(true);  // unchanged: nothing to tell
-  model.setShiftDown(false);
-  EXPECT_EQ(changed.count(), 1);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ struct LocalConfig {
   // stored options changed. A forced value, or one equal to its default, is not stored: the
   // stored entry is removed instead.
   static void set_option(std::string key, std::string value);
+
+  // The favourite peer IDs of the process-wide record, in their stored order.
+  static std::vector<std::string> get_fav();
+  // Replaces them and stores the file when they changed.
+  static void set_fav(std::vector<std::string> ids);
 };
 
 // The suffix of the LocalConfig file name.

@@ -50,4 +50,16 @@ void LocalConfig::set_option(std::string key, std::string value) {
   });
 }
 
+std::vector<std::string> LocalConfig::get_fav() {
+  return local_config_record().read([](const LocalConfig& record) { return record.fav; });
+}
+
+void LocalConfig::set_fav(std::vector<std::string> ids) {
+  local_config_record().write([&](LocalConfig& record) {
+    if (record.fav == ids) return;
+    record.fav = std::move(ids);
+    store(record);
+  });
+}
+
 }  // namespace vqx::config

@@ -1,0 +1,99 @@
+#include "common/widgets/address_book/address_book_tag.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleHints>
+#include <QTimer>
+
+#include "models/ab_model/base_ab.h"
+
+namespace marovane::ui {
+
+namespace {
+
+constexpr int kPaddingX = 6;
+constexpr int kPaddingY = 4;
+constexpr int kDot = 8;
+constexpr int kDotGap = 4;
+constexpr qreal kRadius = 4.0;
+// A chip never grows wider than the tag panel's inner width; longer names are cut.
+constexpr int kMaxWidth = 184;
+
+}  // namespace
+
+AddressBookTag::AddressBookTag(Args args, QWidget* parent) : QWidget(parent), args_(std::move(args)) {
+  setAccessibleName(args_.name);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+  if (args_.book != nullptr) {
+    connect(args_.book, &BaseAb::selectedTagsChanged, this, qOverload<>(&QWidget::update));
+  }
+  longPress_ = new QTimer(this);
+  longPress_->setSingleShot(true);
+  longPress_->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+  connect(longPress_, &QTimer::timeout, this, [this] {
+    longPressed_ = true;
+    Q_EMIT menuRequested(anchor_);
+  });
+}
+
+bool AddressBookTag::isSelected() const {
+  return args_.book != nullptr && args_.book->selectedTags().contains(args_.name);
+}
+
+QString AddressBookTag::label() const {
+  return args_.name == kUntaggedTag && args_.translate ? args_.translate(args_.name) : args_.name;
+}
+
+QSize AddressBookTag::sizeHint() const {
+  const QFontMetrics metrics(font());
+  const int dot = args_.name == kUntaggedTag ? 0 : kDot + kDotGap;
+  const int width = std::min(kMaxWidth, 2 * kPaddingX + dot + metrics.horizontalAdvance(label()));
+  return {width, metrics.height() + 2 * kPaddingY};
+}
+
+void AddressBookTag::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const bool selected = isSelected();
+  const QColor color = args_.tagColor ? QColor::fromRgba(args_.tagColor(args_.name)) : palette().color(QPalette::Highlight);
+  QPainterPath box;
+  box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+  painter.fillPath(box, selected ? color : palette().color(QPalette::Window));
+
+  int x = kPaddingX;
+  if (args_.name != kUntaggedTag) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(selected ? QColor(Qt::white) : color);
+    painter.drawEllipse(QRectF(x, (height() - kDot) / 2.0, kDot, kDot));
+    x += kDot + kDotGap;
+  }
+  const QRect textArea(x, 0, width() - x - kPaddingX, height());
+  painter.setPen(selected ? QColor(Qt::white) : palette().color(QPalette::WindowText));
+  painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(label(), Qt::ElideRight, textArea.width()));
+}
+
+void AddressBookTag::mousePressEvent(QMouseEvent* event) {
+  longPressed_ = false;
+  if (!menuAllowed()) return QWidget::mousePressEvent(event);
+  anchor_ = event->globalPosition().toPoint();
+  if (event->button() == Qt::LeftButton) longPress_->start();
+  event->accept();
+}
+
+void AddressBookTag::mouseReleaseEvent(QMouseEvent* event) {
+  longPress_->stop();
+  const bool inside = rect().contains(event->position().toPoint());
+  if (event->button() == Qt::RightButton && menuAllowed() && inside) {
+    Q_EMIT menuRequested(anchor_);
+  } else if (event->button() == Qt::LeftButton && inside && !longPressed_ && args_.onTap) {
+    args_.onTap();
+  }
+  longPressed_ = false;
+  event->accept();
+}
+
+}  // namespace marovane::ui
