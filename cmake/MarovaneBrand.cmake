@@ -15,6 +15,9 @@ set(MAROVANE_CUSTOM_CLIENT_KEY "" CACHE STRING "Base64 Ed25519 public key that v
 set(MAROVANE_BRAND_PUBLIC_DOMAIN "tolbryn.com" CACHE STRING "Domain of the public service's servers")
 # The account server used when neither the options nor a rendezvous host name one.
 set(MAROVANE_BRAND_API_SERVER "https://api.tolbryn.com" CACHE STRING "Default account-server address")
+# The product's web site: the home page's download and release-notes pages, the help links and
+# the pricing page of the connection page's status line live below it.
+set(MAROVANE_BRAND_WEB_SITE "https://marovane.com" CACHE STRING "The product's web site (https address, no trailing slash)")
 # Labels that the servers put in front of what they sign and check; both sides must agree.
 set(MAROVANE_KEY_EXCHANGE_PARAMS_LABEL "vqx-kx-par1" CACHE STRING
   "Label of the rendezvous server's signed key-exchange parameters (11 characters)")
@@ -42,12 +45,15 @@ foreach(pair IN LISTS _marovane_brand_lengths)
   endif()
 endforeach()
 foreach(name MAROVANE_BRAND_APP_NAME MAROVANE_BRAND_HOST MAROVANE_BRAND_SERVER_KEY MAROVANE_CUSTOM_CLIENT_KEY
-             MAROVANE_BRAND_PUBLIC_DOMAIN MAROVANE_BRAND_API_SERVER MAROVANE_KEY_EXCHANGE_PARAMS_LABEL
+             MAROVANE_BRAND_PUBLIC_DOMAIN MAROVANE_BRAND_API_SERVER MAROVANE_BRAND_WEB_SITE MAROVANE_KEY_EXCHANGE_PARAMS_LABEL
              MAROVANE_SWITCH_GRANT_VERIFIER_LABEL MAROVANE_SWITCH_GRANT_SIGNING_LABEL)
   if("${${name}}" MATCHES "[\"\\\\]")
     message(FATAL_ERROR "${name} must not hold quotation marks or backslashes")
   endif()
 endforeach()
+if(NOT MAROVANE_BRAND_WEB_SITE MATCHES "^https://[^/ ]+$")
+  message(FATAL_ERROR "MAROVANE_BRAND_WEB_SITE must be an https address without a path, not '${MAROVANE_BRAND_WEB_SITE}'")
+endif()
 if(MAROVANE_BRAND_BRANDED)
   set(MAROVANE_BRAND_BRANDED_CXX true)
   set(MAROVANE_SERVER_KEY_IN_FORCE "${MAROVANE_BRAND_SERVER_KEY}")
@@ -55,3 +61,7 @@ else()
   set(MAROVANE_BRAND_BRANDED_CXX false)
   set(MAROVANE_SERVER_KEY_IN_FORCE "${MAROVANE_STOCK_SERVER_KEY}")
 endif()
+
+# The brand's web site for the UI, as a generated header (build/generated/brand/web_site.h).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/brand/web_site.h
+  CONTENT "#pragma once\n// Generated from MAROVANE_BRAND_WEB_SITE when the build is configured.\n#define MAROVANE_BRAND_WEB_SITE \"${MAROVANE_BRAND_WEB_SITE}\"\n")

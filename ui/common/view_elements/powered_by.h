@@ -4,12 +4,14 @@
 #include <QString>
 #include <functional>
 
+#include "brand/web_site.h"
 #include "common/widgets/shared_routines.h"
 
 namespace marovane::ui {
 
-// The product's web page that the powered-by link opens.
-inline const QString kProductWebPage = QStringLiteral("https://marovane.com");
+// The product's web site, a setting of the brand the build is made for: the powered-by link opens
+// it, and the download, release-notes and pricing pages are below it.
+inline const QString kProductWebPage = QStringLiteral(MAROVANE_BRAND_WEB_SITE);
 
 using OpenUrl = std::function<void(const QString& url)>;
 // Opens a web link in the system's browser.

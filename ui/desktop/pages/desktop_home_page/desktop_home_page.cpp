@@ -341,8 +341,17 @@ void DesktopHomePage::rebuildHelpCards() {
               .closeButton = true,
               .help = installed ? QStringLiteral("Changelog") : QString(),
               .link = installed ? kReleaseNotes + version : QString()};
-      // Installing a release is the update page's; here the download page opens.
-      action = [] { QDesktopServices::openUrl(QUrl(kDownloadPage)); };
+      if (installed) {
+        action = [state, url = facts.updateUrl] {
+          if (state->handleUpdate) {
+            state->handleUpdate(url);
+          } else {
+            QDesktopServices::openUrl(QUrl(url));
+          }
+        };
+      } else {
+        action = [] { QDesktopServices::openUrl(QUrl(kDownloadPage)); };
+      }
       break;
     }
     case HelpCardKind::coreError:

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/options/option_helpers.h"
+#include "common/view_elements/powered_by.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/msgbox_content.h"
@@ -21,7 +22,8 @@ namespace marovane::ui {
 
 namespace {
 
-constexpr char kExplainerUrl[] = "https://marovane.com/docs/wayland-keyboard-input";
+// The page below the product's web site that explains the missing keyboard input.
+constexpr char kExplainerPath[] = "/docs/wayland-keyboard-input";
 
 struct ConsentState {
   bool busy = false;
@@ -70,7 +72,7 @@ QCoro::Task<void> enableAndContinue(std::shared_ptr<ConsentState> state, std::we
 
 }  // namespace
 
-bool openWaylandKeyboardIssueUrl() { return QDesktopServices::openUrl(QUrl(QString::fromLatin1(kExplainerUrl))); }
+bool openWaylandKeyboardIssueUrl() { return QDesktopServices::openUrl(QUrl(kProductWebPage + QLatin1String(kExplainerPath))); }
 
 void showWaylandKeyboardInputWarningDialog(const QString& sessionId, const std::shared_ptr<FFI>& ffi,
                                            const QString& peerId, std::function<QCoro::Task<void>()> continuation) {

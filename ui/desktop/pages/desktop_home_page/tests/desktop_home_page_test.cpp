@@ -20,6 +20,7 @@
 #include "libmarovane_test_controls.h"
 #include "models/global_models/global_models.h"
 #include "models/session_model/session_registry.h"
+#include "models/state_global/state_global.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -71,6 +72,20 @@ TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTh
   settleFor(1100ms);
   EXPECT_FALSE(page->state().watchScreenRecording);
   EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), nullptr);
+}
+
+// In an installed program "Update" hands the update URL to the window's update handler.
+TEST_F(DesktopHomePageTest, UpdateOnTheUpdateCardHandsTheUpdateUrlToTheUpdateHandler) {
+  start(R"({"installed": true, "installed_daemon": true, "update": {"version": "9.9.9"}})");
+  context->stateGlobal().setUpdateUrl(u"https://example.invalid/r/9.9.9.dmg"_s);
+  settleFor(1100ms);
+  QStringList handled;
+  page->state().handleUpdate = [&](const QString& url) { handled << url; };
+  auto* update = page->findChild<FixedWidthButton*>(u"cardButton"_s);
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update->label(), u"Update"_s);
+  update->click();
+  EXPECT_EQ(handled, QStringList{u"https://example.invalid/r/9.9.9.dmg"_s});
 }
 
 // The window of an incoming-only build is the left pane's width plus 2 px: a status text wider
