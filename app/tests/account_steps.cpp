@@ -31,8 +31,11 @@ class LoginWatch : public QObject {
   std::shared_ptr<marovane::testing::Outcome<std::optional<bool>>> outcome;
 };
 
+// By its C++ type: without a meta-object of its own, a find by Qt's cast would take any child.
 LoginWatch* watchOf(QObject* owner) {
-  if (auto* watch = owner->findChild<LoginWatch*>(QString(), Qt::FindDirectChildrenOnly)) return watch;
+  for (QObject* child : owner->children()) {
+    if (auto* watch = dynamic_cast<LoginWatch*>(child)) return watch;
+  }
   return new LoginWatch(owner);
 }
 
@@ -153,9 +156,8 @@ void awaitLogin(QObject* owner, const Print& print, const Done& done) {
   });
 }
 
-void printAccountModels(QObject* owner, marovane::ui::WindowContext& main, const Print& print, const Done& done) {
-  using namespace marovane::ui;
-  GlobalModels& models = globalModels(main);
+void whenAccountModelsQuiet(QObject* owner, marovane::ui::WindowContext& main, const std::function<void()>& then) {
+  marovane::ui::GlobalModels& models = marovane::ui::globalModels(main);
   // A pull may start a moment after the steps before: it counts as over once 500 ms pass without one.
   auto quiet = std::make_shared<int>(0);
   constexpr int kQuietPolls = 5;
@@ -165,7 +167,14 @@ void printAccountModels(QObject* owner, marovane::ui::WindowContext& main, const
         *quiet = models.ab.pulling() || models.group.groupLoading.value() ? 0 : *quiet + 1;
         return *quiet >= kQuietPolls;
       },
-      [&models, print, done](bool) {
+      [then](bool) { then(); });
+}
+
+void printAccountModels(QObject* owner, marovane::ui::WindowContext& main, const Print& print, const Done& done) {
+  using namespace marovane::ui;
+  GlobalModels& models = globalModels(main);
+  whenAccountModelsQuiet(owner, main,
+      [&models, print, done] {
         AbModel& ab = models.ab;
         for (const auto& book : ab.books()) {
           QString line = QStringLiteral("book: %1 | %2 peers | tags %3 | %4")

@@ -29,6 +29,9 @@ void awaitDialog(QObject* owner, const QString& title, const Print& print,
 // Waits for the result of the login dialog that openLogin opened, at most 5 s, then prints
 // "error: TEXT" per error shown and "login: true|false|null|open" (open: still shown).
 void awaitLogin(QObject* owner, const Print& print, const Done& done);
+// Calls `then` once the main window's address-book and group models have pulled nothing for
+// 500 ms, or after 10 s.
+void whenAccountModelsQuiet(QObject* owner, marovane::ui::WindowContext& main, const std::function<void()>& then);
 // Waits until the main window's address-book and group models have pulled nothing for 500 ms
 // (at most 10 s), then prints per book "book: NAME | N peers | tags A,B | writable|read-only"
 // (with " | current" for the current one), "legacy: on" in legacy mode, "book error: TEXT",

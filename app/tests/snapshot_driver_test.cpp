@@ -62,6 +62,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--add-tunnel"_s, u"8000:::1:22"_s, u"--hold"_s, u"120"_s, u"marovane://port-forward/123"_s},
        {{Kind::AddTunnel, u"8000:::1:22"_s}, {Kind::Hold, u"120"_s}},
        {u"marovane://port-forward/123"_s}},
+      {{u"--ab-start"_s, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s, u"--ab-call"_s, uR"({"op":"addressBookNames"})"_s},
+       {{Kind::AbStart, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s}, {Kind::AbCall, uR"({"op":"addressBookNames"})"_s}},
+       {}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -75,7 +78,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
                                  QStringList{u"--settings"_s},
                                  QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s},
                                  QStringList{u"--hold"_s, u"long"_s}, QStringList{u"--add-tunnel"_s, u"8000:22"_s},
-                                 QStringList{u"--add-tunnel"_s, u"8000:localhost:"_s}}) {
+                                 QStringList{u"--add-tunnel"_s, u"8000:localhost:"_s},
+                                 QStringList{u"--ab-call"_s, uR"({"id":"1"})"_s}, QStringList{u"--ab-call"_s, u"[1]"_s},
+                                 QStringList{u"--ab-start"_s, uR"({"op":"getdefaultSharedPassword"})"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
     EXPECT_FALSE(parsed.error.isEmpty());

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "ab_call_steps.h"
 #include "port_forward_steps.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr std::array kOptions{
     StepOption{"--add-tunnel", SnapshotStep::Kind::AddTunnel, 1},
     StepOption{"--hold", SnapshotStep::Kind::Hold, 1},
     StepOption{"--settings", SnapshotStep::Kind::Settings, 1},
+    StepOption{"--ab-call", SnapshotStep::Kind::AbCall, 1},
+    StepOption{"--ab-start", SnapshotStep::Kind::AbStart, 1},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they
@@ -125,6 +128,11 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
       bool number = false;
       const int seconds = step.argument.toInt(&number);
       if (!number || seconds < 0) return {std::nullopt, QStringLiteral("--hold needs seconds, not %1").arg(step.argument)};
+    }
+    if (step.kind == SnapshotStep::Kind::AbCall || step.kind == SnapshotStep::Kind::AbStart) {
+      if (const QString error = ab_call_steps::checkCall(step.argument); !error.isEmpty()) {
+        return {std::nullopt, QStringLiteral("%1: %2").arg(arguments.at(at - 1), error)};
+      }
     }
     if (step.kind == SnapshotStep::Kind::AddTunnel && !parseTunnelSpec(step.argument)) {
       return {std::nullopt, QStringLiteral("--add-tunnel needs LOCAL:HOST:REMOTE, not %1").arg(step.argument)};

@@ -19,6 +19,9 @@ struct SnapshotStep {
     AccountModels,
     // Opens the main window's Settings tab at the tab given by name.
     Settings,
+    // Calls an operation of the main window's address-book model (argument: its JSON) once the
+    // pulls are done, and awaits it and prints its result, or starts it and goes on.
+    AbCall, AbStart,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
@@ -40,7 +43,7 @@ struct SnapshotArguments {
 //                             verification dialog, then waits for the result;
 //   --login-with PROVIDER     presses "Continue with" the provider and waits for the result.
 // `--account-models` prints the main window's address books and device groups once they pull
-// nothing.
+// nothing. `--ab-call JSON` and `--ab-start JSON` need a call that ab_call_steps::checkCall takes.
 struct ParsedSnapshotArguments {
   std::optional<SnapshotArguments> arguments;
   QString error;

@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "ab_call_steps.h"
 #include "account_steps.h"
 #include "control_walk.h"
 #include "file_panes.h"
@@ -103,7 +104,9 @@ void whenSettled(QObject* app, int minimumMs, std::function<void()> then) {
 }
 
 StepDriver::StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent)
-    : QObject(parent), app_(app), steps_(std::move(steps)), options_(std::move(options)) {}
+    : QObject(parent), app_(app), steps_(std::move(steps)), options_(std::move(options)) {
+  if (options_.print) ab_call_steps::watchToasts(this, options_.print);
+}
 
 void StepDriver::start() { next(); }
 
@@ -169,13 +172,15 @@ void StepDriver::continueAfter(int exitCode) {
 bool StepDriver::runWaiting(const SnapshotStep& step) {
   using Kind = SnapshotStep::Kind;
   if (step.kind != Kind::OpenLogin && step.kind != Kind::ClickProvider && step.kind != Kind::AwaitDialog &&
-      step.kind != Kind::AwaitLogin && step.kind != Kind::AccountModels) {
+      step.kind != Kind::AwaitLogin && step.kind != Kind::AccountModels && step.kind != Kind::AbCall &&
+      step.kind != Kind::AbStart) {
     return false;
   }
   auto done = [this](int exitCode) { continueAfter(exitCode); };
   marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
   if (main == nullptr &&
-      (step.kind == Kind::OpenLogin || step.kind == Kind::ClickProvider || step.kind == Kind::AccountModels)) {
+      (step.kind == Kind::OpenLogin || step.kind == Kind::ClickProvider || step.kind == Kind::AccountModels ||
+       step.kind == Kind::AbCall || step.kind == Kind::AbStart)) {
     options_.print(QStringLiteral("error: no main window"));
     finish(kExitFailed);
     return true;
@@ -207,6 +212,10 @@ bool StepDriver::runWaiting(const SnapshotStep& step) {
       break;
     case Kind::AccountModels:
       account_steps::printAccountModels(this, *main, options_.print, done);
+      break;
+    case Kind::AbCall:
+    case Kind::AbStart:
+      ab_call_steps::runCall(this, *main, step.argument, step.kind == Kind::AbCall, options_.print, done);
       break;
     default:
       account_steps::awaitLogin(this, options_.print, done);
@@ -270,6 +279,8 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::AwaitDialog:
     case Kind::AwaitLogin:
     case Kind::AccountModels:
+    case Kind::AbCall:
+    case Kind::AbStart:
     case Kind::FilePanes:
     case Kind::Send:
     case Kind::AddTunnel:

@@ -5,9 +5,10 @@
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
-// --account-models), each followed by 500 ms, and saves every shown window as
+// --account-models, --ab-call, --ab-start), each followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
-// rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS", and with --hold SECONDS
+// rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
+// the steps run as "toast: TEXT"), and with --hold SECONDS
 // keeps running that long before it exits. A step that finds no control ends the run with exit
 // code 3.
 

@@ -28,10 +28,12 @@ constexpr std::pair<const char*, const char*> kSecretValues[] = {
 // Options whose value is a secret, in the operations that set an option by key and value.
 constexpr const char* kSecretOptions[] = {"access_token"};
 
-// Fields of an account-server request that carry a secret: the body's, and the header of the
-// bearer token.
+// Fields of an account-server request that carry a secret: the body's (a peer's shared password
+// and remembered password hash among them), and the header of the bearer token.
 constexpr const char* kSecretBodyFields[] = {"password", "verificationCode", "tfaCode", "secret", "access_token",
-                                             "code"};
+                                             "code", "hash"};
+// What the account caches hold of secrets: the token and the peers' passwords and hashes.
+constexpr const char* kSecretCacheFields[] = {"access_token", "password", "hash"};
 constexpr const char* kSecretHeaders[] = {"Authorization"};
 
 template <std::size_t N>
@@ -42,15 +44,41 @@ bool named(const std::string& name, const char* const (&names)[N]) {
   return false;
 }
 
+// Writes the values of the named members as "<redacted>", at any depth: in nested objects and
+// lists, and inside texts that are themselves JSON objects or lists (a legacy address book
+// travels as JSON text inside its body). Whether anything was redacted.
+template <std::size_t N>
+bool redactNested(nlohmann::ordered_json& json, const char* const (&names)[N]) {
+  bool changed = false;
+  if (json.is_object()) {
+    for (auto& [name, value] : json.items()) {
+      if (!value.is_null() && named(name, names)) {
+        value = kRedacted;
+        changed = true;
+      } else {
+        changed = redactNested(value, names) || changed;
+      }
+    }
+  } else if (json.is_array()) {
+    for (auto& value : json) changed = redactNested(value, names) || changed;
+  } else if (json.is_string()) {
+    const std::string& text = json.get_ref<const std::string&>();
+    if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
+    auto inner = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (inner.is_discarded() || !redactNested(inner, names)) return false;
+    json = inner.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return true;
+  }
+  return changed;
+}
+
 // A JSON text with the values of the named members written as "<redacted>"; the text as it is
 // when it is no JSON object.
 template <std::size_t N>
 std::string redactedMembers(const std::string& text, const char* const (&names)[N]) {
   auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (!json.is_object()) return text;
-  for (auto& [name, value] : json.items()) {
-    if (!value.is_null() && named(name, names)) value = kRedacted;
-  }
+  redactNested(json, names);
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -109,7 +137,7 @@ nlohmann::ordered_json redactedArgs(const char* operation, const nlohmann::order
   // The account caches hold the account's token.
   if (std::strcmp(operation, "main_save_ab") == 0 || std::strcmp(operation, "main_save_group") == 0) {
     const auto text = shown.find("json");
-    if (text != shown.end() && text->is_string()) *text = redactedMembers(text->get<std::string>(), kSecretOptions);
+    if (text != shown.end() && text->is_string()) *text = redactedMembers(text->get<std::string>(), kSecretCacheFields);
   }
   if (std::strcmp(operation, "main_http_request") == 0) {
     for (const char* name : {"body", "header"}) {

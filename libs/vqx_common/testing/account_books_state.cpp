@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/parse_number.h"
+#include "vqx_common/testing/account_books_state_edits.h"
 #include "vqx_common/testing/account_server_state.h"
 
 namespace vqx::testing {
@@ -31,11 +32,20 @@ Json page_of(const Json& items, const std::string& query) {
   return Json{{"total", items.size()}, {"data", std::move(data)}};
 }
 
-AccountBooksState::Answer json_answer(int status, const Json& body) { return {status, body.dump(), false}; }
+}  // namespace
+
+AccountBooksState::Answer json_answer(int status, const Json& body) {
+  AccountBooksState::Answer answer;
+  answer.status = status;
+  answer.body = body.dump();
+  return answer;
+}
 
 AccountBooksState::Answer error_answer(int status, const std::string& error) {
   return json_answer(status, Json{{"error", error}});
 }
+
+namespace {
 
 const Json& list(const Json& data, const char* key) {
   static const Json kEmpty = Json::array();
@@ -64,6 +74,19 @@ std::optional<AccountBooksState> AccountBooksState::parse(const std::string& tex
   return AccountBooksState(std::move(data));
 }
 
+AccountBooksState::Answer AccountBooksState::handle(const std::string& method, const std::string& path,
+                                                    const std::string& query, const std::string& user,
+                                                    bool accepts_gzip, const std::string& body) {
+  const bool legacy_write = method == "POST" && path == "/api/ab";
+  if (!legacy_write && !is_book_edit(method, path)) return read(method, path, query, user, accepts_gzip);
+  const Json parsed = body.empty() ? Json() : Json::parse(body, nullptr, false);
+  Answer answer = parsed.is_discarded() ? error_answer(400, "Invalid JSON")
+                  : legacy_write        ? write_legacy(user, parsed)
+                                        : write(method, path, user, parsed);
+  answer.details = body_details(parsed);
+  return answer;
+}
+
 bool AccountBooksState::serves(const std::string& path) {
   return path == "/api/ab" || path.starts_with("/api/ab/") || path == "/api/device-group/accessible" ||
          path == "/api/users" || path == "/api/peers";
@@ -85,9 +108,9 @@ std::optional<int> AccountBooksState::rule_of(const Json& entry, const std::stri
   return rule->get<int>();
 }
 
-AccountBooksState::Answer AccountBooksState::handle(const std::string& method, const std::string& path,
-                                                    const std::string& query, const std::string& user,
-                                                    bool accepts_gzip) const {
+AccountBooksState::Answer AccountBooksState::read(const std::string& method, const std::string& path,
+                                                  const std::string& query, const std::string& user,
+                                                  bool accepts_gzip) const {
   const auto legacy = data_.find("legacy");
   const bool is_legacy = legacy != data_.end() && legacy->contains(user);
   if (method == "GET") {

@@ -1,5 +1,6 @@
 // account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]
-//                     [--fail PATH STATUS BODY]...: a stand-in
+//                     [--fail PATH STATUS BODY]... [--delay-first METHOD PATH MS]... [--dump FILE]:
+// a stand-in
 // account server on 127.0.0.1 for tests and by-hand runs. Prints "listening PORT", then answers
 // the account requests until it is stopped: "/api/login" (a password, then with a second factor
 // the e-mail or authenticator code), "/api/currentUser" and "/api/logout" with the Bearer tokens
@@ -9,7 +10,14 @@
 // user=ana", never with a secret. With --ab it also serves the address books and device groups
 // of the books file (see account_books_state.h) to the holders of its tokens, page by page,
 // the legacy book compressed when asked; those lines show the query, and "gzip" for a
-// compressed answer. Each --fail answers every request for PATH with STATUS and BODY.
+// compressed answer. The books' edits (POST "/api/ab/peer/add/GUID", DELETE "/api/ab/peer/GUID",
+// PUT "/api/ab/peer/update/GUID", POST "/api/ab/tag/add/GUID", PUT "/api/ab/tag/rename/GUID",
+// PUT "/api/ab/tag/update/GUID", DELETE "/api/ab/tag/GUID" and the legacy POST "/api/ab") take
+// effect when they are answered; their lines add the body's keys, sorted ("keys=hash,id"), or
+// "items=N" for a list, never a value. --dump FILE writes the state in the --ab form after each
+// write; --delay-first METHOD PATH MS holds the first answer to that request MS milliseconds,
+// other requests being answered meanwhile. Each --fail answers every request for PATH with
+// STATUS and BODY.
 // "/api/switch-grant" answers a device's registration as --switch-grant says (see
 // switch_grant_path.h); its line adds " id=ID timestamp=TS" and, with --device-key, whether the
 // signature is valid, never the body.
@@ -17,12 +25,14 @@
 // secret.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -65,6 +75,13 @@ struct Options {
     std::string body;
   };
   std::vector<Failure> failures;
+  struct Delay {
+    std::string method;
+    std::string path;
+    int ms = 0;
+  };
+  std::vector<Delay> delays;
+  std::string dump_file;
   vqx::testing::SwitchGrantSettings switch_grant;
 };
 
@@ -74,6 +91,9 @@ struct Served {
   std::optional<AccountBooksState> books;
   std::vector<Options::Failure> failures;
   SwitchGrantPath switch_grant;
+  // The delays not yet used: each holds only the first answer to its request.
+  std::vector<Options::Delay> delays{};
+  std::string dump_file{};
 };
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -102,6 +122,14 @@ std::optional<Options> parse_options(int argc, char** argv) {
       if (!vqx::parse_number(argv[++i], failure.status)) return std::nullopt;
       failure.body = argv[++i];
       options.failures.push_back(std::move(failure));
+    } else if (arg == "--delay-first" && i + 3 < argc) {
+      Options::Delay delay;
+      delay.method = argv[++i];
+      delay.path = argv[++i];
+      if (!vqx::parse_number(argv[++i], delay.ms) || delay.ms < 0) return std::nullopt;
+      options.delays.push_back(std::move(delay));
+    } else if (arg == "--dump" && i + 1 < argc) {
+      options.dump_file = argv[++i];
     } else {
       return std::nullopt;
     }
@@ -114,6 +142,32 @@ std::int64_t now_seconds() {
 }
 
 void report(const std::string& line) { std::cout << line << std::endl; }
+
+// The books' state written whole to a new file that then takes the dump's name, so that a reader
+// never sees half of it.
+void dump_books(const std::string& file, const nlohmann::json& data) {
+  const std::string written = file + ".new";
+  {
+    std::ofstream out(written, std::ios::trunc);
+    out << data.dump(2) << "\n";
+    if (!out) {
+      std::cerr << "error: cannot write " << written << "\n";
+      return;
+    }
+  }
+  if (std::rename(written.c_str(), file.c_str()) != 0) std::cerr << "error: cannot write " << file << "\n";
+}
+
+// The milliseconds to hold the answer to this request: the first time a --delay-first names it.
+int take_delay(Served& served, const std::string& method, const std::string& path) {
+  for (auto it = served.delays.begin(); it != served.delays.end(); ++it) {
+    if (it->method != method || it->path != path) continue;
+    const int ms = it->ms;
+    served.delays.erase(it);
+    return ms;
+  }
+  return 0;
+}
 
 // The answer to one request and how its line shows it.
 struct ServedAnswer {
@@ -134,10 +188,12 @@ ServedAnswer answer_request(Served& served, const AccountServerState::Request& s
   if (served.books && AccountBooksState::serves(seen.path)) {
     const std::optional<std::string> user = served.accounts.user_for_token(seen.authorization);
     if (!user) return {{401, "application/json", R"({"error":"Invalid token"})", ""}, true, false};
-    const AccountBooksState::Answer books = served.books->handle(seen.method, seen.path, seen.query, *user, accepts_gzip);
+    const AccountBooksState::Answer books =
+        served.books->handle(seen.method, seen.path, seen.query, *user, accepts_gzip, seen.body);
     AccountServerState::Answer answer{books.status, "application/json", books.body, *user};
     if (books.gzip) answer.body = vqx::testing::gzip_compress(answer.body);
-    return {std::move(answer), true, books.gzip};
+    if (books.wrote && !served.dump_file.empty()) dump_books(served.dump_file, served.books->data());
+    return {std::move(answer), true, books.gzip, books.details.empty() ? std::string() : " " + books.details};
   }
   return {served.accounts.handle(seen), false, false};
 }
@@ -165,6 +221,11 @@ asio::awaitable<void> serve_requests(Stream& stream, Served& served, bool tls) {
     seen.tls = tls;
     seen.body = request.body();
     const bool accepts_gzip = std::string(request[http::field::accept_encoding]).find("gzip") != std::string::npos;
+    // A held answer is worked out when it is sent: a write takes effect then.
+    if (const int held = take_delay(served, seen.method, seen.path); held > 0) {
+      asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::milliseconds(held));
+      co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, error));
+    }
     const ServedAnswer answered = answer_request(served, seen, accepts_gzip);
     const AccountServerState::Answer& answer = answered.answer;
     // The path only, but for the book and group lists: a query may carry a sign-in's code.
@@ -210,7 +271,8 @@ asio::awaitable<void> accept_loop(Tcp::acceptor& acceptor, std::shared_ptr<ssl::
 
 int usage() {
   std::cerr << "usage: account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]\n"
-               "                           [--fail PATH STATUS BODY]... "
+               "                           [--fail PATH STATUS BODY]... [--delay-first METHOD PATH MS]...\n"
+               "                           [--dump FILE] "
             << vqx::testing::kSwitchGrantUsage << "\n"
                "       account_test_server --totp SECRET\n";
   return 2;
@@ -260,7 +322,8 @@ int main(int argc, char** argv) {
     }
   }
   AccountServerState accounts_state(std::move(accounts), login_options, now_seconds);
-  Served state{accounts_state, std::nullopt, options->failures, SwitchGrantPath(options->switch_grant)};
+  Served state{accounts_state, std::nullopt, options->failures, SwitchGrantPath(options->switch_grant),
+               options->delays, options->dump_file};
   if (!options->books_file.empty()) {
     std::ifstream file(options->books_file);
     std::stringstream content;

@@ -8,6 +8,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "models/peer_model/account_peer_sources.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/user_model/user_model.h"
 
@@ -302,6 +303,12 @@ void AbModel::addPeerUpdateListener(const QString& name, std::function<void()> l
 
 void AbModel::removePeerUpdateListener(const QString& name) { peerUpdateListeners_.erase(name); }
 
+void AbModel::addPeerUpdateListener(std::function<void()> listener) {
+  addPeerUpdateListener(QString::fromLatin1(kAllPeersLoaderListener), std::move(listener));
+}
+
+void AbModel::removePeerUpdateListener() { removePeerUpdateListener(QString::fromLatin1(kAllPeersLoaderListener)); }
+
 QString AbModel::abPullError() const {
   return listPullError.value().isEmpty() ? current().pullError.value() : listPullError.value();
 }
@@ -347,23 +354,6 @@ QList<Peer> AbModel::allPeers() const {
   QList<Peer> all;
   for (const auto& [name, book] : books_) all.append(book->peers());
   return all;
-}
-
-bool AbModel::isCurrentAbFull(bool warn) const {
-  const bool full = current().isFull();
-  if (full && warn && view_.showToast) {
-    view_.showToast(environment_.translate(QStringLiteral("exceed_max_devices")), AbModelView::Tone::error);
-  }
-  return full;
-}
-
-void AbModel::setShouldAsync(bool on) {
-  const bool custom = valueOrLog(ffi_.ffiBind().isCustomClient(), false);
-  const QString value = on ? QStringLiteral("Y") : (custom ? QStringLiteral("N") : QString());
-  runLogged(ffi_.ffiBind().mainSetLocalOption(optionKey(keys::kSyncAbWithRecentSessions), value),
-            "main_set_local_option");
-  syncAllFromRecent_ = true;
-  timerCounter_ = 0;
 }
 
 }  // namespace marovane::ui

@@ -91,10 +91,24 @@ class AbModel : public QObject {
   QString translatedName(const QString& name) const;
   std::optional<QString> getdefaultSharedPassword() const;
   QList<Peer> allPeers() const;
-  // The current book is full (a red toast says so).
+  // The current book is full (a red toast says so). The dummy and legacy books never are.
   bool isCurrentAbFull(bool warn = true) const;
-  // Switches the sync from recent sessions; the next tick syncs all recent peers.
-  void setShouldAsync(bool on);
+  // Stores whether to sync from recent sessions; the next tick syncs all recent peers.
+  QCoro::Task<void> setShouldAsync(bool on);
+
+  // What the current book holds of a peer: whether it holds it, its note and tags ("" and an
+  // empty list for a peer it lacks), the peer itself. `idExistIn` names every book that holds
+  // it, in the model's order.
+  bool idContainByCurrent(const QString& id) const;
+  QStringList idExistIn(const QString& id) const;
+  QString getPeerNote(const QString& id) const;
+  QStringList getPeerTags(const QString& id) const;
+  std::optional<Peer> find(const QString& id) const;
+  QStringList addressBookNames() const { return bookNames(); }
+  // Clears the tag filter of the current book.
+  void unsetSelectedTags();
+  // Clears the list's and the current book's pull errors, as closing their banner does.
+  void clearPullErrors();
 
   // The edits; each re-pulls the book where the server keeps it and saves the cache.
   QCoro::Task<bool> deleteTag(QString tag);
@@ -104,10 +118,24 @@ class AbModel : public QObject {
   QCoro::Task<bool> deletePeers(QStringList ids);
   QCoro::Task<std::optional<QString>> addPeersTo(std::vector<AccountJson> peers, QString bookName);
   QCoro::Task<bool> changePersonalHashPassword(QString id, QString hash);
+  // Adds the tags to the current book; "Untagged" is the filter of untagged peers, never a tag.
+  QCoro::Task<bool> addTags(QStringList tags);
+  QCoro::Task<bool> changeAlias(QString id, QString alias);
+  QCoro::Task<bool> changeNote(QString id, QString note);
+  // Sets (or with "" removes) a peer's password in a shared book, then re-reads that book
+  // quietly; false for a book the model does not hold, without any request.
+  QCoro::Task<bool> changeSharedPassword(QString bookName, QString id, QString password);
+  // Adds one peer to the current book: the error text, or none when it was added. An ID the
+  // book already holds gives "ID already exists in address book NAME" and sends nothing.
+  QCoro::Task<std::optional<QString>> addIdToCurrent(QString id, QString alias, QString password, QStringList tags,
+                                                     QString note);
 
-  // Listeners called after pulls, cache loads and deletions, by name.
+  // Listeners called after pulls, cache loads and deletions, by name; without a name, the
+  // connection page's loader of all peers.
   void addPeerUpdateListener(const QString& name, std::function<void()> listener);
   void removePeerUpdateListener(const QString& name);
+  void addPeerUpdateListener(std::function<void()> listener);
+  void removePeerUpdateListener();
 
   // The cache of the personal and current books, tied to the access token.
   QCoro::Task<void> loadCache();

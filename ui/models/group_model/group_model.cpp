@@ -1,5 +1,7 @@
 #include "models/group_model/group_model.h"
 
+#include "models/peer_model/account_peer_sources.h"
+
 #include <QSet>
 #include <algorithm>
 #include <exception>
@@ -64,6 +66,12 @@ void GroupModel::addPeerUpdateListener(const QString& name, std::function<void()
 }
 
 void GroupModel::removePeerUpdateListener(const QString& name) { peerUpdateListeners_.erase(name); }
+
+void GroupModel::addPeerUpdateListener(std::function<void()> listener) {
+  addPeerUpdateListener(QString::fromLatin1(kAllPeersLoaderListener), std::move(listener));
+}
+
+void GroupModel::removePeerUpdateListener() { removePeerUpdateListener(QString::fromLatin1(kAllPeersLoaderListener)); }
 
 void GroupModel::callbackPeerUpdate() {
   const auto listeners = peerUpdateListeners_;

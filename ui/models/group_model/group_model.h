@@ -52,6 +52,9 @@ class GroupModel : public QObject {
 
   void addPeerUpdateListener(const QString& name, std::function<void()> listener);
   void removePeerUpdateListener(const QString& name);
+  // The same for the connection page's loader of all peers.
+  void addPeerUpdateListener(std::function<void()> listener);
+  void removePeerUpdateListener();
 
  Q_SIGNALS:
   // The device groups, users or devices changed.

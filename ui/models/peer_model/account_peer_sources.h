@@ -12,6 +12,10 @@ namespace marovane::ui {
 
 class WindowContext;
 
+// The listener name of the connection page's loader of all peers, the one user of the account
+// models' peer-update listeners.
+inline constexpr char kAllPeersLoaderListener[] = "AllPeersLoader";
+
 // The peers that the account gives a window: those of its address books and of its device
 // groups, the address book's tag colours, and a notice when any of them changes. The account's
 // models implement it and register their implementation with the window; until then a window

@@ -34,6 +34,19 @@ TEST(JournalRedaction, AccountSecretsAreWrittenRedacted) {
         {"header", R"({"Authorization":"Bearer tok","Content-Type":"application/json"})"}},
        {{"url", "http://h/api/currentUser"}, {"method", "post"}, {"body", "not json"},
         {"header", R"({"Authorization":"<redacted>","Content-Type":"application/json"})"}}},
+      {"main_http_request",
+       {{"url", "http://h/api/ab/peer/update/g1"}, {"method", "put"}, {"body", R"({"id":"1","hash":"h1","hostname":"lab"})"}},
+       {{"url", "http://h/api/ab/peer/update/g1"}, {"method", "put"},
+        {"body", R"({"id":"1","hash":"<redacted>","hostname":"lab"})"}}},
+      // The legacy book: the document as JSON text inside the body, "tag_colors" as text inside that.
+      {"main_http_request",
+       {{"method", "post"},
+        {"body", R"({"data":"{\"tags\":[\"a\"],\"peers\":[{\"id\":\"9\",\"hash\":\"h9\"}],\"tag_colors\":\"{\\\"a\\\":1}\"}"})"}},
+       {{"method", "post"},
+        {"body", R"({"data":"{\"tags\":[\"a\"],\"peers\":[{\"id\":\"9\",\"hash\":\"<redacted>\"}],\"tag_colors\":\"{\\\"a\\\":1}\"}"})"}}},
+      {"main_save_ab",
+       {{"json", R"({"access_token":"tok","ab_entries":[{"name":"My address book","peers":[{"id":"1","hash":"h1"}],"tag_colors":"{}"}]})"}},
+       {{"json", R"({"access_token":"<redacted>","ab_entries":[{"name":"My address book","peers":[{"id":"1","hash":"<redacted>"}],"tag_colors":"{}"}]})"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.dump());

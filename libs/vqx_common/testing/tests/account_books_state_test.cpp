@@ -34,7 +34,7 @@ class AccountBooksStateTest : public ::testing::Test {
           "books": [
             {"guid": "P", "name": "My address book", "owner": "ana", "personal": true,
              "tags": [{"name": "work", "color": 1}], "peers": [{"id": "1"}, {"id": "2"}, {"id": "3"}]},
-            {"guid": "T", "name": "Team", "owner": "bob", "shares": {"ana": 2}},
+            {"guid": "T", "name": "Team", "owner": "bob", "shares": {"ana": 2, "cay": 1}},
             {"guid": "S", "name": "Secret", "owner": "bob"}],
           "legacy": {"dan": {"tags": ["a"], "peers": [{"id": "9"}]}},
           "users": [{"name": "bob"}, {"name": "ana"}]})")) {}
@@ -80,6 +80,75 @@ TEST_F(AccountBooksStateTest, TheLegacyDocumentComesAsTextAndCompressedWhenAsked
   EXPECT_EQ(Json::parse(read["data"].get<std::string>()), Json::parse(R"({"tags":["a"],"peers":[{"id":"9"}]})"));
   EXPECT_EQ(state.handle("GET", "/api/ab", "", "ana", false).body, "null");
   EXPECT_FALSE(AccountBooksState::parse(R"({"books":{}})"));
+}
+
+TEST_F(AccountBooksStateTest, EditsChangeTheBooksTheUserMayWrite) {
+  struct Case {
+    const char* user;
+    const char* method;
+    const char* path;
+    const char* body;
+    int status;
+    const char* answer;  // "" for an empty body
+    const char* details;
+  };
+  const Case cases[] = {
+      {"ana", "POST", "/api/ab/peer/add/P", R"({"id":"4","alias":"Lab","tags":["work"],"hash":"h"})", 200, "",
+       "keys=alias,hash,id,tags"},
+      {"ana", "POST", "/api/ab/peer/add/P", R"({"id":"4"})", 400, R"({"error":"Peer already exists"})", "keys=id"},
+      {"ana", "PUT", "/api/ab/peer/update/P", R"({"id":"1","tags":["work"],"note":"n"})", 200, "", "keys=id,note,tags"},
+      {"ana", "PUT", "/api/ab/peer/update/P", R"({"id":"77","alias":"x"})", 404, R"({"error":"Peer not found"})",
+       "keys=alias,id"},
+      {"ana", "DELETE", "/api/ab/peer/P", R"(["2","3"])", 200, "", "items=2"},
+      {"ana", "POST", "/api/ab/tag/add/P", R"({"name":"home","color":5})", 200, "", "keys=color,name"},
+      {"ana", "POST", "/api/ab/tag/add/P", R"({"name":"home","color":6})", 400, R"({"error":"Tag already exists"})",
+       "keys=color,name"},
+      {"ana", "PUT", "/api/ab/tag/rename/P", R"({"old":"work","new":"home"})", 400, R"({"error":"Tag already exists"})",
+       "keys=new,old"},
+      {"ana", "PUT", "/api/ab/tag/rename/P", R"({"old":"work","new":"job"})", 200, "", "keys=new,old"},
+      {"ana", "PUT", "/api/ab/tag/update/P", R"({"name":"job","color":9})", 200, "", "keys=color,name"},
+      {"ana", "DELETE", "/api/ab/tag/P", R"(["home"])", 200, "", "items=1"},
+      {"ana", "PUT", "/api/ab/peer/update/T", R"({"id":"x","password":"pw"})", 404, R"({"error":"Peer not found"})",
+       "keys=id,password"},
+      {"cay", "PUT", "/api/ab/peer/update/T", R"({"id":"x","tags":[]})", 403, R"({"error":"no write permission"})",
+       "keys=id,tags"},
+      {"ana", "DELETE", "/api/ab/tag/S", R"(["a"])", 403, R"({"error":"No access to this address book"})", "items=1"},
+      {"ana", "PUT", "/api/ab/peer/update/P", "{not json", 400, R"({"error":"Invalid JSON"})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + c.body);
+    const auto answer = state.handle(c.method, c.path, "", c.user, false, c.body);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.body.empty() ? Json() : body(answer), std::string(c.answer).empty() ? Json() : Json::parse(c.answer));
+    EXPECT_EQ(answer.wrote, c.status == 200);
+    EXPECT_EQ(answer.details, c.details);
+  }
+  const Json& personal = state.data()["books"][0];
+  EXPECT_EQ(personal["peers"], Json::parse(R"([{"id":"1","tags":["job"],"note":"n"},
+                                              {"id":"4","alias":"Lab","tags":["job"],"hash":"h"}])"))
+      << "a rename reaches every peer's tags, a deletion only the tag list";
+  EXPECT_EQ(personal["tags"], Json::parse(R"([{"name":"job","color":9}])"));
+  EXPECT_EQ(state.handle("POST", "/api/ab/tags/P", "", "ana", false).body, R"([{"color":9,"name":"job"}])");
+}
+
+TEST_F(AccountBooksStateTest, AFullBookTakesNoPeerAndTheLegacyDocumentIsWrittenWhole) {
+  AccountBooksState small = *AccountBooksState::parse(R"({"max_peer_one_ab": 1,
+      "books": [{"guid": "P", "name": "My address book", "owner": "ana", "personal": true, "peers": [{"id": "1"}]}],
+      "legacy": {"dan": {"tags": [], "peers": []}}})");
+  EXPECT_EQ(small.handle("POST", "/api/ab/peer/add/P", "", "ana", false, R"({"id":"2"})").body,
+            R"({"error":"exceed_max_devices"})");
+
+  const std::string document = R"({"tags":["a"],"peers":[{"id":"9","hash":"h"}],"tag_colors":"{\"a\":1}"})";
+  const auto written = small.handle("POST", "/api/ab", "", "dan", false, Json{{"data", document}}.dump());
+  EXPECT_EQ(written.status, 200);
+  EXPECT_TRUE(written.wrote);
+  EXPECT_EQ(written.details, "keys=data");
+  EXPECT_EQ(small.data()["legacy"]["dan"], Json::parse(document));
+  EXPECT_EQ(Json::parse(Json::parse(small.handle("GET", "/api/ab", "", "dan", false).body)["data"].get<std::string>()),
+            Json::parse(document));
+  EXPECT_EQ(small.handle("POST", "/api/ab", "", "dan", false, R"({"data":"[1]"})").status, 400);
+  EXPECT_EQ(small.handle("POST", "/api/ab", "", "ana", false, Json{{"data", document}}.dump()).status, 404)
+      << "a user of the per-book API has no legacy document";
 }
 
 }  // namespace
