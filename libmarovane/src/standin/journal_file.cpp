@@ -31,7 +31,7 @@ constexpr const char* kSecretOptions[] = {"access_token"};
 // Fields of an account-server request that carry a secret: the body's, and the header of the
 // bearer token.
 constexpr const char* kSecretBodyFields[] = {"password", "verificationCode", "tfaCode", "secret", "access_token",
-                                             "code"};
+                                             "code", "hash"};
 constexpr const char* kSecretHeaders[] = {"Authorization"};
 
 template <std::size_t N>
@@ -51,6 +51,44 @@ std::string redactedMembers(const std::string& text, const char* const (&names)[
   for (auto& [name, value] : json.items()) {
     if (!value.is_null() && named(name, names)) value = kRedacted;
   }
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The named members redacted anywhere in a body, also inside members whose value is JSON text of
+// its own: the legacy address book sends its whole document, peers' hashes included, as text
+// inside "data".
+template <std::size_t N>
+void redactNested(nlohmann::ordered_json& value, const char* const (&names)[N], int depth) {
+  constexpr int kDeepest = 8;
+  if (depth > kDeepest) return;
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty() || (text.front() != '{' && text.front() != '[')) return;
+    auto inner = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!inner.is_object() && !inner.is_array()) return;
+    redactNested(inner, names, depth + 1);
+    value = inner.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return;
+  }
+  if (value.is_array()) {
+    for (auto& item : value) redactNested(item, names, depth + 1);
+    return;
+  }
+  if (!value.is_object()) return;
+  for (auto& [name, member] : value.items()) {
+    if (member.is_null()) continue;
+    if (named(name, names)) {
+      member = kRedacted;
+    } else {
+      redactNested(member, names, depth + 1);
+    }
+  }
+}
+
+std::string redactedBody(const std::string& text) {
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!json.is_object() && !json.is_array()) return text;
+  redactNested(json, kSecretBodyFields, 0);
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -115,7 +153,7 @@ nlohmann::ordered_json redactedArgs(const char* operation, const nlohmann::order
     for (const char* name : {"body", "header"}) {
       const auto text = shown.find(name);
       if (text == shown.end() || !text->is_string()) continue;
-      *text = std::strcmp(name, "body") == 0 ? redactedMembers(text->get<std::string>(), kSecretBodyFields)
+      *text = std::strcmp(name, "body") == 0 ? redactedBody(text->get<std::string>())
                                              : redactedMembers(text->get<std::string>(), kSecretHeaders);
     }
   }

@@ -34,6 +34,15 @@ TEST(JournalRedaction, AccountSecretsAreWrittenRedacted) {
         {"header", R"({"Authorization":"Bearer tok","Content-Type":"application/json"})"}},
        {{"url", "http://h/api/currentUser"}, {"method", "post"}, {"body", "not json"},
         {"header", R"({"Authorization":"<redacted>","Content-Type":"application/json"})"}}},
+      {"main_http_request",
+       {{"method", "put"}, {"body", R"({"id":"1","hash":"h","tags":[{"password":"p"}]})"}},
+       {{"method", "put"}, {"body", R"({"id":"1","hash":"<redacted>","tags":[{"password":"<redacted>"}]})"}}},
+      // The legacy book's document travels as text inside "data", and its colours as text inside that.
+      {"main_http_request",
+       {{"method", "post"},
+        {"body", R"({"data":"{\"tags\":[\"work\"],\"peers\":[{\"id\":\"1\",\"hash\":\"h\"}],\"tag_colors\":\"{\\\"work\\\":5}\"}"})"}},
+       {{"method", "post"},
+        {"body", R"({"data":"{\"tags\":[\"work\"],\"peers\":[{\"id\":\"1\",\"hash\":\"<redacted>\"}],\"tag_colors\":\"{\\\"work\\\":5}\"}"})"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.dump());
