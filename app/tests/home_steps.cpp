@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include "common/formatter/id_formatter.h"
+#include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/login/logout_confirm_dialog.h"
 #include "control_walk.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/desktop_home_page/set_password_dialog.h"
@@ -49,6 +51,15 @@ QString suggestionTitle(const marovane::ui::Peer& peer) {
 }  // namespace
 
 int openDialog(marovane::ui::WindowContext& main, const QString& name, const QString& dir, const Print& print) {
+  if (name == QLatin1String("logout")) {
+    marovane::ui::logOutConfirmDialog(main);
+    QTimer::singleShot(kDrawnMs, [dir] {
+      if (auto* dialog = findShown<marovane::ui::CustomAlertDialog>()) {
+        mainWindowOf(dialog)->grab().save(dir + QStringLiteral("/dialog.png"));
+      }
+    });
+    return kDrawnMs + 100;
+  }
   if (name != QLatin1String("set-password")) {
     print(QStringLiteral("error: no dialog %1").arg(name));
     return -1;

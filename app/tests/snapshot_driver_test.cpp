@@ -106,6 +106,7 @@ TEST(SnapshotStepsTest, AccountStepsAreTheStepsAUserTakes) {
   const std::vector<Case> cases{
       {{u"--dialog"_s, u"login"_s}, {{Kind::OpenLogin, u"picture"_s}}},
       {{u"--dialog"_s, u"set-password"_s}, {{Kind::Dialog, u"set-password"_s}}},
+      {{u"--dialog"_s, u"logout"_s}, {{Kind::Dialog, u"logout"_s}}},
       {{u"--login"_s, u"bob"_s, u"pw"_s, u"--code"_s, u"123456"_s}, withCode},
       {{u"--login"_s, u"bob"_s, u"pw"_s, u"--texts"_s}, plain},
       {{u"--login-with"_s, u"github"_s}, {{Kind::OpenLogin, {}}, {Kind::ClickProvider, u"github"_s}, {Kind::AwaitLogin, {}}}},

@@ -8,6 +8,21 @@ namespace marovane::ui::testing {
 namespace http = boost::beast::http;
 using boost::asio::ip::tcp;
 
+namespace {
+
+void writeReply(tcp::socket& socket, const LoopbackHttpServer::Reply& reply, unsigned version) {
+  http::response<http::string_body> response{http::int_to_status(unsigned(reply.status)), version};
+  for (const auto& [name, value] : reply.headers) response.set(name, value);
+  response.body() = reply.body;
+  response.prepare_payload();
+  response.keep_alive(false);
+  boost::system::error_code error;
+  http::write(socket, response, error);
+  socket.shutdown(tcp::socket::shutdown_both, error);
+}
+
+}  // namespace
+
 LoopbackHttpServer::LoopbackHttpServer()
     : acceptor_(io_, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)) {
   port_ = acceptor_.local_endpoint().port();
@@ -37,6 +52,18 @@ void LoopbackHttpServer::setReplyFor(const std::string& path, Reply reply) {
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
+}
+
+void LoopbackHttpServer::answerHeld(Reply reply) {
+  auto held = std::make_shared<std::vector<std::unique_ptr<tcp::socket>>>();
+  {
+    std::lock_guard lock(mutex_);
+    held->swap(held_);
+  }
+  // On the server's thread, which owns the sockets.
+  boost::asio::post(io_, [held, reply = std::move(reply)] {
+    for (const auto& socket : *held) writeReply(*socket, reply, 11);
+  });
 }
 
 void LoopbackHttpServer::acceptNext() {
@@ -69,13 +96,7 @@ void LoopbackHttpServer::serve(tcp::socket socket) {
       return;
     }
   }
-  http::response<http::string_body> response{http::int_to_status(unsigned(reply.status)), request.version()};
-  for (const auto& [name, value] : reply.headers) response.set(name, value);
-  response.body() = reply.body;
-  response.prepare_payload();
-  response.keep_alive(false);
-  http::write(socket, response, error);
-  socket.shutdown(tcp::socket::shutdown_both, error);
+  writeReply(socket, reply, request.version());
 }
 
 }  // namespace marovane::ui::testing

@@ -48,6 +48,8 @@ class LoopbackHttpServer {
   // `target` is a path, or a path with its query ("/api/peers?current=2&pageSize=100").
   void setReplyFor(const std::string& target, Reply reply);
   std::vector<Request> requests() const;
+  // Answers the requests that a silent reply holds, in the order they came.
+  void answerHeld(Reply reply);
 
  private:
   void acceptNext();

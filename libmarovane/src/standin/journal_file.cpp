@@ -82,6 +82,16 @@ std::string redactedMembers(const std::string& text, const char* const (&names)[
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// The secret members redacted anywhere in a body, also inside members whose value is JSON text of
+// its own: the legacy address book sends its whole document, peers' hashes included, as text
+// inside "data".
+std::string redactedBody(const std::string& text) {
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!json.is_object() && !json.is_array()) return text;
+  redactNested(json, kSecretBodyFields);
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 bool isSecret(const char* operation, const std::string& argument) {
   for (const char* name : kSecretArguments) {
     if (argument == name) return true;
@@ -143,7 +153,7 @@ nlohmann::ordered_json redactedArgs(const char* operation, const nlohmann::order
     for (const char* name : {"body", "header"}) {
       const auto text = shown.find(name);
       if (text == shown.end() || !text->is_string()) continue;
-      *text = std::strcmp(name, "body") == 0 ? redactedMembers(text->get<std::string>(), kSecretBodyFields)
+      *text = std::strcmp(name, "body") == 0 ? redactedBody(text->get<std::string>())
                                              : redactedMembers(text->get<std::string>(), kSecretHeaders);
     }
   }

@@ -94,7 +94,7 @@ void AbModel::deserializeCache(const AccountJson& cache) {
     const auto guid = entry.find("guid");
     std::shared_ptr<BaseAb> book;
     if (name != entry.end() && name->is_string() && name->get<std::string>() == utf8(kLegacyAbName)) {
-      book = std::make_shared<LegacyAb>(environment_);
+      book = std::make_shared<LegacyAb>(environment_, legacyHooks());
     } else {
       if (name == entry.end() || name->is_null() || guid == entry.end() || guid->is_null()) continue;
       // Read-only until the next list pull gives the book its rule.

@@ -96,6 +96,21 @@ BaseAb& AbModel::current() const {
   return *dummy_;
 }
 
+LegacyAbHooks AbModel::legacyHooks() {
+  // A legacy book's push may end after the model: each hook checks that it is still there.
+  const std::weak_ptr<bool> alive = alive_;
+  LegacyAbHooks hooks;
+  hooks.loggedIn = [this, alive] { return !alive.expired() && user_.isLogin(); };
+  hooks.groupPeers = [this, alive] { return !alive.expired() && groupPeers_ ? groupPeers_() : QList<Peer>(); };
+  hooks.showToast = [this, alive](const QString& text) {
+    if (!alive.expired() && view_.showToast) view_.showToast(text, AbModelView::Tone::info);
+  };
+  hooks.refreshTab = [this, alive] {
+    if (!alive.expired()) refreshTab();
+  };
+  return hooks;
+}
+
 void AbModel::putBook(const QString& name, std::shared_ptr<BaseAb> book) {
   for (auto& [key, held] : books_) {
     if (key != name) continue;
@@ -187,7 +202,7 @@ QCoro::Task<void> AbModel::pullList(bool quiet) {
     }
     if (legacyMode.value()) {
       removeBooksExcept({kLegacyAbName});
-      if (!book(kLegacyAbName)) putBook(kLegacyAbName, std::make_shared<LegacyAb>(environment_));
+      if (!book(kLegacyAbName)) putBook(kLegacyAbName, std::make_shared<LegacyAb>(environment_, legacyHooks()));
     } else {
       logger()->debug("pull ab list");
       std::vector<AbProfile> profiles;

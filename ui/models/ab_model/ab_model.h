@@ -147,6 +147,10 @@ class AbModel : public QObject {
   // model's books use of it.
   void putBook(const QString& name, std::shared_ptr<BaseAb> book);
   AbEnvironment& environment() { return environment_; }
+  // What a legacy book of this model uses of it.
+  LegacyAbHooks legacyHooks();
+  // The device-group peers, from which the legacy book fills the names of a peer added again.
+  void setGroupPeers(std::function<QList<Peer>()> peers) { groupPeers_ = std::move(peers); }
 
  Q_SIGNALS:
   // The set of books or their order changed.
@@ -186,6 +190,7 @@ class AbModel : public QObject {
   UserModel& user_;
   AbEnvironment environment_;
   AbModelView view_;
+  std::function<QList<Peer>()> groupPeers_;
   std::vector<std::pair<QString, std::shared_ptr<BaseAb>>> books_;
   std::shared_ptr<DummyAb> dummy_;
   std::unique_ptr<Peers> peersModel_;

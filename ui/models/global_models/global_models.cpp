@@ -51,6 +51,7 @@ GlobalModels::GlobalModels(PlatformFFI& ffi, UiClock& clock)
   peers.resetAb = [this] { return ab.reset(); };
   peers.resetGroup = [this] { return group.reset(); };
   user.setPeerModels(std::move(peers));
+  ab.setGroupPeers([this] { return group.peers(); });
 }
 
 GlobalModels& globalModels(WindowContext& context) {

@@ -47,6 +47,9 @@ TEST(JournalRedaction, AccountSecretsAreWrittenRedacted) {
       {"main_save_ab",
        {{"json", R"({"access_token":"tok","ab_entries":[{"name":"My address book","peers":[{"id":"1","hash":"h1"}],"tag_colors":"{}"}]})"}},
        {{"json", R"({"access_token":"<redacted>","ab_entries":[{"name":"My address book","peers":[{"id":"1","hash":"<redacted>"}],"tag_colors":"{}"}]})"}}},
+      {"main_http_request",
+       {{"method", "put"}, {"body", R"({"id":"1","hash":"h","tags":[{"password":"p"}]})"}},
+       {{"method", "put"}, {"body", R"({"id":"1","hash":"<redacted>","tags":[{"password":"<redacted>"}]})"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.dump());

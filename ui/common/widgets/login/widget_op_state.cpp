@@ -189,8 +189,16 @@ QCoro::Task<void> WidgetOpState::handleAuthFailure(std::uint64_t attempt, QStrin
 std::function<void()> WidgetOpState::copyAction(std::uint64_t attempt, QString url) {
   return [guard = QPointer<WidgetOpState>(this), attempt, url] {
     if (!guard || !guard->isCurrent(attempt) || url.isEmpty() || url != guard->authUrl_) return;
-    if (guard->environment_.copyToClipboard) guard->environment_.copyToClipboard(url);
-    if (guard->environment_.showToast) guard->environment_.showToast(guard->environment_.translate(QStringLiteral("Copied")));
+    const OidcEnvironment& environment = guard->environment_;
+    QString notice = QStringLiteral("Copied");
+    try {
+      if (environment.copyToClipboard) environment.copyToClipboard(url);
+    } catch (const std::exception& error) {
+      // The address is never logged: it carries the sign-in's code.
+      logger()->warn("Failed to copy OIDC authentication URL ({})", typeid(error).name());
+      notice = QStringLiteral("Failed");
+    }
+    if (environment.showToast) environment.showToast(environment.translate(notice));
   };
 }
 

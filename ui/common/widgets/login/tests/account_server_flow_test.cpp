@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "common/widgets/login/login_dialog.h"
 #include "common/widgets/login/login_services.h"
 #include "common/widgets/login/login_widget_user_pass.h"
+#include "common/widgets/login/logout_confirm_dialog.h"
+#include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/window_dialog_services.h"
 #include "common/window_context/window_context.h"
@@ -171,6 +174,47 @@ TEST_F(AccountServerFlowTest, AnExternalProviderSignsInThroughItsPage) {
     ASSERT_FALSE(line.empty()) << "the server saw the sign-in through";
   }
   expectTheLoginHolds("gus");
+}
+
+TEST_F(AccountServerFlowTest, TheLogOutConfirmationLogsOutOnEnterAndNotOnEscape) {
+  auto result = settle(loginDialog(*context));
+  ASSERT_TRUE(until([&] { return form() != nullptr; }));
+  nextRequest();
+  QTest::keyClicks(form()->userNameField()->lineEdit(), u"ana"_s);
+  QTest::keyClicks(form()->passwordField()->lineEdit(), u"pw-ana"_s);
+  QTest::keyClick(form()->passwordField()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(until([&] { return result->done; }));
+  EXPECT_EQ(nextRequest(), "POST /api/login 200 user=ana");
+  const auto shown = [this]() -> CustomAlertDialog* {
+    for (auto* dialog : host.findChildren<CustomAlertDialog*>()) {
+      if (dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(until([&] { return shown() == nullptr; }));
+
+  struct Case {
+    Qt::Key key;
+    bool loggedOut;
+  };
+  for (const Case c : {Case{Qt::Key_Escape, false}, Case{Qt::Key_Return, true}}) {
+    SCOPED_TRACE(c.key);
+    logOutConfirmDialog(*context);
+    CustomAlertDialog* dialog = nullptr;
+    ASSERT_TRUE(until([&] { return (dialog = shown()) != nullptr; }));
+    EXPECT_TRUE(dialog->findChild<QLabel*>() != nullptr);
+    QTest::keyClick(dialog, c.key);
+    ASSERT_TRUE(until([&] { return shown() == nullptr; })) << "either key closes the dialog";
+    if (c.loggedOut) {
+      // The server's line is read once the logout is over: reading waits without running the loop.
+      ASSERT_TRUE(until([&] { return local("access_token").isEmpty(); }));
+      EXPECT_EQ(nextRequest(), "POST /api/logout 200 user=ana");
+      EXPECT_TRUE(until([&] { return globalModels(*context).user.userName.value().isEmpty(); }));
+    } else {
+      EXPECT_FALSE(local("access_token").isEmpty());
+      EXPECT_EQ(globalModels(*context).user.userName.value(), u"ana"_s);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QTest>
 #include <deque>
 
@@ -130,11 +131,11 @@ class ProviderControlTest : public ::testing::Test {
     s.start = [this](QString op) -> QCoro::Task<OidcCallResult> {
       ++starts;
       current.set(op);
-      co_return OidcCallResult(true);
+      co_return startResult;
     };
     s.cancel = [this](QString) -> QCoro::Task<OidcCallResult> {
       ++cancels;
-      co_return OidcCallResult(true);
+      co_return cancelResult;
     };
     s.canStart = [] { return true; };
     return s;
@@ -145,6 +146,11 @@ class ProviderControlTest : public ::testing::Test {
     e.clock = time.clock();
     e.queryAuthResult = [this]() -> QCoro::Task<QString> {
       ++queries;
+      ++inFlight;
+      mostInFlight = std::max(mostInFlight, inFlight);
+      // A slow core answers after `queryTakes` on the window clock.
+      if (queryTakes > 0ms) co_await time.clock().sleep(queryTakes);
+      --inFlight;
       QString next;
       if (!answers.empty()) {
         next = QString::fromStdString(answers.front());
@@ -173,6 +179,11 @@ class ProviderControlTest : public ::testing::Test {
   ManualClock time;
   ObservableText current;
   std::deque<std::string> answers;
+  OidcCallResult startResult{true};
+  OidcCallResult cancelResult{true};
+  std::chrono::milliseconds queryTakes{0};
+  int inFlight = 0;
+  int mostInFlight = 0;
   int starts = 0;
   int cancels = 0;
   int queries = 0;
@@ -291,6 +302,81 @@ TEST_F(ProviderControlTest, TheCopyActionServesOnlyItsOwnAttemptAndAddress) {
   old();
   EXPECT_EQ(copied.size(), 1);
   EXPECT_FALSE(fallback->expanded()) << "a new address collapses the box";
+}
+
+TEST_F(ProviderControlTest, FailuresShowFailedAndClearTheOperationOnlyWhenTheCancelTookIt) {
+  struct Case {
+    const char* name;
+    OidcCallResult start;
+    bool queryFails;
+    OidcCallResult cancel;
+    bool operationCleared;
+  };
+  const Case cases[] = {
+      {"the start fails, the cancel takes it", OidcCallResult::failure(u"core gone"_s), false, OidcCallResult(true), true},
+      {"the query fails, the cancel takes it", OidcCallResult(true), true, OidcCallResult(true), true},
+      {"the cancel fails too", OidcCallResult(true), true, OidcCallResult::failure(u"core gone"_s), false},
+      {"the cancel was superseded", OidcCallResult(true), true, OidcCallResult(false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startResult = c.start;
+    cancelResult = c.cancel;
+    cancels = 0;
+    current.set(QString());
+    OidcEnvironment env = environment();
+    if (c.queryFails) {
+      env.queryAuthResult = []() -> QCoro::Task<QString> {
+        throw std::runtime_error("core gone");
+        co_return QString();
+      };
+    }
+    auto github = std::make_unique<WidgetOP>(ConfigOP{u"github"_s, std::nullopt}, current, signIn(), env,
+                                             [](const AccountJson&) {}, false);
+    press(*github);
+    EXPECT_EQ(github->shownFailure(), u"Failed"_s);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(github->state().polling());
+    EXPECT_EQ(current.value().isEmpty(), c.operationCleared);
+    // Whatever the cancel gave, the poll stays stopped.
+    tick();
+    tick();
+    EXPECT_FALSE(github->state().polling());
+  }
+}
+
+TEST_F(ProviderControlTest, OneQueryAtATimeAndAnOlderAttemptsLateAnswerIsDropped) {
+  auto github = control(u"github"_s);
+  queryTakes = 2500ms;
+  answers = {R"({"state_msg":"Requesting account auth","url":"https://id.example/old"})",
+             R"({"state_msg":"Requesting account auth","url":"https://id.example/new"})"};
+  press(*github);
+  tick();
+  tick();
+  EXPECT_EQ(queries, 1) << "the ticks that find a query running are skipped";
+  // A new attempt while the old one's query runs: its answer no longer counts.
+  press(*github);
+  EXPECT_EQ(queries, 1);
+  tick();
+  EXPECT_TRUE(github->state().authUrl().isEmpty());
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(github->state().stateText(), u"Waiting account auth"_s);
+  for (int i = 0; i < 4; ++i) tick();
+  EXPECT_EQ(github->state().authUrl(), u"https://id.example/new"_s);
+  EXPECT_EQ(opened, QStringList{u"https://id.example/new"_s});
+  EXPECT_EQ(mostInFlight, 1);
+}
+
+TEST_F(ProviderControlTest, AClipboardThatFailsShowsFailed) {
+  OidcEnvironment env = environment();
+  env.copyToClipboard = [](const QString&) { throw std::runtime_error("no clipboard"); };
+  auto github = std::make_unique<WidgetOP>(ConfigOP{u"github"_s, std::nullopt}, current, signIn(), env,
+                                           [](const AccountJson&) {}, false);
+  answers = {R"({"state_msg":"s","url":"https://id.example/1"})"};
+  press(*github);
+  QTest::mouseClick(github->status()->fallback()->link(), Qt::LeftButton);
+  EXPECT_EQ(toasts, QStringList{u"Failed"_s});
+  EXPECT_TRUE(github->status()->fallback()->expanded());
 }
 
 }  // namespace
