@@ -19,6 +19,9 @@ struct SnapshotStep {
     AccountModels,
     // Opens the main window's Settings tab at the tab given by name.
     Settings,
+    // Makes a peer tab current by name ("recent", "fav", "lan", "ab", "group"); always run before
+    // the other steps. Lists the shown peer cards.
+    PeerTab, Cards,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
@@ -40,7 +43,7 @@ struct SnapshotArguments {
 //                             verification dialog, then waits for the result;
 //   --login-with PROVIDER     presses "Continue with" the provider and waits for the result.
 // `--account-models` prints the main window's address books and device groups once they pull
-// nothing.
+// nothing. `--peer-tab NAME` runs before every other step, wherever it is given.
 struct ParsedSnapshotArguments {
   std::optional<SnapshotArguments> arguments;
   QString error;
