@@ -26,7 +26,7 @@ class AddressBookTagTest : public StandinTest {
     context = startedWindow(UiClock::system());
     ASSERT_NE(context, nullptr);
     environment = std::make_unique<AbEnvironment>(AbEnvironment{
-        context->platformFFI(), UiClock::system(), [](const QString& text) { return text; }, [] {}, [] { return 0; }});
+        context->platformFFI(), UiClock::system(), [](const QString& text) { return text; }, [] {}, [] { return 0; }, {}, {}, {}});
     book = std::make_unique<DummyAb>(*environment);
     book->setTags({u"work"_s, u"home"_s}, {{u"work"_s, kWork}});
   }
