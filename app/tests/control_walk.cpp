@@ -287,6 +287,10 @@ std::vector<WalkedControl> visibleControls(QWidget* window) {
 }
 
 QString controlLine(const WalkedControl& control) {
+  if (control.inMenu) {
+    return QStringLiteral("menu: ") + oneLine(control.text) + (control.checked ? QStringLiteral(" [checked]") : QString()) +
+           (control.disabled ? QStringLiteral(" [disabled]") : QString());
+  }
   if (control.inTabList) return QStringLiteral("tab: ") + oneLine(control.text) + (control.checked ? QStringLiteral(" [selected]") : QString());
   QString line = QStringLiteral("control: ") + control.kind;
   if (!control.text.isEmpty()) line += u' ' + oneLine(control.text);

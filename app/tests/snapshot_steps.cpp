@@ -36,6 +36,8 @@ constexpr std::array kOptions{
     StepOption{"--settings", SnapshotStep::Kind::Settings, 1},
     StepOption{"--ab-call", SnapshotStep::Kind::AbCall, 1},
     StepOption{"--ab-start", SnapshotStep::Kind::AbStart, 1},
+    StepOption{"--peer-tab", SnapshotStep::Kind::PeerTab, 1},
+    StepOption{"--cards", SnapshotStep::Kind::Cards, 0},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they
@@ -137,7 +139,12 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
     if (step.kind == SnapshotStep::Kind::AddTunnel && !parseTunnelSpec(step.argument)) {
       return {std::nullopt, QStringLiteral("--add-tunnel needs LOCAL:HOST:REMOTE, not %1").arg(step.argument)};
     }
-    parsed.steps.push_back(std::move(step));
+    if (step.kind == SnapshotStep::Kind::PeerTab) {
+      // The tab is chosen before the actions, which act on its cards.
+      parsed.steps.insert(parsed.steps.begin(), std::move(step));
+    } else {
+      parsed.steps.push_back(std::move(step));
+    }
     ++at;
   }
   parsed.launchArguments = arguments.mid(at);

@@ -22,6 +22,9 @@ struct SnapshotStep {
     // Calls an operation of the main window's address-book model (argument: its JSON) once the
     // pulls are done, and awaits it and prints its result, or starts it and goes on.
     AbCall, AbStart,
+    // Makes a peer tab current by name ("recent", "fav", "lan", "ab", "group"); always run before
+    // the other steps. Lists the shown peer cards.
+    PeerTab, Cards,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
@@ -44,6 +47,7 @@ struct SnapshotArguments {
 //   --login-with PROVIDER     presses "Continue with" the provider and waits for the result.
 // `--account-models` prints the main window's address books and device groups once they pull
 // nothing. `--ab-call JSON` and `--ab-start JSON` need a call that ab_call_steps::checkCall takes.
+// `--peer-tab NAME` runs before every other step, wherever it is given.
 struct ParsedSnapshotArguments {
   std::optional<SnapshotArguments> arguments;
   QString error;

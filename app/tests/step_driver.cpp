@@ -17,6 +17,7 @@
 #include "control_walk.h"
 #include "file_panes.h"
 #include "port_forward_steps.h"
+#include "peer_tab_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
@@ -258,6 +259,15 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::SetPassword:
     case Kind::Settings:
       return runHomeStep(step);
+    case Kind::PeerTab: {
+      const int waitMs = peer_tab_steps::selectPeerTab(step.argument, options_.print);
+      if (waitMs < 0) return kExitNoControl;
+      extraPauseMs_ = waitMs;
+      return std::nullopt;
+    }
+    case Kind::Cards:
+      for (const QString& line : peer_tab_steps::cardLines()) options_.print(line);
+      return std::nullopt;
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
@@ -317,6 +327,15 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
   }
   std::optional<WalkedControl> found = findControl(windows, text);
   if (!found && scrollControlIntoView(windows, text)) found = findControl(windows, text);
+  if (!found) {
+    // A peer card is painted, not a control of its own: it is pressed by its title.
+    if (const auto card = peer_tab_steps::cardByTitle(text); card && handleOf(card->window) != nullptr) {
+      lastWindow_ = card->window;
+      QTest::mouseMove(handleOf(card->window), card->at);
+      QTest::mouseClick(handleOf(card->window), button, Qt::NoModifier, card->at);
+      return std::nullopt;
+    }
+  }
   if (!found || found->widget == nullptr) {
     options_.print(QStringLiteral("error: no control %1").arg(text));
     return kExitNoControl;

@@ -5,7 +5,7 @@
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
-// --account-models, --ab-call, --ab-start), each followed by 500 ms, and saves every shown window as
+// --account-models, --ab-call, --ab-start, --peer-tab, --cards), each followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
 // rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
 // the steps run as "toast: TEXT"), and with --hold SECONDS
@@ -100,15 +100,21 @@ int main(int argc, char** argv) {
   // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
   options.typeIntoTerminal = launched;
   int holdMs = 0;
+  bool peerTab = false;
   for (const SnapshotStep& step : arguments.steps) {
     if (step.kind == SnapshotStep::Kind::Hold) holdMs = step.argument.toInt() * 1000;
+    if (step.kind == SnapshotStep::Kind::PeerTab) peerTab = true;
   }
-  options.done = [&marovane, dir, window, launched, holdMs](int exitCode) {
+  options.done = [&marovane, dir, window, launched, holdMs, peerTab](int exitCode) {
     if (exitCode != 0) {
       QCoreApplication::exit(exitCode);
       return;
     }
     saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
+    // With a peer tab chosen, the main window after the steps is also its tab's picture.
+    if (peerTab && window != nullptr && window->widget()->isVisible()) {
+      window->widget()->grab().save(dir + QStringLiteral("/peers.png"));
+    }
     // The app goes on running meanwhile: its windows, sessions and tunnels stay usable.
     QTimer::singleShot(holdMs, [] { QCoreApplication::exit(0); });
   };

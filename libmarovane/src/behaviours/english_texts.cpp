@@ -14,6 +14,11 @@ const std::map<std::string, std::string>& table() {
       {"terminal-clipboard-write-tip", "A program in this terminal wants to copy text to your clipboard."},
       // The port-forward window's banner.
       {"not_close_tcp_tip", "Keep this window open while you use the tunnels: closing it ends them."},
+      // The peer tabs' empty lists.
+      {"empty_recent_tip", "No recent sessions yet. The peers you connect to will appear here."},
+      {"empty_favorite_tip", "No favorites yet. Add a peer from its card's menu to keep it here."},
+      {"empty_lan_tip", "No peers found on your local network yet."},
+      {"empty_address_book_tip", "This address book holds no peers yet."},
       // The home page and its help cards.
       {"desk_tip", "Your desktop can be accessed with this ID and password."},
       {"outgoing_only_desk_tip", "This is a customized edition: you can connect to other devices, but others cannot connect to yours."},

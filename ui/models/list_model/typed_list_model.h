@@ -16,8 +16,10 @@ constexpr int rowAfterMove(int row, int from, int to) {
 
 // A list model over a QList<T> that reports every change as exactly as the item-model contract
 // allows, so that a view touches only the rows that changed and keeps its widgets for the rest:
-//   - insert/append:    beginInsertRows/endInsertRows for the new row only;
-//   - removeAt/clear:   beginRemoveRows/endRemoveRows for the rows that go (clear is one removal
+//   - insert/append:    beginInsertRows/endInsertRows for the new row only (appendAll: the new
+//                       rows as one insertion);
+//   - removeAt/removeFrom/clear:
+//                       beginRemoveRows/endRemoveRows for the rows that go (clear is one removal
 //                       of every row, not a reset, so views drop just what they hold for them);
 //   - move:             beginMoveRows/endMoveRows; the item keeps its identity in the views;
 //   - update:           dataChanged for that one row and only the roles the change touched;
@@ -55,6 +57,22 @@ class TypedListModel : public QAbstractListModel {
     items_.removeAt(row);
     endRemoveRows();
     return true;
+  }
+
+  // Removes the rows from `row` to the end as one removal; nothing for a row at or past the end.
+  void removeFrom(int row) {
+    if (row < 0 || row >= size()) return;
+    beginRemoveRows({}, row, size() - 1);
+    items_.resize(row);
+    endRemoveRows();
+  }
+
+  // Appends the items as one insertion.
+  void appendAll(QList<T> items) {
+    if (items.isEmpty()) return;
+    beginInsertRows({}, size(), size() + int(items.size()) - 1);
+    items_.append(std::move(items));
+    endInsertRows();
   }
 
   void clear() {

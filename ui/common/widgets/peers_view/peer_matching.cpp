@@ -62,16 +62,26 @@ QList<Peer> matchPeers(const QString& searchText, const QString& sortName, const
 
 bool hitTag(const QStringList& selectedTags, const QStringList& peerTags, bool intersection) {
   if (selectedTags.isEmpty()) return true;
-  QStringList real = selectedTags;
-  const bool untagged = real.removeAll(kUntaggedTag) > 0;
+  // One pass over the selection, without copying it: this runs for every peer of the book.
+  bool untagged = false;
+  bool anyReal = false;
+  bool carriesAll = true;
+  bool carriesOne = false;
+  for (const QString& tag : selectedTags) {
+    if (tag == kUntaggedTag) {
+      untagged = true;
+      continue;
+    }
+    anyReal = true;
+    const bool carries = peerTags.contains(tag);
+    carriesAll = carriesAll && carries;
+    carriesOne = carriesOne || carries;
+  }
   if (untagged) {
     if (peerTags.isEmpty()) return true;
-    if (real.isEmpty()) return false;
+    if (!anyReal) return false;
   }
-  if (intersection) {
-    return std::all_of(real.begin(), real.end(), [&](const QString& tag) { return peerTags.contains(tag); });
-  }
-  return std::any_of(real.begin(), real.end(), [&](const QString& tag) { return peerTags.contains(tag); });
+  return intersection ? carriesAll : carriesOne;
 }
 
 }  // namespace marovane::ui

@@ -18,6 +18,7 @@ namespace marovane::ui {
 
 class ConnectionPageState;
 class OnlineStatusWidget;
+class PeerTabViews;
 class WindowContext;
 
 // The suggestion panel's height for n suggestions: 52 for one, 146 for three, 193 for four,
@@ -38,6 +39,8 @@ class ConnectionPage : public QWidget {
   // The suggestions shown now; empty while the panel is hidden.
   const QList<Peer>& shownSuggestions() const { return shown_; }
   bool suggestionsVisible() const;
+  // The peer tabs' content: the current tab's cards.
+  PeerTabViews* peerTabViews() const { return peerTabViews_; }
   // Opens the options menu at a point of the page.
   QMenu* openOptionsMenu(const QPoint& at);
 
@@ -64,6 +67,7 @@ class ConnectionPage : public QWidget {
   QFrame* panel_ = nullptr;
   QScrollArea* panelList_ = nullptr;
   QList<Peer> shown_;
+  PeerTabViews* peerTabViews_ = nullptr;
 };
 
 }  // namespace marovane::ui

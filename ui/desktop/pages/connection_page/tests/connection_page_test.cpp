@@ -10,6 +10,10 @@
 #include "common/window_context/window_context.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/connection_page/connection_page_state.h"
+#include "desktop/pages/connection_page/peer_card_menu.h"
+#include "common/widgets/peers_view/peer_tab_views.h"
+#include "common/widgets/peers_view/peers_view.h"
+#include "common/widgets/peers_view/shown_peers_model.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
 #include "models/global_models/global_models.h"
@@ -78,6 +82,48 @@ TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {
   QTest::keyClicks(page->idField(), u"34"_s);
   EXPECT_EQ(page->idField()->text(), u"1 234"_s);
   EXPECT_EQ(page->state().suggestions.size(), 1);
+}
+
+TEST_F(ConnectionPageTest, ThePeerTabsPaneShowsTheCurrentTabsCardsAndStoresATappedTab) {
+  globalFFI(*context)->recentPeersModel().loadPeers(
+      {{u"name"_s, u"load_recent_peers"_s}, {u"peers"_s, uR"([{"id":"123456789"},{"id":"999","alias":"Lab"}])"_s}});
+  PeerTabViews* tabs = page->peerTabViews();
+  ASSERT_NE(tabs->currentView(), nullptr);
+  EXPECT_EQ(tabs->currentView()->tab(), PeerTabIndex::recent);
+  EXPECT_EQ(tabs->currentView()->shownModel().rowCount(), 2);
+
+  tabs->selectTab(1);
+  ASSERT_NE(tabs->currentView(), nullptr);
+  EXPECT_EQ(tabs->currentView()->tab(), PeerTabIndex::fav);
+  ASSERT_TRUE(pumpUntil([] { return !journalCalls("main_load_fav_peers").empty(); }));
+  ASSERT_TRUE(pumpUntil([] {
+    for (const auto& call : journalCalls("set_local_ui_option")) {
+      if (call.value("k", "") == "peer-tab-index" && call.value("v", "") == "1") return true;
+    }
+    return false;
+  }));
+}
+
+TEST(PeerCardMenuTest, ConnectionEntriesFollowTheAliasAndThePlatform) {
+  const auto labels = [](const Peer& peer, bool plain) {
+    QStringList texts;
+    for (const auto& entry : peerCardConnectEntries(peer, plain, [](const QString& text) { return text; })) texts << entry.label;
+    return texts;
+  };
+  Peer windows = Peer::withId(u"123"_s);
+  windows.alias = u"Lab"_s;
+  windows.platform = u"Windows"_s;
+  EXPECT_EQ(labels(windows, false),
+            QStringList({u"Connect 123"_s, u"Transfer file"_s, u"View camera"_s, u"Terminal (beta)"_s,
+                         u"Terminal (Run as administrator) (beta)"_s, u"TCP tunneling"_s}));
+  EXPECT_EQ(labels(windows, true).front(), u"Connect"_s);
+  Peer android = Peer::withId(u"456"_s);
+  android.platform = u"Android"_s;
+  EXPECT_EQ(labels(android, false),
+            QStringList({u"Connect"_s, u"Transfer file"_s, u"View camera"_s, u"Terminal (beta)"_s}));
+  const auto entries = peerCardConnectEntries(windows, false, [](const QString& text) { return text; });
+  EXPECT_TRUE(entries[4].isTerminalRunAsAdmin);
+  EXPECT_TRUE(entries[5].isTcpTunneling);
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "common/widgets/peers_view/peer_tab_views.h"
+
+#include <QVBoxLayout>
+
+#include "common/widgets/peer_card/connect_in_peer_tab.h"
+#include "common/widgets/peers_view/peers_view.h"
+#include "common/window_context/window_context.h"
+#include "consts/option_keys.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/global_models/global_models.h"
+#include "models/peer_model/peers.h"
+#include "models/platform_model/platform_ffi.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
+
+namespace marovane::ui {
+
+namespace {
+
+auto logger() { return vqx::log::get("App::peer_tab_views"); }
+
+QString key(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
+
+}  // namespace
+
+PeerTabViews::PeerTabViews(WindowContext& context, PeerTabHolders holders, QWidget* parent)
+    : QWidget(parent), context_(context), holders_(holders), tabModel_(globalModels(context).peerTab) {
+  setObjectName(QStringLiteral("peerTabViews"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  hideUsername_ = bridge::valueOrLog(context_.platformFFI().ffiBind().mainGetBuildinOption(key(keys::kHideUsernameOnCard)),
+                                     QString()) == u"Y";
+  connect(&tabModel_, &PeerTabModel::changed, this, [this] { showCurrent(); });
+  AbModel& ab = globalModels(context_).ab;
+  connect(&ab.currentName, &ObservableText::changed, this, [this] { followAddressBookFilter(); });
+  connect(&ab.filterByIntersection, &ObservableFlag::changed, this, [this] {
+    if (view_) view_->rebuild();
+  });
+  followAddressBookFilter();
+  if (const std::optional<int> windowId = context_.currentWindowId()) {
+    QPointer<PeerTabViews> self(this);
+    try {
+      windowListener_ = context_.multiWindowPlugin().addEventListener(*windowId, [self](WindowEvent event) {
+        if (!self || !self->view_) return;
+        if (event == WindowEvent::focus) self->view_->onWindowFocus();
+        if (event == WindowEvent::blur) self->view_->onWindowBlur();
+      });
+    } catch (const MultiWindowError& error) {
+      logger()->warn("peer views cannot follow window {}: {}", *windowId, error.what());
+    }
+  }
+  showCurrent();
+}
+
+PeerTabViews::~PeerTabViews() {
+  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*windowListener_);
+}
+
+PeersView* PeerTabViews::currentView() const { return view_; }
+
+Peers& PeerTabViews::holderOf(PeerTabIndex tab) const {
+  switch (tab) {
+    case PeerTabIndex::fav:
+      return holders_.fav;
+    case PeerTabIndex::lan:
+      return holders_.lan;
+    case PeerTabIndex::ab:
+      return holders_.ab;
+    case PeerTabIndex::group:
+      return holders_.group;
+    case PeerTabIndex::recent:
+      break;
+  }
+  return holders_.recent;
+}
+
+// The address-book view filters by the current book's selected tags.
+void PeerTabViews::followAddressBookFilter() {
+  disconnect(bookFilter_);
+  bookFilter_ = connect(&globalModels(context_).ab.current(), &BaseAb::selectedTagsChanged, this, [this] {
+    if (view_ && view_->tab() == PeerTabIndex::ab) view_->rebuild();
+  });
+  if (view_ && view_->tab() == PeerTabIndex::ab) view_->rebuild();
+}
+
+void PeerTabViews::selectTab(int index) {
+  if (index < 0 || index >= kPeerTabCount) return;
+  if (index != tabModel_.currentTab()) tabModel_.setCurrentTabCachedPeers({});
+  tabModel_.setCurrentTab(index);
+  bridge::runLogged(context_.platformFFI().ffiBind().setLocalUiOption(key(keys::kPeerTabIndex), QString::number(index)),
+                    "set_local_ui_option");
+}
+
+void PeerTabViews::showCurrent() {
+  const auto tab = static_cast<PeerTabIndex>(tabModel_.currentTab());
+  if (shownTab_ == tab && view_) return;
+  delete view_;
+  shownTab_ = tab;
+  AbModel& ab = globalModels(context_).ab;
+  PeerCardContext card;
+  card.tab = tab;
+  card.hideUsername = hideUsername_;
+  PlatformFFI& ffi = context_.platformFFI();
+  PeersViewEnvironment environment = PeersViewEnvironment::of(context_);
+  card.translate = environment.translate;
+  card.tagColor = [&ab](const QString& tag) { return QColor::fromRgba(ab.getCurrentAbTagColor(tag)); };
+  card.showKey = [this, &ab](const Peer& peer) {
+    return tabModel_.currentTab() == int(PeerTabIndex::ab) && !ab.current().isPersonal() && !peer.password.isEmpty();
+  };
+  card.multiSelection = [this] { return tabModel_.multiSelectionMode(); };
+  card.isSelected = [this](const QString& id) { return tabModel_.isPeerSelected(id); };
+  card.rangeAnchorId = [this] { return tabModel_.isShiftDown() ? tabModel_.lastId() : QString(); };
+  PeerMatching matching;
+  if (tab == PeerTabIndex::ab) {
+    matching.filter = [&ab](const Peer& peer) {
+      return hitTag(ab.current().selectedTags(), peer.tags, ab.filterByIntersection.value());
+    };
+  }
+  PeersView::Setup setup{holderOf(tab), tab, std::move(matching), peerViewValues(context_), tabModel_, std::move(card),
+                         {}, {}, std::move(environment)};
+  setup.connect = [this, tab](const Peer& peer) {
+    bridge::runLogged(connectInPeerTab(context_, QPointer<QWidget>(this), peer, tab), "connect");
+  };
+  setup.openMenu = [this, tab](const Peer& peer, QPoint at) {
+    if (openCardMenu) openCardMenu(tab, peer, at);
+  };
+  view_ = new PeersView(std::move(setup), this);
+  layout()->addWidget(view_);
+  // Each showing of a tab asks the core for its list afresh.
+  bridge::MarovaneImpl& core = ffi.ffiBind();
+  switch (tab) {
+    case PeerTabIndex::recent:
+      bridge::runLogged(core.mainLoadRecentPeers(), "main_load_recent_peers");
+      break;
+    case PeerTabIndex::fav:
+      bridge::runLogged(core.mainLoadFavPeers(), "main_load_fav_peers");
+      break;
+    case PeerTabIndex::lan:
+      bridge::runLogged(
+          [](bridge::MarovaneImpl& bound) -> QCoro::Task<void> {
+            co_await bound.mainLoadLanPeers();
+            co_await bound.mainDiscover();
+          }(core),
+          "main_load_lan_peers");
+      break;
+    case PeerTabIndex::ab:
+    case PeerTabIndex::group:
+      break;
+  }
+}
+
+}  // namespace marovane::ui
