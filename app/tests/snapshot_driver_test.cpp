@@ -64,6 +64,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
        {u"marovane://port-forward/123"_s}},
       {{u"--ab-start"_s, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s, u"--ab-call"_s, uR"({"op":"addressBookNames"})"_s},
        {{Kind::AbStart, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s}, {Kind::AbCall, uR"({"op":"addressBookNames"})"_s}},
+       {}},
       // The peer tab is chosen before the actions, wherever it is given.
       {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s},
        {{Kind::PeerTab, u"fav"_s}, {Kind::Click, u"Select"_s}, {Kind::Cards, {}}},
