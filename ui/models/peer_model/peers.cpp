@@ -105,31 +105,10 @@ void Peers::replaceWith(QList<Peer> peers) {
 QVariant Peers::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !isValidRow(index.row())) return {};
   const Peer& peer = at(index.row());
-  switch (role) {
-    case Qt::DisplayRole:
-      return peer.getId();
-    case IdRole:
-      return peer.id;
-    case AliasRole:
-      return peer.alias;
-    case UsernameRole:
-      return peer.username;
-    case HostnameRole:
-      return peer.hostname;
-    case PlatformRole:
-      return peer.platform;
-    case TagsRole:
-      return peer.tags;
-    case OnlineRole:
-      return peer.online;
-    default:
-      return {};
-  }
+  if (role == Qt::DisplayRole) return peer.getId();
+  return peerRoleData(peer, role);
 }
 
-QHash<int, QByteArray> Peers::roleNames() const {
-  return {{Qt::DisplayRole, "display"}, {IdRole, "id"},         {AliasRole, "alias"}, {UsernameRole, "username"},
-          {HostnameRole, "hostname"},   {PlatformRole, "platform"}, {TagsRole, "tags"},   {OnlineRole, "online"}};
-}
+QHash<int, QByteArray> Peers::roleNames() const { return peerRoleNames(); }
 
 }  // namespace marovane::ui

@@ -8,6 +8,7 @@
 
 #include "models/list_model/typed_list_model.h"
 #include "models/peer_model/peer.h"
+#include "models/peer_model/peer_roles.h"
 #include "models/platform_model/global_event_handlers.h"
 
 namespace marovane::ui {
@@ -31,15 +32,7 @@ QString toString(UpdateEvent event);
 class Peers : public TypedListModel<Peer> {
   Q_OBJECT
  public:
-  enum Role {
-    IdRole = Qt::UserRole + 1,
-    AliasRole,
-    UsernameRole,
-    HostnameRole,
-    PlatformRole,
-    TagsRole,
-    OnlineRole,
-  };
+  using enum PeerRoles::Role;
   // The list an account model holds; none counts as empty.
   using InitialPeers = std::function<std::optional<QList<Peer>>()>;
 

@@ -40,35 +40,10 @@ int ShownPeersModel::rowOf(const QString& id) const {
 QVariant ShownPeersModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !isValidRow(index.row())) return {};
   const Peer& peer = at(index.row());
-  switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-      return peerCardTitle(peer);
-    case IdRole:
-      return peer.id;
-    case AliasRole:
-      return peer.alias;
-    case UsernameRole:
-      return peer.username;
-    case HostnameRole:
-      return peer.hostname;
-    case PlatformRole:
-      return peer.platform;
-    case TagsRole:
-      return peer.tags;
-    case NoteRole:
-      return peer.note;
-    case OnlineRole:
-      return peer.online;
-    default:
-      return {};
-  }
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return peerCardTitle(peer);
+  return peerRoleData(peer, role);
 }
 
-QHash<int, QByteArray> ShownPeersModel::roleNames() const {
-  return {{Qt::DisplayRole, "display"},   {IdRole, "id"},     {AliasRole, "alias"}, {UsernameRole, "username"},
-          {HostnameRole, "hostname"},     {PlatformRole, "platform"}, {TagsRole, "tags"},   {NoteRole, "note"},
-          {OnlineRole, "online"}};
-}
+QHash<int, QByteArray> ShownPeersModel::roleNames() const { return peerRoleNames(); }
 
 }  // namespace marovane::ui

@@ -5,6 +5,7 @@
 
 #include "models/list_model/typed_list_model.h"
 #include "models/peer_model/peer.h"
+#include "models/peer_model/peer_roles.h"
 
 namespace marovane::ui {
 
@@ -15,16 +16,7 @@ namespace marovane::ui {
 class ShownPeersModel : public TypedListModel<Peer> {
   Q_OBJECT
  public:
-  enum Role {
-    IdRole = Qt::UserRole + 1,
-    AliasRole,
-    UsernameRole,
-    HostnameRole,
-    PlatformRole,
-    TagsRole,
-    NoteRole,
-    OnlineRole,
-  };
+  using enum PeerRoles::Role;
   using TypedListModel<Peer>::TypedListModel;
 
   const QList<Peer>& peers() const { return items(); }
