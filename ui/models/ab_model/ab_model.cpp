@@ -351,18 +351,16 @@ QString AbModel::translatedName(const QString& name) const {
 }
 
 std::optional<QString> AbModel::getdefaultSharedPassword() const {
-  try {
-    const auto* ab = dynamic_cast<const Ab*>(&current());
-    if (ab == nullptr || ab->personal()) return std::nullopt;
-    const AccountJson& info = ab->sharedProfile().info;
-    if (!info.is_object()) return std::nullopt;
-    const auto password = info.find("password");
-    if (password == info.end() || !password->is_string() || password->get<std::string>().empty()) return std::nullopt;
-    return QString::fromStdString(password->get<std::string>());
-  } catch (const std::exception& error) {
-    logger()->error("getdefaultSharedPassword: {}", error.what());
+  // Every member is checked before it is read, so nothing here can throw.
+  const auto* ab = dynamic_cast<const Ab*>(&current());
+  if (ab == nullptr || ab->personal()) return std::nullopt;
+  const AccountJson& info = ab->sharedProfile().info;
+  if (!info.is_object()) return std::nullopt;
+  const auto password = info.find("password");
+  if (password == info.end() || !password->is_string() || password->get_ref<const std::string&>().empty()) {
     return std::nullopt;
   }
+  return QString::fromStdString(password->get_ref<const std::string&>());
 }
 
 QList<Peer> AbModel::allPeers() const {
