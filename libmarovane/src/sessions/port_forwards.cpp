@@ -6,13 +6,12 @@
 #include <stdexcept>
 #include <set>
 
-#include <boost/asio/buffer.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/write.hpp>
 
 #include "log/log.h"
+#include "sessions/relay_leg.h"
 
 namespace marovane::standin {
 
@@ -20,8 +19,6 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 
 namespace {
-
-constexpr std::size_t kRelayBuffer = 256 * 1024;
 
 auto logger() { return vqx::log::get("libmarovane"); }
 
@@ -57,50 +54,25 @@ class Relay : public std::enable_shared_from_this<Relay> {
   }
 
  private:
-  struct Direction {
-    tcp::socket* from;
-    tcp::socket* to;
-    std::unique_ptr<std::array<char, kRelayBuffer>> buffer = std::make_unique<std::array<char, kRelayBuffer>>();
-  };
-
   void connected() {
     boost::system::error_code ignored;
     client_.set_option(tcp::no_delay(true), ignored);
     target_.set_option(tcp::no_delay(true), ignored);
-    directions_[0].from = &client_;
-    directions_[0].to = &target_;
-    directions_[1].from = &target_;
-    directions_[1].to = &client_;
-    pump(0);
-    pump(1);
-  }
-
-  void pump(int index) {
-    Direction& direction = directions_[index];
-    direction.from->async_read_some(
-        asio::buffer(*direction.buffer), [self = shared_from_this(), index](boost::system::error_code error, std::size_t read) {
-          Direction& d = self->directions_[index];
-          if (error == asio::error::eof) {
-            // This end is done sending: so is the relay towards the other end.
-            boost::system::error_code ignored;
-            d.to->shutdown(tcp::socket::shutdown_send, ignored);
-            if (++self->ended_ == 2) self->close();
-            return;
-          }
-          if (error) return self->close();
-          asio::async_write(*d.to, asio::buffer(d.buffer->data(), read),
-                            [self, index](boost::system::error_code writeError, std::size_t) {
-                              if (writeError) return self->close();
-                              self->pump(index);
-                            });
-        });
+    legs_[0] = makeRelayLeg(client_, target_);
+    legs_[1] = makeRelayLeg(target_, client_);
+    for (auto& leg : legs_) {
+      leg->start(shared_from_this(), [this](const boost::system::error_code& error) {
+        // A leg that ended well passed its end's half-close on; the relay ends with the second.
+        if (error || ++ended_ == 2) close();
+      });
+    }
   }
 
   tcp::socket client_;
   tcp::socket target_;
   tcp::resolver resolver_;
   Done done_;
-  std::array<Direction, 2> directions_;
+  std::array<std::unique_ptr<RelayLeg>, 2> legs_;
   int ended_ = 0;
   bool closed_ = false;
 };

@@ -1,6 +1,6 @@
-// 256 MiB echoed through a tunnel of the stand-in against the same echo straight to the server.
-// The rate through the tunnel should be at least half the direct one; run with
-// --benchmark_repetitions=3 (the default here) and compare the medians.
+// 256 MiB echoed through a tunnel of the stand-in against the same echo straight to the server,
+// three runs of each interleaved at random; the tunnel's median rate should be at least half the
+// direct one (the ratio is printed at the end).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,17 +11,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "sessions/port_forwards.h"
+#include "vqx_common/testing/benchmark_summary.h"
 #include "vqx_common/testing/echo_server.h"
 
 namespace {
 
 constexpr std::size_t kTotal = std::size_t(256) << 20;
 constexpr std::size_t kChunk = std::size_t(1) << 20;
+constexpr int kRepetitions = 3;
 
 // Sends kTotal bytes to the port while reading the echo; answers the bytes read.
 std::size_t echoAll(std::uint16_t port) {
@@ -70,9 +73,22 @@ void run(benchmark::State& state, bool tunnel) {
 void BM_EchoDirect(benchmark::State& state) { run(state, false); }
 void BM_EchoThroughTunnel(benchmark::State& state) { run(state, true); }
 
-BENCHMARK(BM_EchoDirect)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_EchoThroughTunnel)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_EchoDirect)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_EchoThroughTunnel)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!vqx::testing::initialize_interleaved(argc, argv)) return 1;
+  vqx::testing::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto* direct = reporter.find("BM_EchoDirect");
+  const auto* tunnel = reporter.find("BM_EchoThroughTunnel");
+  if (direct == nullptr || tunnel == nullptr) return 0;
+  // One iteration moves the same bytes either way, so the rates stand as the times' inverse.
+  const double mib = double(kTotal >> 20);
+  std::printf("\nMedians of %d runs: tunnel %.0f MiB/s, direct %.0f MiB/s: ratio %.2f (goal >= 0.5)\n", kRepetitions,
+              mib / (tunnel->real_ns / 1e9), mib / (direct->real_ns / 1e9), direct->real_ns / tunnel->real_ns);
+  return 0;
+}
