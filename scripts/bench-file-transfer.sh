@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Times a file transfer through the stand-in's file service (file_transfer_probe: "send" from
-# one folder to another) beside `cp` of the same file on the same disk, alternating the two, and
-# prints the speed ratio of the medians (goal: the transfer at 0.8 times cp's speed or better).
+# one folder to another) beside `cp` of the same file on the same disk, alternating which of the
+# two goes first, and prints the speed ratio of the medians (goal: the transfer at 0.8 times cp's
+# speed or better).
 #   scripts/bench-file-transfer.sh [build-dir] [size-MiB] [runs]
+#
+# Both copy the same source, held in the page cache, into a folder of the same file system, and
+# each is timed until its copy is complete in the page cache (cp: from its start to its exit; the
+# transfer: from the send to the job's last report, the probe's own start-up left out). Before
+# every timed copy both earlier copies are deleted and the dirty pages written out, so neither
+# starts with the other's write-back still running or its pages still held.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -13,16 +20,35 @@ work=$(mktemp -d "$build/bench-transfer.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/from" "$work/to" "$work/cp" "$work/home"
 head -c $((size << 20)) /dev/urandom > "$work/from/payload.bin"
-cp_ms=() probe_ms=()
-for ((i = 0; i < runs; i++)); do
-  rm -f "$work/cp/payload.bin"
+
+settle() {
+  rm -f "$work/cp/payload.bin" "$work/to/payload.bin"
+  sync
+}
+time_cp() {
+  settle
+  local start
   start=$(date +%s%N)
   cp "$work/from/payload.bin" "$work/cp/payload.bin"
   cp_ms+=($(( ($(date +%s%N) - start) / 1000000 )))
-  rm -f "$work/to/payload.bin"
+}
+time_transfer() {
+  settle
+  local out
   out=$(HOME=$work/home MAROVANE_ROOT=$work/root "$probe" send "$work/from" "$work/to" payload.bin 2>/dev/null)
   grep -q '| Finished |' <<<"$out" || { echo "transfer failed: $out" >&2; exit 1; }
   probe_ms+=($(sed -n 's/^elapsed_ms //p' <<<"$out"))
+}
+
+cp_ms=() probe_ms=()
+for ((i = 0; i < runs; i++)); do
+  if ((i % 2 == 0)); then
+    time_cp
+    time_transfer
+  else
+    time_transfer
+    time_cp
+  fi
 done
 median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 cp_median=$(median "${cp_ms[@]}")

@@ -111,6 +111,18 @@ bool identical(const fs::path& source, int dir, const std::string& name) {
   }
 }
 
+// Allocates the part file's blocks from `offset` to `size` in one go, so the copy's writes
+// neither reserve blocks nor lengthen the file one by one. Only ever a speed-up: where it fails
+// (no such call here, or no room for all of it at once) the file keeps its length and the copy
+// itself meets whatever error there is.
+bool reserve(int fd, off_t offset, off_t size) {
+  if (size <= offset) return false;
+  if (::fallocate(fd, 0, offset, size - offset) == 0) return true;
+  // A refused allocation may have lengthened the file by what it got; a file that cannot be
+  // cut back counts as reserved, so it is trimmed to what was copied at the end.
+  return ::ftruncate(fd, offset) != 0;
+}
+
 }  // namespace
 
 struct FileTransfers::Job {
@@ -225,16 +237,22 @@ std::optional<Outcome> JobRun::copy(const PlannedFile& file, std::int32_t fileNu
   }
   if (!out) out = Fd(::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!out) return fail(osError(errno), fileNum);
+  ::posix_fadvise(in.get(), offset, 0, POSIX_FADV_SEQUENTIAL);
+  const bool reserved = reserve(out.get(), offset, st.st_size);
+  off_t inOffset = offset;
+  off_t outOffset = offset;
+  // A reserved part file is as long as the whole file from the start; kept or renamed, it must
+  // be as long as what was copied: a resumed job goes on after the part file's length.
+  auto trimmed = [&] { return !reserved || outOffset == st.st_size || ::ftruncate(out.get(), outOffset) == 0; };
   auto drop = [&](Outcome outcome) {
+    const bool keep = outcome == Outcome::Closed && trimmed();
     out.reset();
-    if (outcome != Outcome::Closed) ::unlinkat(dir, part.c_str(), 0);
+    if (!keep) ::unlinkat(dir, part.c_str(), 0);
     return outcome;
   };
   finished_ += offset;
   // A resumed file says at once where it goes on from.
   if (offset > 0) progress(fileNum, true);
-  off_t inOffset = offset;
-  off_t outOffset = offset;
   std::vector<char> buffer;
   const std::int64_t block =
       job_.env.bytesPerSecond > 0 ? std::clamp(job_.env.bytesPerSecond / 10, kMinPacedBytes, kBlockBytes) : kBlockBytes;
@@ -273,6 +291,11 @@ std::optional<Outcome> JobRun::copy(const PlannedFile& file, std::int32_t fileNu
     pace();
   }
   if (stopped()) return drop(stopOutcome());
+  if (!trimmed()) {
+    const FileError error = osError(errno);
+    drop(Outcome::Failed);
+    return fail(error, fileNum);
+  }
   const timespec times[2] = {st.st_atim, st.st_mtim};
   ::futimens(out.get(), times);
   out.reset();

@@ -211,6 +211,21 @@ TEST_F(FileTransferFlowTest, ATransferStoppedByTheSessionsEndGoesOnInTheNextSess
   EXPECT_EQ(sha256(remote.filePath(u"slow.bin"_s)), sha256(local.filePath(u"slow.bin"_s)));
 }
 
+TEST_F(FileTransferFlowTest, ASourceCutShortDuringItsCopyArrivesAsLongAsWhatWasRead) {
+  write(local.filePath(u"shrinking.bin"_s), QByteArray(8 << 20, 's'));
+  startFileSession({{"transfer_rate", 4 << 20}});
+  send(localPane(), {u"shrinking.bin"_s});
+  ASSERT_TRUE(run([&] { return jobs().jobTable()[0].finishedSize >= (2 << 20); }));
+  ASSERT_TRUE(QFile::resize(local.filePath(u"shrinking.bin"_s), 3 << 20));
+  ASSERT_TRUE(run([&] { return allJobsEnded(); }));
+  EXPECT_EQ(jobs().jobTable()[0].display([](const QString& t) { return t; }), u"Finished"_s);
+  // However far the copy had gone, the target holds source bytes only: no room set aside for
+  // the rest of the file is left at its end.
+  const QByteArray arrived = read(remote.filePath(u"shrinking.bin"_s));
+  EXPECT_GE(arrived.size(), 3 << 20);
+  EXPECT_EQ(arrived.count('s'), arrived.size());
+}
+
 TEST_F(FileTransferFlowTest, RenamingRefusesTakenAndInvalidNamesInTheDialogAndRenamesOtherwise) {
   write(remote.filePath(u"notes.txt"_s), "n");
   write(remote.filePath(u"taken.txt"_s), "t");
