@@ -9,7 +9,9 @@
 # each is timed until its copy is complete in the page cache (cp: from its start to its exit; the
 # transfer: from the send to the job's last report, the probe's own start-up left out). Before
 # every timed copy both earlier copies are deleted and the dirty pages written out, so neither
-# starts with the other's write-back still running or its pages still held.
+# starts with the other's write-back still running or its pages still held; and cp starts as long
+# after that as the probe's start-up takes, since on a busy machine the memory the deletions freed
+# is taken by others meanwhile, and a copy that must reclaim pages first is slower.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -25,21 +27,32 @@ settle() {
   rm -f "$work/cp/payload.bin" "$work/to/payload.bin"
   sync
 }
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 time_cp() {
   settle
+  sleep "$(awk -v ms="$startup_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
   local start
   start=$(date +%s%N)
   cp "$work/from/payload.bin" "$work/cp/payload.bin"
   cp_ms+=($(( ($(date +%s%N) - start) / 1000000 )))
 }
-time_transfer() {
+# One transfer; its time is left in $elapsed, and how long the probe ran besides in $startup_ms.
+transfer() {
   settle
-  local out
+  local out launched
+  launched=$(now_ms)
   out=$(HOME=$work/home MAROVANE_ROOT=$work/root "$probe" send "$work/from" "$work/to" payload.bin 2>/dev/null)
   grep -q '| Finished |' <<<"$out" || { echo "transfer failed: $out" >&2; exit 1; }
-  probe_ms+=($(sed -n 's/^elapsed_ms //p' <<<"$out"))
+  elapsed=$(sed -n 's/^elapsed_ms //p' <<<"$out")
+  startup_ms=$(( $(now_ms) - launched - elapsed ))
+}
+time_transfer() {
+  transfer
+  probe_ms+=("$elapsed")
 }
 
+# An untimed first transfer measures the probe's start-up and brings its libraries into memory.
+transfer
 cp_ms=() probe_ms=()
 for ((i = 0; i < runs; i++)); do
   if ((i % 2 == 0)); then
