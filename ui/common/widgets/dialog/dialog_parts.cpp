@@ -20,6 +20,12 @@ QLabel* dialogTitleLabel(const QString& text) {
   return title;
 }
 
+QString dialogLineEditStyle() {
+  return QStringLiteral("QLineEdit{padding:4px 6px;border:1px solid #C9D3D0;border-radius:6px;background:#FFFFFF;}"
+                        "QLineEdit:focus{border:1px solid #007459;}"
+                        "QLineEdit:disabled{background:#F3F5F4;color:#7A8A85;}");
+}
+
 QLabel* dialogText(const QString& text, int pixelSize) {
   auto* label = new QLabel(text);
   label->setWordWrap(true);

@@ -16,6 +16,9 @@ class OverlayDialogManager;
 
 // A dialog's title at 21 px.
 QLabel* dialogTitleLabel(const QString& text);
+// The look of a dialog's plain line edit, as the dialog text fields have it.
+QString dialogLineEditStyle();
+
 // A wrapped, selectable text of the given pixel size.
 QLabel* dialogText(const QString& text, int pixelSize = 15);
 // The error line under a field: red, 12 px, read as an alert; hidden while empty.

@@ -36,6 +36,28 @@ QRect checkRect(const QRect& section) {
   return QRect(section.left() + (section.width() - 16) / 2, section.top() + (section.height() - 16) / 2, 16, 16);
 }
 
+// A check box of the table, on or off.
+void paintCheck(QPainter* painter, const QRect& area, bool on) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(area).adjusted(0.75, 0.75, -0.75, -0.75);
+  painter->setPen(QPen(on ? QColor(0x00, 0x74, 0x59) : QColor(0x6B, 0x7B, 0x76), 1.5));
+  painter->setBrush(on ? QColor(0x00, 0x74, 0x59) : QColor(Qt::white));
+  painter->drawRoundedRect(box, 3, 3);
+  if (on) {
+    painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolyline(QPolygonF({QPointF(box.left() + 3.5, box.center().y()),
+                                     QPointF(box.left() + 6.5, box.bottom() - 4),
+                                     QPointF(box.right() - 3, box.top() + 4)}));
+  }
+  painter->restore();
+}
+
+const QString kTableStyle = QStringLiteral(
+    "QTableView{background:#FFFFFF;color:#20463B;border:1px solid #E3E7E6;border-radius:6px;}"
+    "QHeaderView::section{background:#F3F5F4;color:#20463B;border:none;border-bottom:1px solid #E3E7E6;"
+    "padding:6px 4px;font-weight:600;}");
+
 // A circular arrow: the renew button's picture.
 void paintRefresh(QPainter* painter, const QRect& area, const QColor& colour) {
   painter->save();
@@ -74,14 +96,26 @@ SelectAllHeader::SelectAllHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, 
 }
 
 void SelectAllHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  // The style may leave the painter clipped to the section's text: the box is drawn on a clean one.
+  painter->save();
   QHeaderView::paintSection(painter, rect, logicalIndex);
+  painter->restore();
   if (logicalIndex != TrustedDeviceModel::selectColumn || model() == nullptr) return;
-  QStyleOptionButton box;
-  box.rect = checkRect(rect);
-  box.state = QStyle::State_Enabled;
   const auto state = model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole).value<Qt::CheckState>();
-  box.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-  style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+  paintCheck(painter, checkRect(rect), state == Qt::Checked);
+}
+
+void SelectCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  paintCheck(painter, checkRect(option.rect), index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked);
+}
+
+bool SelectCheckDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) {
+  if (event->type() != QEvent::MouseButtonRelease) return event->type() == QEvent::MouseButtonPress;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;
+  const bool on = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+  return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void SelectAllHeader::mouseReleaseEvent(QMouseEvent* event) {
@@ -143,6 +177,8 @@ QTableView* trustedDevicesTable(TrustedDeviceModel& model, std::function<void(in
   table->setAccessibleName(translate(QStringLiteral("Manage trusted devices")));
   table->setHorizontalHeader(new SelectAllHeader(table));
   table->setModel(&model);
+  table->setStyleSheet(kTableStyle);
+  table->setItemDelegateForColumn(TrustedDeviceModel::selectColumn, new SelectCheckDelegate(table));
   table->setItemDelegateForColumn(TrustedDeviceModel::daysColumn,
                                   new DaysRemainingDelegate(translate(QStringLiteral("Renew trust")), std::move(renew), table));
   table->verticalHeader()->hide();

@@ -39,6 +39,16 @@ class SelectAllHeader : public QHeaderView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// The row's check box, drawn as the header's so both follow the dialog's look.
+class SelectCheckDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+};
+
 // The "Days remaining" cell: the text, then for a trust with an end a refresh button with the
 // tooltip "Renew trust" that asks for the row to be renewed.
 class DaysRemainingDelegate : public QStyledItemDelegate {

@@ -76,6 +76,31 @@ QPushButton* tapRow(SettingsEnv& env, const QString& title, const QIcon& icon, b
   return row;
 }
 
+// An on/off switch: a track and a knob that sits right while on.
+class SwitchToggle : public QCheckBox {
+ public:
+  QSize sizeHint() const override { return {38, 22}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool on = isChecked();
+    QColor track = on ? QColor(0x00, 0x74, 0x59) : QColor(0xC9, 0xD3, 0xD0);
+    if (!isEnabled()) track.setAlphaF(0.45f);
+    const QRectF area = QRectF(rect()).adjusted(1, 2, -1, -2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    painter.drawRoundedRect(area, area.height() / 2, area.height() / 2);
+    const qreal knob = area.height() - 4;
+    const qreal x = on ? area.right() - knob - 2 : area.left() + 2;
+    painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0xF3, 0xF5, 0xF4));
+    painter.drawEllipse(QRectF(x, area.top() + 2, knob, knob));
+  }
+};
+
 // The help mark after a row's title: its tip, made of translated texts, opens after the pointer
 // rested a second on the mark.
 class HoverTip : public QLabel {
@@ -145,15 +170,11 @@ QWidget* NetworkSettingsTab::switchRow(const QString& title, const QString& opti
   line->addWidget(text);
   if (!tip.isEmpty()) line->addWidget(new HoverTip(env, tip));
   line->addStretch(1);
-  auto* toggle = new QCheckBox;
+  auto* toggle = new SwitchToggle;
   toggle->setObjectName(QStringLiteral("networkSwitch"));
   toggle->setAccessibleName(env.tr(title));
   toggle->setChecked(on);
   toggle->setEnabled(!locked_ && !env.options.isOptionFixed(option));
-  toggle->setStyleSheet(QStringLiteral(
-      "QCheckBox::indicator{width:34px;height:18px;border-radius:9px;background:#C9D3D0;}"
-      "QCheckBox::indicator:checked{background:#007459;}"
-      "QCheckBox::indicator:disabled{background:#E3E7E6;}"));
   std::shared_ptr<SettingsEnv> shared = sharedEnv();
   QPointer<NetworkSettingsTab> self(this);
   connect(toggle, &QCheckBox::clicked, this, [shared, self, option](bool checked) {

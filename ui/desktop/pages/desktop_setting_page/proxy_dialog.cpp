@@ -114,6 +114,8 @@ QCoro::Task<void> changeSocks5Proxy(std::shared_ptr<SettingsEnv> env, OverlayDia
     server->setObjectName(QStringLiteral("proxyServer"));
     server->setAccessibleName(translate(QStringLiteral("Server")));
     server->setEnabled(!fixed);
+    server->setMinimumHeight(34);
+    server->setStyleSheet(dialogLineEditStyle());
     auto* help = new InfoTooltipIcon(*env, QStringLiteral("default_proxy_tip"));
     auto* serverRow = new QWidget;
     auto* serverLine = new QHBoxLayout(serverRow);
@@ -132,6 +134,8 @@ QCoro::Task<void> changeSocks5Proxy(std::shared_ptr<SettingsEnv> env, OverlayDia
     username->setObjectName(QStringLiteral("proxyUsername"));
     username->setAccessibleName(translate(QStringLiteral("Username")));
     username->setEnabled(!fixed);
+    username->setMinimumHeight(34);
+    username->setStyleSheet(dialogLineEditStyle());
     column->addWidget(labelled(translate(QStringLiteral("Username")) + QLatin1Char(':'), username));
     auto* password = new PasswordWidget(translate, env->context.clock(), {.hintText = QString(), .title = QString()});
     password->setObjectName(QStringLiteral("proxyPassword"));

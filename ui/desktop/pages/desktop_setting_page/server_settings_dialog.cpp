@@ -86,7 +86,8 @@ ServerFieldRow serverSettingsTextFormField(const QString& label, const QString& 
   field->setAccessibleName(label);
   // Addresses and keys: no correction, no suggestions.
   field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhUrlCharactersOnly);
-  field->setMinimumHeight(32);
+  field->setMinimumHeight(34);
+  field->setStyleSheet(dialogLineEditStyle());
   title->setBuddy(field);
   grid->addWidget(title, 0, 0);
   grid->addWidget(field, 0, 1);
