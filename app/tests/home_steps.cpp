@@ -17,6 +17,7 @@
 #include "desktop/pages/desktop_home_page/set_password_dialog.h"
 #include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
 #include "generated_bridge/bridge_result.h"
+#include "security_steps.h"
 
 namespace home_steps {
 
@@ -61,6 +62,7 @@ int openDialog(marovane::ui::WindowContext& main, const QString& name, const QSt
     return kDrawnMs + 100;
   }
   if (name != QLatin1String("set-password")) {
+    if (const int waitMs = security_steps::openDialog(main, name, dir, print); waitMs >= 0) return waitMs;
     print(QStringLiteral("error: no dialog %1").arg(name));
     return -1;
   }

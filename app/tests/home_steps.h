@@ -13,7 +13,8 @@ namespace home_steps {
 
 using Print = std::function<void(const QString& line)>;
 
-// Opens a dialog by name ("set-password", "logout") and saves the main window with it as DIR/dialog.png;
+// Opens a dialog by name ("set-password", "logout", and the security dialogs of security_steps)
+// and saves the main window with it as DIR/dialog.png;
 // -1 for an unknown name.
 int openDialog(marovane::ui::WindowContext& main, const QString& name, const QString& dir, const Print& print);
 // Types into the remote-ID field with key events and saves DIR/typed.png; a second after the

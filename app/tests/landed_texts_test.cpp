@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/verification_code_fields.h"
 #include "common/widgets/login/login_dialog.h"
 #include "common/widgets/login/login_widget_user_pass.h"
 #include "control_walk.h"
+#include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
@@ -28,6 +30,7 @@
 #include "main/ui_window.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "marovane_app.h"
+#include "security_steps.h"
 #include "shell_test_support.h"
 #include "testing/fake_platform_plugins.h"
 #include "testing/task_outcome.h"
@@ -103,6 +106,45 @@ TEST_F(LandedTextsTest, TheMainWindowAndItsSettingsTab) {
   }
   pumpUntil([] { return false; }, std::chrono::milliseconds(50));
   collect(u"settings"_s);
+  EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+TEST_F(LandedTextsTest, TheSecurityAndNetworkTabsAndTheirDialogs) {
+  launch({});
+  marovane::ui::WindowContext& main = mainWindow->context();
+  // An own server shows the Network tab's every row.
+  auto stored = marovane::testing::settle(bridge.mainSetOption(u"custom-rendezvous-server"_s, u"rs.example.com"_s));
+  ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+  for (const auto key : {marovane::ui::SettingsTabKey::safety, marovane::ui::SettingsTabKey::network}) {
+    marovane::ui::DesktopSettingPage::switch2page(main, key);
+    const QString title = key == marovane::ui::SettingsTabKey::safety ? u"text: Permissions"_s : u"text: Disable UDP"_s;
+    EXPECT_TRUE(pumpUntil([&] {
+      for (QWidget* window : shownWindows()) {
+        if (visibleTexts(window).contains(title)) return true;
+      }
+      return false;
+    })) << title.toStdString();
+    collect(key == marovane::ui::SettingsTabKey::safety ? u"security tab"_s : u"network tab"_s);
+  }
+  QTemporaryDir pictures;
+  for (const char* name :
+       {"change-id", "ip-whitelist", "id-whitelist", "2fa", "bot", "trusted-devices", "server-settings", "proxy"}) {
+    const QString dialog = QString::fromLatin1(name);
+    ASSERT_GE(security_steps::openDialog(main, dialog, pictures.path(), [](const QString&) {}), 0) << name;
+    ASSERT_TRUE(pumpUntil([] {
+      for (QWidget* window : shownWindows()) {
+        if (!controlLines(window).filter(u"dialog: "_s).isEmpty()) return true;
+      }
+      return false;
+    })) << name;
+    collect(dialog);
+    for (QWidget* window : shownWindows()) {
+      if (auto* alert = window->findChild<marovane::ui::CustomAlertDialog*>()) {
+        QTest::keyClick(alert, Qt::Key_Escape);
+      }
+    }
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  }
   EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "behaviours/event_routing.h"
 #include "behaviours/incoming_connections.h"
 #include "behaviours/option_file.h"
+#include "behaviours/security_settings.h"
 #include "behaviours/test_home_guard.h"
 #include "behaviours/test_configuration.h"
 #include "config/local/local_config.h"
@@ -32,6 +33,7 @@ extern "C" void mvtest_restart_core(void) {
   forgetTestConfiguration();
   forgetHomeState();
   forgetIncomingConnections();
+  forgetSecuritySettings();
   guardTestHome();
 }
 

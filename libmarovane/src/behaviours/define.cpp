@@ -32,6 +32,7 @@ void defineAllBehaviours() {
   defineHomeState();
   defineSettingsFacts();
   defineIncomingConnections();
+  defineSecuritySettings();
   registerShellBehaviours(defineBehaviour);
 }
 

@@ -43,6 +43,7 @@ void defineSessions();
 void defineHomeState();
 void defineSettingsFacts();
 void defineIncomingConnections();
+void defineSecuritySettings();
 // Forgets which permissions were asked for, the removed discovered peers and whether favourites
 // were stored, as a restarted process would.
 void forgetHomeState();

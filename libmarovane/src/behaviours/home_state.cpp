@@ -23,6 +23,7 @@
 #include "config/paths.h"
 #include "config/temporary_password/temporary_password.h"
 #include "log/log.h"
+#include "trusted_devices/credential_changes.h"
 
 namespace marovane::standin {
 
@@ -240,8 +241,11 @@ void defineHomeState() {
     vqx::config::update_temporary_password();
     return nullptr;
   });
-  define<Op::main_set_permanent_password_with_result>(
-      [](const auto& args) -> Json { return vqx::config::Config::set_permanent_password(args.password); });
+  // The password feeds the trusted devices' scope: a change revokes their grants.
+  define<Op::main_set_permanent_password_with_result>([](const auto& args) -> Json {
+    const auto changed = marovane::trusted_devices::set_permanent_password_with_grants(args.password, true);
+    return changed.ok() && *changed;
+  });
   define<Op::main_max_encrypt_len>([]() -> Json { return kMaxEncryptLength; });
 
   define<Op::main_load_recent_peers>([]() -> Json {

@@ -9,6 +9,7 @@
 
 #include "behaviours/define.h"
 #include "behaviours/option_file.h"
+#include "behaviours/security_settings.h"
 #include "behaviours/server_address.h"
 #include "config/config.h"
 #include "config/local/local_config.h"
@@ -99,7 +100,7 @@ void defineOptionScopes() {
   define<Op::main_get_option>([](const auto& args) -> Json { return Config::get_option(args.key); });
   define<Op::main_get_option_sync>([](const auto& args) -> Json { return Config::get_option(args.key); });
   define<Op::main_set_option>([](const auto& args) -> Json {
-    Config::set_option(args.key, args.value);
+    setCoreOption(args.key, args.value);
     return nullptr;
   });
   define<Op::main_get_options>([]() -> Json {

@@ -164,6 +164,24 @@ ControlledConfiguration decodeControlled(const Json& json) {
   return controlled;
 }
 
+SecurityConfiguration decodeSecurity(const Json& json) {
+  SecurityConfiguration security;
+  security.takenIds = texts(json.value("taken-ids", Json()));
+  if (const auto it = json.find("2fa-secret"); it != json.end() && it->is_string()) security.twoFactorSecret = *it;
+  if (const auto it = json.find("trusted-devices"); it != json.end() && it->is_array()) {
+    for (const Json& entry : *it) {
+      if (!entry.is_object()) continue;
+      TrustedDeviceSeed seed{entry.value("id", std::string()), entry.value("name", std::string()),
+                             entry.value("platform", std::string()), 0};
+      if (const auto ms = entry.find("expires_in_ms"); ms != entry.end() && ms->is_number_integer()) {
+        seed.expiresInMs = std::max<std::int64_t>(0, ms->get<std::int64_t>());
+      }
+      security.trustedDevices.push_back(std::move(seed));
+    }
+  }
+  return security;
+}
+
 TestConfiguration decode(const Json& json) {
   TestConfiguration configuration;
   if (const auto flags = json.find("build-flags"); flags != json.end() && flags->is_object()) {
@@ -183,6 +201,7 @@ TestConfiguration decode(const Json& json) {
   configuration.home = decodeHome(json);
   configuration.machine = decodeMachine(json);
   configuration.controlled = decodeControlled(json);
+  configuration.security = decodeSecurity(json);
   vqx::config::route_settings(vqx::config::SettingsPass::Default, textEntries(json.value("default-settings", Json())));
   vqx::config::route_settings(vqx::config::SettingsPass::Override, textEntries(json.value("override-settings", Json())));
   return configuration;

@@ -79,7 +79,13 @@ namespace marovane::standin {
 //                 "events": [{"after_ms": n, "event": {"name": ..., ...}}]}], the connections
 //               announced to the connection-manager window n ms after its cm_init (add_connection),
 //               each followed by its events n ms after its announcement,
-//   "can_elevate": bool, whether the service can be elevated for a client (false).
+//   "can_elevate": bool, whether the service can be elevated for a client (false),
+//   "taken-ids": [ID], the IDs the ID server already gives to other devices, which a change of
+//                ID is refused,
+//   "2fa-secret": text, the Base32 secret that every two-factor set-up gets instead of a random
+//                 one of 20 bytes,
+//   "trusted-devices": [{"id", "name", "platform": text, "expires_in_ms": n (0: never)}], the
+//                      devices found trusted when the trusted-device store holds no grants yet.
 // Without it the stand-in is an ordinary build without translations.
 inline constexpr const char* kConfigurationVariable = "MAROVANE_STANDIN_CONFIG";
 
@@ -156,6 +162,22 @@ struct MachineConfiguration {
   bool hasVram = false;
 };
 
+// A device that the trusted-device store starts with.
+struct TrustedDeviceSeed {
+  std::string id;
+  std::string name;
+  std::string platform;
+  std::int64_t expiresInMs = 0;  // 0: the trust never ends
+};
+
+// What the security settings meet besides the options: the ID server's taken IDs, a fixed
+// two-factor secret and the devices trusted already.
+struct SecurityConfiguration {
+  std::vector<std::string> takenIds;
+  std::string twoFactorSecret;  // Base32; "" for a random secret per set-up
+  std::vector<TrustedDeviceSeed> trustedDevices;
+};
+
 // A connection from outside that the connection-manager window is told about.
 struct IncomingConnection {
   std::int64_t afterMs = 0;
@@ -176,6 +198,7 @@ struct TestConfiguration {
   HomeConfiguration home;
   MachineConfiguration machine;
   ControlledConfiguration controlled;
+  SecurityConfiguration security;
 
   bool flag(const std::string& name) const {
     auto it = buildFlags.find(name);

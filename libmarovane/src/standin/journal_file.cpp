@@ -25,8 +25,10 @@ constexpr std::pair<const char*, const char*> kSecretValues[] = {
     {"main_handle_wayland_screencast_restore_token", "value"},
 };
 
-// Options whose value is a secret, in the operations that set an option by key and value.
-constexpr const char* kSecretOptions[] = {"access_token"};
+// Options whose value is a secret, in the operations that set an option by key and value: the
+// account token, the sealed second factor and bot, and the lists of who may connect, which tell
+// an onlooker where this machine's peers sit.
+constexpr const char* kSecretOptions[] = {"access_token", "2fa", "bot", "whitelist", "id-whitelist"};
 
 // Fields of an account-server request that carry a secret: the body's (a peer's shared password
 // and remembered password hash among them), and the header of the bearer token.

@@ -1,13 +1,13 @@
 #include "vqx_common/testing/account_server_state.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <array>
 #include <cctype>
 #include <stdexcept>
+
+#include "password_security/totp.h"
 
 namespace vqx::testing {
 
@@ -28,26 +28,9 @@ bool same_text(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::optional<std::vector<unsigned char>> decode_base32(const std::string& text) {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-  std::vector<unsigned char> bytes;
-  std::uint32_t buffer = 0;
-  int bits = 0;
-  for (const char c : text) {
-    if (c == '=' || c == ' ' || c == '-') continue;
-    const auto at = kAlphabet.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    if (at == std::string_view::npos) return std::nullopt;
-    buffer = (buffer << 5) | static_cast<std::uint32_t>(at);
-    bits += 5;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(static_cast<unsigned char>((buffer >> bits) & 0xFF));
-    }
-  }
-  if (bytes.empty()) return std::nullopt;
-  return bytes;
+std::optional<std::vector<std::uint8_t>> decode_base32(const std::string& text) {
+  return vqx::password_security::decode_base32(text);
 }
-
 
 AccountServerState::Answer json_answer(int status, const Json& body, std::string user = {}) {
   return {status, "application/json", body.dump(), std::move(user)};
@@ -103,24 +86,7 @@ std::optional<std::vector<TestAccount>> parse_test_accounts(const std::string& c
 std::optional<std::string> totp_code(const std::string& base32_secret, std::int64_t unix_seconds) {
   const auto key = decode_base32(base32_secret);
   if (!key) return std::nullopt;
-  std::uint64_t counter = static_cast<std::uint64_t>(unix_seconds / kTotpStep);
-  std::array<unsigned char, 8> message{};
-  for (int i = 7; i >= 0; --i) {
-    message[static_cast<std::size_t>(i)] = static_cast<unsigned char>(counter & 0xFF);
-    counter >>= 8;
-  }
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (HMAC(EVP_sha1(), key->data(), static_cast<int>(key->size()), message.data(), message.size(), digest.data(),
-           &length) == nullptr) {
-    return std::nullopt;
-  }
-  const unsigned offset = digest[length - 1] & 0x0F;
-  const std::uint32_t binary = (static_cast<std::uint32_t>(digest[offset] & 0x7F) << 24) |
-                               (static_cast<std::uint32_t>(digest[offset + 1]) << 16) |
-                               (static_cast<std::uint32_t>(digest[offset + 2]) << 8) | digest[offset + 3];
-  std::string code = std::to_string(binary % 1'000'000);
-  return std::string(6 - code.size(), '0') + code;
+  return vqx::password_security::totp_code(*key, unix_seconds);
 }
 
 std::string random_hex(std::size_t bytes) {

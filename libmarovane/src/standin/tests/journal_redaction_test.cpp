@@ -57,5 +57,23 @@ TEST(JournalRedaction, AccountSecretsAreWrittenRedacted) {
   }
 }
 
+TEST(JournalRedaction, SecuritySecretsAndWhitelistsAreWrittenRedacted) {
+  const std::pair<Json, Json> cases[] = {
+      {{{"key", "whitelist"}, {"value", "10.0.0.0/8"}}, {{"key", "whitelist"}, {"value", "<redacted>"}}},
+      {{{"key", "id-whitelist"}, {"value", "abc*"}}, {{"key", "id-whitelist"}, {"value", "<redacted>"}}},
+      {{{"key", "2fa"}, {"value", "00c2VhbGVk"}}, {{"key", "2fa"}, {"value", "<redacted>"}}},
+      {{{"key", "bot"}, {"value", "00c2VhbGVk"}}, {{"key", "bot"}, {"value", "<redacted>"}}},
+      // Clearing one shows that it was cleared.
+      {{{"key", "2fa"}, {"value", ""}}, {{"key", "2fa"}, {"value", ""}}},
+      {{{"key", "direct-access-port"}, {"value", "21118"}}, {{"key", "direct-access-port"}, {"value", "21118"}}},
+  };
+  for (const auto& [args, shown] : cases) EXPECT_EQ(redactedArgs("main_set_option", args), shown) << args.dump();
+  // The code and the token of the set-up, and the proxy's password.
+  EXPECT_EQ(redactedArgs("main_verify2fa", {{"code", "123456"}}), (Json{{"code", "<redacted>"}}));
+  EXPECT_EQ(redactedArgs("main_verify_bot", {{"token", "1:abc"}}), (Json{{"token", "<redacted>"}}));
+  EXPECT_EQ(redactedArgs("main_set_socks", {{"proxy", "socks5://h:1"}, {"username", "u"}, {"password", "p"}}),
+            (Json{{"proxy", "socks5://h:1"}, {"username", "u"}, {"password", "<redacted>"}}));
+}
+
 }  // namespace
 }  // namespace marovane::standin

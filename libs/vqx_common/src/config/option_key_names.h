@@ -38,6 +38,10 @@ inline constexpr std::string_view kAllowNumericOneTimePassword = "allow-numeric-
 inline constexpr std::string_view kAllowHideCm = "allow-hide-cm";
 inline constexpr std::string_view kEnableTrustedDevices = "enable-trusted-devices";
 inline constexpr std::string_view kTrustedDeviceExpirationDays = "trusted-device-expiration-days";
+// The second factor of incoming sessions and the bot that sends its codes: sealed to this
+// machine, "" when not set up.
+inline constexpr std::string_view kTwoFactor = "2fa";
+inline constexpr std::string_view kBot = "bot";
 
 // Which peers may connect, and for how long.
 inline constexpr std::string_view kWhitelist = "whitelist";

@@ -30,26 +30,32 @@ class LengthRangeValidationRule : public ValidationRule {
   int max_;
 };
 
-// A non-empty text in which the expression matches somewhere.
+// A non-empty text in which the expression matches somewhere. Matched case-sensitively without
+// Unicode classes (`\w` is the ASCII letters, digits and "_"), and a "$" outside a class holds only
+// at the very end of the text, never before a final line break.
 class RegexValidationRule : public ValidationRule {
  public:
-  RegexValidationRule(QString nameKey, QString pattern) : nameKey_(std::move(nameKey)), regex_(std::move(pattern)) {}
+  RegexValidationRule(QString nameKey, const QString& pattern)
+      : nameKey_(std::move(nameKey)), regex_(endAnchoredAtTextEnd(pattern)) {}
   QString name(const TranslateText& translate) const override { return translate(nameKey_); }
   bool validate(const QString& text) const override { return !text.isEmpty() && regex_.match(text).hasMatch(); }
+
+  // The pattern with every "$" that is neither escaped nor inside a class written as "\z".
+  static QString endAnchoredAtTextEnd(const QString& pattern);
 
  private:
   QString nameKey_;
   QRegularExpression regex_;
 };
 
-// Some character is its own lower-case form and has another upper-case form.
+// Some code point is its own lower-case form and has another upper-case form.
 class LowercaseValidationRule : public ValidationRule {
  public:
   QString name(const TranslateText& translate) const override { return translate(QStringLiteral("lowercase")); }
   bool validate(const QString& text) const override;
 };
 
-// Some character is its own upper-case form and has another lower-case form.
+// Some code point is its own upper-case form and has another lower-case form.
 class UppercaseValidationRule : public ValidationRule {
  public:
   QString name(const TranslateText& translate) const override { return translate(QStringLiteral("uppercase")); }
@@ -80,6 +86,9 @@ using ValidationRules = std::vector<std::unique_ptr<ValidationRule>>;
 
 // The permanent password's rules, in the order they are shown.
 ValidationRules permanentPasswordRules();
+// A new ID's rules, in the order they are shown: starts with a letter, 6 to 16 characters, only
+// ASCII letters, digits, "_" and "-".
+ValidationRules changeIdRules();
 // The names of the rules the text fails, in rule order.
 QStringList failingRuleNames(const ValidationRules& rules, const QString& text, const TranslateText& translate);
 

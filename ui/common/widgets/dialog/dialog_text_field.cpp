@@ -119,10 +119,36 @@ void DialogTextField::setErrorText(const std::optional<QString>& error) {
 }
 
 bool DialogTextField::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && prefix_ != nullptr && event->type() == QEvent::Resize) {
-    prefix_->setGeometry(8, (edit_->height() - kIconSize) / 2, kIconSize, kIconSize);
+  if (watched == edit_ && event->type() == QEvent::Resize) {
+    if (prefix_ != nullptr) prefix_->setGeometry(8, (edit_->height() - kIconSize) / 2, kIconSize, kIconSize);
+    if (suffix_ != nullptr) placeSuffix();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void DialogTextField::setSuffixText(const QString& text) {
+  if (suffix_ == nullptr) {
+    if (text.isEmpty()) return;
+    // Drawn over the field's end: it reads the text, it takes no clicks.
+    suffix_ = new QLabel(edit_);
+    suffix_->setObjectName(QStringLiteral("dialogTextFieldSuffix"));
+    suffix_->setStyleSheet(QStringLiteral("color:#8A8A8A;font-size:12px;background:transparent;"));
+    suffix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edit_->installEventFilter(this);
+  }
+  suffix_->setText(text);
+  suffix_->setVisible(!text.isEmpty());
+  placeSuffix();
+}
+
+QString DialogTextField::suffixText() const { return suffix_ != nullptr ? suffix_->text() : QString(); }
+
+void DialogTextField::placeSuffix() {
+  suffix_->adjustSize();
+  const int width = suffix_->isVisible() ? suffix_->width() : 0;
+  suffix_->move(edit_->width() - width - 8, (edit_->height() - suffix_->height()) / 2);
+  const QMargins margins = edit_->textMargins();
+  edit_->setTextMargins(margins.left(), margins.top(), width > 0 ? width + 12 : 0, margins.bottom());
 }
 
 void DialogTextField::setObscured(bool obscured) {

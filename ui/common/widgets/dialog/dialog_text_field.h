@@ -56,17 +56,23 @@ class DialogTextField : public QWidget {
   void setErrorText(const std::optional<QString>& error);
   QString errorText() const { return error_->text(); }
   void setObscured(bool obscured);
+  // A short grey text inside the field's end, such as a character count; "" removes it.
+  void setSuffixText(const QString& text);
+  QString suffixText() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void placeSuffix();
+
   QLabel* title_;
   QLineEdit* edit_;
   QLabel* helper_;
   QLabel* error_;
   QLabel* prefix_ = nullptr;
+  QLabel* suffix_ = nullptr;
   bool focusAsked_ = false;
 };
 

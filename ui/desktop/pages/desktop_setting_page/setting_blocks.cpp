@@ -111,6 +111,8 @@ QPixmap helpIcon(const QColor& colour) {
 
 }  // namespace
 
+QPixmap helpMarkPixmap(const QColor& colour) { return helpIcon(colour); }
+
 QWidget* emptySlot() {
   auto* slot = new QWidget;
   auto* column = new QVBoxLayout(slot);

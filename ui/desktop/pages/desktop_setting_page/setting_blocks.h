@@ -150,6 +150,9 @@ class InfoTooltipIcon : public QLabel {
   bool shown_ = false;
 };
 
+// The help mark of InfoTooltipIcon, 16 px, for rows that show their own tip.
+QPixmap helpMarkPixmap(const QColor& colour);
+
 // The countdown of a button that disables itself for a while after a press; the tab keeps it,
 // so the countdown survives the tab being built again.
 class CountDownState : public QObject {

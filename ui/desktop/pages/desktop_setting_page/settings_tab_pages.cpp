@@ -4,6 +4,8 @@
 #include "desktop/pages/desktop_setting_page/account_tab.h"
 #include "desktop/pages/desktop_setting_page/display_tab.h"
 #include "desktop/pages/desktop_setting_page/general_tab.h"
+#include "desktop/pages/desktop_setting_page/network_tab.h"
+#include "desktop/pages/desktop_setting_page/safety_tab.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
 
 namespace marovane::ui {
@@ -23,9 +25,9 @@ QWidget* buildSettingsTabPage(SettingsTabKey key, std::shared_ptr<SettingsEnv> e
     case SettingsTabKey::general:
       return new GeneralSettingsTab(std::move(env));
     case SettingsTabKey::safety:
-      return emptyPage(QStringLiteral("_Safety"));
+      return new SafetySettingsTab(std::move(env));
     case SettingsTabKey::network:
-      return emptyPage(QStringLiteral("_Network"));
+      return new NetworkSettingsTab(std::move(env));
     case SettingsTabKey::display:
       return new DisplaySettingsTab(std::move(env));
     case SettingsTabKey::account:

@@ -1,0 +1,165 @@
+#include "common/widgets/dialog/whitelist_dialogs.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "common/options/option_helpers.h"
+#include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog/dialog_parts.h"
+#include "common/widgets/dialog/whitelist_entries.h"
+#include "common/widgets/dialog_button.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "consts/option_keys.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+
+namespace marovane::ui {
+
+namespace {
+
+// What tells the two dialogs apart.
+struct WhitelistDialogKind {
+  WhitelistKind kind;
+  QString option;
+  QString title;
+  QStringList tips;
+};
+
+struct WhitelistState {
+  QString error;
+  bool inProgress = false;
+  bool storing = false;
+};
+
+struct WhitelistView {
+  QPointer<QPlainTextEdit> field;
+  QPointer<QLabel> error;
+  QPointer<QProgressBar> progress;
+};
+
+void show(const WhitelistView& view, const WhitelistState& state) {
+  setDialogErrorLine(view.error, state.error);
+  if (view.progress) view.progress->setVisible(state.inProgress);
+}
+
+// Stores the value, then runs the callback and closes; a failure is a toast and the dialog stays.
+QCoro::Task<void> store(bridge::MarovaneImpl* core, OverlayDialogManager* dialogs, UiClock clock, QString option,
+                        QString value, std::shared_ptr<WhitelistState> state, WhitelistView view,
+                        std::function<void()> onStored, DialogClose<bool> close) {
+  state->storing = true;
+  std::exception_ptr failure;
+  try {
+    co_await core->mainSetOption(option, value);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  state->storing = false;
+  if (failure) {
+    state->inProgress = false;
+    show(view, *state);
+    toastFailure(*dialogs, clock, failure);
+    co_return;
+  }
+  if (onStored) onStored();
+  close(true);
+}
+
+QCoro::Task<void> showWhitelistDialog(WhitelistDialogKind which, OverlayDialogManager& dialogs,
+                                      bridge::MarovaneImpl& bridge, OptionHelpers& options, UiClock clock,
+                                      std::function<void()> onStored) {
+  QString stored = co_await bridge.mainGetOption(which.option);
+  const QString defaultValue = options.defaultOptionWhitelist();
+  const bool fixed = options.isOptionFixed(which.option);
+  const TranslateText translate = dialogs.services().translate;
+  const bool dark = dialogs.services().isDark();
+  bridge::MarovaneImpl* core = &bridge;
+  OverlayDialogManager* manager = &dialogs;
+  auto state = std::make_shared<WhitelistState>();
+  auto future = dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    for (const QString& tip : which.tips) column->addWidget(dialogText(translate(tip), 13));
+    auto* field = new QPlainTextEdit;
+    field->setObjectName(QStringLiteral("whitelistField"));
+    field->setAccessibleName(translate(which.title));
+    field->setPlainText(whitelistEditedForm(stored, defaultValue));
+    field->setMinimumHeight(120);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit{padding:4px 6px;border:1px solid #C9D3D0;border-radius:6px;"
+                                        "background:#FFFFFF;color:#20463B;}"
+                                        "QPlainTextEdit:focus{border:1px solid #007459;}"
+                                        "QPlainTextEdit:disabled{background:#F3F5F4;color:#7A8A85;}"));
+    field->setEnabled(!fixed);
+    column->addWidget(field);
+    QLabel* error = dialogErrorLine(QStringLiteral("whitelistError"));
+    column->addWidget(error);
+    QProgressBar* progress = dialogProgressBar();
+    column->addWidget(progress);
+    const WhitelistView view{field, error, progress};
+
+    auto ok = [=] {
+      if (!view.field || state->storing) return;
+      state->error.clear();
+      state->inProgress = true;
+      show(view, *state);
+      const WhitelistSubmit submit = checkWhitelistSubmit(which.kind, view.field->toPlainText(), defaultValue, translate);
+      if (!submit.store) {
+        state->error = submit.error;
+        state->inProgress = false;
+        show(view, *state);
+        return;
+      }
+      store(core, manager, clock, which.option, submit.value, state, view, onStored, close);
+    };
+    auto clear = [=] {
+      if (state->storing) return;
+      store(core, manager, clock, which.option, defaultValue, state, view, onStored, close);
+    };
+    std::vector<QWidget*> actions{
+        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true})};
+    if (!fixed) {
+      actions.push_back(dialogButton(QStringLiteral("Clear"), translate, {.onPressed = clear, .isOutline = true}));
+      actions.push_back(dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok}));
+    }
+    // Typing clears nothing: the error stays until the next OK, as the user corrects the entry.
+    auto* dialog = new CustomAlertDialog({.title = dialogTitleLabel(translate(which.title)),
+                                          .content = content,
+                                          .actions = actions,
+                                          .maxContentWidth = 500,
+                                          .onCancel = [close] { close(false); },
+                                          .dark = dark});
+    QTimer::singleShot(0, field, [view] {
+      if (view.field && view.field->isEnabled()) view.field->setFocus(Qt::OtherFocusReason);
+    });
+    return dialog;
+  });
+  (void)future;
+}
+
+}  // namespace
+
+QCoro::Task<void> changeIdWhiteList(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, OptionHelpers& options,
+                                    UiClock clock, std::function<void()> onStored) {
+  WhitelistDialogKind which{WhitelistKind::id,
+                            QString(optionKey(keys::kIdWhitelist)),
+                            QStringLiteral("ID whitelisting"),
+                            {QStringLiteral("whitelist_sep"), QStringLiteral("id_whitelist_wildcard_tip"),
+                             QStringLiteral("id_whitelist_caveat_tip")}};
+  co_await showWhitelistDialog(std::move(which), dialogs, bridge, options, std::move(clock), std::move(onStored));
+}
+
+QCoro::Task<void> changeWhiteList(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, OptionHelpers& options,
+                                  UiClock clock, std::function<void()> onStored) {
+  WhitelistDialogKind which{WhitelistKind::ip,
+                            QString(optionKey(keys::kWhitelist)),
+                            QStringLiteral("IP Whitelisting"),
+                            {QStringLiteral("whitelist_sep"), QStringLiteral("whitelist_cidr_tip")}};
+  co_await showWhitelistDialog(std::move(which), dialogs, bridge, options, std::move(clock), std::move(onStored));
+}
+
+}  // namespace marovane::ui
