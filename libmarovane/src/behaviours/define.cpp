@@ -4,6 +4,7 @@
 #include <set>
 
 #include "behaviours/test_configuration.h"
+#include "installer/installation.h"
 #include "shell_behaviours/shell_behaviours.h"
 
 namespace marovane::standin {
@@ -32,6 +33,7 @@ void defineAllBehaviours() {
   defineHomeState();
   defineSettingsFacts();
   defineIncomingConnections();
+  defineInstallation();
   registerShellBehaviours(defineBehaviour);
 }
 
