@@ -18,26 +18,26 @@ bool webScheme(const std::string& scheme) { return scheme == "http" || scheme ==
 }  // namespace
 
 std::optional<std::string> refusedRelease(const std::string& url, const std::string& prefix) {
-  if (prefix.empty()) return "this build names no release server";
+  if (prefix.empty()) return "This build names no release server";
   auto base = vqx::url::parse(prefix);
-  if (!base || !webScheme(base->scheme) || !base->host) return "the build's release prefix is no web address";
+  if (!base || !webScheme(base->scheme) || !base->host) return "The build's release prefix is no web address";
   auto release = vqx::url::parse(url);
-  if (!release || !webScheme(release->scheme) || !release->host) return "the download URL is no web address";
-  if (!release->username.empty() || !release->password.empty()) return "the download URL carries user information";
+  if (!release || !webScheme(release->scheme) || !release->host) return "The download URL is no web address";
+  if (!release->username.empty() || !release->password.empty()) return "The download URL carries user information";
   std::string basePath = base->path;
   if (basePath.empty() || basePath.back() != '/') basePath += '/';
   const bool sameOrigin = release->scheme == base->scheme && *release->host == *base->host && release->port == base->port;
   if (!sameOrigin || !release->path.starts_with(basePath) || release->path.size() == basePath.size()) {
-    return "the download URL is not a release of this product";
+    return "The download URL is not a release of this product";
   }
   return std::nullopt;
 }
 
 vqx::Result<std::int64_t, std::string> releaseSize(const std::string& url) {
   const CurlLibrary* lib = curlLibrary();
-  if (lib == nullptr) return std::string("cannot create an HTTP transfer");
+  if (lib == nullptr) return std::string("Cannot create an HTTP transfer");
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(lib->easyInit(), lib->easyCleanup);
-  if (!curl) return std::string("cannot create an HTTP transfer");
+  if (!curl) return std::string("Cannot create an HTTP transfer");
   CURL* handle = curl.get();
   lib->easySetopt(handle, CURLOPT_URL, url.c_str());
   lib->easySetopt(handle, CURLOPT_NOBODY, 1L);
@@ -51,10 +51,10 @@ vqx::Result<std::int64_t, std::string> releaseSize(const std::string& url) {
   if (result != CURLE_OK) return std::string(lib->easyStrerror(result));
   long status = 0;
   lib->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) return "the release server answered " + std::to_string(status);
+  if (status < 200 || status > 299) return "The release server answered " + std::to_string(status);
   curl_off_t length = -1;
   lib->easyGetinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  if (length < 0) return std::string("the release server gives no size for the download");
+  if (length < 0) return std::string("The release server gives no size for the download");
   return std::int64_t{length};
 }
 

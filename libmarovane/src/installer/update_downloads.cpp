@@ -46,6 +46,17 @@ std::string newDownloaderId() {
   return id;
 }
 
+// Waits until the file's (or folder's) contents are on the disk.
+bool flushed(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int syncError = errno;
+  ::close(fd);
+  errno = syncError;
+  return synced;
+}
+
 void removeQuietly(const fs::path& folder) {
   std::error_code ignored;
   fs::remove_all(folder, ignored);
@@ -57,10 +68,10 @@ std::optional<std::string> ensurePrivateFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder.parent_path(), error);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return "cannot create " + folder.string() + ": " + std::strerror(errno);
+    return "Cannot create " + folder.string() + ": " + std::strerror(errno);
   }
   struct stat status {};
-  if (::lstat(folder.c_str(), &status) != 0) return "cannot inspect " + folder.string() + ": " + std::strerror(errno);
+  if (::lstat(folder.c_str(), &status) != 0) return "Cannot inspect " + folder.string() + ": " + std::strerror(errno);
   if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
     return folder.string() + " is not a private folder of this user";
   }
@@ -130,7 +141,7 @@ fs::path UpdateDownloads::privateFolder() {
 
 vqx::Result<std::string, std::string> UpdateDownloads::start(const std::string& url) {
   if (auto refused = refusedRelease(url, testConfiguration()->home.releasePrefix)) return Started::failure(*refused);
-  if (curlLibrary() == nullptr) return Started::failure("cannot create an HTTP transfer");
+  if (curlLibrary() == nullptr) return Started::failure("Cannot create an HTTP transfer");
   const fs::path root = privateFolder();
   if (auto refused = ensurePrivateFolder(root)) return Started::failure(*refused);
   auto download = std::make_shared<Download>();
@@ -138,7 +149,7 @@ vqx::Result<std::string, std::string> UpdateDownloads::start(const std::string& 
   download->url = url;
   download->folder = root / download->id;
   if (::mkdir(download->folder.c_str(), 0700) != 0) {
-    return Started::failure("cannot create " + download->folder.string() + ": " + std::strerror(errno));
+    return Started::failure("Cannot create " + download->folder.string() + ": " + std::strerror(errno));
   }
   const std::string name = downloadFileName(url);
   download->partial = download->folder / ("." + name + ".part");
@@ -155,14 +166,14 @@ vqx::Result<std::string, std::string> UpdateDownloads::start(const std::string& 
 void UpdateDownloads::run(std::shared_ptr<Download> download) {
   const int fd = ::open(download->partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    settle(download, "cannot create " + download->partial.string() + ": " + std::strerror(errno));
+    settle(download, "Cannot create " + download->partial.string() + ": " + std::strerror(errno));
     return;
   }
   const CurlLibrary* lib = curlLibrary();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(lib->easyInit(), lib->easyCleanup);
   if (!curl) {
     ::close(fd);
-    settle(download, "cannot create an HTTP transfer");
+    settle(download, "Cannot create an HTTP transfer");
     return;
   }
   CURL* handle = curl.get();
@@ -190,24 +201,20 @@ void UpdateDownloads::run(std::shared_ptr<Download> download) {
   if (download->cancelled.load()) {
     error = "cancelled";
   } else if (transfer.writeError != 0) {
-    error = "cannot write " + download->partial.string() + ": " + std::strerror(transfer.writeError);
+    error = "Cannot write " + download->partial.string() + ": " + std::strerror(transfer.writeError);
   } else if (status != 0 && (status < 200 || status > 299)) {
-    error = "the release server answered " + std::to_string(status);
+    error = "The release server answered " + std::to_string(status);
   } else if (result != CURLE_OK) {
     error = lib->easyStrerror(result);
   } else if (download->total.load() >= 0 && download->downloaded.load() != download->total.load()) {
-    error = "the download ended after " + std::to_string(download->downloaded.load()) + " of " +
+    error = "The download ended after " + std::to_string(download->downloaded.load()) + " of " +
             std::to_string(download->total.load()) + " bytes";
   }
-  // Every byte is on the disk before the file takes the release's name.
-  const bool synced = error || ::fsync(fd) == 0;
-  const int syncError = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!error && (!synced || !closed)) {
-    error = "cannot write " + download->partial.string() + ": " + std::strerror(synced ? errno : syncError);
-  }
+  // The bytes reach the disk before the file is installed (see install), not here: a download
+  // goes at the speed of the network, while the disk catches up during the countdown.
+  if (::close(fd) != 0 && !error) error = "Cannot write " + download->partial.string() + ": " + std::strerror(errno);
   if (!error && ::rename(download->partial.c_str(), download->complete.c_str()) != 0) {
-    error = "cannot complete " + download->complete.string() + ": " + std::strerror(errno);
+    error = "Cannot complete " + download->complete.string() + ": " + std::strerror(errno);
   }
   settle(download, std::move(error));
 }
@@ -286,19 +293,23 @@ void UpdateDownloads::remove(const std::string& id) {
 vqx::Result<fs::path, std::string> UpdateDownloads::install(const std::string& url, const fs::path& folder) {
   std::lock_guard lock(mutex_);
   const auto it = complete_.find(url);
-  if (it == complete_.end()) return Installed::failure("there is no complete download of " + url);
+  if (it == complete_.end()) return Installed::failure("There is no complete download of " + url);
   const Complete complete = it->second;
   struct stat status {};
   if (::lstat(complete.file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != complete.size) {
-    return Installed::failure("the download of " + url + " is no longer complete");
+    return Installed::failure("The download of " + url + " is no longer complete");
   }
+  // Every byte is on the disk before the file goes into the installation, and so is its new name
+  // after: a crash never leaves a short file there.
+  if (!flushed(complete.file)) return Installed::failure("Cannot write " + complete.file.string() + ": " + std::strerror(errno));
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return Installed::failure("cannot create " + folder.string() + ": " + error.message());
+  if (error) return Installed::failure("Cannot create " + folder.string() + ": " + error.message());
   const fs::path installed = folder / complete.file.filename();
   if (::rename(complete.file.c_str(), installed.c_str()) != 0) {
-    return Installed::failure("cannot move the update into " + folder.string() + ": " + std::strerror(errno));
+    return Installed::failure("Cannot move the update into " + folder.string() + ": " + std::strerror(errno));
   }
+  flushed(folder);
   complete_.erase(it);
   for (auto download = downloads_.begin(); download != downloads_.end();) {
     download = download->second->folder == complete.folder ? downloads_.erase(download) : std::next(download);

@@ -1,13 +1,13 @@
 #include "common/orlena_permissions/orlena_permissions.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -36,6 +36,10 @@ constexpr int kMaxWidth = 440;
 // The dialog keeps this much of the window's height free.
 constexpr int kHeightMargin = 48;
 constexpr int kCheckSize = 20;
+// The backdrop's margins and the dialog's padding around its content, both sides together.
+constexpr int kBackdropMargins = 32;
+constexpr int kContentPadding = 48;
+const QString kTitle = QStringLiteral("Preparar la asistencia");
 const QColor kGrantedGreen(0x2E, 0x9E, 0x5B);
 
 // The assistant speaks to the person being helped in fixed words, never through translation.
@@ -68,6 +72,35 @@ QLabel* smallText(const QString& text) {
   label->setFont(font);
   return label;
 }
+
+// Keeps a dialog inside the window it is shown in, however the window's size changes (the
+// connection manager's window is small, and a main window of an incoming-only build fits its
+// page after it was shown): at most 440 px wide and the window's height minus 48 px high, the
+// title, rows and buttons scrolling together inside it.
+class FitToWindow : public QObject {
+ public:
+  FitToWindow(CustomAlertDialog* dialog, QWidget* overlay) : QObject(dialog), dialog_(dialog), overlay_(overlay) {
+    overlay->installEventFilter(this);
+    fit();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == overlay_ && event->type() == QEvent::Resize) fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void fit() {
+    if (!overlay_) return;
+    const int width = std::min(kMaxWidth, std::max(160, overlay_->width() - kBackdropMargins - kContentPadding));
+    const int height = std::max(120, overlay_->height() - kHeightMargin - kContentPadding);
+    dialog_->setContentLimits(width, height);
+  }
+
+  CustomAlertDialog* dialog_;
+  QPointer<QWidget> overlay_;
+};
 
 // Brings the window to the front: restored when minimised, shown and focused.
 void revealConnectionWindow(WindowContext& context) {
@@ -129,6 +162,13 @@ OrlenaPermissionsDialog::OrlenaPermissionsDialog(std::vector<OrlenaPermission> p
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
+  auto* title = new QLabel(kTitle);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(20);
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  title->setWordWrap(true);
+  column->addWidget(title);
   auto* lead = new QLabel(QStringLiteral("Autoriza estos permisos en Ajustes del Sistema para que podamos ayudarte."));
   lead->setWordWrap(true);
   column->addWidget(lead);
@@ -149,7 +189,7 @@ OrlenaPermissionsDialog::OrlenaPermissionsDialog(std::vector<OrlenaPermission> p
     row.allow->setFlat(true);
     row.allow->setCursor(Qt::PointingHandCursor);
     row.allow->setAccessibleName(QStringLiteral("Permitir ") + permission.title);
-    row.allow->setStyleSheet(QStringLiteral("QPushButton{color:#0071FF;border:none;padding:2px 6px;}"));
+    row.allow->setStyleSheet(QStringLiteral("QPushButton{color:#007459;border:none;padding:2px 4px;font-weight:600;}"));
     QPointer<OrlenaPermissionsDialog> self(this);
     connect(row.allow, &QPushButton::clicked, this, [self, index = int(i)] {
       if (self) self->request(index);
@@ -159,6 +199,8 @@ OrlenaPermissionsDialog::OrlenaPermissionsDialog(std::vector<OrlenaPermission> p
     column->addWidget(smallText(permission.description));
     row.state = smallText(QString());
     row.state->setObjectName(QStringLiteral("permissionState"));
+    // Announced as the row's check mark: checked once the permission is granted.
+    setAccessibleRole(row.state, QAccessible::CheckBox);
     column->addWidget(row.state);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -172,9 +214,16 @@ OrlenaPermissionsDialog::OrlenaPermissionsDialog(std::vector<OrlenaPermission> p
 
   later_ = new QPushButton(QStringLiteral("Más tarde"));
   later_->setFlat(true);
-  later_->setStyleSheet(QStringLiteral("QPushButton{color:#0071FF;border:none;padding:6px 12px;}"));
+  later_->setStyleSheet(QStringLiteral("QPushButton{color:#007459;border:none;padding:6px 6px;font-weight:600;}"));
   connect(later_, &QPushButton::clicked, this, [close] { close(); });
   continue_ = dialogButton(QStringLiteral("Continuar"), same, {.onPressed = close});
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(4);
+  buttons->addStretch(1);
+  buttons->addWidget(later_);
+  buttons->addWidget(continue_);
+  column->addSpacing(8);
+  column->addLayout(buttons);
   refresh();
 
   QPointer<OrlenaPermissionsDialog> self(this);
@@ -220,6 +269,8 @@ void OrlenaPermissionsDialog::refresh() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const bool granted = granted_[i];
     rows_[i].state->setText(granted ? QStringLiteral("Autorizado") : QStringLiteral("Pendiente"));
+    rows_[i].state->setAccessibleName(rows_[i].state->text());
+    setAccessibleChecked(rows_[i].state, granted);
     rows_[i].state->setStyleSheet(granted ? QStringLiteral("color:#2E9E5B;") : QStringLiteral("color:#8A8F98;"));
     rows_[i].check->setVisible(granted);
     rows_[i].allow->setVisible(!granted);
@@ -244,24 +295,10 @@ QCoro::Task<void> showOrlenaPermissions(WindowContext& context) {
   }
   const UiClock clock = context.clock();
   DialogBuilder<bool> builder = [permissions, clock](auto, DialogClose<bool> close, QWidget* overlay) -> QWidget* {
-    auto closeIt = [close] { close(true); };
-    auto* body = new OrlenaPermissionsDialog(permissions, clock, closeIt);
-    auto* title = new QLabel(QStringLiteral("Preparar la asistencia"));
-    QFont font = title->font();
-    font.setPixelSize(22);
-    font.setBold(true);
-    title->setFont(font);
-    auto* dialog = new CustomAlertDialog({.title = title,
-                                          .content = body,
-                                          .actions = std::vector<QWidget*>{body->laterButton(), body->continueButton()},
-                                          .maxContentWidth = kMaxWidth});
-    // A small window (the connection manager's) gets a dialog that fits it; the rows scroll.
-    if (auto* area = dialog->findChild<QScrollArea*>()) {
-      const int chrome = dialog->sizeHint().height() - area->sizeHint().height();
-      area->setMinimumWidth(std::min(area->minimumWidth(), std::max(160, overlay->width() - 32 - 48)));
-      area->setMaximumHeight(std::max(120, overlay->height() - kHeightMargin - chrome));
-      area->setMinimumHeight(std::min(area->minimumHeight(), area->maximumHeight()));
-    }
+    auto* body = new OrlenaPermissionsDialog(permissions, clock, [close] { close(true); });
+    auto* dialog = new CustomAlertDialog({.content = body});
+    dialog->setAccessibleName(kTitle);
+    new FitToWindow(dialog, overlay);
     return dialog;
   };
   DialogFuture<bool> closed = dialogs->show<bool>(builder, {.tag = QStringLiteral("orlena-permissions")});

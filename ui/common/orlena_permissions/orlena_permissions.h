@@ -40,7 +40,7 @@ inline const QString kPrivacyPaneUrl = QStringLiteral("x-apple.systempreferences
 // through `launchUrl`.
 std::vector<OrlenaPermission> orlenaPermissions(bridge::MarovaneImpl& bridge, std::function<void(const QString&)> launchUrl);
 
-// The assistant's body: the rows with their state, the note and the two buttons. Each missing
+// The assistant's body: the title, the rows with their state, the note and the two buttons. Each missing
 // permission is asked for once by itself, in row order, the next one only once the earlier ones
 // are granted; every second the rows are asked again. "Permitir" asks again at any time.
 class OrlenaPermissionsDialog : public QWidget {
@@ -53,7 +53,6 @@ class OrlenaPermissionsDialog : public QWidget {
 
   const std::vector<bool>& granted() const { return granted_; }
   const std::set<int>& requested() const { return requested_; }
-  // The two buttons, for the dialog's button row.
   QPushButton* laterButton() const { return later_; }
   QPushButton* continueButton() const { return continue_; }
 

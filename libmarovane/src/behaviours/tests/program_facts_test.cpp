@@ -55,7 +55,7 @@ TEST_F(ProgramFactsTest, NamedValuesAnswerWhatTheStandInKnows) {
       {R"(resolve-api-server:["","10.1.1.1:30000"])", R"({"url":"http://10.1.1.1:29998"})"},
       {R"(resolve-api-server:["",""])", R"({"url":""})"},
       {"resolve-api-server:not json", nullptr},
-      {"verified-download-url-https://example.com/release", "error:this build names no release server"},
+      {"verified-download-url-https://example.com/release", "error:This build names no release server"},
       {"download-data-7", "error:Downloader not found"},
       {"is-remote-modify-enabled-by-control-permissions", ""},
       {"no-such-key", ""},

@@ -149,11 +149,11 @@ TEST_F(InstallerTest, OnlyAReleaseBelowThePrefixThatItsServerOffersWithASizeIsVe
   };
   const Case cases[] = {
       {release("Marovane-2.0.dmg"), release("Marovane-2.0.dmg")},
-      {release("Marovane-3.0.dmg"), "error:the release server answered 404"},
-      {other, "error:the download URL is not a release of this product"},
-      {release("../Marovane-2.0.dmg"), "error:the download URL is not a release of this product"},
-      {release(""), "error:the download URL is not a release of this product"},
-      {"file:///etc/passwd", "error:the download URL is no web address"},
+      {release("Marovane-3.0.dmg"), "error:The release server answered 404"},
+      {other, "error:The download URL is not a release of this product"},
+      {release("../Marovane-2.0.dmg"), "error:The download URL is not a release of this product"},
+      {release(""), "error:The download URL is not a release of this product"},
+      {"file:///etc/passwd", "error:The download URL is no web address"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -161,7 +161,7 @@ TEST_F(InstallerTest, OnlyAReleaseBelowThePrefixThatItsServerOffersWithASizeIsVe
   }
   // Nothing outside the prefix is downloaded either.
   setCommon("download-new-version", other);
-  EXPECT_EQ(nextEvent(), (nlohmann::ordered_json{{"error", "the download URL is not a release of this product"},
+  EXPECT_EQ(nextEvent(), (nlohmann::ordered_json{{"error", "The download URL is not a release of this product"},
                                                  {"name", "download-new-version"}}));
 }
 
@@ -186,7 +186,7 @@ TEST_F(InstallerTest, ACompleteDownloadIsMovedIntoTheInstallFolderUnderItsOwnNam
 
   // The same download cannot be installed twice.
   setCommon("update-me", url);
-  EXPECT_EQ(nextEvent()["error"], "there is no complete download of " + url);
+  EXPECT_EQ(nextEvent()["error"], "There is no complete download of " + url);
 }
 
 TEST_F(InstallerTest, ACancelledOrFailedDownloadLeavesNoFileAndCannotBeInstalled) {
@@ -206,7 +206,7 @@ TEST_F(InstallerTest, ACancelledOrFailedDownloadLeavesNoFileAndCannotBeInstalled
   const std::string broken = nextEvent()["id"];
   ASSERT_TRUE(pumpUntil([&] { return common("download-data-" + broken).find("answered 500") != std::string::npos; }));
   EXPECT_EQ(common("download-data-" + broken),
-            R"({"total_size":null,"downloaded_size":0,"finished":false,"error":"the release server answered 500"})");
+            R"({"total_size":null,"downloaded_size":0,"finished":false,"error":"The release server answered 500"})");
   EXPECT_EQ(leftInUpdates(), std::vector<std::string>{});
   for (const char* name : {"held.dmg", "broken.dmg"}) {
     setCommon("update-me", release(name));

@@ -17,6 +17,7 @@
 #include "common/options/option_helpers.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/powered_by.h"
+#include "common/widgets/dialog_button.h"
 #include "common/widgets/folder_chooser.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/install_page/install_options.h"
@@ -88,6 +89,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   table->addWidget(pathField_, 0, 1);
   changePath_ = new QPushButton(standardIcon(QStyle::SP_DirOpenIcon), translate(QStringLiteral("Change Path")), this);
   changePath_->setObjectName(QStringLiteral("changePath"));
+  changePath_->setStyleSheet(dialogButtonStyle(true));
   QPointer<InstallPageBody> self(this);
   connect(changePath_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->selectInstallPath(), "selectInstallPath");
@@ -147,6 +149,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   bottom->addStretch(0);
   cancel_ = new QPushButton(standardIcon(QStyle::SP_DialogCloseButton), translate(QStringLiteral("Cancel")), this);
   cancel_->setObjectName(QStringLiteral("cancelInstall"));
+  cancel_->setStyleSheet(dialogButtonStyle(true));
   connect(cancel_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     try {
@@ -159,8 +162,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   accept_ = new QPushButton(standardIcon(QStyle::SP_DialogApplyButton), translate(QStringLiteral("Accept and Install")), this);
   accept_->setObjectName(QStringLiteral("acceptAndInstall"));
   accept_->setDefault(true);
-  accept_->setStyleSheet(QStringLiteral("QPushButton{background:#0071FF;color:white;border-radius:6px;padding:6px 14px;}"
-                                        "QPushButton:disabled{background:#9DBEEA;}"));
+  accept_->setStyleSheet(dialogButtonStyle(false));
   connect(accept_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->install(), "install");
   });
@@ -168,6 +170,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   runWithoutInstall_ =
       new QPushButton(standardIcon(QStyle::SP_ComputerIcon), translate(QStringLiteral("Run without install")), this);
   runWithoutInstall_->setObjectName(QStringLiteral("runWithoutInstall"));
+  runWithoutInstall_->setStyleSheet(dialogButtonStyle(true));
   bridge::MarovaneImpl* corePointer = &core;
   connect(runWithoutInstall_, &QPushButton::clicked, this,
           [corePointer] { runLogged(corePointer->installRunWithoutInstall(), "install_run_without_install"); });

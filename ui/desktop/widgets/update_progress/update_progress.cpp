@@ -197,7 +197,7 @@ void UpdateProgress::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(bar, radius, radius);
   const double fraction = filled();
   if (fraction <= 0) return;
-  painter.setBrush(QColor(0x00, 0x71, 0xFF));
+  painter.setBrush(QColor(0x00, 0x74, 0x59));
   painter.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(std::max(bar.height(), bar.width() * fraction), bar.height())), radius,
                           radius);
 }

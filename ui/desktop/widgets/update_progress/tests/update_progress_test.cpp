@@ -182,7 +182,7 @@ TEST_F(UpdateProgressTest, TheUpdateStartsByItselfAfterTheCountdownAndItsFailure
   EXPECT_EQ(commands("update-me"), std::vector<std::string>{kUrl.toStdString()});
   // The stand-in has no download of that release: its "update-me" event carries the error.
   ASSERT_TRUE(pumpUntil([&] { return shows(sessionId + u"-custom-nocancel-nook-hasclose-Error-"_s); }));
-  const QString error = u"there is no complete download of "_s + kUrl;
+  const QString error = u"There is no complete download of "_s + kUrl;
   EXPECT_TRUE(dialogs->existing(sessionId + u"-custom-nocancel-nook-hasclose-Error-"_s + error + u'-' + kUrl));
 }
 
