@@ -22,6 +22,8 @@
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
 #include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/update_progress/update_flow.h"
+#include "generated_bridge/bridge_result.h"
 #include "fake_host_platform.h"
 #include "launch_menus.h"
 #include "libmarovane_behaviour_controls.h"
@@ -184,6 +186,7 @@ TEST_F(LandedTextsTest, EverySessionWindowKind) {
       {{u"--view-camera"_s, u"123"_s}, true},
       {{u"--port-forward"_s, u"123"_s}, true},
       {{u"--terminal"_s, u"123"_s}, true},
+      {{u"--install"_s}, false},
   };
   for (const auto& form : forms) {
     launch(form.arguments, form.sessionWindow);
@@ -231,6 +234,37 @@ TEST_F(LandedTextsTest, TheRemoteWindowWithEachOfItsMenus) {
   }
   ASSERT_TRUE(openFirstTabMenu(app.get()));
   readMenu(u"tab menu"_s);
+  EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+TEST_F(LandedTextsTest, TheUpdatesDialogs) {
+  using marovane::ui::testing::queueAnswer;
+  launch({});
+  auto shows = [](const QString& text) {
+    return [text] {
+      for (QWidget* window : shownWindows()) {
+        if (visibleTexts(window).join(u'\n').contains(text)) return true;
+      }
+      return false;
+    };
+  };
+  // The download fails at once: the core refuses a release outside its prefix.
+  queueAnswer("main_get_common", "https://example.com/releases/Marovane-2.0.dmg");
+  marovane::bridge::runLogged(marovane::ui::handleUpdate(mainWindow->context(), u"https://example.com/releases/Marovane-2.0.dmg"_s),
+                              "handleUpdate");
+  ASSERT_TRUE(pumpUntil(shows(u"Retry"_s)));
+  collect(u"download failed"_s);
+  // A finished download asks to update.
+  queueAnswer("main_get_common", "https://example.com/releases/Marovane-2.0.dmg");
+  queueAnswer("main_set_common", nullptr);
+  queueAnswer("main_get_common_sync", R"({"total_size":10,"downloaded_size":10,"finished":true,"error":null})");
+  marovane::bridge::runLogged(marovane::ui::handleUpdate(mainWindow->context(), u"https://example.com/releases/Marovane-2.0.dmg"_s),
+                              "handleUpdate");
+  ASSERT_TRUE(pumpUntil(shows(u"Downloading Marovane"_s)));
+  collect(u"downloading"_s);
+  ASSERT_EQ(mvtest_core_event(R"({"name": "download-new-version", "id": "7"})"), 1);
+  ASSERT_TRUE(pumpUntil(shows(u"OK (5s)"_s)));
+  collect(u"update"_s);
   EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 

@@ -65,6 +65,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--ab-start"_s, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s, u"--ab-call"_s, uR"({"op":"addressBookNames"})"_s},
        {{Kind::AbStart, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s}, {Kind::AbCall, uR"({"op":"addressBookNames"})"_s}},
        {}},
+      {{u"--update"_s, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s, u"--permissions"_s, u"--controls"_s},
+       {{Kind::Update, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s}, {Kind::Permissions, {}}, {Kind::Controls, {}}},
+       {}},
       // The peer tab is chosen before the actions, wherever it is given.
       {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s},
        {{Kind::PeerTab, u"fav"_s}, {Kind::Click, u"Select"_s}, {Kind::Cards, {}}},
@@ -78,7 +81,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
     EXPECT_EQ(parsed.arguments->launchArguments, c.launch) << qPrintable(c.arguments.join(u' '));
   }
   for (const QStringList& bad : {QStringList{u"--click"_s}, QStringList{u"--wait"_s, u"soon"_s}, QStringList{u"--wait"_s, u"-5"_s},
-                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s},
+                                 QStringList{u"--texts"_s, u"--key"_s}, QStringList{u"--send"_s}, QStringList{u"--update"_s},
                                  QStringList{u"--settings"_s}, QStringList{u"--peer-tab"_s},
                                  QStringList{u"--login"_s, u"ana"_s}, QStringList{u"--login"_s, u"a"_s, u"p"_s, u"--code"_s},
                                  QStringList{u"--hold"_s, u"long"_s}, QStringList{u"--add-tunnel"_s, u"8000:22"_s},

@@ -25,9 +25,12 @@ struct SnapshotStep {
     // Makes a peer tab current by name ("recent", "fav", "lan", "ab", "group"); always run before
     // the other steps. Lists the shown peer cards.
     PeerTab, Cards,
+    // Starts the main window's update from a download URL as the update card does; shows the
+    // permission assistant in the main window.
+    Update, Permissions,
   };
   Kind kind;
-  QString argument;  // the text, key, tooltip, touch script, dialog, settings tab or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
   bool operator==(const SnapshotStep&) const = default;
 };

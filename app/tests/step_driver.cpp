@@ -18,6 +18,7 @@
 #include "file_panes.h"
 #include "port_forward_steps.h"
 #include "peer_tab_steps.h"
+#include "update_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
@@ -268,6 +269,20 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Cards:
       for (const QString& line : peer_tab_steps::cardLines()) options_.print(line);
       return std::nullopt;
+    case Kind::Update:
+    case Kind::Permissions: {
+      marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
+      if (main == nullptr) {
+        options_.print(QStringLiteral("error: no main window"));
+        return kExitFailed;
+      }
+      if (step.kind == Kind::Update) {
+        update_steps::startUpdate(*main, step.argument);
+      } else {
+        update_steps::showPermissions(*main);
+      }
+      return std::nullopt;
+    }
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);

@@ -5,10 +5,12 @@
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
-// --account-models, --ab-call, --ab-start, --peer-tab, --cards), each followed by 500 ms, and saves every shown window as
+// --account-models, --ab-call, --ab-start, --peer-tab, --cards, --update, --permissions), each
+// followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
 // rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
-// the steps run as "toast: TEXT"), and with --hold SECONDS
+// the steps run as "toast: TEXT", each address the app asks to open as "url: URL", not opened),
+// and with --hold SECONDS
 // keeps running that long before it exits. A step that finds no control ends the run with exit
 // code 3.
 
@@ -30,6 +32,7 @@
 #include "qt_host_platform.h"
 #include "snapshot_steps.h"
 #include "step_driver.h"
+#include "update_steps.h"
 
 namespace {
 
@@ -86,6 +89,11 @@ int main(int argc, char** argv) {
   marovane::app::FullscreenWorkAreas workAreas;
   marovane::app::QtHostPlatform platform(workAreas);
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
+  // Nothing the app asks to open leaves the tool: it prints the address instead.
+  marovane.customiseUiHost = [](marovane::ui::UiHost& host) {
+    host.plugins = [] { return update_steps::printingPlugins(printLine); };
+  };
+  update_steps::UrlPrinter urlPrinter(printLine);
   marovane::ui::UiWindow* window = marovane.start(arguments.launchArguments);
   if (arguments.steps.empty() && arguments.launchArguments.isEmpty()) {
     snapshotMainAndSettings(window, dir);

@@ -23,8 +23,8 @@
 #include "common/window_env/window_titles.h"
 #include "consts/option_keys.h"
 #include "desktop/screen/desktop_tab_page.h"
+#include "desktop/pages/install_page/install_page.h"
 #include "desktop/pages/server_page/desktop_server_page.h"
-#include "desktop/screen/placeholder_page.h"
 #include "desktop/screen/window_screens.h"
 #include "desktop/widgets/tabbar/close_confirm_dialog.h"
 #include "generated_bridge/bridge_result.h"
@@ -152,13 +152,15 @@ void UiWindow::onWindowEvent(WindowEvent event) {
   // The tab bar of the main window and of every session window handles their frames and close
   // buttons; the connection-manager and install windows have no tab bar, and closing either
   // ends its process.
-  // Once its page is up, the connection-manager window's close is the page's to answer.
-  const bool ownsProcess =
-      (form_.kind == LaunchForm::Kind::cm && !cmPageHandlesClose_) || form_.kind == LaunchForm::Kind::install;
+  // Once its page is up, the connection-manager or install window's close is the page's to
+  // answer; the install page closes its window for good, which ends the process.
+  const bool install = form_.kind == LaunchForm::Kind::install;
+  const bool ownsProcess = (form_.kind == LaunchForm::Kind::cm && !cmPageHandlesClose_) || (install && !started_);
   if (event == WindowEvent::close && ownsProcess) {
     window_->hide();
     context_->platformChannel().terminate();
   } else if (event == WindowEvent::closed) {
+    if (install) context_->platformChannel().terminate();
     // The plug-in deletes the widget; the window's context outlives it until this goes too.
     deleteLater();
   }
@@ -463,7 +465,7 @@ QCoro::Task<void> UiWindow::runInstallPage() {
   WindowContext* context = context_.get();
   QCoro::Task<void> env = initEnv(*context_, QStringLiteral("main"), [context] { reloadAllWindows(*context); }, initGlobalFFI);
   co_await context_->startUp().wait(std::move(env));
-  setRoot(new PlaceholderPage(PlaceholderKind::install, QStringLiteral("Install")));
+  setRoot(new InstallPage(*context_));
   context_->theme().apply(context_->theme().currentThemeMode());
   window_->setWindowTitle(QString());
   applyWindowOptions(window_, getHiddenTitleBarWindowOptions(kInstallWindowSize, true));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -20,6 +21,12 @@ class FakePlatformPlugins final : public PlatformPlugins {
   DeviceInfo deviceInfo() override {
     if (!device) throw std::runtime_error("device information unavailable");
     return *device;
+  }
+  // Every address a page asked to open, none of them opened.
+  QStringList launchedUrls;
+  bool launchUrl(const QString& url) override {
+    launchedUrls << url;
+    return true;
   }
 };
 

@@ -1,6 +1,6 @@
 // The core's named values and commands (main_get_common, main_get_common_sync,
-// main_set_common). The stand-in has no printer driver, no update server and no downloader:
-// it answers those as absent, and refuses what would need them.
+// main_set_common). Releases are verified, downloaded and installed by the installer's
+// downloads; the stand-in has no printer driver and answers it as absent.
 
 #include <string>
 #include <string_view>
@@ -10,6 +10,9 @@
 #include "behaviours/event_routing.h"
 #include "behaviours/server_address.h"
 #include "config/config.h"
+#include "installer/installation.h"
+#include "installer/release_check.h"
+#include "installer/update_downloads.h"
 
 namespace marovane::standin {
 
@@ -20,7 +23,6 @@ using vqx::config::Config;
 constexpr std::string_view kResolveApiServer = "resolve-api-server:";
 constexpr std::string_view kVerifiedDownloadUrl = "verified-download-url-";
 constexpr std::string_view kDownloadData = "download-data-";
-constexpr const char* kNoUpdates = "this build cannot verify or download updates";
 
 std::string truth(bool value) { return value ? "true" : "false"; }
 
@@ -43,21 +45,27 @@ std::string commonValue(const std::string& key) {
   if (key == "is-printer-installed" || key == "is-support-printer-driver") return truth(false);
   if (key == "transfer-job-id") return std::to_string(CoreRuntime::instance().nextTransferJobId());
   if (key.starts_with(kResolveApiServer)) return resolveApiServer(std::string_view(key).substr(kResolveApiServer.size()));
-  if (key.starts_with(kVerifiedDownloadUrl)) return std::string("error:") + kNoUpdates;
-  if (key.starts_with(kDownloadData)) return "error:Downloader not found";
+  if (key.starts_with(kVerifiedDownloadUrl)) return verifiedDownloadUrl(key.substr(kVerifiedDownloadUrl.size()));
+  if (key.starts_with(kDownloadData)) return UpdateDownloads::instance().data(key.substr(kDownloadData.size()));
   // Control permissions, the monitor layout mode and unknown keys: nothing to tell.
   return {};
 }
 
 void runCommand(const std::string& key, const std::string& value) {
   if (key == "download-new-version") {
-    sendGlobalEvent({{"name", "download-new-version"}, {"error", kNoUpdates}});
+    auto started = UpdateDownloads::instance().start(value);
+    sendGlobalEvent(started ? Json{{"name", "download-new-version"}, {"id", *started}}
+                            : Json{{"name", "download-new-version"}, {"error", started.error()}});
+  } else if (key == "cancel-downloader") {
+    UpdateDownloads::instance().cancel(value);
+  } else if (key == "remove-downloader") {
+    UpdateDownloads::instance().remove(value);
   } else if (key == "update-me") {
-    throw OperationFailure("UPDATE", kNoUpdates);
+    auto installed = UpdateDownloads::instance().install(value, Installation::instance().installPath());
+    sendGlobalEvent(installed ? Json{{"name", "update-me"}} : Json{{"name", "update-me"}, {"error", installed.error()}});
   } else if (key == "install-printer") {
     throw OperationFailure("PRINTER", "this build has no printer driver");
   }
-  // "cancel-downloader" and "remove-downloader" find no downloader: nothing to do.
 }
 
 }  // namespace

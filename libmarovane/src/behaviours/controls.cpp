@@ -12,6 +12,7 @@
 #include "behaviours/test_configuration.h"
 #include "config/local/local_config.h"
 #include "config/temporary_password/temporary_password.h"
+#include "installer/update_downloads.h"
 #include "shell_behaviours/account_auth.h"
 #include "standin/post_worker.h"
 #include "vqx_common/testing/reset_hooks.h"
@@ -34,6 +35,7 @@ extern "C" void mvtest_restart_core(void) {
   forgetHomeState();
   forgetIncomingConnections();
   forgetSecuritySettings();
+  UpdateDownloads::instance().forget();
   guardTestHome();
 }
 

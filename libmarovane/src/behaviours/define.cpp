@@ -4,6 +4,7 @@
 #include <set>
 
 #include "behaviours/test_configuration.h"
+#include "installer/installation.h"
 #include "shell_behaviours/shell_behaviours.h"
 
 namespace marovane::standin {
@@ -33,6 +34,7 @@ void defineAllBehaviours() {
   defineSettingsFacts();
   defineIncomingConnections();
   defineSecuritySettings();
+  defineInstallation();
   registerShellBehaviours(defineBehaviour);
 }
 

@@ -9,6 +9,17 @@ namespace {
 // Our own words for the keys the pages show.
 const std::map<std::string, std::string>& table() {
   static const auto* texts = new std::map<std::string, std::string>{
+      // The install page, the update's dialogs and the links of message boxes.
+      {"agreement_tip", "By installing, you accept the license agreement."},
+      {"install-directory-not-empty-tip",
+       "The installation folder is not empty. Files of the same name in it will be replaced."},
+      {"Install {} Printer", "Install the {} printer"},
+      {"download-new-version-failed-tip",
+       "The new version could not be downloaded. Download it from the web site, or try again."},
+      {"Downloading {}", "Downloading {}"},
+      {"{} Update", "{} update"},
+      {"{}-to-update-tip", "The new version of {} is ready. It will be installed now, and the app will start again."},
+      {"JumpLink", "Open the link"},
       // File transfer.
       {"identical_file_tip", "The file on the other side is identical to this one."},
       {"terminal-clipboard-write-tip", "A program in this terminal wants to copy text to your clipboard."},

@@ -23,6 +23,7 @@
 #include "config/paths.h"
 #include "config/temporary_password/temporary_password.h"
 #include "log/log.h"
+#include "sessions/peer_scheduler.h"
 #include "trusted_devices/credential_changes.h"
 
 namespace marovane::standin {
@@ -206,21 +207,27 @@ class AskedPermissions {
   bool granted(const std::string& name, bool prompt) {
     const auto& states = testConfiguration()->home.macosPermissions;
     const auto it = states.find(name);
-    const std::string state = it == states.end() ? "granted" : it->second;
+    const PermissionState state = it == states.end() ? PermissionState{} : it->second;
+    const std::int64_t now = PeerScheduler::instance().now();
     std::lock_guard lock(mutex_);
     // The system answers the asking call itself before the user has chosen.
-    const bool granted = state == "granted" || (state == "after_prompt" && asked_.contains(name));
-    if (prompt) asked_.insert(name);
+    bool granted = state.granted;
+    if (!granted && state.grantAfterPromptMs) {
+      const auto asked = promptedAt_.find(name);
+      granted = asked != promptedAt_.end() && now >= asked->second + *state.grantAfterPromptMs;
+    }
+    if (prompt) promptedAt_.try_emplace(name, now);
     return granted;
   }
   void forget() {
     std::lock_guard lock(mutex_);
-    asked_.clear();
+    promptedAt_.clear();
   }
 
  private:
-  std::mutex mutex_;  // guards asked_
-  std::set<std::string> asked_;
+  std::mutex mutex_;  // guards promptedAt_
+  // When each permission was first asked for with the prompt, on the peers' clock.
+  std::map<std::string, std::int64_t> promptedAt_;
 };
 
 }  // namespace
@@ -305,7 +312,6 @@ void defineHomeState() {
     sendGlobalEvent({{"name", "check_software_update_finish"}, {"url", testConfiguration()->home.updateUrl}});
     return nullptr;
   });
-  define<Op::main_is_installed>([]() -> Json { return testConfiguration()->home.installed; });
   define<Op::main_is_installed_daemon>([](const auto&) -> Json { return testConfiguration()->home.installedDaemon; });
   define<Op::main_is_can_screen_recording>(
       [](const auto& args) -> Json { return AskedPermissions::instance().granted("screen_recording", args.prompt); });

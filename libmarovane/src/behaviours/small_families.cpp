@@ -1,6 +1,6 @@
-// The operations outside the main_, session_ and cm_ families that the stand-in can answer.
-// Those it cannot know anything about (installing) keep the default answer of their result
-// kind or fail plainly.
+// The operations outside the main_, session_ and cm_ families that the stand-in can answer
+// (installing is the installer's, in installer/). Those it cannot know anything about keep the
+// default answer of their result kind or fail plainly.
 
 #include <string>
 
@@ -8,7 +8,6 @@
 #include "behaviours/define.h"
 #include "behaviours/event_routing.h"
 #include "behaviours/option_file.h"
-#include "config/app_name.h"
 #include "config/config.h"
 #include "version/version.h"
 
@@ -23,11 +22,6 @@ constexpr int kDoubleClickMilliseconds = 500;
 
 void defineSmallFamilies() {
   define<Op::is_preset_password>([]() -> Json { return vqx::config::Config::uses_preset_password(); });
-
-  // No box has a stored preference: the page's own defaults apply.
-  define<Op::install_install_options>([]() -> Json { return "{}"; });
-  define<Op::install_install_path>([]() -> Json { return "/Applications/" + vqx::config::app_name() + ".app"; });
-  define<Op::install_install_me>([]() -> Json { throw OperationFailure("INSTALL", "this build cannot install itself"); });
 
   define<Op::get_double_click_time>([]() -> Json { return kDoubleClickMilliseconds; });
   // The stand-in has no cursor to warp; the journal keeps where it was asked to go.

@@ -115,12 +115,29 @@ HomeConfiguration decodeHome(const Json& json) {
   if (const auto it = json.find("update"); it != json.end() && it->is_object()) {
     home.updateVersion = it->value("version", std::string());
     home.updateUrl = it->value("url", std::string());
+    home.releasePrefix = it->value("release-prefix", std::string());
   }
+  if (const auto it = json.find("install-source"); it != json.end() && it->is_string()) home.installSource = *it;
   if (const auto it = json.find("installed"); it != json.end() && it->is_boolean()) home.installed = *it;
   if (const auto it = json.find("installed_daemon"); it != json.end() && it->is_boolean()) home.installedDaemon = *it;
   if (const auto it = json.find("macos_permissions"); it != json.end() && it->is_object()) {
     for (const auto& [name, value] : it->items()) {
-      if (value.is_string()) home.macosPermissions[name] = value.get<std::string>();
+      if (!value.is_string()) continue;
+      if (value == "denied") home.macosPermissions[name] = {false, std::nullopt};
+      if (value == "after_prompt") home.macosPermissions[name] = {false, 0};
+    }
+  }
+  if (const auto it = json.find("macos-permissions"); it != json.end() && it->is_object()) {
+    std::optional<std::int64_t> grantAfter;
+    if (const auto ms = it->find("grant-after-prompt-ms"); ms != it->end() && ms->is_number_integer()) {
+      grantAfter = std::max<std::int64_t>(0, ms->get<std::int64_t>());
+    }
+    for (const char* name : {"screen-recording", "accessibility", "input-monitoring"}) {
+      const auto value = it->find(name);
+      if (value == it->end() || !value->is_boolean() || value->get<bool>()) continue;
+      std::string key = name;
+      std::replace(key.begin(), key.end(), '-', '_');
+      home.macosPermissions[key] = {false, grantAfter};
     }
   }
   if (const auto it = json.find("connect_status"); it != json.end() && it->is_object()) {

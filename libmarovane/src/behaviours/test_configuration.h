@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,11 +60,22 @@ namespace marovane::standin {
 //                 "ids"),
 //   "online_peers": [ID], the peers that online queries find online,
 //   "core_error": text, the core's error ("": none),
-//   "update": {"version": text, "url": text}, a newer release the update check finds,
-//   "installed", "installed_daemon": bool, whether the app and its system service are installed,
+//   "update": {"version": text, "url": text, "release-prefix": text}, a newer release the
+//             update check finds, and the address under which releases lie: only a download
+//             URL below it is verified and downloaded ("": none is),
+//   "installed", "installed_daemon": bool, whether the app and its system service are installed
+//                (also true once this core installed the app),
+//   "install-source": the folder whose files install_install_me copies (the folder of the
+//                     running executable),
 //   "macos_permissions": {"screen_recording", "accessibility", "input_monitoring":
 //                        "granted" (default), "denied" or "after_prompt" (granted once asked
 //                        with the prompt)},
+//   "macos-permissions": {"screen-recording", "accessibility", "input-monitoring": bool
+//                        (granted; true by default), "grant-after-prompt-ms": n}, the same
+//                        permissions in the other form: one that is not granted becomes granted
+//                        n ms (on the peers' clock) after the first query that asked with the
+//                        prompt, as a user who then allows it in System Settings; without n a
+//                        prompt grants nothing,
 //   "connect_status": {"status_num": int (-1), "video_conn_count": int (0)},
 //   "license": text, the licence text the About page shows after the copyright line (""),
 //   "super_user_permission": bool, the answer of the system's administrator prompt (true),
@@ -131,6 +143,14 @@ struct PeerConfiguration {
   std::string shell = "/bin/sh";
 };
 
+// How one macOS privacy permission answers: granted from the start, or granted a while after
+// the first query that asked the system for its prompt, or never.
+struct PermissionState {
+  bool granted = true;
+  // None: a prompt changes nothing.
+  std::optional<std::int64_t> grantAfterPromptMs;
+};
+
 // This machine as the home page sees it: its peer lists, its state and its permissions.
 struct HomeConfiguration {
   nlohmann::ordered_json recentPeers = nlohmann::ordered_json::array();
@@ -141,10 +161,13 @@ struct HomeConfiguration {
   std::string coreError;
   std::string updateVersion;
   std::string updateUrl;
+  std::string releasePrefix;
   bool installed = false;
+  std::string installSource;
   bool installedDaemon = false;
-  // Permission name → "granted", "denied" or "after_prompt"; a missing name is granted.
-  std::map<std::string, std::string> macosPermissions;
+  // By permission name ("screen_recording", "accessibility", "input_monitoring"); a missing
+  // name is granted.
+  std::map<std::string, PermissionState> macosPermissions;
   int statusNum = -1;
   int videoConnCount = 0;
 };

@@ -20,7 +20,6 @@ namespace {
 constexpr QMargins kTitlePadding{24, 24, 24, 0};
 constexpr QMargins kActionsPadding{24, 0, 24, 20};
 constexpr int kButtonSpacing = 24;
-constexpr int kMaxContentHeight = 600;
 QMargins contentPadding(bool hasActions) { return {24, 24, 24, hasActions ? 20 : 24}; }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -109,9 +108,20 @@ bool CustomAlertDialog::event(QEvent* event) {
   return QFrame::event(event);
 }
 
+void CustomAlertDialog::setContentLimits(int maxWidth, int maxHeight) {
+  options_.maxContentWidth = maxWidth;
+  options_.maxContentHeight = maxHeight;
+  if (!content_ || !contentArea_) return;
+  content_->setMaximumWidth(maxWidth);
+  contentArea_->setMinimumWidth(std::min(400, maxWidth));
+  contentArea_->setMaximumWidth(maxWidth);
+  fitContentHeight();
+}
+
 void CustomAlertDialog::fitContentHeight() {
   if (!content_ || !contentArea_) return;
-  contentArea_->setMinimumHeight(std::min(content_->sizeHint().height(), kMaxContentHeight));
+  contentArea_->setMinimumHeight(std::min(content_->sizeHint().height(), options_.maxContentHeight));
+  contentArea_->setMaximumHeight(options_.maxContentHeight);
 }
 
 bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {

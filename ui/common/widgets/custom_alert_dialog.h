@@ -16,6 +16,8 @@ struct CustomAlertDialogOptions {
   QWidget* content = nullptr;
   std::optional<std::vector<QWidget*>> actions{};
   int maxContentWidth = 500;
+  // The content's area grows with the content up to this height; past it the content scrolls.
+  int maxContentHeight = 600;
   std::function<void()> onSubmit{};
   std::function<void()> onCancel{};
   bool dark = false;
@@ -30,6 +32,8 @@ class CustomAlertDialog : public QFrame {
   explicit CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent = nullptr);
 
   bool tabPressed() const { return tabPressed_; }
+  // Bounds the content's area anew (a dialog that follows the size of its window).
+  void setContentLimits(int maxWidth, int maxHeight);
   QWidget* contentWidget() const { return content_; }
   const std::vector<QWidget*>& actions() const { return actions_; }
 

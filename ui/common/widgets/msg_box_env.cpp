@@ -1,7 +1,5 @@
 #include "common/widgets/msg_box_env.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <QUuid>
 
 #include "common/widgets/close_connection.h"
@@ -35,7 +33,7 @@ MsgBoxEnv msgBoxEnvFor(WindowContext& context, OverlayDialogManager& dialogs) {
   env.clock = context.clock();
   env.isPortForwardWindow = context.currentDesktopType() == DesktopType::portForward;
   env.closeConnection = closeConnectionAction(context);
-  env.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+  env.openUrl = [plugins = &context.platformFFI().plugins()](const QString& url) { plugins->launchUrl(url); };
   env.sessionSetCommon = [ctx = &context](const QString& sessionId, const QString&, const QString& value) {
     return storeInsecureConnectionAnswer(ctx, sessionId, value);
   };

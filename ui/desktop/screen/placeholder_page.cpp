@@ -24,8 +24,6 @@ QString placeholderPageName(PlaceholderKind kind) {
       return QStringLiteral("DesktopSettingPage");
     case PlaceholderKind::connectionManager:
       return QStringLiteral("DesktopServerPage");
-    case PlaceholderKind::install:
-      return QStringLiteral("InstallPage");
     case PlaceholderKind::remote:
       return QStringLiteral("ConnectionTabPage");
     case PlaceholderKind::fileTransfer:

@@ -12,7 +12,6 @@ enum class PlaceholderKind {
   home,                // DesktopHomePage
   settings,            // DesktopSettingPage
   connectionManager,   // DesktopServerPage
-  install,             // InstallPage
   remote,              // ConnectionTabPage
   fileTransfer,        // FileManagerTabPage
   viewCamera,          // ViewCameraTabPage

@@ -12,7 +12,7 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/desktop_tab_page.h"
-#include "desktop/screen/placeholder_page.h"
+#include "desktop/pages/install_page/install_page.h"
 #include "desktop/pages/server_page/desktop_server_page.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -98,7 +98,7 @@ TEST_F(LaunchWindowsTest, InstallWindowIsCentred) {
   EXPECT_EQ(widget->size(), QSize(800, 600));
   EXPECT_EQ(QRect(widget->pos(), widget->size()).center(), available().center());
   EXPECT_EQ(install->context().currentDesktopType(), std::nullopt);
-  EXPECT_NE(widget->findChild<PlaceholderPage*>(QStringLiteral("InstallPage")), nullptr);
+  EXPECT_NE(widget->findChild<InstallPage*>(), nullptr);
 }
 
 TEST_F(LaunchWindowsTest, MainWindowShowsHomeAndOpensSettingsOnce) {

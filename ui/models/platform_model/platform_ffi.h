@@ -55,6 +55,8 @@ class PlatformFFI {
   std::optional<QString> appType() const { return appType_; }
   // The documents directory found by init; "" before, and when the platform gave none.
   const QString& documentsDir() const { return documentsDir_; }
+  // The window's platform plug-ins (URL launching among them).
+  PlatformPlugins& plugins() const { return *plugins_; }
 
   // The window's bridge object: the one init built, or else an offline bridge whose every
   // call fails cleanly ("no core library"), before init and when the bridge could not be built.

@@ -1,7 +1,11 @@
 #include <stdexcept>
 
+#include <QDesktopServices>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QUrl>
+
+#include "log/log.h"
 
 #include "models/platform_model/platform_plugins.h"
 
@@ -19,6 +23,21 @@ class LinuxPlatformPlugins final : public PlatformPlugins {
 
   DeviceInfo deviceInfo() override {
     return DeviceInfo{QSysInfo::machineHostName(), QString::fromUtf8(QSysInfo::machineUniqueId())};
+  }
+
+  // Web pages, mail and files have their handlers here; the macOS schemes (the panes of System
+  // Settings) have none on this system, so they are logged instead of handed to a desktop that
+  // would only report an unknown scheme.
+  bool launchUrl(const QString& url) override {
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    const bool handled = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                         scheme == QLatin1String("mailto") || scheme == QLatin1String("file");
+    if (!handled) {
+      vqx::log::get("App::platform")->info("no handler on this system for {}", url.toStdString());
+      return false;
+    }
+    return QDesktopServices::openUrl(address);
   }
 };
 

@@ -18,7 +18,8 @@ using bridge::MarovaneImpl;
 using Arrivals = std::vector<std::string>;
 
 const char* const kWatchedEvents[] = {"theme", "language", "on_url_scheme_received", "callback_query_onlines",
-                                      "check_software_update_finish", "download-new-version", "add_connection"};
+                                      "check_software_update_finish", "download-new-version", "update-me",
+                                      "add_connection"};
 
 class GlobalEventRoutingTest : public StandinWindowTest {
  protected:
@@ -73,9 +74,12 @@ TEST_F(GlobalEventRoutingTest, EachEventReachesTheWindowsItsNameRoutesItTo) {
       {"the update check finds no newer release",
        [&] { await(main->mainGetSoftwareUpdateUrl()); },
        {R"(main: {"name":"check_software_update_finish","url":""})"}},
-      {"a download cannot start",
+      {"a download cannot start without a release server",
        [&] { await(main->mainSetCommon(QStringLiteral("download-new-version"), QStringLiteral("https://example.com/x"))); },
-       {R"(main: {"error":"this build cannot verify or download updates","name":"download-new-version"})"}},
+       {R"(main: {"error":"This build names no release server","name":"download-new-version"})"}},
+      {"an update without a download fails to the main window",
+       [&] { await(main->mainSetCommon(QStringLiteral("update-me"), QStringLiteral("https://example.com/x"))); },
+       {R"(main: {"error":"There is no complete download of https://example.com/x","name":"update-me"})"}},
       {"the connection manager's events reach the connection-manager window only",
        [&] { EXPECT_EQ(mvtest_core_event(R"({"name":"add_connection","client":"{}"})"), 1); },
        {R"(cm: {"client":"{}","name":"add_connection"})"}},

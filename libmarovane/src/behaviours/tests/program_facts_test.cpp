@@ -55,7 +55,7 @@ TEST_F(ProgramFactsTest, NamedValuesAnswerWhatTheStandInKnows) {
       {R"(resolve-api-server:["","10.1.1.1:30000"])", R"({"url":"http://10.1.1.1:29998"})"},
       {R"(resolve-api-server:["",""])", R"({"url":""})"},
       {"resolve-api-server:not json", nullptr},
-      {"verified-download-url-https://example.com/release", "error:this build cannot verify or download updates"},
+      {"verified-download-url-https://example.com/release", "error:This build names no release server"},
       {"download-data-7", "error:Downloader not found"},
       {"is-remote-modify-enabled-by-control-permissions", ""},
       {"no-such-key", ""},
@@ -70,9 +70,7 @@ TEST_F(ProgramFactsTest, NamedValuesAnswerWhatTheStandInKnows) {
     }
   }
   EXPECT_EQ(await(w->mainGetCommon(QStringLiteral("download-data-7"))), QStringLiteral("error:Downloader not found"));
-  for (const char* refused : {"update-me", "install-printer"}) {
-    EXPECT_THROW(await(w->mainSetCommon(QString::fromUtf8(refused), QString())), bridge::BridgeError) << refused;
-  }
+  EXPECT_THROW(await(w->mainSetCommon(QStringLiteral("install-printer"), QString())), bridge::BridgeError);
   EXPECT_NO_THROW(await(w->mainSetCommon(QStringLiteral("cancel-downloader"), QStringLiteral("7"))));
 }
 
@@ -151,8 +149,8 @@ TEST_F(ProgramFactsTest, StatusFoldersAndSmallValues) {
   EXPECT_EQ(await(w->getVoiceCallInputDevice(false)), QString());
   EXPECT_TRUE(await(w->optionSynced()));
   EXPECT_EQ(w->installInstallOptions().value(), QStringLiteral("{}"));
-  EXPECT_THROW(await(w->installInstallMe(QStringLiteral(" printer"), w->installInstallPath().value())),
-               bridge::BridgeError);
+  // An installation needs a folder to go to.
+  EXPECT_THROW(await(w->installInstallMe(QStringLiteral(" printer"), QString())), bridge::BridgeError);
 }
 
 TEST_F(ProgramFactsTest, BehavioursCanBeTakenAwayForTestsOfTheBareStandIn) {

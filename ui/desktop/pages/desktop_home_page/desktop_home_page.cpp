@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/button/fixed_width_button.h"
+#include "desktop/widgets/update_progress/update_flow.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
@@ -89,6 +89,9 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
   incomingOnly_ = valueOrLog(core.isIncomingOnly(), false);
   outgoingOnly_ = valueOrLog(core.isOutgoingOnly(), false);
   state_ = std::make_unique<DesktopHomePageState>(context, [this] { updateWindowSize(); });
+  state_->handleUpdate = [window = &context](const QString& updateUrl) {
+    bridge::runLogged(handleUpdate(*window, updateUrl), "handleUpdate");
+  };
   state_->initState();
 
   auto* row = new QHBoxLayout(this);
@@ -317,6 +320,8 @@ void DesktopHomePage::rebuildHelpCards() {
   std::function<void()> action;
   bridge::MarovaneImpl* bridge = &core;
   DesktopHomePageState* state = state_.get();
+  PlatformPlugins* plugins = &context_.platformFFI().plugins();
+  auto launch = [plugins](const QString& url) { plugins->launchUrl(url); };
   const QString permissionHelp = translate(QStringLiteral("doc_mac_permission"));
   switch (dueHelpCard(facts)) {
     case HelpCardKind::none:
@@ -343,14 +348,10 @@ void DesktopHomePage::rebuildHelpCards() {
               .link = installed ? kReleaseNotes + version : QString()};
       if (installed) {
         action = [state, url = facts.updateUrl] {
-          if (state->handleUpdate) {
-            state->handleUpdate(url);
-          } else {
-            QDesktopServices::openUrl(QUrl(url));
-          }
+          if (state->handleUpdate) state->handleUpdate(url);
         };
       } else {
-        action = [] { QDesktopServices::openUrl(QUrl(kDownloadPage)); };
+        action = [launch] { launch(kDownloadPage); };
       }
       break;
     }
@@ -360,9 +361,9 @@ void DesktopHomePage::rebuildHelpCards() {
     case HelpCardKind::screenRecording:
       card = {.title = QStringLiteral("Permissions"), .content = QStringLiteral("config_screen"),
               .button = QStringLiteral("Configure"), .help = QStringLiteral("Help"), .link = permissionHelp};
-      action = [bridge, state] {
+      action = [bridge, state, launch] {
         bridge::valueOrLog(bridge->mainIsCanScreenRecording(true), false);
-        QDesktopServices::openUrl(QUrl(kScreenCapturePane));
+        launch(kScreenCapturePane);
         state->watchScreenRecording = true;
       };
       break;
@@ -439,7 +440,7 @@ void DesktopHomePage::rebuildHelpCards() {
     auto* help = new QPushButton(translate(card.help), box);
     help->setFlat(true);
     help->setStyleSheet(QStringLiteral("color:white;text-decoration:underline;font-size:12px;border:none;"));
-    connect(help, &QPushButton::clicked, this, [link = card.link] { QDesktopServices::openUrl(QUrl(link)); });
+    connect(help, &QPushButton::clicked, this, [launch, link = card.link] { launch(link); });
     column->addWidget(help, 0, Qt::AlignCenter);
   }
   auto* holder = new QWidget(content_);

@@ -44,8 +44,7 @@ class DesktopHomePageState : public QObject {
   // A closed update card stays closed for the page's life.
   bool updateCardClosed = false;
   // What the update card's "Update" runs, given the update URL, in an installed program: the
-  // update page's download-and-install once the window hands it one; until then the release
-  // opens in the browser.
+  // page sets the update's download-and-install (tests put a probe in its place).
   std::function<void(const QString& updateUrl)> handleUpdate;
   // Input to the page is absorbed while set.
   const std::shared_ptr<ObservableFlag>& block() const { return block_; }

@@ -1,6 +1,6 @@
 #include "desktop/pages/server_page/cm_env.h"
 
-#include "common/widgets/connection_permissions.h"
+#include "common/orlena_permissions/orlena_permissions.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/server_page/click_guard.h"
 #include "generated_bridge/bridge_result.h"

@@ -1,0 +1,299 @@
+#include "desktop/pages/install_page/install_page_body.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "base/clock_timeout.h"
+#include "common/options/option_helpers.h"
+#include "common/translate/translate.h"
+#include "common/view_elements/powered_by.h"
+#include "common/widgets/dialog_button.h"
+#include "common/widgets/folder_chooser.h"
+#include "common/window_context/window_context.h"
+#include "desktop/pages/install_page/install_options.h"
+#include "desktop/widgets/install_directory_confirmation/install_directory_confirmation.h"
+#include "generated_bridge/bridge_errors.h"
+#include "generated_bridge/bridge_result.h"
+#include "generated_bridge/marovane_impl.h"
+#include "log/log.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/session_model/ffi.h"
+#include "models/session_model/session_registry.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
+
+namespace marovane::ui {
+
+using bridge::runLogged;
+using bridge::valueOrLog;
+
+namespace {
+
+auto logger() { return vqx::log::get("App::install"); }
+
+constexpr std::chrono::milliseconds kPrinterCheckLimit{5000};
+const QString kPrivacyPolicy = kProductWebPage + QStringLiteral("/privacy");
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+
+}  // namespace
+
+InstallOptionCheck::InstallOptionCheck(const QString& label, std::function<void()> onTap, QWidget* parent)
+    : QCheckBox(label, parent), onTap_(std::move(onTap)) {}
+
+void InstallOptionCheck::nextCheckState() {
+  if (onTap_) onTap_();
+}
+
+InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidget* parent)
+    : QWidget(parent), context_(context), options_(std::move(options)) {
+  setObjectName(QStringLiteral("installPageBody"));
+  if (!options_.folders) options_.folders = systemFolderChooser();
+  bridge::MarovaneImpl& core = context.platformFFI().ffiBind();
+  const Translator translate(coreTranslate(core), context.platformFFI().localeName());
+  installPath_.set(valueOrLog(core.installInstallPath(), QString()));
+  const InstallDefaults defaults = installDefaults(valueOrLog(core.installInstallOptions(), QString()));
+  startMenuShortcuts_.set(defaults.startMenuShortcuts);
+  desktopIcon_.set(defaults.desktopIcon);
+  installPrinter_.set(defaults.installPrinter);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(32, 24, 32, 24);
+  column->setSpacing(14);
+  auto* title = new QLabel(translate(QStringLiteral("Installation")), this);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(26);
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  column->addWidget(title);
+
+  auto* table = new QGridLayout();
+  table->setHorizontalSpacing(10);
+  table->setVerticalSpacing(4);
+  auto* pathLabel = new QLabel(translate(QStringLiteral("Installation Path")) + QStringLiteral(":"), this);
+  table->addWidget(pathLabel, 0, 0);
+  pathField_ = new QLineEdit(installPath_.value(), this);
+  pathField_->setObjectName(QStringLiteral("installPath"));
+  pathField_->setReadOnly(true);
+  pathField_->setAccessibleName(translate(QStringLiteral("Installation Path")));
+  pathLabel->setBuddy(pathField_);
+  table->addWidget(pathField_, 0, 1);
+  changePath_ = new QPushButton(standardIcon(QStyle::SP_DirOpenIcon), translate(QStringLiteral("Change Path")), this);
+  changePath_->setObjectName(QStringLiteral("changePath"));
+  changePath_->setStyleSheet(dialogButtonStyle(true));
+  QPointer<InstallPageBody> self(this);
+  connect(changePath_, &QPushButton::clicked, this, [self] {
+    if (self) runLogged(self->selectInstallPath(), "selectInstallPath");
+  });
+  table->addWidget(changePath_, 0, 2);
+  warningSlot_ = new QVBoxLayout();
+  warningSlot_->setContentsMargins(0, 0, 0, 0);
+  table->addLayout(warningSlot_, 1, 1, 1, 2);
+  table->setColumnStretch(1, 1);
+  column->addLayout(table);
+
+  column->addWidget(optionRow(startMenuShortcuts_, translate(QStringLiteral("Create start menu shortcuts"))));
+  column->addWidget(optionRow(desktopIcon_, translate(QStringLiteral("Create desktop icon"))));
+  const QString printer =
+      QStringLiteral("Install {") + OptionHelpers(core).appName() + QStringLiteral("} Printer");
+  column->addWidget(optionRow(installPrinter_, translate(printer)));
+
+  auto* note = new QFrame(this);
+  note->setObjectName(QStringLiteral("agreementNote"));
+  note->setStyleSheet(QStringLiteral("#agreementNote{border:1px solid #C9D3DD;border-radius:8px;}"));
+  auto* noteRow = new QHBoxLayout(note);
+  noteRow->setContentsMargins(14, 12, 14, 12);
+  auto* info = new QLabel(note);
+  info->setPixmap(standardIcon(QStyle::SP_MessageBoxInformation).pixmap(22, 22));
+  noteRow->addWidget(info, 0, Qt::AlignTop);
+  auto* noteText = new QVBoxLayout();
+  auto* tip = new QLabel(translate(QStringLiteral("agreement_tip")), note);
+  tip->setWordWrap(true);
+  noteText->addWidget(tip);
+  auto* linkRow = new QHBoxLayout();
+  auto* launch = new QLabel(note);
+  launch->setPixmap(standardIcon(QStyle::SP_ArrowRight).pixmap(14, 14));
+  linkRow->addWidget(launch);
+  auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline;\">%2</a>")
+                              .arg(kPrivacyPolicy.toHtmlEscaped(),
+                                   translate(QStringLiteral("End-user license agreement")).toHtmlEscaped()),
+                          note);
+  link->setObjectName(QStringLiteral("licenseLink"));
+  link->setToolTip(kPrivacyPolicy);
+  PlatformPlugins* plugins = &context.platformFFI().plugins();
+  connect(link, &QLabel::linkActivated, link, [plugins](const QString& url) { plugins->launchUrl(url); });
+  linkRow->addWidget(link);
+  linkRow->addStretch(1);
+  noteText->addLayout(linkRow);
+  noteRow->addLayout(noteText, 1);
+  column->addWidget(note);
+  column->addStretch(1);
+
+  auto* bottom = new QHBoxLayout();
+  bottom->setSpacing(10);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 0);
+  progress_->setTextVisible(false);
+  progress_->setMaximumHeight(6);
+  progress_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  bottom->addWidget(progress_, 1);
+  bottom->addStretch(0);
+  cancel_ = new QPushButton(standardIcon(QStyle::SP_DialogCloseButton), translate(QStringLiteral("Cancel")), this);
+  cancel_->setObjectName(QStringLiteral("cancelInstall"));
+  cancel_->setStyleSheet(dialogButtonStyle(true));
+  connect(cancel_, &QPushButton::clicked, this, [self] {
+    if (!self) return;
+    try {
+      self->context_.multiWindowPlugin().controller(self->context_.currentWindowId().value_or(0)).close();
+    } catch (const MultiWindowError& error) {
+      logger()->warn("the install window cannot be closed: {}", error.what());
+    }
+  });
+  bottom->addWidget(cancel_);
+  accept_ = new QPushButton(standardIcon(QStyle::SP_DialogApplyButton), translate(QStringLiteral("Accept and Install")), this);
+  accept_->setObjectName(QStringLiteral("acceptAndInstall"));
+  accept_->setDefault(true);
+  accept_->setStyleSheet(dialogButtonStyle(false));
+  connect(accept_, &QPushButton::clicked, this, [self] {
+    if (self) runLogged(self->install(), "install");
+  });
+  bottom->addWidget(accept_);
+  runWithoutInstall_ =
+      new QPushButton(standardIcon(QStyle::SP_ComputerIcon), translate(QStringLiteral("Run without install")), this);
+  runWithoutInstall_->setObjectName(QStringLiteral("runWithoutInstall"));
+  runWithoutInstall_->setStyleSheet(dialogButtonStyle(true));
+  bridge::MarovaneImpl* corePointer = &core;
+  connect(runWithoutInstall_, &QPushButton::clicked, this,
+          [corePointer] { runLogged(corePointer->installRunWithoutInstall(), "install_run_without_install"); });
+  bottom->addWidget(runWithoutInstall_);
+  column->addLayout(bottom);
+
+  for (ObservableFlag* flag : {&startMenuShortcuts_, &desktopIcon_, &installPrinter_, &showProgress_, &buttonsEnabled_, &cancelEnabled_}) {
+    connect(flag, &ObservableFlag::changed, this, [this] { refresh(); });
+  }
+  connect(&installPath_, &ObservableText::changed, this, [this](const QString& path) {
+    pathField_->setText(path);
+    showWarningFor(path);
+  });
+  showWarningFor(installPath_.value());
+  refresh();
+
+  // initState: the window's close is this page's to answer, and a printer chosen by default is
+  // checked against what the system has.
+  windowListener_ = context.multiWindowPlugin().addEventListener(context.currentWindowId().value_or(0), [self](WindowEvent event) {
+    if (self && event == WindowEvent::close) self->onWindowClose();
+  });
+  if (installPrinter_.value()) runLogged(loadPrinterStatus(), "printer check");
+}
+
+InstallPageBody::~InstallPageBody() {
+  if (windowListener_ >= 0) context_.multiWindowPlugin().removeEventListener(windowListener_);
+}
+
+QWidget* InstallPageBody::optionRow(ObservableFlag& flag, const QString& label) {
+  auto* check = new InstallOptionCheck(label, [this, &flag] {
+    if (buttonsEnabled_.value()) flag.set(!flag.value());
+  }, this);
+  check->setChecked(flag.value());
+  connect(&flag, &ObservableFlag::changed, check, [check](bool on) { check->setChecked(on); });
+  return check;
+}
+
+void InstallPageBody::refresh() {
+  const bool enabled = buttonsEnabled_.value();
+  changePath_->setEnabled(enabled);
+  accept_->setEnabled(enabled);
+  runWithoutInstall_->setEnabled(enabled);
+  cancel_->setEnabled(cancelEnabled_.value());
+  progress_->setVisible(showProgress_.value());
+  runWithoutInstall_->setVisible(!valueOrLog(context_.platformFFI().ffiBind().installShowRunWithoutInstall(), false));
+}
+
+void InstallPageBody::showWarningFor(const QString& path) {
+  // Each path is examined once, by a warning of its own.
+  if (warning_ != nullptr) {
+    warningSlot_->removeWidget(warning_);
+    warning_->deleteLater();
+  }
+  warning_ = new InstallDirectoryWarning(context_, path, this);
+  warningSlot_->addWidget(warning_);
+}
+
+QCoro::Task<void> InstallPageBody::selectInstallPath() {
+  QPointer<InstallPageBody> self(this);
+  const std::optional<QString> picked = co_await chooseFolder(options_.folders, this, installPath_.value());
+  if (!self || !picked) co_return;
+  const QString app = co_await bridge::awaitOrLog(context_.platformFFI().ffiBind().mainGetAppName(), QString(), "main_get_app_name");
+  if (!self) co_return;
+  installPath_.set(QDir::cleanPath(*picked + QDir::separator() + app));
+}
+
+QCoro::Task<void> InstallPageBody::install() {
+  if (!buttonsEnabled_.value()) co_return;
+  const QString path = installPath_.value();
+  buttonsEnabled_.set(false);
+  QPointer<InstallPageBody> self(this);
+  std::exception_ptr failure;
+  try {
+    const bool confirmed = co_await confirmInstallDirectory(context_, self.data(), path);
+    if (self && confirmed) doInstall(path);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self && !showProgress_.value()) buttonsEnabled_.set(true);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void InstallPageBody::doInstall(const QString& path) {
+  buttonsEnabled_.set(false);
+  cancelEnabled_.set(false);
+  showProgress_.set(true);
+  const QString options = installOptionsText(startMenuShortcuts_.value(), desktopIcon_.value(), installPrinter_.value());
+  runLogged(context_.platformFFI().ffiBind().installInstallMe(options, path), "install_install_me");
+}
+
+QCoro::Task<void> InstallPageBody::loadPrinterStatus() {
+  QPointer<InstallPageBody> self(this);
+  buttonsEnabled_.set(false);
+  showProgress_.set(true);
+  bool installed = false;
+  try {
+    const QString answer = co_await withTimeout(
+        context_.clock(), context_.platformFFI().ffiBind().mainGetCommon(QStringLiteral("is-printer-installed")),
+        kPrinterCheckLimit, "the printer check took longer than 5 s");
+    installed = answer == QLatin1String("true");
+    if (!installed && answer != QLatin1String("false")) {
+      logger()->warn("Failed to check printer installation status: {}", answer.toStdString());
+    }
+  } catch (...) {
+    logger()->warn("Failed to check printer installation status: {}", bridge::errorText(std::current_exception()));
+  }
+  if (!self) co_return;
+  installPrinter_.set(installed);
+  showProgress_.set(false);
+  buttonsEnabled_.set(true);
+}
+
+void InstallPageBody::onWindowClose() {
+  if (closing_) return;
+  closing_ = true;
+  if (std::shared_ptr<FFI> global = globalFFI(context_)) runLogged(global->close(), "FFI::close");
+  try {
+    WindowController& window = context_.multiWindowPlugin().controller(context_.currentWindowId().value_or(0));
+    window.setPreventClose(false);
+    window.close();
+  } catch (const MultiWindowError& error) {
+    logger()->warn("the install window cannot be closed: {}", error.what());
+  }
+}
+
+}  // namespace marovane::ui
