@@ -7,6 +7,7 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include "base/accessible_role.h"
 #include "models/ab_model/base_ab.h"
 
 namespace marovane::ui {
@@ -24,11 +25,14 @@ constexpr int kMaxWidth = 184;
 }  // namespace
 
 AddressBookTag::AddressBookTag(Args args, QWidget* parent) : QWidget(parent), args_(std::move(args)) {
-  setAccessibleName(args_.name);
+  setAccessibleName(label());
+  // A chip is pressed like a button and announced selected or not.
+  setAccessibleRole(this, QAccessible::Button);
+  setAccessibleChecked(this, isSelected());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
-  if (args_.book != nullptr) {
-    connect(args_.book, &BaseAb::selectedTagsChanged, this, qOverload<>(&QWidget::update));
+  if (args_.book != nullptr && !args_.chosen) {
+    connect(args_.book, &BaseAb::selectedTagsChanged, this, &AddressBookTag::refreshSelection);
   }
   longPress_ = new QTimer(this);
   longPress_->setSingleShot(true);
@@ -40,7 +44,13 @@ AddressBookTag::AddressBookTag(Args args, QWidget* parent) : QWidget(parent), ar
 }
 
 bool AddressBookTag::isSelected() const {
+  if (args_.chosen) return args_.chosen(args_.name);
   return args_.book != nullptr && args_.book->selectedTags().contains(args_.name);
+}
+
+void AddressBookTag::refreshSelection() {
+  setAccessibleChecked(this, isSelected());
+  update();
 }
 
 QString AddressBookTag::label() const {
