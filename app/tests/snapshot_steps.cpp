@@ -38,6 +38,7 @@ constexpr std::array kOptions{
     StepOption{"--ab-start", SnapshotStep::Kind::AbStart, 1},
     StepOption{"--peer-tab", SnapshotStep::Kind::PeerTab, 1},
     StepOption{"--cards", SnapshotStep::Kind::Cards, 0},
+    StepOption{"--tags-menu", SnapshotStep::Kind::TagsMenu, 0},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they
