@@ -34,6 +34,27 @@ const QColor kBannerBackground(0xFF, 0xEB, 0xEE);
 
 QString key(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
 
+// "Y" when on; off is "N" in a custom-client build and no value otherwise. The model filters so
+// once the option is stored.
+QCoro::Task<void> storeFilterByIntersection(bridge::MarovaneImpl& core, AbModel& ab, QString key, bool on) {
+  const bool custom = bridge::valueOrLog(core.isCustomClient(), false);
+  const QString value = on ? QStringLiteral("Y") : custom ? QStringLiteral("N") : QString();
+  co_await bridge::awaitOrLog(core.mainSetLocalOption(key, value), "main_set_local_option");
+  ab.filterByIntersection.set(on);
+}
+
+QCoro::Task<void> renameTag(AbModel& ab, QString tag, QString name) {
+  if (name != tag) co_await ab.renameTag(std::move(tag), std::move(name));
+}
+
+// A new colour for the tag, when the user chose one other than its own.
+QCoro::Task<void> changeTagColor(OverlayDialogManager& dialogs, AbModel& ab, QString tag) {
+  const QColor start = QColor::fromRgba(ab.getCurrentAbTagColor(tag));
+  const QColor chosen = co_await colorPickerDialog(dialogs, start);
+  if (chosen.rgba() == start.rgba()) co_return;
+  co_await ab.setTagColor(tag, chosen.rgba());
+}
+
 }  // namespace
 
 AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget* parent)
@@ -108,7 +129,7 @@ AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget
   followCurrentBook();
 }
 
-AddressBook::~AddressBook() { *alive_ = false; }
+AddressBook::~AddressBook() = default;
 
 void AddressBook::followCurrentBook() {
   for (const auto& connection : bookConnections_) disconnect(connection);
@@ -166,7 +187,9 @@ std::vector<MenuItemSpec> AddressBook::tagMenuItems() {
   std::vector<MenuItemSpec> items;
   if (writable && slots.addId) items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Add ID")), slots.addId));
   if (writable && slots.addTag) items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Add Tag")), slots.addTag));
-  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Unselect all tags")), [this] { ab_.unsetSelectedTags(); }));
+  // The entries act on the window's models, which outlive a menu that outlives the panel.
+  AbModel* ab = &ab_;
+  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Unselect all tags")), [ab] { ab->unsetSelectedTags(); }));
   if (legacy && slots.sortTagsSwitch) items.push_back(slots.sortTagsSwitch());
   if (writable && slots.syncSwitch) items.push_back(slots.syncSwitch());
 
@@ -175,56 +198,40 @@ std::vector<MenuItemSpec> AddressBook::tagMenuItems() {
   MenuItemSpec filter = MenuItemSpec::check(
       translate_(QStringLiteral("Filter by intersection")),
       [&core, filterKey] { return bridge::valueOrLog(core.mainGetLocalOption(filterKey), QString()) == u"Y"; },
-      [&core, filterKey, model = &ab_, alive = std::weak_ptr<bool>(alive_)](bool on) -> QCoro::Task<void> {
-        const bool custom = bridge::valueOrLog(core.isCustomClient(), false);
-        const QString value = on ? QStringLiteral("Y") : custom ? QStringLiteral("N") : QString();
-        co_await bridge::awaitOrLog(core.mainSetLocalOption(filterKey, value), "main_set_local_option");
-        if (!alive.expired()) model->filterByIntersection.set(on);
-      });
+      [&core, filterKey, ab](bool on) { return storeFilterByIntersection(core, *ab, filterKey, on); });
   filter.enabled = !bridge::valueOrLog(core.mainIsOptionFixed(filterKey), false);
   items.push_back(std::move(filter));
 
   if (!legacy && writable) {
     items.push_back(MenuItemSpec::divider());
-    items.push_back(MenuItemSpec::button(translate_(QStringLiteral("ab_web_console_tip")), [this, &core] {
-      bridge::runLogged(openWebConsole(core, setup_.openUrl), "open web console");
+    items.push_back(MenuItemSpec::button(translate_(QStringLiteral("ab_web_console_tip")), [&core, open = setup_.openUrl] {
+      bridge::runLogged(openWebConsole(core, open), "open web console");
     }));
   }
   return items;
 }
 
 std::vector<MenuItemSpec> AddressBook::chipMenuItems(const QString& tag) {
-  auto* dialogs = context_.services().find<OverlayDialogManager>();
+  QPointer<OverlayDialogManager> dialogs = context_.services().find<OverlayDialogManager>();
+  AbModel* ab = &ab_;
+  const TranslateText translate = translate_;
   std::vector<MenuItemSpec> items;
-  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Rename")), [this, dialogs, tag] {
-    if (dialogs == nullptr) return;
-    AbModel* ab = &ab_;
-    const TranslateText translate = translate_;
-    renameDialog(
-        *dialogs, tag,
-        [ab, tag](const QString& name) {
-          if (name != tag) bridge::runLogged(ab->renameTag(tag, name), "rename tag");
-        },
-        [ab, tag, translate](const QString& text) { return checkTagRename(text, tag, ab->current().tags(), translate); });
+  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Rename")), [dialogs, ab, tag, translate] {
+    if (!dialogs) return;
+    RenameDialogOptions check;
+    check.validator = [ab, tag, translate](const QString& name) {
+      return checkTagRename(name, tag, ab->current().tags(), translate);
+    };
+    // Its own name again renames nothing.
+    renameDialog(*dialogs, tag, [ab, tag](QString name) { return renameTag(*ab, tag, std::move(name)); }, std::move(check));
   }));
-  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Change Color")), [this, tag] {
-    bridge::runLogged(changeColor(tag), "change tag colour");
+  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Change Color")), [dialogs, ab, tag] {
+    if (dialogs) bridge::runLogged(changeTagColor(*dialogs, *ab, tag), "change tag colour");
   }));
-  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Delete")), [this, tag] {
-    bridge::runLogged(ab_.deleteTag(tag), "delete tag");
+  items.push_back(MenuItemSpec::button(translate_(QStringLiteral("Delete")), [ab, tag] {
+    bridge::runLogged(ab->deleteTag(tag), "delete tag");
   }));
   return items;
-}
-
-QCoro::Task<void> AddressBook::changeColor(QString tag) {
-  auto* dialogs = context_.services().find<OverlayDialogManager>();
-  if (dialogs == nullptr) co_return;
-  AbModel& ab = ab_;
-  std::weak_ptr<bool> alive = alive_;
-  const QColor start = QColor::fromRgba(ab.getCurrentAbTagColor(tag));
-  const QColor chosen = co_await colorPickerDialog(*dialogs, start);
-  if (alive.expired() || chosen.rgba() == start.rgba()) co_return;
-  co_await ab.setTagColor(tag, chosen.rgba());
 }
 
 QWidget* AddressBook::openTagMenu(QPoint globalPos) {

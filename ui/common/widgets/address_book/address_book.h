@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include <qcoro/qcorotask.h>
-
 #include "common/widgets/menu_item_spec.h"
 
 class QProgressBar;
@@ -82,7 +80,6 @@ class AddressBook : public QWidget {
   void refresh();
   void followCurrentBook();
   void showPage(Page page);
-  QCoro::Task<void> changeColor(QString tag);
 
   WindowContext& context_;
   AddressBookSetup setup_;
@@ -109,7 +106,6 @@ class AddressBook : public QWidget {
   QPointer<QWidget> peersView_;
   Page page_ = Page::login;
   std::vector<QMetaObject::Connection> bookConnections_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace marovane::ui

@@ -11,11 +11,12 @@
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "generated_bridge/bridge_result.h"
 
 namespace marovane::ui {
 
-void renameDialog(OverlayDialogManager& dialogs, const QString& oldName, std::function<void(const QString&)> rename,
-                  RenameValidator validator, std::function<void()> onCancel) {
+void renameDialog(OverlayDialogManager& dialogs, const QString& oldName, std::function<QCoro::Task<void>(QString)> rename,
+                  RenameDialogOptions options) {
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   auto future = dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
@@ -29,22 +30,30 @@ void renameDialog(OverlayDialogManager& dialogs, const QString& oldName, std::fu
     column->addWidget(busy);
     QPointer<DialogTextField> held(field);
     QPointer<QProgressBar> busyHeld(busy);
+    auto running = std::make_shared<bool>(false);
     auto ok = [=] {
-      if (!held) return;
+      if (*running || !held) return;
       const QString name = held->text().trimmed();
-      if (validator) {
-        if (const std::optional<QString> error = validator(held->text())) {
+      if (options.validator) {
+        if (const std::optional<QString> error = options.validator(name)) {
           held->setErrorText(*error);
           return;
         }
       }
       held->setErrorText(std::nullopt);
+      *running = true;
       if (busyHeld) busyHeld->show();
-      if (rename) rename(name);
-      close(true);
+      bridge::runLogged(
+          [](std::function<QCoro::Task<void>(QString)> action, QString newName, DialogClose<bool> done,
+             std::shared_ptr<bool> flag) -> QCoro::Task<void> {
+            if (action) co_await action(std::move(newName));
+            *flag = false;
+            done(true);
+          }(rename, name, close, running),
+          "rename");
     };
     auto cancel = [=] {
-      if (onCancel) onCancel();
+      if (options.onCancel) options.onCancel();
       close(false);
     };
     auto* cancelButton = dialogButton(QStringLiteral("Cancel"), translate,

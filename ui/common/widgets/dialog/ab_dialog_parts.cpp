@@ -39,6 +39,8 @@ QWidget* iconTitle(std::optional<LineIcon> icon, const QString& text, const QCol
   font.setPixelSize(kTitlePx);
   label->setFont(font);
   row->addWidget(label, 1);
+  // A title cut short never widens the dialog past its width.
+  if (elide) title->setMaximumWidth(kDialogWidth);
   return title;
 }
 

@@ -249,7 +249,9 @@ void deleteConfirmDialog(const AddressBookDialogServices& services, std::functio
                                  .isOutline = true});
     auto* okButton =
         dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = lineIcon(LineIcon::done, Qt::white, 16)});
+    // No words of its own: the title keeps its distance from the buttons.
     return new CustomAlertDialog({.title = iconTitle(LineIcon::deleteBin, title, QColor(0xD3, 0x2F, 0x2F), true),
+                                  .titlePadding = QMargins(24, 24, 24, 24),
                                   .content = nullptr,
                                   .actions = std::vector<QWidget*>{cancel, okButton},
                                   .maxContentWidth = kDialogWidth,
