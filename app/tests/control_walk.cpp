@@ -116,6 +116,7 @@ std::vector<std::pair<QString, QString>> labelLinks(const QLabel* label) {
 struct Walk {
   std::vector<WalkedControl> controls;
   QStringList dialogs;
+  QStringList statuses;
   QStringList errors;
   std::set<QWidget*> merged;  // boxes read as part of the row that holds them
 };
@@ -130,6 +131,8 @@ void walkControls(QWidget* widget, Walk& walk, bool inMenu, bool inDialog, bool 
     walk.dialogs << reading.name;
   } else if (reading.role == QAccessible::AlertMessage) {
     walk.errors << reading.name;
+  } else if (reading.role == QAccessible::StatusBar && !reading.name.isEmpty()) {
+    walk.statuses << reading.name;
   }
   QString kind = kindOf(reading.role);
   if (!kind.isEmpty() && walk.merged.count(widget) == 0) {
@@ -307,6 +310,7 @@ QStringList controlLines(QWidget* window) {
   QStringList lines{QStringLiteral("window: ") + window->windowTitle()};
   for (const QString& title : walk.dialogs) lines << QStringLiteral("dialog: ") + oneLine(title);
   for (const WalkedControl& control : walk.controls) lines << controlLine(control);
+  for (const QString& status : walk.statuses) lines << QStringLiteral("status: ") + oneLine(status);
   for (const QString& error : walk.errors) lines << QStringLiteral("error: ") + oneLine(error);
   return lines;
 }

@@ -37,8 +37,8 @@ QStringList visibleTexts(QWidget* window);
 // The visible controls of the window in reading order (top to bottom, then left to right).
 std::vector<WalkedControl> visibleControls(QWidget* window);
 // `dialog: TITLE` per open dialog, `control: KIND TEXT[ = VALUE][ [checked]][ [disabled]]` per
-// control (`tab: LABEL[ [selected]]` for a tab of a page's tab list) and `error: TEXT` per shown
-// error line.
+// control (`tab: LABEL[ [selected]]` for a tab of a page's tab list), `status: TEXT` per shown
+// status text (a selection's count) and `error: TEXT` per shown error line.
 QStringList controlLines(QWidget* window);
 QString controlLine(const WalkedControl& control);
 

@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
 
+#include "common/widgets/address_book/address_book.h"
+#include "common/widgets/address_book/address_book_tag_panel.h"
+#include "common/widgets/peer_card/peer_card_badges.h"
 #include "common/widgets/peer_card/peer_card_texts.h"
+#include "common/widgets/peer_tab_page/peer_tab_page.h"
+#include "common/widgets/peer_tab_page/peer_tab_switch_bar.h"
 #include "common/widgets/peers_view/peer_card_view.h"
 #include "common/widgets/peers_view/peer_tab_views.h"
 #include "common/widgets/peers_view/peers_view.h"
@@ -18,14 +25,29 @@ namespace {
 
 constexpr int kListLoadMs = 1500;
 
-PeerTabViews* shownPeerTabs() {
+PeerTabPage* shownPeerTabPage() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
-    for (PeerTabViews* tabs : top->findChildren<PeerTabViews*>()) {
-      if (tabs->isVisible()) return tabs;
+    for (PeerTabPage* page : top->findChildren<PeerTabPage*>()) {
+      if (page->isVisible()) return page;
     }
   }
   return nullptr;
+}
+
+PeerTabViews* shownPeerTabs() {
+  PeerTabPage* page = shownPeerTabPage();
+  return page != nullptr ? page->views() : nullptr;
+}
+
+// A left click on the widget's middle, through its window as a user's click arrives.
+bool clickMiddle(QWidget* widget) {
+  QWindow* window = widget->window()->windowHandle();
+  if (window == nullptr) return false;
+  const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+  QTest::mouseMove(window, at);
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+  return true;
 }
 
 }  // namespace
@@ -38,12 +60,12 @@ int tabIndexOf(const QString& name) {
 
 int selectPeerTab(const QString& name, const Print& print) {
   const int index = tabIndexOf(name);
-  PeerTabViews* tabs = shownPeerTabs();
-  if (index < 0 || tabs == nullptr) {
+  PeerTabPage* page = shownPeerTabPage();
+  PeerTabButton* button = page != nullptr && index >= 0 ? page->switchBar()->button(index) : nullptr;
+  if (button == nullptr || !button->isVisible() || !clickMiddle(button)) {
     print(QStringLiteral("error: no peer tab %1").arg(name));
     return -1;
   }
-  tabs->selectTab(index);
   return kListLoadMs;
 }
 
@@ -76,6 +98,17 @@ std::optional<CardSpot> cardByTitle(const QString& title) {
   const QPoint inCard(card.left() + card.width() / 3, card.top() + card.height() / 3);
   QWidget* window = cards.window();
   return CardSpot{window, cards.viewport()->mapTo(window, inCard)};
+}
+
+bool pressTagsMenu(const Print& print) {
+  PeerTabViews* tabs = shownPeerTabs();
+  AddressBook* book = tabs != nullptr ? tabs->addressBook() : nullptr;
+  if (book == nullptr || book->page() != AddressBook::Page::books || !book->tagPanel()->isVisible() ||
+      !clickMiddle(book->tagPanel()->menuButton())) {
+    print(QStringLiteral("error: no tag panel"));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace peer_tab_steps

@@ -16,10 +16,8 @@ using Print = std::function<void(const QString& line)>;
 
 // "recent", "fav", "lan", "ab", "group" as the tab's index; -1 for any other name.
 int tabIndexOf(const QString& name);
-// Makes the named tab current as a tap on its button does (the tab model's current tab and the
-// stored "peer-tab-index"). The bar with the buttons is not built yet, so the tab is chosen
-// through the peer tabs' content. The milliseconds to wait for its list, or -1 after
-// "error: no peer tab NAME".
+// Taps the named tab's button in the peer tabs' bar. The milliseconds to wait for its list, or
+// -1 after "error: no peer tab NAME" (no such tab, or its button is hidden).
 int selectPeerTab(const QString& name, const Print& print);
 // "card: TITLE | SECOND LINE | online|offline[ | N tags][ | selected]" for each card the shown
 // view shows, in its order.
@@ -31,5 +29,8 @@ struct CardSpot {
   QPoint at;
 };
 std::optional<CardSpot> cardByTitle(const QString& title);
+// Presses and lets go the address-book tag header's menu button, which opens the tag menu; false
+// after "error: no tag panel" when the address-book tab shows no tag panel.
+bool pressTagsMenu(const Print& print);
 
 }  // namespace peer_tab_steps

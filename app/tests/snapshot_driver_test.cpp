@@ -69,8 +69,8 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
        {{Kind::Update, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s}, {Kind::Permissions, {}}, {Kind::Controls, {}}},
        {}},
       // The peer tab is chosen before the actions, wherever it is given.
-      {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s},
-       {{Kind::PeerTab, u"fav"_s}, {Kind::Click, u"Select"_s}, {Kind::Cards, {}}},
+      {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s, u"--tags-menu"_s},
+       {{Kind::PeerTab, u"fav"_s}, {Kind::Click, u"Select"_s}, {Kind::Cards, {}}, {Kind::TagsMenu, {}}},
        {}},
       {{}, {}, {}},
   };
@@ -400,10 +400,13 @@ TEST_F(SnapshotDriverTest, AMissingControlEndsTheRunWithCodeThree) {
 }
 
 // A page with its own tab list, and a long scrolled column whose last button is out of sight.
-TEST(SnapshotDriverPageTest, TabListEntriesAndAScrolledOutControl) {
+TEST(SnapshotDriverPageTest, TabListEntriesAStatusAndAScrolledOutControl) {
   QWidget page;
   page.setWindowTitle(u"Page"_s);
   auto* row = new QHBoxLayout(&page);
+  auto* count = new QLabel(u"2 Selected"_s);
+  setAccessibleRole(count, QAccessible::StatusBar);
+  row->addWidget(count);
   auto* list = new QWidget;
   marovane::ui::setAccessibleRole(list, QAccessible::PageTabList);
   auto* entries = new QVBoxLayout(list);
@@ -428,6 +431,7 @@ TEST(SnapshotDriverPageTest, TabListEntriesAndAScrolledOutControl) {
   const QStringList lines = controlLines(&page);
   EXPECT_TRUE(lines.contains(u"tab: General"_s)) << joined(lines);
   EXPECT_TRUE(lines.contains(u"tab: About [selected]"_s)) << joined(lines);
+  EXPECT_EQ(lines.last(), u"status: 2 Selected"_s) << joined(lines);
   EXPECT_FALSE(lines.contains(u"control: button Row 29"_s)) << "out of sight";
 
   const std::vector<QWidget*> windows{&page};

@@ -23,8 +23,9 @@ struct SnapshotStep {
     // pulls are done, and awaits it and prints its result, or starts it and goes on.
     AbCall, AbStart,
     // Makes a peer tab current by name ("recent", "fav", "lan", "ab", "group"); always run before
-    // the other steps. Lists the shown peer cards.
-    PeerTab, Cards,
+    // the other steps. Lists the shown peer cards. Presses the address-book tag header's menu
+    // button.
+    PeerTab, Cards, TagsMenu,
     // Starts the main window's update from a download URL as the update card does; shows the
     // permission assistant in the main window.
     Update, Permissions,

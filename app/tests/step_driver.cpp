@@ -283,6 +283,11 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       }
       return std::nullopt;
     }
+    case Kind::TagsMenu:
+      if (!peer_tab_steps::pressTagsMenu(options_.print)) return kExitNoControl;
+      // The menu's entries are listed by a later step once drawn.
+      extraPauseMs_ = options_.menuDrawnMs;
+      return std::nullopt;
     case Kind::Menu:
     case Kind::TabMenu: {
       const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);

@@ -23,6 +23,8 @@ const std::string* accountEnglishText(const std::string& key) {
       {"synced_peer_readded_tip", "A deleted device is still among the recent sessions and will be added back by the sync."},
       {"upgrade_marovane_server_quenby_to_{}_tip", "Please upgrade the account server to version {} or newer."},
       {"logout_tip", "Log out of your account on this computer?"},
+      {"ab_web_console_tip", "Open the web console of the account server"},
+      {"share_warning_tip", "Everyone this address book is shared with can see and use the password."},
   };
   const auto found = texts.find(key);
   return found == texts.end() ? nullptr : &found->second;

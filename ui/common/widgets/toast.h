@@ -25,4 +25,7 @@ QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignmen
 QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment = {},
                   const ColorThemeExtension& colors = ColorThemeExtension::light());
 
+// The same notice in white on red: a failure the user should read.
+QLabel* showErrorToast(QWidget* overlay, const QString& text, const UiClock& clock);
+
 }  // namespace marovane::ui

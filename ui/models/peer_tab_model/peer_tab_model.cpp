@@ -243,6 +243,7 @@ void PeerTabModel::setCurrentTabCachedPeers(QList<Peer> peers) {
     cachedPeers_ = std::move(*pendingCached_);
     pendingCached_.reset();
     if (wasEmpty != cachedPeers_.isEmpty()) Q_EMIT changed();
+    Q_EMIT shownPeersChanged();
   });
 }
 

@@ -97,6 +97,9 @@ class PeerTabModel : public QObject {
 
  Q_SIGNALS:
   void changed();
+  // The shown peers were replaced, whether or not `changed` tells of it: what counts them (the
+  // selection bar's Select All) follows this.
+  void shownPeersChanged();
 
  private:
   void readVisible();

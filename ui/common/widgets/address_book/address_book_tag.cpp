@@ -1,12 +1,14 @@
 #include "common/widgets/address_book/address_book_tag.h"
 
 #include <QGuiApplication>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleHints>
 #include <QTimer>
 
+#include "base/accessible_role.h"
 #include "models/ab_model/base_ab.h"
 
 namespace marovane::ui {
@@ -24,11 +26,14 @@ constexpr int kMaxWidth = 184;
 }  // namespace
 
 AddressBookTag::AddressBookTag(Args args, QWidget* parent) : QWidget(parent), args_(std::move(args)) {
-  setAccessibleName(args_.name);
+  setAccessibleName(label());
+  // A chip is pressed like a button and announced selected or not.
+  setAccessibleRole(this, QAccessible::Button);
+  setAccessibleChecked(this, isSelected());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
-  if (args_.book != nullptr) {
-    connect(args_.book, &BaseAb::selectedTagsChanged, this, qOverload<>(&QWidget::update));
+  if (args_.book != nullptr && !args_.chosen) {
+    connect(args_.book, &BaseAb::selectedTagsChanged, this, &AddressBookTag::refreshSelection);
   }
   longPress_ = new QTimer(this);
   longPress_->setSingleShot(true);
@@ -40,7 +45,13 @@ AddressBookTag::AddressBookTag(Args args, QWidget* parent) : QWidget(parent), ar
 }
 
 bool AddressBookTag::isSelected() const {
+  if (args_.chosen) return args_.chosen(args_.name);
   return args_.book != nullptr && args_.book->selectedTags().contains(args_.name);
+}
+
+void AddressBookTag::refreshSelection() {
+  setAccessibleChecked(this, isSelected());
+  update();
 }
 
 QString AddressBookTag::label() const {
@@ -48,10 +59,12 @@ QString AddressBookTag::label() const {
 }
 
 QSize AddressBookTag::sizeHint() const {
-  const QFontMetrics metrics(font());
+  // Whole pixels beyond the name's real width: a width rounded down would cut the last letter.
+  const QFontMetricsF metrics(font());
   const int dot = args_.name == kUntaggedTag ? 0 : kDot + kDotGap;
-  const int width = std::min(kMaxWidth, 2 * kPaddingX + dot + metrics.horizontalAdvance(label()));
-  return {width, metrics.height() + 2 * kPaddingY};
+  const int text = int(std::ceil(metrics.horizontalAdvance(label())));
+  const int width = std::min(kMaxWidth, 2 * kPaddingX + dot + text);
+  return {width, int(std::ceil(metrics.height())) + 2 * kPaddingY};
 }
 
 void AddressBookTag::paintEvent(QPaintEvent*) {
@@ -73,7 +86,14 @@ void AddressBookTag::paintEvent(QPaintEvent*) {
   const QRect textArea(x, 0, width() - x - kPaddingX, height());
   painter.setPen(selected ? QColor(Qt::white) : palette().color(QPalette::WindowText));
   painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(label(), Qt::ElideRight, textArea.width()));
+                   QFontMetricsF(font()).elidedText(label(), Qt::ElideRight, qreal(textArea.width())));
+}
+
+void AddressBookTag::changeEvent(QEvent* event) {
+  // A font the window's style gives the chip after it was measured: its layout measures it again,
+  // so the name is not cut.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) updateGeometry();
+  QWidget::changeEvent(event);
 }
 
 void AddressBookTag::mousePressEvent(QMouseEvent* event) {

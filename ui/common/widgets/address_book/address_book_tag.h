@@ -27,6 +27,9 @@ class AddressBookTag : public QWidget {
     QString name;
     // The current book, whose selected tags the chip shows; it outlives the chip.
     BaseAb* book = nullptr;
+    // Where a chip shows a choice of its own (a dialog's): whether the tag is chosen, instead of
+    // the book's selection. Its owner repaints the chip when the choice changes.
+    std::function<bool(const QString&)> chosen;
     std::function<void()> onTap;
     bool showActionMenu = false;
     // The tag's colour as 32-bit ARGB.
@@ -43,6 +46,8 @@ class AddressBookTag : public QWidget {
   // Where the last press landed, in global coordinates: the menu's anchor.
   QPoint menuAnchor() const { return anchor_; }
   bool menuAllowed() const { return args_.showActionMenu && args_.name != kUntaggedTag; }
+  // Repaints the chip and tells its state to assistive readers.
+  void refreshSelection();
 
   QSize sizeHint() const override;
 
@@ -52,6 +57,7 @@ class AddressBookTag : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

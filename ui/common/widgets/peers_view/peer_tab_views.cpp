@@ -1,5 +1,7 @@
 #include "common/widgets/peers_view/peer_tab_views.h"
 
+#include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/widgets/peer_card/connect_in_peer_tab.h"
@@ -24,11 +26,16 @@ QString key(std::string_view name) { return QString::fromLatin1(name.data(), sta
 
 }  // namespace
 
-PeerTabViews::PeerTabViews(WindowContext& context, PeerTabHolders holders, QWidget* parent)
-    : QWidget(parent), context_(context), holders_(holders), tabModel_(globalModels(context).peerTab) {
+PeerTabViews::PeerTabViews(WindowContext& context, Setup setup, QWidget* parent)
+    : QWidget(parent), context_(context), setup_(std::move(setup)), tabModel_(globalModels(context).peerTab) {
   setObjectName(QStringLiteral("peerTabViews"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  empty_ = new QWidget(this);
+  empty_->setObjectName(QStringLiteral("noPeerTabShown"));
+  empty_->installEventFilter(this);
+  empty_->hide();
+  layout->addWidget(empty_);
   hideUsername_ = bridge::valueOrLog(context_.platformFFI().ffiBind().mainGetBuildinOption(key(keys::kHideUsernameOnCard)),
                                      QString()) == u"Y";
   connect(&tabModel_, &PeerTabModel::changed, this, [this] { showCurrent(); });
@@ -59,20 +66,22 @@ PeerTabViews::~PeerTabViews() {
 
 PeersView* PeerTabViews::currentView() const { return view_; }
 
+AddressBook* PeerTabViews::addressBook() const { return qobject_cast<AddressBook*>(content_.data()); }
+
 Peers& PeerTabViews::holderOf(PeerTabIndex tab) const {
   switch (tab) {
     case PeerTabIndex::fav:
-      return holders_.fav;
+      return setup_.holders.fav;
     case PeerTabIndex::lan:
-      return holders_.lan;
+      return setup_.holders.lan;
     case PeerTabIndex::ab:
-      return holders_.ab;
+      return setup_.holders.ab;
     case PeerTabIndex::group:
-      return holders_.group;
+      return setup_.holders.group;
     case PeerTabIndex::recent:
       break;
   }
-  return holders_.recent;
+  return setup_.holders.recent;
 }
 
 // The address-book view filters by the current book's selected tags.
@@ -84,24 +93,22 @@ void PeerTabViews::followAddressBookFilter() {
   if (view_ && view_->tab() == PeerTabIndex::ab) view_->rebuild();
 }
 
-void PeerTabViews::selectTab(int index) {
-  if (index < 0 || index >= kPeerTabCount) return;
-  if (index != tabModel_.currentTab()) tabModel_.setCurrentTabCachedPeers({});
-  tabModel_.setCurrentTab(index);
-  bridge::runLogged(context_.platformFFI().ffiBind().setLocalUiOption(key(keys::kPeerTabIndex), QString::number(index)),
-                    "set_local_ui_option");
+bool PeerTabViews::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == empty_ && event->type() == QEvent::MouseButtonPress) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::RightButton) {
+      Q_EMIT tabMenuWanted(press->globalPosition().toPoint());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
-void PeerTabViews::showCurrent() {
-  const auto tab = static_cast<PeerTabIndex>(tabModel_.currentTab());
-  if (shownTab_ == tab && view_) return;
-  delete view_;
-  shownTab_ = tab;
+PeersView* PeerTabViews::makeView(PeerTabIndex tab, QWidget* parent) {
   AbModel& ab = globalModels(context_).ab;
   PeerCardContext card;
   card.tab = tab;
   card.hideUsername = hideUsername_;
-  PlatformFFI& ffi = context_.platformFFI();
   PeersViewEnvironment environment = PeersViewEnvironment::of(context_);
   card.translate = environment.translate;
   card.tagColor = [&ab](const QString& tag) { return QColor::fromRgba(ab.getCurrentAbTagColor(tag)); };
@@ -125,10 +132,45 @@ void PeerTabViews::showCurrent() {
   setup.openMenu = [this, tab](const Peer& peer, QPoint at) {
     if (openCardMenu) openCardMenu(tab, peer, at);
   };
-  view_ = new PeersView(std::move(setup), this);
-  layout()->addWidget(view_);
+  auto* view = new PeersView(std::move(setup), parent);
+  view_ = view;
+  return view;
+}
+
+void PeerTabViews::showCurrent() {
+  const QList<int> shown = tabModel_.visibleEnabledOrderedIndexs();
+  if (shown.isEmpty()) {
+    delete content_;
+    shownTab_.reset();
+    empty_->show();
+    return;
+  }
+  empty_->hide();
+  auto tab = static_cast<PeerTabIndex>(tabModel_.currentTab());
+  if (!shown.contains(tabModel_.currentTab())) {
+    logger()->debug("should not happen! currentTab not in visibleIndexs");
+    QTimer::singleShot(0, this, [this, first = shown.first()] { tabModel_.setCurrentTab(first); });
+    tab = PeerTabIndex::recent;
+  }
+  if (shownTab_ == tab && content_) return;
+  delete content_;
+  shownTab_ = tab;
+  if (tab == PeerTabIndex::ab) {
+    AddressBookSetup book = setup_.addressBook;
+    book.makePeersView = [this](QWidget* parent) -> QWidget* { return makeView(PeerTabIndex::ab, parent); };
+    content_ = new AddressBook(context_, std::move(book), this);
+  } else if (tab == PeerTabIndex::group && setup_.groupPanel) {
+    content_ = setup_.groupPanel(this);
+  } else {
+    content_ = makeView(tab, this);
+  }
+  if (content_) layout()->addWidget(content_);
+  loadList(tab);
+}
+
+void PeerTabViews::loadList(PeerTabIndex tab) {
   // Each showing of a tab asks the core for its list afresh.
-  bridge::MarovaneImpl& core = ffi.ffiBind();
+  bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
   switch (tab) {
     case PeerTabIndex::recent:
       bridge::runLogged(core.mainLoadRecentPeers(), "main_load_recent_peers");

@@ -24,11 +24,13 @@
 #include "common/widgets/autocomplete/all_peers_loader.h"
 #include "common/widgets/autocomplete/autocomplete_peer_tile.h"
 #include "common/widgets/autocomplete/autocomplete_peers.h"
+#include "common/widgets/peer_tab_page/peer_tab_page.h"
 #include "common/widgets/peers_view/peer_tab_views.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/connection_page/connection_page_state.h"
 #include "desktop/pages/connection_page/online_status_widget.h"
 #include "desktop/pages/connection_page/peer_card_menu.h"
+#include "desktop/widgets/menu/item_menu.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
@@ -128,20 +130,23 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   cardRow->addStretch(1);
   column->addLayout(cardRow);
   column->addWidget(divider(this));
-  // The peer tabs' pane: the current tab's cards.
+  // The peer tabs' pane: their bar and the current tab's cards.
   auto* peerTabs = new QWidget(this);
   peerTabs->setObjectName(QStringLiteral("peerTabsPane"));
   auto* peerTabsLayout = new QVBoxLayout(peerTabs);
   peerTabsLayout->setContentsMargins(22, 12, 10, 0);
   GlobalModels& models = globalModels(context);
-  peerTabViews_ = new PeerTabViews(context,
-                                   {global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                                    models.ab.peersModel(), models.group.peersModel()},
-                                   peerTabs);
-  peerTabViews_->openCardMenu = [this](PeerTabIndex tab, const Peer& peer, QPoint at) {
-    showPeerCardMenu(context_, peerTabViews_, tab, peer, at);
+  PeerTabPageSetup tabs{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
+                         models.ab.peersModel(), models.group.peersModel()},
+                        popupMenuShower(context.clock()),
+                        systemOpenUrl(),
+                        {},
+                        {}};
+  tabs.openCardMenu = [this](PeerTabIndex tab, const Peer& peer, QPoint at) {
+    showPeerCardMenu(context_, peerTabPage_->views(), tab, peer, at);
   };
-  peerTabsLayout->addWidget(peerTabViews_);
+  peerTabPage_ = new PeerTabPage(context, std::move(tabs), peerTabs);
+  peerTabsLayout->addWidget(peerTabPage_);
   column->addWidget(peerTabs, 1);
   if (!bridge::valueOrLog(core.isOutgoingOnly(), false)) {
     column->addWidget(divider(this));
@@ -173,6 +178,8 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
 ConnectionPage::~ConnectionPage() { state_->dispose(); }
 
 bool ConnectionPage::suggestionsVisible() const { return panel_->isVisible(); }
+
+PeerTabViews* ConnectionPage::peerTabViews() const { return peerTabPage_->views(); }
 
 bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == idField_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {

@@ -18,6 +18,7 @@ namespace marovane::ui {
 
 class ConnectionPageState;
 class OnlineStatusWidget;
+class PeerTabPage;
 class PeerTabViews;
 class WindowContext;
 
@@ -39,8 +40,9 @@ class ConnectionPage : public QWidget {
   // The suggestions shown now; empty while the panel is hidden.
   const QList<Peer>& shownSuggestions() const { return shown_; }
   bool suggestionsVisible() const;
-  // The peer tabs' content: the current tab's cards.
-  PeerTabViews* peerTabViews() const { return peerTabViews_; }
+  // The peer tabs: their bar and the current tab's content.
+  PeerTabPage* peerTabPage() const { return peerTabPage_; }
+  PeerTabViews* peerTabViews() const;
   // Opens the options menu at a point of the page.
   QMenu* openOptionsMenu(const QPoint& at);
 
@@ -67,7 +69,7 @@ class ConnectionPage : public QWidget {
   QFrame* panel_ = nullptr;
   QScrollArea* panelList_ = nullptr;
   QList<Peer> shown_;
-  PeerTabViews* peerTabViews_ = nullptr;
+  PeerTabPage* peerTabPage_ = nullptr;
 };
 
 }  // namespace marovane::ui

@@ -11,6 +11,7 @@
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/connection_page/connection_page_state.h"
 #include "desktop/pages/connection_page/peer_card_menu.h"
+#include "common/widgets/peer_tab_page/peer_tab_page.h"
 #include "common/widgets/peers_view/peer_tab_views.h"
 #include "common/widgets/peers_view/peers_view.h"
 #include "common/widgets/peers_view/shown_peers_model.h"
@@ -92,7 +93,7 @@ TEST_F(ConnectionPageTest, ThePeerTabsPaneShowsTheCurrentTabsCardsAndStoresATapp
   EXPECT_EQ(tabs->currentView()->tab(), PeerTabIndex::recent);
   EXPECT_EQ(tabs->currentView()->shownModel().rowCount(), 2);
 
-  tabs->selectTab(1);
+  page->peerTabPage()->tapTab(1);
   ASSERT_NE(tabs->currentView(), nullptr);
   EXPECT_EQ(tabs->currentView()->tab(), PeerTabIndex::fav);
   ASSERT_TRUE(pumpUntil([] { return !journalCalls("main_load_fav_peers").empty(); }));

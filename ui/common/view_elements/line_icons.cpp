@@ -1,0 +1,291 @@
+#include "common/view_elements/line_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+
+namespace marovane::ui {
+
+namespace {
+
+// Every icon is drawn on a 24 × 24 grid; strokes are 2 units wide.
+constexpr qreal kGrid = 24.0;
+constexpr qreal kStroke = 2.0;
+
+QPainterPath star(QPointF centre, qreal outer, qreal inner) {
+  QPainterPath path;
+  for (int i = 0; i < 10; ++i) {
+    const qreal radius = i % 2 == 0 ? outer : inner;
+    const qreal angle = qDegreesToRadians(-90.0 + 36.0 * i);
+    const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+    if (i == 0) {
+      path.moveTo(point);
+    } else {
+      path.lineTo(point);
+    }
+  }
+  path.closeSubpath();
+  return path;
+}
+
+void drawClock(QPainter& p, const QColor& c) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawEllipse(QRectF(2, 2, 20, 20));
+  QPen hands(Qt::white, kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(hands);
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(12, 6.5), QPointF(12, 12), QPointF(16, 14.5)}));
+}
+
+void drawCompass(QPainter& p, const QColor& c) {
+  p.drawEllipse(QRectF(3, 3, 18, 18));
+  QPainterPath needle;
+  needle.moveTo(16, 8);
+  needle.lineTo(13.4, 13.4);
+  needle.lineTo(8, 16);
+  needle.lineTo(10.6, 10.6);
+  needle.closeSubpath();
+  p.fillPath(needle, c);
+}
+
+void drawAddressBook(QPainter& p, const QColor& c) {
+  p.drawRoundedRect(QRectF(5, 3, 15, 18), 2, 2);
+  // The rings of the spine and a card's person.
+  for (qreal y : {7.0, 12.0, 17.0}) p.drawLine(QPointF(3, y), QPointF(7, y));
+  p.setBrush(c);
+  p.drawEllipse(QRectF(11, 7.5, 4, 4));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath shoulders;
+  shoulders.moveTo(9.5, 17);
+  shoulders.quadTo(13, 12.5, 16.5, 17);
+  p.drawPath(shoulders);
+}
+
+void drawDeviceGroup(QPainter& p) {
+  // Two screens, one in front of the other, on a stand.
+  p.drawRoundedRect(QRectF(7, 3, 14, 10), 1.5, 1.5);
+  p.drawRoundedRect(QRectF(3, 8, 13, 9), 1.5, 1.5);
+  p.drawLine(QPointF(9.5, 17), QPointF(9.5, 20.5));
+  p.drawLine(QPointF(6, 20.5), QPointF(13, 20.5));
+}
+
+void drawHelp(QPainter& p, const QColor& c) {
+  p.drawEllipse(QRectF(3, 3, 18, 18));
+  QPainterPath hook;
+  hook.moveTo(9.5, 9.5);
+  hook.cubicTo(9.5, 6.5, 14.5, 6.5, 14.5, 9.5);
+  hook.cubicTo(14.5, 11.5, 12, 11.5, 12, 14);
+  p.drawPath(hook);
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawEllipse(QPointF(12, 17), 1.2, 1.2);
+}
+
+void drawSelectAll(QPainter& p) {
+  p.drawRoundedRect(QRectF(7, 7, 14, 14), 2, 2);
+  p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(3, 3), QPointF(17, 3)}));
+  p.drawPolyline(QPolygonF({QPointF(10.5, 14), QPointF(13, 16.5), QPointF(17.5, 11.5)}));
+}
+
+void drawDeleteBin(QPainter& p) {
+  p.drawLine(QPointF(4, 6), QPointF(20, 6));
+  p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(9, 3.5), QPointF(15, 3.5), QPointF(15, 6)}));
+  QPainterPath bin;
+  bin.moveTo(6, 6);
+  bin.lineTo(7, 20.5);
+  bin.lineTo(17, 20.5);
+  bin.lineTo(18, 6);
+  p.drawPath(bin);
+  p.drawLine(QPointF(10, 10), QPointF(10, 17));
+  p.drawLine(QPointF(14, 10), QPointF(14, 17));
+}
+
+void drawTag(QPainter& p, const QColor& c) {
+  QPainterPath tag;
+  tag.moveTo(3, 3);
+  tag.lineTo(12, 3);
+  tag.lineTo(21, 12);
+  tag.lineTo(12, 21);
+  tag.lineTo(3, 12);
+  tag.closeSubpath();
+  p.drawPath(tag);
+  p.setBrush(c);
+  p.drawEllipse(QPointF(7.5, 7.5), 1.5, 1.5);
+}
+
+void drawOpenInNew(QPainter& p) {
+  p.drawPolyline(QPolygonF({QPointF(11, 4), QPointF(4, 4), QPointF(4, 20), QPointF(20, 20), QPointF(20, 13)}));
+  p.drawLine(QPointF(11, 13), QPointF(20, 4));
+  p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(20, 4), QPointF(20, 10)}));
+}
+
+void drawCloudOff(QPainter& p) {
+  QPainterPath cloud;
+  cloud.moveTo(7, 19);
+  cloud.cubicTo(2, 19, 2, 12, 6.5, 11.5);
+  cloud.cubicTo(7.5, 5, 16.5, 5, 17.5, 10.5);
+  cloud.cubicTo(22.5, 11, 22.5, 19, 17, 19);
+  cloud.closeSubpath();
+  p.drawPath(cloud);
+  p.drawLine(QPointF(3, 3), QPointF(21, 21));
+}
+
+void drawVisibility(QPainter& p) {
+  QPainterPath eye;
+  eye.moveTo(2, 12);
+  eye.quadTo(12, 2, 22, 12);
+  eye.quadTo(12, 22, 2, 12);
+  p.drawPath(eye);
+  p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+}
+
+void drawEdit(QPainter& p) {
+  QPainterPath pencil;
+  pencil.moveTo(4, 20);
+  pencil.lineTo(5, 15.5);
+  pencil.lineTo(16, 4.5);
+  pencil.lineTo(19.5, 8);
+  pencil.lineTo(8.5, 19);
+  pencil.closeSubpath();
+  p.drawPath(pencil);
+  p.drawLine(QPointF(13.5, 7), QPointF(17, 10.5));
+}
+
+void drawSecurity(QPainter& p) {
+  QPainterPath shield;
+  shield.moveTo(12, 2.5);
+  shield.lineTo(20, 5.5);
+  shield.lineTo(20, 11);
+  shield.cubicTo(20, 16, 16.5, 19.5, 12, 21.5);
+  shield.cubicTo(7.5, 19.5, 4, 16, 4, 11);
+  shield.lineTo(4, 5.5);
+  shield.closeSubpath();
+  p.drawPath(shield);
+  p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5)}));
+}
+
+void drawPerson(QPainter& p) {
+  p.drawEllipse(QRectF(8, 3, 8, 8));
+  QPainterPath body;
+  body.moveTo(4, 21);
+  body.cubicTo(4, 14, 20, 14, 20, 21);
+  p.drawPath(body);
+}
+
+void drawInfo(QPainter& p, const QColor& c) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawEllipse(QRectF(2, 2, 20, 20));
+  p.setPen(QPen(Qt::white, kStroke, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(12, 11), QPointF(12, 17));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(12, 7.5), 1.3, 1.3);
+}
+
+void drawKey(QPainter& p) {
+  p.drawEllipse(QRectF(3, 8, 8, 8));
+  p.drawLine(QPointF(11, 12), QPointF(21, 12));
+  p.drawLine(QPointF(17, 12), QPointF(17, 15.5));
+  p.drawLine(QPointF(20, 12), QPointF(20, 15));
+}
+
+}  // namespace
+
+void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color) {
+  const qreal side = std::min(box.width(), box.height());
+  if (side <= 0) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+  painter.scale(side / kGrid, side / kGrid);
+  painter.setPen(QPen(color, kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::NoBrush);
+  switch (icon) {
+    case LineIcon::clock:
+      drawClock(painter, color);
+      break;
+    case LineIcon::star:
+      painter.drawPath(star(QPointF(12, 12.8), 10, 4.2));
+      break;
+    case LineIcon::compass:
+      drawCompass(painter, color);
+      break;
+    case LineIcon::addressBook:
+      drawAddressBook(painter, color);
+      break;
+    case LineIcon::deviceGroup:
+      drawDeviceGroup(painter);
+      break;
+    case LineIcon::help:
+      drawHelp(painter, color);
+      break;
+    case LineIcon::checkboxOutline:
+      painter.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+      break;
+    case LineIcon::selectAll:
+      drawSelectAll(painter);
+      break;
+    case LineIcon::clear:
+      painter.drawLine(QPointF(6, 6), QPointF(18, 18));
+      painter.drawLine(QPointF(18, 6), QPointF(6, 18));
+      break;
+    case LineIcon::done:
+      painter.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(9.5, 17), QPointF(19, 7)}));
+      break;
+    case LineIcon::deleteBin:
+      drawDeleteBin(painter);
+      break;
+    case LineIcon::tag:
+      drawTag(painter, color);
+      break;
+    case LineIcon::openInNew:
+      drawOpenInNew(painter);
+      break;
+    case LineIcon::cloudOff:
+      drawCloudOff(painter);
+      break;
+    case LineIcon::visibility:
+      drawVisibility(painter);
+      break;
+    case LineIcon::edit:
+      drawEdit(painter);
+      break;
+    case LineIcon::security:
+      drawSecurity(painter);
+      break;
+    case LineIcon::person:
+      drawPerson(painter);
+      break;
+    case LineIcon::info:
+      drawInfo(painter, color);
+      break;
+    case LineIcon::key:
+      drawKey(painter);
+      break;
+  }
+  painter.restore();
+}
+
+QPixmap lineIconPixmap(LineIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
+  const int pixels = std::max(1, qRound(size * devicePixelRatio));
+  QPixmap pixmap(pixels, pixels);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    paintLineIcon(painter, icon, QRectF(0, 0, pixels, pixels), color);
+  }
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
+}
+
+QIcon lineIcon(LineIcon icon, const QColor& color, int size) {
+  QIcon result;
+  result.addPixmap(lineIconPixmap(icon, color, size, 1.0));
+  result.addPixmap(lineIconPixmap(icon, color, size, 2.0));
+  return result;
+}
+
+}  // namespace marovane::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+
+class QPainter;
+
+namespace marovane::ui {
+
+// The small one-colour icons of the peer tabs' bar and the address-book panel, drawn by the
+// program itself so that they follow the theme's colours at any size.
+enum class LineIcon {
+  clock,            // filled: the recent sessions
+  star,             // the favourites
+  compass,          // the discovered peers
+  addressBook,      // an address book
+  deviceGroup,      // the accessible devices
+  help,             // a question mark in a circle
+  checkboxOutline,  // an empty box: multi-selection
+  selectAll,        // stacked boxes with a tick
+  clear,            // a cross
+  done,             // a tick
+  deleteBin,        // a waste bin
+  tag,              // a price tag
+  openInNew,        // a box with an arrow leaving it
+  cloudOff,         // a struck-through cloud: the personal book
+  visibility,       // an eye: read only
+  edit,             // a pencil: read and write
+  security,         // a shield: full control
+  person,           // a head and shoulders: the owner
+  info,             // an "i" in a filled circle
+  key,              // a key: a shared password
+};
+
+// Draws the icon to fill `box` (kept square, centred) in `color`.
+void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color);
+// The icon at size × size logical pixels for the given pixel ratio.
+QPixmap lineIconPixmap(LineIcon icon, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+QIcon lineIcon(LineIcon icon, const QColor& color, int size);
+
+}  // namespace marovane::ui
