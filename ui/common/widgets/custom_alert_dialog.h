@@ -29,6 +29,10 @@ class CustomAlertDialog : public QFrame {
  public:
   explicit CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent = nullptr);
 
+  // A control inside a dialog that gives Enter and Escape a meaning of its own (a multi-line
+  // note) gets them before the dialog, which then never sees them from it.
+  static void keepEnterAndEscape(QWidget* control);
+
   bool tabPressed() const { return tabPressed_; }
   QWidget* contentWidget() const { return content_; }
   const std::vector<QWidget*>& actions() const { return actions_; }

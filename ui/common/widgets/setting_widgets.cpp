@@ -121,6 +121,8 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
       quality_(0),
       fps_(0),
       more_(false),
+      onQuality_(options.onQuality),
+      onFps_(options.onFps),
       qualityDebouncer_(clock, kQuietPeriod, 0, [callback = options.onQuality](int value) {
         if (callback) callback(value);
       }),
@@ -180,6 +182,13 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
       fpsDebouncer_.setValue(fps_);
     });
   }
+}
+
+CustomImageQualityWidget::~CustomImageQualityWidget() { flush(); }
+
+void CustomImageQualityWidget::flush() {
+  if (const std::optional<int> quality = qualityDebouncer_.takePending(); quality && onQuality_) onQuality_(*quality);
+  if (const std::optional<int> fps = fpsDebouncer_.takePending(); fps && onFps_) onFps_(*fps);
 }
 
 void CustomImageQualityWidget::configureQualitySlider() {

@@ -39,4 +39,11 @@ QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, T
   return toast;
 }
 
+QLabel* showErrorToast(QWidget* overlay, const QString& text, const UiClock& clock) {
+  ColorThemeExtension red = ColorThemeExtension::light();
+  red.toastBg = QColor(0xD3, 0x2F, 0x2F);
+  red.toastText = QColor(Qt::white);
+  return showToast(overlay, text, clock, {}, red);
+}
+
 }  // namespace marovane::ui

@@ -10,17 +10,6 @@
 
 namespace marovane::ui {
 
-namespace {
-
-void showErrorToast(QWidget* overlay, const QString& text, const UiClock& clock) {
-  ColorThemeExtension red = ColorThemeExtension::light();
-  red.toastBg = QColor(0xD3, 0x2F, 0x2F);
-  red.toastText = QColor(Qt::white);
-  showToast(overlay, text, clock, {}, red);
-}
-
-}  // namespace
-
 std::optional<LoginServices> loginServices(WindowContext& context) {
   auto* dialogs = context.services().find<OverlayDialogManager>();
   if (dialogs == nullptr) return std::nullopt;
