@@ -12,14 +12,18 @@
 
 namespace marovane::ui::testing {
 
-void useStandinPeer(const QString& folder, const nlohmann::ordered_json& peer) {
+void useStandinConfiguration(const QString& folder, const nlohmann::ordered_json& configuration) {
   const QString path = QDir(folder).filePath(QStringLiteral("standin.json"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
+  file.write(QByteArray::fromStdString(configuration.dump()));
   file.close();
   qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
   mvtest_restart_core();
+}
+
+void useStandinPeer(const QString& folder, const nlohmann::ordered_json& peer) {
+  useStandinConfiguration(folder, nlohmann::ordered_json{{"peer", peer}});
 }
 
 std::vector<CustomAlertDialog*> shownDialogs(const QWidget& overlay) {

@@ -19,8 +19,10 @@ class CustomAlertDialog;
 
 namespace marovane::ui::testing {
 
-// The stand-in core's synthetic peer for the sessions started from now on (the "peer" member of
-// its configuration, written into `folder`); the core restarts to read it.
+// The stand-in core's configuration (its form: libmarovane/src/behaviours/test_configuration.h),
+// written into `folder`; the core restarts to read it.
+void useStandinConfiguration(const QString& folder, const nlohmann::ordered_json& configuration);
+// Its synthetic peer for the sessions started from now on (the "peer" member alone).
 void useStandinPeer(const QString& folder, const nlohmann::ordered_json& peer);
 
 // The dialogs shown over a widget, oldest first.

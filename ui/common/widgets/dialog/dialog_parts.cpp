@@ -3,13 +3,49 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 
 #include "base/accessible_role.h"
 #include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog_button.h"
 
 namespace marovane::ui::dialog_parts {
+
+namespace {
+
+// A check box whose box is drawn in full, with a tick when it is on: the app's style sheet
+// rounds the indicator's corners and leaves it without a border of its own.
+class DialogCheckBox : public QCheckBox {
+ public:
+  explicit DialogCheckBox(const QString& text) : QCheckBox(text) {
+    setStyleSheet(QStringLiteral("QCheckBox{spacing:8px;}"
+                                 "QCheckBox::indicator{width:16px;height:16px;border:1px solid #6B7B76;"
+                                 "border-radius:4px;background:white;}"
+                                 "QCheckBox::indicator:checked{background:#007459;border-color:#007459;}"
+                                 "QCheckBox::indicator:disabled{background:#EEEEEE;border-color:#BDBDBD;}"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QCheckBox::paintEvent(event);
+    if (!isChecked()) return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double w = box.width();
+    const double h = box.height();
+    painter.drawPolyline(QPolygonF{QPointF(box.left() + w * 0.25, box.top() + h * 0.52),
+                                   QPointF(box.left() + w * 0.43, box.top() + h * 0.7),
+                                   QPointF(box.left() + w * 0.76, box.top() + h * 0.32)});
+  }
+};
+
+}  // namespace
 
 QColor errorColour() { return QColor(0xD3, 0x2F, 0x2F); }
 
@@ -62,7 +98,7 @@ void setErrorLine(QLabel* line, const QString& text) {
 }
 
 QCheckBox* checkRow(const QString& text, bool checked) {
-  auto* box = new QCheckBox(text);
+  auto* box = new DialogCheckBox(text);
   box->setChecked(checked);
   box->setCursor(Qt::PointingHandCursor);
   return box;

@@ -40,7 +40,11 @@ NoteTextField::NoteTextField(const TranslateText& translate, std::function<void(
   limitLength();
 }
 
-void NoteTextField::setText(const QString& text) { editor_->setPlainText(text.left(kMaxLength)); }
+void NoteTextField::setText(const QString& text) {
+  editor_->setPlainText(text.left(kMaxLength));
+  // A note taken up again goes on where it ended.
+  editor_->moveCursor(QTextCursor::End);
+}
 
 void NoteTextField::limitLength() {
   const QString text = editor_->toPlainText();
