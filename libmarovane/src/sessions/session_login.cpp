@@ -117,7 +117,9 @@ void defineSessionLogin() {
     return nullptr;
   });
   define<Op::session_send2fa>([](const auto& args) -> Json {
-    if (!stepsOf(args.sessionId).secondFactor) return nullptr;
+    // The code is the answer only once the password and the account were given.
+    const LoginSteps owed = stepsOf(args.sessionId);
+    if (!owed.secondFactor || owed.password || owed.osLogin) return nullptr;
     if (args.code != testConfiguration()->peer.twoFactorCode) {
       postSessionEvent(args.sessionId, messageBox("input-2fa", "Wrong 2FA Code", ""));
       return nullptr;
