@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/options/option_helpers.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "consts/option_keys.h"
 #include "consts/ui_option_keys.h"
 #include "generated_bridge/bridge_result.h"
@@ -153,8 +154,7 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
   qualityRow->addWidget(qualityText_);
   qualityRow->addWidget(new QLabel(translate(QStringLiteral("Bitrate"))));
   if (options.showMoreQuality) {
-    moreBox_ = new QCheckBox(translate(QStringLiteral("More")));
-    moreBox_->setChecked(more_);
+    moreBox_ = dialog_parts::checkRow(translate(QStringLiteral("More")), more_);
     connect(moreBox_, &QCheckBox::toggled, this, &CustomImageQualityWidget::setMore);
     qualityRow->addWidget(moreBox_);
   }
