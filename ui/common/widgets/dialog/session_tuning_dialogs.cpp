@@ -2,7 +2,9 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
@@ -163,6 +165,9 @@ void trackpadSpeedDialog(std::shared_ptr<SessionDialogHost> session) {
     auto* control = new TrackpadSpeedWidget(std::make_shared<int>(initial), clock,
                                             {.onText = [state](const QString& text) { state->lastText = text; },
                                              .onSubmit = [submit](const QString& text) { (*submit)(text); }});
+    const QString name = translate(QStringLiteral("Trackpad speed"));
+    control->slider()->setAccessibleName(name);
+    control->field()->setAccessibleName(name);
     auto cancel = [close, state] {
       if (!state->saving) close(false);
     };
