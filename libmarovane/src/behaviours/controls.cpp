@@ -25,6 +25,9 @@ extern "C" void mvtest_restart_core(void) {
   TerminalShells::instance().clear();
   PortForwards::instance().clear();
   PostWorker::instance().waitIdle();
+  // A change of ID writes the configuration from a thread of its own: it ends before the
+  // configuration's state is reset under it.
+  forgetSecuritySettings();
   vqx::config::reset_process_state_for_tests();
   vqx::config::reset_local_config_for_tests();
   vqx::config::reset_temporary_password_for_tests();
@@ -34,7 +37,6 @@ extern "C" void mvtest_restart_core(void) {
   forgetTestConfiguration();
   forgetHomeState();
   forgetIncomingConnections();
-  forgetSecuritySettings();
   UpdateDownloads::instance().forget();
   guardTestHome();
 }

@@ -2,6 +2,7 @@
 // the session's audit query finds, the note as it arrives with the account's token, a server
 // that never answers, and a note whose dialog and session are gone before the answer.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +75,18 @@ class AuditNoteServerTest : public SessionDialogsTest {
   bool until(const std::function<bool()>& condition) {
     return pumpUntil(condition, 10s, [this] { clock.advance(100ms); });
   }
+  // The window's time goes as fast as real time: a limit on it holds for the real request to the
+  // server, however slow the machine.
+  bool untilInRealTime(const std::function<bool()>& condition) {
+    QElapsedTimer real;
+    real.start();
+    std::int64_t moved = 0;
+    return pumpUntil(condition, 10s, [&] {
+      const std::int64_t now = real.elapsed();
+      clock.advance(std::chrono::milliseconds(now - moved));
+      moved = now;
+    });
+  }
   // The note dialog with the text typed into it, Enter between its two lines.
   std::shared_ptr<Outcome<bool>> noteTyped() {
     auto answer = settle(showConnEndAuditDialogCloseCanceled(ffi));
@@ -99,7 +112,7 @@ TEST_F(AuditNoteServerTest, TheNoteArrivesAsTypedWithTheAccountsToken) {
   vqx::config::testing::LogCapture log({"App::audit_note"});
   auto answer = noteTyped();
   ASSERT_TRUE(press(u"OK"_s));
-  ASSERT_TRUE(until([&] { return answer->done; }));
+  ASSERT_TRUE(untilInRealTime([&] { return answer->done; }));
   EXPECT_EQ(answer->value, std::optional<bool>(false));
   EXPECT_EQ(callsOf("main_http_request").back()["method"], "put");
   // A refused token would have been answered 401.

@@ -162,8 +162,8 @@ TEST_F(SecurityDialogsTest, TheCoresRefusalStaysUnderTheFieldAndAnImmediateSucce
   // The stand-in's own job: its status may already be final at the first answer.
   field->lineEdit()->setText(u"abc_def1"_s);
   press(u"OK"_s);
-  for (int i = 0; i < 50 && !dialogs.tags().isEmpty(); ++i) settleFor(100ms);
-  EXPECT_TRUE(dialogs.tags().isEmpty());
+  // The job runs on a thread of the stand-in: the polls go on until it has ended.
+  EXPECT_TRUE(pumpUntil([&] { return dialogs.tags().isEmpty(); }, 10s, [&] { settleFor(100ms); }));
   auto id = settle(bridge.mainGetMyId());
   settleFor(0ms);
   EXPECT_EQ(id->value.value_or(QString()), u"abc_def1"_s);
