@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "common/widgets/custom_alert_dialog.h"
-#include "common/widgets/dialog/ab_dialog_parts.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 
@@ -266,10 +266,10 @@ QCoro::Task<QColor> colorPickerDialog(OverlayDialogManager& dialogs, QColor star
     auto* cancelButton = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true});
     auto* okButton = dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok});
     return new CustomAlertDialog(
-        {.title = ab_dialog_parts::iconTitle(std::nullopt, translate(QStringLiteral("Change Color"))),
+        {.title = dialog_parts::title(translate(QStringLiteral("Change Color"))),
          .content = content,
          .actions = std::vector<QWidget*>{cancelButton, okButton},
-         .maxContentWidth = ab_dialog_parts::kDialogWidth,
+         .maxContentWidth = dialog_parts::kDialogWidth,
          .onSubmit = ok,
          .onCancel = cancel,
          .dark = dark});

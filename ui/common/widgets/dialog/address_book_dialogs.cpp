@@ -16,7 +16,8 @@
 #include "common/widgets/address_book/address_book_tag.h"
 #include "common/widgets/combo_box.h"
 #include "common/widgets/custom_alert_dialog.h"
-#include "common/widgets/dialog/ab_dialog_parts.h"
+#include "common/widgets/dialog/address_book_fields.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/toast.h"
@@ -32,9 +33,12 @@ namespace {
 
 auto logger() { return vqx::log::get("App::address_book_dialogs"); }
 
-using ab_dialog_parts::busyBar;
-using ab_dialog_parts::iconTitle;
-using ab_dialog_parts::kDialogWidth;
+using dialog_parts::busyBar;
+using dialog_parts::DialogWork;
+
+const QColor kTitleInk(0x20, 0x46, 0x3B);
+
+QIcon titleIcon(LineIcon icon, const QColor& colour = kTitleInk) { return lineIcon(icon, colour, 22); }
 
 }  // namespace
 
@@ -88,28 +92,22 @@ void editAbTagDialog(const AddressBookDialogServices& services, QStringList chos
       wrap->addWidget(chip);
     }
     column->addWidget(chips);
-    QProgressBar* busy = busyBar(content);
+    QProgressBar* busy = busyBar();
     column->addWidget(busy);
-    QPointer<QProgressBar> busyHeld(busy);
-    auto running = std::make_shared<bool>(false);
+    auto work = DialogWork::showing(busy);
     auto ok = [=] {
-      if (*running) return;
-      *running = true;
-      if (busyHeld) busyHeld->show();
-      [](std::function<QCoro::Task<void>(QStringList)> action, QStringList names, DialogClose<bool> done) -> QCoro::Task<void> {
-        if (action) co_await action(std::move(names));
-        done(true);
-      }(submit, *choice, close);
+      work->start(
+          [submit, names = *choice, close]() -> QCoro::Task<void> {
+            if (submit) co_await submit(names);
+            close(true);
+          },
+          "edit tags");
     };
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* okButton = dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok});
-    return new CustomAlertDialog({.title = iconTitle(std::nullopt, translate(QStringLiteral("Edit Tag"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, okButton},
-                                  .maxContentWidth = kDialogWidth,
-                                  .onSubmit = ok,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Edit Tag"))),
+                                         .content = content,
+                                         .onOk = ok,
+                                         .onCancel = [close] { close(false); }});
   });
   (void)future;
 }
@@ -181,46 +179,31 @@ QCoro::Task<void> addPeersToAbDialog(AddressBookDialogServices services, QList<P
                        if (const auto at = labels.indexOf(text); at >= 0) books->pick(int(at));
                      });
     column->addWidget(books);
-    QProgressBar* busy = busyBar(content);
+    QProgressBar* busy = busyBar();
     column->addWidget(busy);
     QPointer<ComboBox> field(books);
-    QPointer<QProgressBar> busyHeld(busy);
-    auto running = std::make_shared<bool>(false);
+    auto work = DialogWork::showing(busy);
     auto ok = [=] {
-      if (*running || !field) return;
+      if (work->running() || !field) return;
       const QString typed = field->currentText();
       if (typed != services.ab.translatedName(*picked)) {
         if (services.showErrorToast) services.showErrorToast(QStringLiteral("illegal address book name: ") + typed);
         return;
       }
-      *running = true;
-      if (busyHeld) busyHeld->show();
-      [](AddressBookDialogServices on, QList<Peer> adding, QString book, DialogClose<bool> done, QPointer<QProgressBar> bar,
-         std::shared_ptr<bool> flag) -> QCoro::Task<void> {
-        const bool added = co_await addToBook(on, std::move(adding), std::move(book));
-        *flag = false;
-        if (added) {
-          done(true);
-        } else if (bar) {
-          // The dialog stays for another choice.
-          bar->hide();
-        }
-      }(services, peers, *picked, close, busyHeld, running);
+      work->start(
+          [services, peers, book = *picked, close]() -> QCoro::Task<void> {
+            // A refused book leaves the dialog for another choice.
+            if (co_await addToBook(services, peers, book)) close(true);
+          },
+          "add to address book");
     };
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), translate,
-                                {.onPressed = [close] { close(false); },
-                                 .icon = lineIcon(LineIcon::clear, QColor(0x20, 0x46, 0x3B), 16),
-                                 .isOutline = true});
-    auto* okButton =
-        dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = lineIcon(LineIcon::done, Qt::white, 16)});
-    return new CustomAlertDialog(
-        {.title = iconTitle(LineIcon::addressBook, translate(QStringLiteral("Add to address book"))),
-         .content = content,
-         .actions = std::vector<QWidget*>{cancel, okButton},
-         .maxContentWidth = kDialogWidth,
-         .onSubmit = ok,
-         .onCancel = [close] { close(false); },
-         .dark = services.dark});
+    return dialog_parts::okCancelDialog(translate, services.dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Add to address book")),
+                                                                      {.icon = titleIcon(LineIcon::addressBook)}),
+                                         .content = content,
+                                         .onOk = ok,
+                                         .onCancel = [close] { close(false); },
+                                         .icons = true});
   });
   try {
     co_await future;
@@ -234,30 +217,24 @@ void deleteConfirmDialog(const AddressBookDialogServices& services, std::functio
   const TranslateText translate = services.translate;
   const bool dark = services.dark;
   auto future = services.dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
-    auto running = std::make_shared<bool>(false);
+    auto work = DialogWork::showing(nullptr);
     auto ok = [=] {
-      if (*running) return;
-      *running = true;
-      [](std::function<QCoro::Task<void>()> action, DialogClose<bool> done) -> QCoro::Task<void> {
-        if (action) co_await action();
-        done(true);
-      }(submit, close);
+      work->start(
+          [submit, close]() -> QCoro::Task<void> {
+            if (submit) co_await submit();
+            close(true);
+          },
+          "delete");
     };
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), translate,
-                                {.onPressed = [close] { close(false); },
-                                 .icon = lineIcon(LineIcon::clear, QColor(0x20, 0x46, 0x3B), 16),
-                                 .isOutline = true});
-    auto* okButton =
-        dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = lineIcon(LineIcon::done, Qt::white, 16)});
     // No words of its own: the title keeps its distance from the buttons.
-    return new CustomAlertDialog({.title = iconTitle(LineIcon::deleteBin, title, QColor(0xD3, 0x2F, 0x2F), true),
-                                  .titlePadding = QMargins(24, 24, 24, 24),
-                                  .content = nullptr,
-                                  .actions = std::vector<QWidget*>{cancel, okButton},
-                                  .maxContentWidth = kDialogWidth,
-                                  .onSubmit = ok,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(
+        translate, dark,
+        {.title = dialog_parts::title(
+             title, {.icon = titleIcon(LineIcon::deleteBin, dialog_parts::errorColour()), .elided = true}),
+         .titlePadding = QMargins(24, 24, 24, 24),
+         .onOk = ok,
+         .onCancel = [close] { close(false); },
+         .icons = true});
   });
   (void)future;
 }
@@ -271,32 +248,27 @@ void editAbPeerNoteDialog(const AddressBookDialogServices& services, const QStri
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* note = new ab_dialog_parts::NoteField(translate(QStringLiteral("Note")), kAbPeerNoteMaxLength, content);
+    auto* note = new AbNoteField(translate(QStringLiteral("Note")), kAbPeerNoteMaxLength, content);
     note->setText(initial);
     column->addWidget(note);
-    QProgressBar* busy = busyBar(content);
+    QProgressBar* busy = busyBar();
     column->addWidget(busy);
-    QPointer<ab_dialog_parts::NoteField> field(note);
-    QPointer<QProgressBar> busyHeld(busy);
-    auto running = std::make_shared<bool>(false);
+    QPointer<AbNoteField> field(note);
+    auto work = DialogWork::showing(busy);
     auto ok = [=] {
-      if (*running || !field) return;
-      *running = true;
-      if (busyHeld) busyHeld->show();
-      [](AbModel* model, QString peer, QString text, DialogClose<bool> done) -> QCoro::Task<void> {
-        co_await model->changeNote(std::move(peer), std::move(text));
-        done(true);
-      }(ab, id, field->text(), close);
+      if (!field) return;
+      work->start(
+          [ab, id, text = field->text(), close]() -> QCoro::Task<void> {
+            co_await ab->changeNote(id, text);
+            close(true);
+          },
+          "edit note");
     };
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* okButton = dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok});
-    return new CustomAlertDialog({.title = iconTitle(std::nullopt, translate(QStringLiteral("Edit note"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, okButton},
-                                  .maxContentWidth = kDialogWidth,
-                                  .onSubmit = ok,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Edit note"))),
+                                         .content = content,
+                                         .onOk = ok,
+                                         .onCancel = [close] { close(false); }});
   });
   (void)future;
 }
@@ -313,37 +285,34 @@ void setSharedAbPasswordDialog(const AddressBookDialogServices& services, const 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* field = new ab_dialog_parts::SecretField(content);
+    auto* field = new SecretField(content);
     field->setAccessibleName(translate(QStringLiteral("Password")));
     column->addWidget(field);
-    if (!personal) column->addWidget(ab_dialog_parts::warningLine(translate(QStringLiteral("share_warning_tip")), content));
-    QProgressBar* busy = busyBar(content);
+    if (!personal) {
+      column->addWidget(dialog_parts::warningLine(translate(QStringLiteral("share_warning_tip")), content));
+    }
+    QProgressBar* busy = busyBar();
     column->addWidget(busy);
 
-    QPointer<ab_dialog_parts::SecretField> held(field);
-    QPointer<QProgressBar> busyHeld(busy);
-    auto running = std::make_shared<bool>(false);
+    QPointer<SecretField> held(field);
+    auto work = DialogWork::showing(busy);
     auto set = [=](const QString& password) {
-      if (*running) return;
-      *running = true;
-      if (busyHeld) busyHeld->show();
-      [](AbModel* model, QString book, QString peerId, QString secret, std::function<void(const QString&)> notice,
-         QString successful, DialogClose<bool> done, QPointer<QProgressBar> bar) -> QCoro::Task<void> {
-        const bool changed = co_await model->changeSharedPassword(std::move(book), std::move(peerId), std::move(secret));
-        if (bar) bar->hide();
-        if (changed && notice) notice(successful);
-        done(changed);
-      }(ab, abName, id, password, toast, translate(QStringLiteral("Successful")), close, busyHeld);
+      work->start(
+          [ab, abName, id, password, toast, successful = translate(QStringLiteral("Successful")),
+           close]() -> QCoro::Task<void> {
+            const bool changed = co_await ab->changeSharedPassword(abName, id, password);
+            if (changed && toast) toast(successful);
+            close(changed);
+          },
+          "shared password");
     };
     auto ok = [=] {
       // The password is kept exactly as typed: blanks are part of it.
       if (held && !held->text().isEmpty()) set(held->text());
     };
     std::vector<QWidget*> actions;
-    actions.push_back(dialogButton(QStringLiteral("Cancel"), translate,
-                                   {.onPressed = [close] { close(false); },
-                                    .icon = lineIcon(LineIcon::clear, QColor(0x20, 0x46, 0x3B), 16),
-                                    .isOutline = true}));
+    const auto cancel = [close] { close(false); };
+    actions.push_back(dialog_parts::cancelButton(translate, cancel, true));
     if (hasPassword) {
       actions.push_back(dialogButton(
           QStringLiteral("Remove"), translate,
@@ -351,19 +320,18 @@ void setSharedAbPasswordDialog(const AddressBookDialogServices& services, const 
            .icon = lineIcon(LineIcon::deleteBin, Qt::white, 16),
            .styleSheet = QStringLiteral("QPushButton{background:#D32F2F;}QPushButton:hover{background:#B71C1C;}")}));
     }
-    QPushButton* okButton =
-        dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok, .icon = lineIcon(LineIcon::done, Qt::white, 16)});
+    QPushButton* okButton = dialog_parts::okButton(translate, ok, true);
     okButton->setEnabled(false);
     QObject::connect(field->lineEdit(), &QLineEdit::textChanged, okButton,
                      [okButton](const QString& text) { okButton->setEnabled(!text.isEmpty()); });
     actions.push_back(okButton);
     const QString title = translate(hasPassword ? QStringLiteral("Change Password") : QStringLiteral("Set shared password"));
-    return new CustomAlertDialog({.title = iconTitle(LineIcon::key, title),
+    return new CustomAlertDialog({.title = dialog_parts::title(title, {.icon = titleIcon(LineIcon::key)}),
                                   .content = content,
                                   .actions = std::move(actions),
-                                  .maxContentWidth = kDialogWidth,
+                                  .maxContentWidth = dialog_parts::kDialogWidth,
                                   .onSubmit = ok,
-                                  .onCancel = [close] { close(false); },
+                                  .onCancel = cancel,
                                   .dark = dark});
   });
   (void)future;

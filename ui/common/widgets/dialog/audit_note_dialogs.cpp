@@ -15,10 +15,10 @@
 #include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/note_text_field.h"
 #include "common/widgets/dialog/session_dialog_host.h"
+#include "common/widgets/dialog/session_message_body.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/msg_box.h"
 #include "common/widgets/msg_box_env.h"
-#include "common/widgets/msgbox_content.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
@@ -84,15 +84,11 @@ void showAuditDialog(std::shared_ptr<SessionDialogHost> session) {
       if (current && held) runLogged(current->bridge().sessionSendNote(sessionId, held->text()), "session_send_note");
       close(true);
     };
-    return new CustomAlertDialog(
-        {.title = dialog_parts::title(translate(QStringLiteral("Note"))),
-         .content = note,
-         .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true}),
-                                          dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok})},
-         .maxContentWidth = 500,
-         .onSubmit = ok,
-         .onCancel = cancel,
-         .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Note"))),
+                                         .content = note,
+                                         .onOk = ok,
+                                         .onCancel = cancel});
   });
   (void)shown;
 }
@@ -125,8 +121,7 @@ QCoro::Task<bool> showConnEndAuditDialogCloseCanceled(std::shared_ptr<SessionDia
   const bool fixed = options.isOptionFixed(kAllowAskForNote);
   const ConnEndMessage shownMessage =
       message.value_or(ConnEndMessage{QStringLiteral("info"), QStringLiteral("Close"), QStringLiteral("Are you sure to close the connection?")});
-  QWidget* body = msgboxContent(shownMessage.type, shownMessage.title, shownMessage.text, translate,
-                                msgBoxEnvFor(session->context(), dialogs).openUrl);
+  QWidget* body = sessionMessageBody(*session, shownMessage.type, shownMessage.title, shownMessage.text);
   const QString type = closing ? QString() : shownMessage.type;
 
   DialogFuture<bool> answered = dialogs.show<bool>([=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
@@ -148,11 +143,7 @@ QCoro::Task<bool> showConnEndAuditDialogCloseCanceled(std::shared_ptr<SessionDia
       ask->setFont(font);
       column->addWidget(ask);
     }
-    QPointer<QProgressBar> progress = new QProgressBar;
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedHeight(4);
-    progress->hide();
+    QPointer<QProgressBar> progress = dialog_parts::busyBar();
     column->addWidget(progress);
 
     auto busy = std::make_shared<bool>(false);
@@ -188,7 +179,7 @@ QCoro::Task<bool> showConnEndAuditDialogCloseCanceled(std::shared_ptr<SessionDia
     std::vector<QWidget*> actions;
     QPointer<QPushButton> cancelButton;
     if (closing) {
-      cancelButton = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = stay, .isOutline = true});
+      cancelButton = dialog_parts::cancelButton(translate, stay);
       actions.push_back(cancelButton);
     }
     if (isRelayHint(type)) {
@@ -198,13 +189,13 @@ QCoro::Task<bool> showConnEndAuditDialogCloseCanceled(std::shared_ptr<SessionDia
       actions.push_back(dialogButton(QStringLiteral("Connect via relay"), translate,
                                      {.onPressed = [reconnectAfterSave] { reconnectAfterSave(true); }}));
     }
-    QPointer<QPushButton> okButton = dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok});
+    QPointer<QPushButton> okButton = dialog_parts::okButton(translate, ok);
     actions.push_back(okButton);
     controls->push_back(okButton);
     if (cancelButton) controls->push_back(cancelButton);
     return new CustomAlertDialog({.content = content,
                                   .actions = actions,
-                                  .maxContentWidth = 500,
+                                  .maxContentWidth = dialog_parts::kDialogWidth,
                                   .onSubmit = ok,
                                   .onCancel = stay,
                                   .dark = dark});

@@ -10,7 +10,6 @@
 #include "common/widgets/custom_password/rule_chips.h"
 #include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/dialog_text_field.h"
-#include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -62,7 +61,7 @@ QCoro::Task<void> awaitChange(bridge::MarovaneImpl* core, OverlayDialogManager* 
     if (state->closed || state->submits != submit) co_return;
     state->inProgress = false;
     show(view, *state);
-    toastFailure(*dialogs, clock, failure);
+    dialog_parts::toastFailure(*dialogs, clock, failure);
     co_return;
   }
   if (state->closed || state->submits != submit) co_return;
@@ -92,7 +91,7 @@ void changeIdDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge,
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dialogText(translate(QStringLiteral("id_change_tip"))));
+    column->addWidget(dialog_parts::text(translate(QStringLiteral("id_change_tip"))));
     DialogTextFieldOptions options;
     options.title = translate(QStringLiteral("Your new ID"));
     options.maxLength = kMaxIdLength;
@@ -101,7 +100,7 @@ void changeIdDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge,
     column->addWidget(field);
     auto* chips = new RuleChips(changeIdRules(), translate);
     column->addWidget(chips);
-    QProgressBar* progress = dialogProgressBar();
+    QProgressBar* progress = dialog_parts::busyBar();
     column->addWidget(progress);
 
     const ChangeIdView view{field, chips, progress};
@@ -130,17 +129,11 @@ void changeIdDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge,
       bridge::runLogged(core->mainChangeId(newId), "main_change_id");
       awaitChange(core, manager, clock, state, current, view, close, translate);
     };
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = submit});
-    auto* dialog = new CustomAlertDialog({.title = dialogTitleLabel(translate(QStringLiteral("Change ID"))),
-                                          .content = content,
-                                          .actions = std::vector<QWidget*>{cancel, ok},
-                                          .maxContentWidth = 500,
-                                          .onSubmit = submit,
-                                          .onCancel = [close] { close(false); },
-                                          .dark = dark});
-    return dialog;
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Change ID"))),
+                                         .content = content,
+                                         .onOk = submit,
+                                         .onCancel = [close] { close(false); }});
   });
   (void)future;
 }

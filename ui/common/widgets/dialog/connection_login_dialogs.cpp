@@ -12,10 +12,8 @@
 #include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/session_dialog_host.h"
+#include "common/widgets/dialog/session_message_body.h"
 #include "common/widgets/dialog/verification_code_fields.h"
-#include "common/widgets/dialog_button.h"
-#include "common/widgets/msg_box_env.h"
-#include "common/widgets/msgbox_content.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
@@ -30,6 +28,11 @@ using bridge::runLogged;
 
 const QString kLoggingIn = QStringLiteral("Logging in...");
 const QColor kFieldIconColour(0x6B, 0x7B, 0x76);
+
+// A line of the prompt that tells what it asks for.
+QLabel* description(const QString& text) {
+  return dialog_parts::text(text, {.pixelSize = 16, .maxLines = 3, .selectable = false});
+}
 
 std::function<void()> closeTabOf(std::weak_ptr<SessionDialogHost> weak) {
   return [weak] {
@@ -73,7 +76,7 @@ QCoro::Task<void> connectDialog(std::shared_ptr<SessionDialogHost> session, Conn
     QPointer<QLabel> error;
     QPointer<QCheckBox> rememberBox;
     if (sections.osAccount) {
-      if (!sections.osAccountDescTip.isEmpty()) column->addWidget(dialog_parts::description(translate(sections.osAccountDescTip)));
+      if (!sections.osAccountDescTip.isEmpty()) column->addWidget(description(translate(sections.osAccountDescTip)));
       DialogTextFieldOptions name;
       name.title = translate(QStringLiteral("Username"));
       name.prefixIcon = field_icons::account(kFieldIconColour);
@@ -90,7 +93,7 @@ QCoro::Task<void> connectDialog(std::shared_ptr<SessionDialogHost> session, Conn
     }
     if (sections.osAccount && sections.password) column->addSpacing(12);
     if (sections.password) {
-      column->addWidget(dialog_parts::description(translate(QStringLiteral("verify_marovane_password_tip"))));
+      column->addWidget(description(translate(QStringLiteral("verify_marovane_password_tip"))));
       password = new PasswordWidget(translate, clock, {.autofocus = !sections.osAccount});
       column->addWidget(password);
       rememberBox = dialog_parts::checkRow(translate(QStringLiteral("Remember password")), remember);
@@ -125,21 +128,16 @@ QCoro::Task<void> connectDialog(std::shared_ptr<SessionDialogHost> session, Conn
       close(false);
       closeTabOf(weak)();
     };
-    return new CustomAlertDialog(
-        {.title = dialog_parts::title(translate(QStringLiteral("Password Required")), field_icons::lock(kFieldIconColour), true),
+    return dialog_parts::okCancelDialog(
+        translate, dark,
+        {.title = dialog_parts::title(translate(QStringLiteral("Password Required")),
+                                      {.icon = field_icons::lock(kFieldIconColour), .centred = true}),
          .content = content,
-         .actions = std::vector<QWidget*>{dialog_parts::cancelButton(translate, cancel), dialog_parts::okButton(translate, ok)},
-         .maxContentWidth = 500,
-         .onSubmit = ok,
+         .onOk = ok,
          .onCancel = cancel,
-         .dark = dark});
+         .icons = true});
   });
   (void)shown;
-}
-
-QWidget* messageBody(SessionDialogHost& session, const QString& type, const QString& title, const QString& text) {
-  OverlayDialogManager& dialogs = session.dialogManager();
-  return msgboxContent(type, title, text, dialogs.services().translate, msgBoxEnvFor(session.context(), dialogs).openUrl);
 }
 
 }  // namespace
@@ -219,17 +217,15 @@ void enter2FaDialog(std::shared_ptr<SessionDialogHost> session) {
       close(false);
       closeTabOf(weak)();
     };
-    auto* ok = dialog_parts::okButton(translate, submit, false);
-    ok->setEnabled(false);
-    *okButton = ok;
-    auto* cancelButton = dialog_parts::cancelButton(translate, cancel, false);
-    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("enter-2fa-title"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancelButton, ok},
-                                  .maxContentWidth = 500,
-                                  .onSubmit = submit,
-                                  .onCancel = cancel,
-                                  .dark = dark});
+    CustomAlertDialog* dialog =
+        dialog_parts::okCancelDialog(translate, dark,
+                                     {.title = dialog_parts::title(translate(QStringLiteral("enter-2fa-title"))),
+                                      .content = content,
+                                      .onOk = submit,
+                                      .onCancel = cancel});
+    *okButton = dialog_parts::okButtonOf(*dialog);
+    (*okButton)->setEnabled(false);
+    return dialog;
   });
   (void)shown;
 }
@@ -241,7 +237,7 @@ void wrongPasswordDialog(std::shared_ptr<SessionDialogHost> session, const QStri
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   dialogs.dismissAll();
-  QWidget* body = messageBody(*session, type, title, text);
+  QWidget* body = sessionMessageBody(*session, type, title, text);
   auto shown = dialogs.show<bool>([=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
     // The password prompt dismisses this dialog itself.
     auto retry = [weak] {
@@ -251,14 +247,8 @@ void wrongPasswordDialog(std::shared_ptr<SessionDialogHost> session, const QStri
       close(false);
       closeTabOf(weak)();
     };
-    return new CustomAlertDialog(
-        {.content = body,
-         .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true}),
-                                          dialogButton(QStringLiteral("Retry"), translate, {.onPressed = retry})},
-         .maxContentWidth = 500,
-         .onSubmit = retry,
-         .onCancel = cancel,
-         .dark = dark});
+    return dialog_parts::okCancelDialog(
+        translate, dark, {.content = body, .onOk = retry, .onCancel = cancel, .okLabel = QStringLiteral("Retry")});
   });
   (void)shown;
 }
@@ -269,16 +259,15 @@ void showWaitAcceptDialog(std::shared_ptr<SessionDialogHost> session, const QStr
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   dialogs.dismissAll();
-  QWidget* body = messageBody(*session, type, title, text);
+  QWidget* body = sessionMessageBody(*session, type, title, text);
   // Closing the tab takes the notice with it.
   const auto cancel = closeTabOf(session);
   auto shown = dialogs.show<bool>([=](auto, DialogClose<bool>, QWidget*) -> QWidget* {
-    return new CustomAlertDialog(
-        {.content = body,
-         .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true})},
-         .maxContentWidth = 500,
-         .onCancel = cancel,
-         .dark = dark});
+    return new CustomAlertDialog({.content = body,
+                                  .actions = std::vector<QWidget*>{dialog_parts::cancelButton(translate, cancel)},
+                                  .maxContentWidth = dialog_parts::kDialogWidth,
+                                  .onCancel = cancel,
+                                  .dark = dark});
   });
   (void)shown;
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -10,15 +11,21 @@
 
 #include "base/accessible_role.h"
 #include "base/guarded_call.h"
+#include "common/view_elements/line_icons.h"
+#include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/toast.h"
 #include "generated_bridge/bridge_errors.h"
+#include "generated_bridge/bridge_result.h"
 
 namespace marovane::ui::dialog_parts {
 
 namespace {
+
+constexpr int kTitlePx = 21;
+const QColor kInk(0x20, 0x46, 0x3B);
 
 // A check box whose box is drawn in full, with a tick when it is on: the app's style sheet
 // rounds the indicator's corners and leaves it without a border of its own.
@@ -50,56 +57,117 @@ class DialogCheckBox : public QCheckBox {
   }
 };
 
+QPushButton* actionButton(const QString& label, const TranslateText& translate, std::function<void()> onPressed,
+                          bool outline, const QIcon& icon) {
+  return dialogButton(label, translate, {.onPressed = std::move(onPressed), .icon = icon, .isOutline = outline});
+}
+
+QPushButton* actionAt(const CustomAlertDialog& dialog, std::size_t at) {
+  const std::vector<QWidget*>& actions = dialog.actions();
+  return at < actions.size() ? qobject_cast<QPushButton*>(actions[at]) : nullptr;
+}
+
 }  // namespace
 
 QColor errorColour() { return QColor(0xD3, 0x2F, 0x2F); }
 
-QWidget* title(const QString& text, const QIcon& icon, bool centred, int pixelSize, int iconSize) {
+QWidget* title(const QString& text, TitleOptions options) {
   auto* box = new QWidget;
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  if (centred) row->addStretch(1);
-  if (!icon.isNull()) {
-    auto* picture = new QLabel;
-    picture->setPixmap(icon.pixmap(iconSize, iconSize));
+  if (options.centred) row->addStretch(1);
+  if (!options.icon.isNull()) {
+    auto* picture = new QLabel(box);
+    picture->setPixmap(options.icon.pixmap(options.iconSize, options.iconSize));
     row->addWidget(picture);
   }
-  auto* label = new QLabel(text);
+  QLabel* label = options.elided ? new ElidedLabel(text, box) : new QLabel(text, box);
   label->setObjectName(QStringLiteral("dialogTitle"));
   QFont font = label->font();
-  font.setPixelSize(pixelSize);
+  font.setPixelSize(kTitlePx);
   label->setFont(font);
-  row->addWidget(label);
-  row->addStretch(1);
+  if (options.centred) {
+    row->addWidget(label);
+    row->addStretch(1);
+  } else {
+    row->addWidget(label, 1);
+  }
+  // A title cut short never widens the dialog past its width.
+  if (options.elided) box->setMaximumWidth(kDialogWidth);
   return box;
 }
 
-QLabel* description(const QString& text, int lines) {
+QLabel* text(const QString& text, TextOptions options) {
   auto* label = new QLabel(text);
   label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  if (options.selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont font = label->font();
-  font.setPixelSize(16);
+  font.setPixelSize(options.pixelSize);
   label->setFont(font);
-  label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines);
+  if (options.maxLines > 0) label->setMaximumHeight(label->fontMetrics().lineSpacing() * options.maxLines);
   return label;
 }
 
-QLabel* errorLine(const QString& text) {
+QWidget* warningLine(const QString& text, QWidget* parent) {
+  auto* line = new QWidget(parent);
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 8, 0, 0);
+  row->setSpacing(6);
+  auto* mark = new QLabel(line);
+  mark->setPixmap(lineIconPixmap(LineIcon::info, QColor(0xFF, 0xC1, 0x07), 16, line->devicePixelRatioF()));
+  mark->setFixedSize(16, 16);
+  row->addWidget(mark, 0, Qt::AlignTop);
+  auto* words = new QLabel(text, line);
+  words->setWordWrap(true);
+  QFont font = words->font();
+  font.setPixelSize(12);
+  words->setFont(font);
+  row->addWidget(words, 1);
+  return line;
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+  return {fontMetrics().horizontalAdvance(QStringLiteral("...")), QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  painter.setFont(font());
+  painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(QLabel::text(), Qt::ElideRight, contentsRect().width()));
+}
+
+QLabel* errorLine(const QString& objectName) {
   auto* line = new QLabel;
-  line->setObjectName(QStringLiteral("dialogErrorLine"));
+  line->setObjectName(objectName);
   line->setWordWrap(true);
+  line->setTextFormat(Qt::PlainText);
   line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  line->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(errorColour().name()));
+  line->setStyleSheet(QStringLiteral("color:%1;font-size:12px;margin-left:12px;").arg(errorColour().name()));
   setAccessibleRole(line, QAccessible::AlertMessage);
-  setErrorLine(line, text);
+  line->hide();
   return line;
 }
 
 void setErrorLine(QLabel* line, const QString& text) {
+  if (line == nullptr) return;
   line->setText(text);
   line->setAccessibleName(text);
   line->setVisible(!text.isEmpty());
+}
+
+QLineEdit* lineEdit(const QString& text, const QString& name) {
+  auto* field = new QLineEdit(text);
+  field->setAccessibleName(name);
+  field->setMinimumHeight(34);
+  field->setStyleSheet(
+      QStringLiteral("QLineEdit{padding:4px 6px;border:1px solid #C9D3D0;border-radius:6px;background:#FFFFFF;}"
+                     "QLineEdit:focus{border:1px solid #007459;}"
+                     "QLineEdit:disabled{background:#F3F5F4;color:#7A8A85;}"));
+  return field;
 }
 
 QCheckBox* checkRow(const QString& text, bool checked) {
@@ -110,71 +178,66 @@ QCheckBox* checkRow(const QString& text, bool checked) {
 }
 
 QPushButton* cancelButton(const TranslateText& translate, std::function<void()> onPressed, bool withIcon) {
-  return dialogButton(QStringLiteral("Cancel"), translate,
-                      {.onPressed = std::move(onPressed),
-                       .icon = withIcon ? field_icons::close(QColor(0x20, 0x46, 0x3B)) : QIcon(),
-                       .isOutline = true});
+  return actionButton(QStringLiteral("Cancel"), translate, std::move(onPressed), true,
+                      withIcon ? field_icons::close(kInk) : QIcon());
 }
 
 QPushButton* okButton(const TranslateText& translate, std::function<void()> onPressed, bool withIcon) {
-  return dialogButton(QStringLiteral("OK"), translate,
-                      {.onPressed = std::move(onPressed), .icon = withIcon ? field_icons::done(Qt::white) : QIcon()});
+  return actionButton(QStringLiteral("OK"), translate, std::move(onPressed), false,
+                      withIcon ? field_icons::done(Qt::white) : QIcon());
 }
 
-}  // namespace marovane::ui::dialog_parts
-
-namespace marovane::ui {
-
-QLabel* dialogTitleLabel(const QString& text) {
-  auto* title = new QLabel(text);
-  title->setObjectName(QStringLiteral("dialogTitle"));
-  QFont font = title->font();
-  font.setPixelSize(21);
-  title->setFont(font);
-  return title;
+CustomAlertDialog* okCancelDialog(const TranslateText& translate, bool dark, OkCancelOptions options) {
+  QPushButton* cancel = actionButton(options.cancelLabel, translate, options.onCancel, true,
+                                     options.icons ? field_icons::close(kInk) : QIcon());
+  QPushButton* ok = actionButton(options.okLabel, translate, options.onOk, false,
+                                 options.icons ? field_icons::done(Qt::white) : QIcon());
+  return new CustomAlertDialog({.title = options.title,
+                                .titlePadding = options.titlePadding,
+                                .content = options.content,
+                                .actions = std::vector<QWidget*>{cancel, ok},
+                                .maxContentWidth = kDialogWidth,
+                                .onSubmit = options.okOnEnter ? options.onOk : std::function<void()>(),
+                                .onCancel = std::move(options.onCancel),
+                                .dark = dark});
 }
 
-QString dialogLineEditStyle() {
-  return QStringLiteral("QLineEdit{padding:4px 6px;border:1px solid #C9D3D0;border-radius:6px;background:#FFFFFF;}"
-                        "QLineEdit:focus{border:1px solid #007459;}"
-                        "QLineEdit:disabled{background:#F3F5F4;color:#7A8A85;}");
-}
+QPushButton* cancelButtonOf(const CustomAlertDialog& dialog) { return actionAt(dialog, 0); }
 
-QLabel* dialogText(const QString& text, int pixelSize) {
-  auto* label = new QLabel(text);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  label->setFont(font);
-  return label;
-}
+QPushButton* okButtonOf(const CustomAlertDialog& dialog) { return actionAt(dialog, 1); }
 
-QLabel* dialogErrorLine(const QString& name) {
-  auto* line = new QLabel;
-  line->setObjectName(name);
-  line->setWordWrap(true);
-  line->setTextFormat(Qt::PlainText);
-  line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  line->setStyleSheet(QStringLiteral("color:#D32F2F;font-size:12px;margin-left:12px;"));
-  setAccessibleRole(line, QAccessible::AlertMessage);
-  line->hide();
-  return line;
-}
-
-void setDialogErrorLine(QLabel* line, const QString& text) {
-  if (line != nullptr) dialog_parts::setErrorLine(line, text);
-}
-
-QProgressBar* dialogProgressBar() {
+QProgressBar* busyBar() {
   auto* bar = new QProgressBar;
-  bar->setObjectName(QStringLiteral("dialogProgress"));
+  bar->setObjectName(QStringLiteral("dialogBusy"));
   bar->setRange(0, 0);
   bar->setTextVisible(false);
   bar->setFixedHeight(4);
   bar->hide();
   return bar;
+}
+
+std::shared_ptr<DialogWork> DialogWork::showing(QProgressBar* bar) {
+  return std::shared_ptr<DialogWork>(new DialogWork(bar));
+}
+
+void DialogWork::start(std::function<QCoro::Task<void>()> action, std::string what) {
+  if (running_ || !action) return;
+  running_ = true;
+  if (bar_) bar_->show();
+  // The action lives in the coroutine's frame, and so does this work, until the action ends.
+  [](std::shared_ptr<DialogWork> self, std::function<QCoro::Task<void>()> work, std::string name) -> QCoro::Task<void> {
+    try {
+      co_await work();
+    } catch (...) {
+      bridge::logBridgeFailure(name, std::current_exception());
+    }
+    self->finish();
+  }(shared_from_this(), std::move(action), std::move(what));
+}
+
+void DialogWork::finish() {
+  running_ = false;
+  if (bar_) bar_->hide();
 }
 
 CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent) {
@@ -220,4 +283,16 @@ void toastFailure(OverlayDialogManager& dialogs, const UiClock& clock, const std
   showToast(dialogs.overlay(), failureText(error), clock);
 }
 
-}  // namespace marovane::ui
+QCoro::Task<bool> awaitOrToast(QCoro::Task<void> task, OverlayDialogManager& dialogs, UiClock clock) {
+  std::exception_ptr failure;
+  try {
+    co_await std::move(task);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  toastFailure(dialogs, clock, failure);
+  co_return false;
+}
+
+}  // namespace marovane::ui::dialog_parts

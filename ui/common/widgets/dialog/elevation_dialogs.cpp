@@ -21,9 +21,8 @@
 #include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/session_dialog_host.h"
+#include "common/widgets/dialog/session_message_body.h"
 #include "common/widgets/dialog_button.h"
-#include "common/widgets/msg_box_env.h"
-#include "common/widgets/msgbox_content.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
@@ -48,19 +47,7 @@ QString requestTag(const SessionDialogHost& session) { return sessionTag(session
 QString waitUacTag(const SessionDialogHost& session) { return sessionTag(session) + QStringLiteral("-wait-uac"); }
 QString typeTag(const SessionDialogHost& session, const QString& type) { return sessionTag(session) + u'-' + type; }
 
-QWidget* messageBody(SessionDialogHost& session, const QString& type, const QString& title, const QString& text) {
-  OverlayDialogManager& dialogs = session.dialogManager();
-  return msgboxContent(type, title, text, dialogs.services().translate, msgBoxEnvFor(session.context(), dialogs).openUrl);
-}
-
-QLabel* smallText(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPixelSize(13);
-  label->setFont(font);
-  return label;
-}
+QLabel* smallText(const QString& text) { return dialog_parts::text(text, {.pixelSize = 13, .selectable = false}); }
 
 // A bordered notice with an information mark in front of its text.
 QWidget* notice(const QString& text) {
@@ -172,14 +159,13 @@ void showRequestElevationDialog(std::shared_ptr<SessionDialogHost> session) {
           showWaitUacDialog(current, kWaitUac);
         };
         auto cancel = [close] { close(false); };
-        return new CustomAlertDialog(
+        return dialog_parts::okCancelDialog(
+            translate, dark,
             {.title = dialog_parts::title(translate(QStringLiteral("Request Elevation"))),
              .content = content,
-             .actions = std::vector<QWidget*>{dialog_parts::cancelButton(translate, cancel), dialog_parts::okButton(translate, ok)},
-             .maxContentWidth = 500,
-             .onSubmit = ok,
+             .onOk = ok,
              .onCancel = cancel,
-             .dark = dark});
+             .icons = true});
       },
       {.tag = requestTag(*session)});
   (void)shown;
@@ -190,15 +176,15 @@ void showWaitUacDialog(std::shared_ptr<SessionDialogHost> session, const QString
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   dialogs.dismissAll();
-  QWidget* body = messageBody(*session, type, QStringLiteral("Wait"), QStringLiteral("wait_accept_uac_tip"));
+  QWidget* body = sessionMessageBody(*session, type, QStringLiteral("Wait"), QStringLiteral("wait_accept_uac_tip"));
   auto shown = dialogs.show<bool>(
       [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
         // Neither Enter nor Escape ends the wait: only its button does.
-        return new CustomAlertDialog(
-            {.content = body,
-             .actions = std::vector<QWidget*>{dialog_parts::okButton(translate, [close] { close(true); })},
-             .maxContentWidth = 500,
-             .dark = dark});
+        auto done = [close] { close(true); };
+        return new CustomAlertDialog({.content = body,
+                                      .actions = std::vector<QWidget*>{dialog_parts::okButton(translate, done, true)},
+                                      .maxContentWidth = dialog_parts::kDialogWidth,
+                                      .dark = dark});
       },
       {.tag = waitUacTag(*session)});
   (void)shown;
@@ -210,7 +196,7 @@ void showElevationError(std::shared_ptr<SessionDialogHost> session, const QStrin
   OverlayDialogManager& dialogs = session->dialogManager();
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
-  QWidget* body = messageBody(*session, type, title, text);
+  QWidget* body = sessionMessageBody(*session, type, title, text);
   const bool offersRetry = elevationErrorOffersRetry(text);
   auto shown = dialogs.show<bool>(
       [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
@@ -220,10 +206,14 @@ void showElevationError(std::shared_ptr<SessionDialogHost> session, const QStrin
           close(true);
           if (auto current = weak.lock()) showRequestElevationDialog(current);
         };
-        std::vector<QWidget*> actions{dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true})};
+        std::vector<QWidget*> actions{dialog_parts::cancelButton(translate, cancel)};
         if (offersRetry) actions.push_back(dialogButton(QStringLiteral("Retry"), translate, {.onPressed = retry}));
-        return new CustomAlertDialog(
-            {.content = body, .actions = actions, .maxContentWidth = 500, .onSubmit = retry, .onCancel = cancel, .dark = dark});
+        return new CustomAlertDialog({.content = body,
+                                      .actions = actions,
+                                      .maxContentWidth = dialog_parts::kDialogWidth,
+                                      .onSubmit = retry,
+                                      .onCancel = cancel,
+                                      .dark = dark});
       },
       {.tag = typeTag(*session, type)});
   (void)shown;
@@ -236,8 +226,9 @@ void showOnBlockDialog(std::shared_ptr<SessionDialogHost> session, const QString
   const std::weak_ptr<SessionDialogHost> weak = session;
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
-  QWidget* body = messageBody(*session, type, title,
-                              blockedInputText(type, translate(text), translate(QStringLiteral("request_elevation_tip"))));
+  QWidget* body =
+      sessionMessageBody(*session, type, title,
+                         blockedInputText(type, translate(text), translate(QStringLiteral("request_elevation_tip"))));
   auto shown = dialogs.show<bool>(
       [=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
         auto wait = [close] { close(false); };
@@ -245,14 +236,12 @@ void showOnBlockDialog(std::shared_ptr<SessionDialogHost> session, const QString
           close(true);
           if (auto current = weak.lock()) showRequestElevationDialog(current);
         };
-        return new CustomAlertDialog(
-            {.content = body,
-             .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Wait"), translate, {.onPressed = wait, .isOutline = true}),
-                                              dialogButton(QStringLiteral("Request Elevation"), translate, {.onPressed = request})},
-             .maxContentWidth = 500,
-             .onSubmit = request,
-             .onCancel = wait,
-             .dark = dark});
+        return dialog_parts::okCancelDialog(translate, dark,
+                                            {.content = body,
+                                             .onOk = request,
+                                             .onCancel = wait,
+                                             .okLabel = QStringLiteral("Request Elevation"),
+                                             .cancelLabel = QStringLiteral("Wait")});
       },
       {.tag = typeTag(*session, type)});
   (void)shown;
@@ -268,7 +257,7 @@ void showWindowsSessionsDialog(const QString& title, const QString& text, std::s
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   dialogs.dismissAll();
-  QWidget* body = messageBody(*session, QString(), title, text);
+  QWidget* body = sessionMessageBody(*session, QString(), title, text);
   auto shown = dialogs.show<bool>([=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
     QStringList sids;
     QStringList names;
@@ -288,10 +277,11 @@ void showWindowsSessionsDialog(const QString& title, const QString& text, std::s
       close(true);
     };
     // The remote side waits for a choice: there is no way out but choosing.
-    return new CustomAlertDialog({.content = content,
-                                  .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Connect"), translate, {.onPressed = connect})},
-                                  .maxContentWidth = 500,
-                                  .dark = dark});
+    return new CustomAlertDialog(
+        {.content = content,
+         .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Connect"), translate, {.onPressed = connect})},
+         .maxContentWidth = dialog_parts::kDialogWidth,
+         .dark = dark});
   });
   (void)shown;
 }
@@ -347,14 +337,13 @@ QCoro::Task<void> showSetOSPassword(std::shared_ptr<SessionDialogHost> session, 
       close(true);
       if (onClosed) onClosed();
     };
-    return new CustomAlertDialog(
-        {.title = dialog_parts::title(translate(QStringLiteral("OS Password")), field_icons::lock(kFieldIconColour)),
-         .content = content,
-         .actions = std::vector<QWidget*>{dialog_parts::cancelButton(translate, cancel), dialog_parts::okButton(translate, ok)},
-         .maxContentWidth = 500,
-         .onSubmit = ok,
-         .onCancel = cancel,
-         .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("OS Password")),
+                                                                      {.icon = field_icons::lock(kFieldIconColour)}),
+                                         .content = content,
+                                         .onOk = ok,
+                                         .onCancel = cancel,
+                                         .icons = true});
   });
   (void)shown;
 }
@@ -365,8 +354,8 @@ void showConfirmSwitchSidesDialog(std::shared_ptr<SessionDialogHost> session, co
   OverlayDialogManager& dialogs = session->dialogManager();
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
-  QWidget* body = messageBody(*session, QStringLiteral("info"), QStringLiteral("Switch Sides"),
-                              QStringLiteral("Please confirm if you want to share your desktop?"));
+  QWidget* body = sessionMessageBody(*session, QStringLiteral("info"), QStringLiteral("Switch Sides"),
+                                     QStringLiteral("Please confirm if you want to share your desktop?"));
   auto shown = dialogs.show<bool>([=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto cancel = [close] { close(false); };
     // Closing the peer's tab ends the dialog with it.
@@ -379,14 +368,7 @@ void showConfirmSwitchSidesDialog(std::shared_ptr<SessionDialogHost> session, co
         if (auto current = weak.lock()) closeConnection(current->context(), peerId);
       }(weak, current->bridge(), sessionId, peerId);
     };
-    return new CustomAlertDialog(
-        {.content = body,
-         .actions = std::vector<QWidget*>{dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = cancel, .isOutline = true}),
-                                          dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok})},
-         .maxContentWidth = 500,
-         .onSubmit = ok,
-         .onCancel = cancel,
-         .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark, {.content = body, .onOk = ok, .onCancel = cancel});
   });
   (void)shown;
 }
@@ -409,15 +391,14 @@ void showRestartRemoteDevice(const PeerInfo& pi, const QString& peerId, std::sha
       if (auto current = weak.lock())
         runLogged(current->bridge().sessionRestartRemoteDevice(sessionId), "session_restart_remote_device");
     };
-    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Restart remote device")),
-                                                               field_icons::warning(dialog_parts::errorColour()), false, 21, 28),
-                                  .content = text,
-                                  .actions = std::vector<QWidget*>{dialog_parts::cancelButton(translate, cancel),
-                                                                   dialog_parts::okButton(translate, ok)},
-                                  .maxContentWidth = 500,
-                                  .onSubmit = ok,
-                                  .onCancel = cancel,
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(
+        translate, dark,
+        {.title = dialog_parts::title(translate(QStringLiteral("Restart remote device")),
+                                      {.icon = field_icons::warning(dialog_parts::errorColour()), .iconSize = 28}),
+         .content = text,
+         .onOk = ok,
+         .onCancel = cancel,
+         .icons = true});
   });
   (void)shown;
 }

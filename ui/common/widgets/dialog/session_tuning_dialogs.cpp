@@ -172,15 +172,16 @@ void trackpadSpeedDialog(std::shared_ptr<SessionDialogHost> session) {
       if (!state->saving) close(false);
     };
     auto ok = [submit] { (*submit)(std::nullopt); };
-    state->cancel = dialog_parts::cancelButton(translate, cancel);
-    state->ok = dialog_parts::okButton(translate, ok);
-    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Trackpad speed"))),
-                                  .content = control,
-                                  .actions = std::vector<QWidget*>{state->cancel, state->ok},
-                                  .maxContentWidth = 500,
-                                  .onSubmit = ok,
-                                  .onCancel = cancel,
-                                  .dark = dark});
+    CustomAlertDialog* dialog =
+        dialog_parts::okCancelDialog(translate, dark,
+                                     {.title = dialog_parts::title(translate(QStringLiteral("Trackpad speed"))),
+                                      .content = control,
+                                      .onOk = ok,
+                                      .onCancel = cancel,
+                                      .icons = true});
+    state->cancel = dialog_parts::cancelButtonOf(*dialog);
+    state->ok = dialog_parts::okButtonOf(*dialog);
+    return dialog;
   });
   (void)shown;
 }
@@ -241,15 +242,11 @@ void renameDialog(OverlayDialogManager& dialogs, const QString& oldName, std::fu
     QPointer<DialogTextField> name = new DialogTextField({.title = translate(QStringLiteral("Name"))});
     name->lineEdit()->setText(oldName);
     column->addWidget(name);
-    QPointer<QProgressBar> progress = new QProgressBar;
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedHeight(4);
-    progress->hide();
+    QProgressBar* progress = dialog_parts::busyBar();
     column->addWidget(progress);
-    auto busy = std::make_shared<bool>(false);
+    auto work = dialog_parts::DialogWork::showing(progress);
     auto ok = [=] {
-      if (*busy || !name) return;
+      if (work->running() || !name) return;
       const QString newName = name->text().trimmed();
       if (options.validator) {
         if (const std::optional<QString> error = options.validator(newName)) {
@@ -257,37 +254,31 @@ void renameDialog(OverlayDialogManager& dialogs, const QString& oldName, std::fu
           return;
         }
       }
-      *busy = true;
-      if (progress) progress->show();
-      runLogged(
-          [](std::function<QCoro::Task<void>(QString)> rename, QString newName, DialogClose<bool> close,
-             std::shared_ptr<bool> busy, QPointer<QProgressBar> progress) -> QCoro::Task<void> {
+      work->start(
+          [rename, newName, close]() -> QCoro::Task<void> {
             try {
               if (rename) co_await rename(newName);
             } catch (const std::exception& error) {
               // The dialog stays for another try.
               logger()->warn("Failed to rename: {}", error.what());
-              *busy = false;
-              if (progress) progress->hide();
               co_return;
             }
             close(true);
-            *busy = false;
-          }(rename, newName, close, busy, progress),
+          },
           "rename");
     };
     auto cancel = [close, onCancel = options.onCancel] {
       if (onCancel) onCancel();
       close(false);
     };
-    return new CustomAlertDialog(
-        {.title = dialog_parts::title(translate(QStringLiteral("Rename")), field_icons::edit(QColor(0x20, 0x46, 0x3B))),
+    return dialog_parts::okCancelDialog(
+        translate, dark,
+        {.title = dialog_parts::title(translate(QStringLiteral("Rename")),
+                                      {.icon = field_icons::edit(QColor(0x20, 0x46, 0x3B))}),
          .content = content,
-         .actions = std::vector<QWidget*>{dialog_parts::cancelButton(translate, cancel), dialog_parts::okButton(translate, ok)},
-         .maxContentWidth = 500,
-         .onSubmit = ok,
+         .onOk = ok,
          .onCancel = cancel,
-         .dark = dark});
+         .icons = true});
   });
   (void)shown;
 }

@@ -78,13 +78,10 @@ const QStringList& durationKeys() {
 }
 
 QCoro::Task<void> storeDuration(TrustedDeviceServices services, QString key, std::function<void()> onChanged) {
-  std::exception_ptr failure;
-  try {
-    co_await services.bridge.mainSetOption(QString(optionKey(keys::kTrustedDeviceExpirationDays)), key);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) toastFailure(services.dialogs, services.clock, failure);
+  // The row shows what the core keeps, stored or not.
+  co_await dialog_parts::awaitOrToast(
+      services.bridge.mainSetOption(QString(optionKey(keys::kTrustedDeviceExpirationDays)), key), services.dialogs,
+      services.clock);
   if (onChanged) onChanged();
 }
 
@@ -203,21 +200,15 @@ QCoro::Task<void> renewTrustedDevice(TrustedDeviceServices services, TrustedDevi
   if (row < 0 || row >= model.rowCount()) co_return;
   const QString payload = renewTrustedDevicePayload(model.devices()[std::size_t(row)]);
   QPointer<TrustedDeviceModel> held(&model);
-  std::vector<TrustedDevice> loaded;
-  std::exception_ptr failure;
-  try {
-    co_await services.bridge.mainRenewTrustedDevices(payload);
-    loaded = co_await TrustedDevice::get(services.bridge);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    toastFailure(services.dialogs, services.clock, failure);
+  if (!co_await dialog_parts::awaitOrToast(services.bridge.mainRenewTrustedDevices(payload), services.dialogs,
+                                           services.clock)) {
     co_return;
   }
-  if (!held) co_return;
+  std::optional<std::vector<TrustedDevice>> loaded =
+      co_await dialog_parts::awaitOrToast(TrustedDevice::get(services.bridge), services.dialogs, services.clock);
+  if (!loaded || !held) co_return;
   held->clearSelection();
-  held->setDevices(std::move(loaded));
+  held->setDevices(std::move(*loaded));
 }
 
 QCoro::Task<void> deleteSelectedTrustedDevices(TrustedDeviceServices services, TrustedDeviceModel& model) {
@@ -225,21 +216,9 @@ QCoro::Task<void> deleteSelectedTrustedDevices(TrustedDeviceServices services, T
   QPointer<TrustedDeviceModel> held(&model);
   const bool all = model.selectAll();
   const QString payload = all ? QString() : removeTrustedDevicesPayload(model.selection());
-  std::exception_ptr failure;
-  try {
-    if (all) {
-      co_await services.bridge.mainClearTrustedDevices();
-    } else {
-      co_await services.bridge.mainRemoveTrustedDevices(payload);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    toastFailure(services.dialogs, services.clock, failure);
-    co_return;
-  }
-  if (!held) co_return;
+  QCoro::Task<void> removing =
+      all ? services.bridge.mainClearTrustedDevices() : services.bridge.mainRemoveTrustedDevices(payload);
+  if (!co_await dialog_parts::awaitOrToast(std::move(removing), services.dialogs, services.clock) || !held) co_return;
   if (all) {
     held->removeAllDevices();
   } else {
@@ -257,17 +236,10 @@ void confrimDeleteTrustedDevicesDialog(TrustedDeviceServices services, TrustedDe
 }
 
 QCoro::Task<void> manageTrustedDeviceDialog(TrustedDeviceServices services) {
-  std::vector<TrustedDevice> devices;
-  std::exception_ptr failure;
-  try {
-    devices = co_await TrustedDevice::get(services.bridge);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    toastFailure(services.dialogs, services.clock, failure);
-    co_return;
-  }
+  const std::optional<std::vector<TrustedDevice>> listed =
+      co_await dialog_parts::awaitOrToast(TrustedDevice::get(services.bridge), services.dialogs, services.clock);
+  if (!listed) co_return;
+  const std::vector<TrustedDevice> devices = *listed;
   const TranslateText translate = services.dialogs.services().translate;
   const bool dark = services.dialogs.services().isDark();
   auto future = services.dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
@@ -294,7 +266,7 @@ QCoro::Task<void> manageTrustedDeviceDialog(TrustedDeviceServices services) {
     });
     auto* closeButton =
         dialogButton(QStringLiteral("Close"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    return new CustomAlertDialog({.title = dialogTitleLabel(translate(QStringLiteral("Manage trusted devices"))),
+    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Manage trusted devices"))),
                                   .content = content,
                                   .actions = std::vector<QWidget*>{remove, closeButton},
                                   .maxContentWidth = kTableWidth,

@@ -14,7 +14,6 @@
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog/qr_code.h"
 #include "common/widgets/dialog/verification_code_fields.h"
-#include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
@@ -31,17 +30,9 @@ struct TwoFactorState {
 // Clears a sealed setting; the callback runs once it is stored, a failure is a toast instead.
 QCoro::Task<void> clearSetting(bridge::MarovaneImpl& bridge, OverlayDialogManager& dialogs, UiClock clock,
                                std::string_view key, std::function<void()> onChanged) {
-  std::exception_ptr failure;
-  try {
-    co_await bridge.mainSetOption(QString(optionKey(key)), QString());
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    toastFailure(dialogs, clock, failure);
-    co_return;
-  }
-  if (onChanged) onChanged();
+  const bool cleared =
+      co_await dialog_parts::awaitOrToast(bridge.mainSetOption(QString(optionKey(key)), QString()), dialogs, clock);
+  if (cleared && onChanged) onChanged();
 }
 
 QCoro::Task<void> verifyCode(bridge::MarovaneImpl* core, OverlayDialogManager* dialogs, UiClock clock, QString code,
@@ -49,19 +40,10 @@ QCoro::Task<void> verifyCode(bridge::MarovaneImpl* core, OverlayDialogManager* d
                              std::function<void()> onChanged, DialogClose<bool> close, TranslateText translate) {
   if (state->verifying) co_return;
   state->verifying = true;
-  bool right = false;
-  std::exception_ptr failure;
-  try {
-    right = co_await core->mainVerify2Fa(code);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::optional<bool> right = co_await dialog_parts::awaitOrToast(core->mainVerify2Fa(code), *dialogs, clock);
   state->verifying = false;
-  if (failure) {
-    toastFailure(*dialogs, clock, failure);
-    co_return;
-  }
-  if (right) {
+  if (!right) co_return;
+  if (*right) {
     if (onChanged) onChanged();
     close(true);
     co_return;
@@ -81,13 +63,13 @@ void showSetUpDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dialogText(translate(QStringLiteral("enable-2fa-desc")), 12));
+    column->addWidget(dialog_parts::text(translate(QStringLiteral("enable-2fa-desc")), {.pixelSize = 12}));
     auto* qr = new QLabel;
     qr->setObjectName(QStringLiteral("twoFactorQrCode"));
     qr->setFixedSize(kTwoFactorQrSize, kTwoFactorQrSize);
     if (const auto image = qrCodeImage(uri, kTwoFactorQrSize)) qr->setPixmap(QPixmap::fromImage(*image));
     column->addWidget(qr, 0, Qt::AlignHCenter);
-    QLabel* secretLine = dialogText(secret, 12);
+    QLabel* secretLine = dialog_parts::text(secret, {.pixelSize = 12});
     secretLine->setObjectName(QStringLiteral("twoFactorSecret"));
     secretLine->setAlignment(Qt::AlignHCenter);
     column->addWidget(secretLine);
@@ -113,9 +95,15 @@ void showSetUpDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge
     *fieldGuard = field;
     column->addWidget(field);
 
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = check});
+    // Enter does nothing here: the code is checked once it is whole, or by the button.
+    CustomAlertDialog* dialog =
+        dialog_parts::okCancelDialog(translate, dark,
+                                     {.title = dialog_parts::title(translate(QStringLiteral("enable-2fa-title"))),
+                                      .content = content,
+                                      .onOk = check,
+                                      .onCancel = [close] { close(false); },
+                                      .okOnEnter = false});
+    QPushButton* ok = dialog_parts::okButtonOf(*dialog);
     ok->setEnabled(false);
     *okGuard = ok;
     // The field reports only changes of its trimmed text; a keystroke that changes nothing there
@@ -123,12 +111,7 @@ void showSetUpDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge
     QObject::connect(field->lineEdit(), &QLineEdit::textChanged, ok, [fieldGuard, okGuard] {
       if (*fieldGuard && *okGuard) (*okGuard)->setEnabled((*fieldGuard)->isReady());
     });
-    return new CustomAlertDialog({.title = dialogTitleLabel(translate(QStringLiteral("enable-2fa-title"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, ok},
-                                  .maxContentWidth = 500,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog;
   });
   (void)future;
 }
@@ -141,7 +124,7 @@ struct BotState {
 struct BotView {
   QPointer<DialogTextField> field;
   QPointer<QPushButton> ok;
-  QPointer<CircularProgress> progress;
+  QPointer<dialog_parts::CircularProgress> progress;
 };
 
 void show(const BotView& view, const BotState& state) {
@@ -153,25 +136,19 @@ void show(const BotView& view, const BotState& state) {
 QCoro::Task<void> verifyBot(bridge::MarovaneImpl* core, OverlayDialogManager* dialogs, UiClock clock, QString token,
                             std::shared_ptr<BotState> state, BotView view, std::function<void()> onChanged,
                             DialogClose<bool> close, TranslateText translate) {
-  QString refusal;
-  std::exception_ptr failure;
-  try {
-    refusal = co_await core->mainVerifyBot(token);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+  const std::optional<QString> refusal =
+      co_await dialog_parts::awaitOrToast(core->mainVerifyBot(token), *dialogs, clock);
+  if (!refusal) {
     state->verifying = false;
     show(view, *state);
-    toastFailure(*dialogs, clock, failure);
     co_return;
   }
-  if (refusal.isEmpty()) {
+  if (refusal->isEmpty()) {
     if (onChanged) onChanged();
     close(true);
     co_return;
   }
-  state->error = translate(refusal);
+  state->error = translate(*refusal);
   state->verifying = false;
   show(view, *state);
 }
@@ -187,7 +164,7 @@ void showBotDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dialogText(translate(QStringLiteral("enable-bot-desc")), 12));
+    column->addWidget(dialog_parts::text(translate(QStringLiteral("enable-bot-desc")), {.pixelSize = 12}));
     DialogTextFieldOptions options;
     options.title = translate(QStringLiteral("Token"));
     options.hintText = translate(QStringLiteral("Token"));
@@ -196,8 +173,7 @@ void showBotDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, 
     field->setObjectName(QStringLiteral("botTokenField"));
     column->addWidget(field);
 
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
+    auto* cancel = dialog_parts::cancelButton(translate, [close] { close(false); });
     auto view = std::make_shared<BotView>();
     auto ok = [=] {
       if (!view->field || state->verifying) return;
@@ -208,8 +184,8 @@ void showBotDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, 
       show(*view, *state);
       verifyBot(core, manager, clock, token, state, *view, onChanged, close, translate);
     };
-    auto* okButton = dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok});
-    auto* progress = new CircularProgress;
+    auto* okButton = dialog_parts::okButton(translate, ok);
+    auto* progress = new dialog_parts::CircularProgress;
     progress->hide();
     // The indicator takes the button's place while the core checks the token.
     auto* second = new QWidget;
@@ -219,10 +195,10 @@ void showBotDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, 
     place->addWidget(progress);
     *view = BotView{field, okButton, progress};
     show(*view, *state);
-    return new CustomAlertDialog({.title = dialogTitleLabel(translate(QStringLiteral("Telegram bot"))),
+    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Telegram bot"))),
                                   .content = content,
                                   .actions = std::vector<QWidget*>{cancel, second},
-                                  .maxContentWidth = 500,
+                                  .maxContentWidth = dialog_parts::kDialogWidth,
                                   .onCancel = [close] { close(false); },
                                   .dark = dark});
   });
@@ -243,18 +219,9 @@ QCoro::Task<void> change2fa(OverlayDialogManager& dialogs, bridge::MarovaneImpl&
     co_await clearSetting(bridge, dialogs, clock, keys::kTwoFactor, std::move(onChanged));
     co_return;
   }
-  QString uri;
-  std::exception_ptr failure;
-  try {
-    uri = co_await bridge.mainGenerate2Fa();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    toastFailure(dialogs, clock, failure);
-    co_return;
-  }
-  showSetUpDialog(dialogs, bridge, std::move(clock), uri, std::move(onChanged));
+  const std::optional<QString> uri = co_await dialog_parts::awaitOrToast(bridge.mainGenerate2Fa(), dialogs, clock);
+  if (!uri) co_return;
+  showSetUpDialog(dialogs, bridge, std::move(clock), *uri, std::move(onChanged));
 }
 
 QCoro::Task<void> changeBot(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge, UiClock clock,

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog/password_widget.h"
-#include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -19,29 +19,6 @@ namespace {
 
 // The longest text the core seals when it cannot say.
 constexpr std::size_t kFallbackMaxLength = 128;
-
-QLabel* dialogTitle(const QString& text) {
-  auto* title = new QLabel(text);
-  QFont font = title->font();
-  font.setPixelSize(21);
-  title->setFont(font);
-  return title;
-}
-
-// At most 500 px wide, with "Cancel" (outlined) and "OK"; Enter submits and Escape closes.
-QWidget* okCancelDialog(QWidget* title, QWidget* content, std::function<void()> submit, DialogClose<bool> close,
-                        const TranslateText& translate, bool dark) {
-  auto* cancel =
-      dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-  auto* ok = dialogButton(QStringLiteral("OK"), translate, {.onPressed = submit});
-  return new CustomAlertDialog({.title = title,
-                                .content = content,
-                                .actions = std::vector<QWidget*>{cancel, ok},
-                                .maxContentWidth = 500,
-                                .onSubmit = std::move(submit),
-                                .onCancel = [close] { close(false); },
-                                .dark = dark});
-}
 
 }  // namespace
 
@@ -94,7 +71,11 @@ void changeUnlockPinDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& 
       if (onStored) onStored();
       close(true);
     };
-    return okCancelDialog(dialogTitle(translate(QStringLiteral("Set PIN"))), content, submit, close, translate, dark);
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Set PIN"))),
+                                         .content = content,
+                                         .onOk = submit,
+                                         .onCancel = [close] { close(false); }});
   });
   (void)future;
 }
@@ -116,7 +97,8 @@ void checkUnlockPinDialog(OverlayDialogManager& dialogs, UiClock clock, const QS
       if (onUnlocked) onUnlocked();
       close(true);
     };
-    return okCancelDialog(nullptr, field, submit, close, translate, dark);
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.content = field, .onOk = submit, .onCancel = [close] { close(false); }});
   });
   (void)future;
 }

@@ -42,7 +42,7 @@ struct WhitelistView {
 };
 
 void show(const WhitelistView& view, const WhitelistState& state) {
-  setDialogErrorLine(view.error, state.error);
+  dialog_parts::setErrorLine(view.error, state.error);
   if (view.progress) view.progress->setVisible(state.inProgress);
 }
 
@@ -51,17 +51,11 @@ QCoro::Task<void> store(bridge::MarovaneImpl* core, OverlayDialogManager* dialog
                         QString value, std::shared_ptr<WhitelistState> state, WhitelistView view,
                         std::function<void()> onStored, DialogClose<bool> close) {
   state->storing = true;
-  std::exception_ptr failure;
-  try {
-    co_await core->mainSetOption(option, value);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const bool stored = co_await dialog_parts::awaitOrToast(core->mainSetOption(option, value), *dialogs, clock);
   state->storing = false;
-  if (failure) {
+  if (!stored) {
     state->inProgress = false;
     show(view, *state);
-    toastFailure(*dialogs, clock, failure);
     co_return;
   }
   if (onStored) onStored();
@@ -84,7 +78,7 @@ QCoro::Task<void> showWhitelistDialog(WhitelistDialogKind which, OverlayDialogMa
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    for (const QString& tip : which.tips) column->addWidget(dialogText(translate(tip), 13));
+    for (const QString& tip : which.tips) column->addWidget(dialog_parts::text(translate(tip), {.pixelSize = 13}));
     auto* field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("whitelistField"));
     field->setAccessibleName(translate(which.title));
@@ -96,9 +90,9 @@ QCoro::Task<void> showWhitelistDialog(WhitelistDialogKind which, OverlayDialogMa
                                         "QPlainTextEdit:disabled{background:#F3F5F4;color:#7A8A85;}"));
     field->setEnabled(!fixed);
     column->addWidget(field);
-    QLabel* error = dialogErrorLine(QStringLiteral("whitelistError"));
+    QLabel* error = dialog_parts::errorLine(QStringLiteral("whitelistError"));
     column->addWidget(error);
-    QProgressBar* progress = dialogProgressBar();
+    QProgressBar* progress = dialog_parts::busyBar();
     column->addWidget(progress);
     const WhitelistView view{field, error, progress};
 
@@ -120,17 +114,16 @@ QCoro::Task<void> showWhitelistDialog(WhitelistDialogKind which, OverlayDialogMa
       if (state->storing) return;
       store(core, manager, clock, which.option, defaultValue, state, view, onStored, close);
     };
-    std::vector<QWidget*> actions{
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true})};
+    std::vector<QWidget*> actions{dialog_parts::cancelButton(translate, [close] { close(false); })};
     if (!fixed) {
       actions.push_back(dialogButton(QStringLiteral("Clear"), translate, {.onPressed = clear, .isOutline = true}));
-      actions.push_back(dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok}));
+      actions.push_back(dialog_parts::okButton(translate, ok));
     }
     // Typing clears nothing: the error stays until the next OK, as the user corrects the entry.
-    auto* dialog = new CustomAlertDialog({.title = dialogTitleLabel(translate(which.title)),
+    auto* dialog = new CustomAlertDialog({.title = dialog_parts::title(translate(which.title)),
                                           .content = content,
                                           .actions = actions,
-                                          .maxContentWidth = 500,
+                                          .maxContentWidth = dialog_parts::kDialogWidth,
                                           .onCancel = [close] { close(false); },
                                           .dark = dark});
     QTimer::singleShot(0, field, [view] {

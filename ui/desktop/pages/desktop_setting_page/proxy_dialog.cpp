@@ -12,7 +12,6 @@
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/password_widget.h"
-#include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "consts/option_keys.h"
@@ -33,59 +32,46 @@ struct ProxyView {
   QPointer<QLineEdit> username;
   QPointer<PasswordWidget> password;
   QPointer<QLabel> serverError;
-  QPointer<QProgressBar> progress;
 };
 
-struct ProxyState {
-  bool busy = false;
-};
-
-QWidget* labelled(const QString& label, QWidget* field, QWidget* after = nullptr) {
+// A field after its label, right-aligned in the labels' column; a help mark after the label takes
+// its room from that column, so that the fields line up.
+QWidget* labelled(const QString& label, QWidget* field, QWidget* help = nullptr) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 2, 0, 2);
   auto* title = new QLabel(label);
-  title->setFixedWidth(kLabelWidth);
+  title->setFixedWidth(help != nullptr ? kLabelWidth - 28 : kLabelWidth);
   title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   line->addWidget(title);
-  if (after != nullptr) line->addWidget(after);
+  if (help != nullptr) line->addWidget(help);
   line->addWidget(field, 1);
   return row;
 }
 
-QCoro::Task<void> submit(std::shared_ptr<SettingsEnv> env, ProxyView view, std::shared_ptr<ProxyState> state,
+// Tests the server given, then stores the three values and closes; a refused server is told under
+// its field, a failure as a toast, and the dialog stays.
+QCoro::Task<void> submit(std::shared_ptr<SettingsEnv> env, OverlayDialogManager* dialogs, ProxyView view,
                          DialogClose<bool> close) {
-  if (state->busy || !view.server || !view.username || !view.password) co_return;
-  setDialogErrorLine(view.serverError, QString());
-  state->busy = true;
-  if (view.progress) view.progress->show();
+  if (!view.server || !view.username || !view.password) co_return;
+  dialog_parts::setErrorLine(view.serverError, QString());
   const QString address = view.server->text().trimmed();
   const QString username = view.username->text().trimmed();
   const QString password = view.password->text().trimmed();
-  std::exception_ptr failure;
-  try {
-    if (!address.isEmpty()) {
-      QCoro::Task<QString> testing = env->bridge.mainTestIfValidServer(proxyAddressToTest(address), false);
-      const QString refusal = env->tr(co_await std::move(testing));
-      if (!refusal.isEmpty()) {
-        state->busy = false;
-        if (view.progress) view.progress->hide();
-        setDialogErrorLine(view.serverError, refusal);
-        co_return;
-      }
+  const UiClock clock = env->context.clock();
+  if (!address.isEmpty()) {
+    const std::optional<QString> answer = co_await dialog_parts::awaitOrToast(
+        env->bridge.mainTestIfValidServer(proxyAddressToTest(address), false), *dialogs, clock);
+    if (!answer) co_return;
+    const QString refusal = env->tr(*answer);
+    if (!refusal.isEmpty()) {
+      dialog_parts::setErrorLine(view.serverError, refusal);
+      co_return;
     }
-    QCoro::Task<void> storing = env->bridge.mainSetSocks(address, username, password);
-    co_await std::move(storing);
-  } catch (...) {
-    failure = std::current_exception();
   }
-  state->busy = false;
-  if (view.progress) view.progress->hide();
-  if (failure) {
-    if (OverlayDialogManager* dialogs = env->dialogs()) toastFailure(*dialogs, env->context.clock(), failure);
-    co_return;
+  if (co_await dialog_parts::awaitOrToast(env->bridge.mainSetSocks(address, username, password), *dialogs, clock)) {
+    close(true);
   }
-  close(true);
 }
 
 }  // namespace
@@ -103,39 +89,23 @@ QCoro::Task<void> changeSocks5Proxy(std::shared_ptr<SettingsEnv> env, OverlayDia
   const int maxLength = int(bridge::valueOrLog(env->bridge.mainMaxEncryptLen(), kFallbackMaxLength));
   const auto translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
-  auto state = std::make_shared<ProxyState>();
+  OverlayDialogManager* manager = &dialogs;
   auto future = dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    ProxyView view;
-    auto* server = new QLineEdit(socks.at(0));
+    auto* server = dialog_parts::lineEdit(socks.at(0), translate(QStringLiteral("Server")));
     server->setObjectName(QStringLiteral("proxyServer"));
-    server->setAccessibleName(translate(QStringLiteral("Server")));
     server->setEnabled(!fixed);
-    server->setMinimumHeight(34);
-    server->setStyleSheet(dialogLineEditStyle());
-    auto* help = new InfoTooltipIcon(*env, QStringLiteral("default_proxy_tip"));
-    auto* serverRow = new QWidget;
-    auto* serverLine = new QHBoxLayout(serverRow);
-    serverLine->setContentsMargins(0, 2, 0, 2);
-    auto* serverTitle = new QLabel(translate(QStringLiteral("Server")));
-    serverTitle->setFixedWidth(kLabelWidth - 28);
-    serverTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    serverLine->addWidget(serverTitle);
-    serverLine->addWidget(help);
-    serverLine->addWidget(server, 1);
-    column->addWidget(serverRow);
-    QLabel* serverError = dialogErrorLine(QStringLiteral("proxyServerError"));
+    column->addWidget(labelled(translate(QStringLiteral("Server")), server,
+                               new InfoTooltipIcon(*env, QStringLiteral("default_proxy_tip"))));
+    QLabel* serverError = dialog_parts::errorLine(QStringLiteral("proxyServerError"));
     serverError->setContentsMargins(kLabelWidth, 0, 0, 0);
     column->addWidget(serverError);
-    auto* username = new QLineEdit(socks.at(1));
+    auto* username = dialog_parts::lineEdit(socks.at(1), translate(QStringLiteral("Username")));
     username->setObjectName(QStringLiteral("proxyUsername"));
-    username->setAccessibleName(translate(QStringLiteral("Username")));
     username->setEnabled(!fixed);
-    username->setMinimumHeight(34);
-    username->setStyleSheet(dialogLineEditStyle());
     column->addWidget(labelled(translate(QStringLiteral("Username")) + QLatin1Char(':'), username));
     auto* password = new PasswordWidget(translate, env->context.clock(), {.hintText = QString(), .title = QString()});
     password->setObjectName(QStringLiteral("proxyPassword"));
@@ -144,22 +114,26 @@ QCoro::Task<void> changeSocks5Proxy(std::shared_ptr<SettingsEnv> env, OverlayDia
     password->lineEdit()->setAccessibleName(translate(QStringLiteral("Password")));
     password->setEnabled(!fixed);
     column->addWidget(labelled(translate(QStringLiteral("Password")) + QLatin1Char(':'), password));
-    QProgressBar* progress = dialogProgressBar();
+    QProgressBar* progress = dialog_parts::busyBar();
     column->addWidget(progress);
-    view = ProxyView{server, username, password, serverError, progress};
+    const ProxyView view{server, username, password, serverError};
+    auto work = dialog_parts::DialogWork::showing(progress);
     QTimer::singleShot(0, server, [held = QPointer<QLineEdit>(server)] {
       if (held && held->isEnabled()) held->setFocus(Qt::OtherFocusReason);
     });
 
     std::function<void()> ok;
-    if (!fixed) ok = [env, view, state, close] { bridge::runLogged(submit(env, view, state, close), "proxy settings"); };
-    std::vector<QWidget*> actions{
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true})};
-    if (!fixed) actions.push_back(dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok}));
-    return new CustomAlertDialog({.title = dialogTitleLabel(translate(QStringLiteral("Socks5/Http(s) Proxy"))),
+    if (!fixed) {
+      ok = [env, manager, view, work, close] {
+        work->start([env, manager, view, close] { return submit(env, manager, view, close); }, "proxy settings");
+      };
+    }
+    std::vector<QWidget*> actions{dialog_parts::cancelButton(translate, [close] { close(false); })};
+    if (!fixed) actions.push_back(dialog_parts::okButton(translate, ok));
+    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Socks5/Http(s) Proxy"))),
                                   .content = content,
                                   .actions = actions,
-                                  .maxContentWidth = 500,
+                                  .maxContentWidth = dialog_parts::kDialogWidth,
                                   .onSubmit = ok,
                                   .onCancel = [close] { close(false); },
                                   .dark = dark});

@@ -202,7 +202,7 @@ QCoro::Task<void> SafetySettingsTab::storeTrustedDevicesSwitch(std::shared_ptr<S
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure && dialogs != nullptr) toastFailure(*dialogs, env->context.clock(), failure);
+  if (failure && dialogs != nullptr) dialog_parts::toastFailure(*dialogs, env->context.clock(), failure);
 }
 
 QWidget* SafetySettingsTab::securityCard() {

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,7 +13,6 @@
 #include "common/widgets/api_server_warning/api_server_warning.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog/dialog_parts.h"
-#include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/server_config_buttons.h"
 #include "common/widgets/toast.h"
@@ -32,23 +32,20 @@ constexpr int kLabelWidth = 110;
 struct ServerSettingsView {
   ServerFields fields;
   std::array<QPointer<QLabel>, 3> errors;
-  QPointer<QProgressBar> progress;
   QPointer<ServerErrorLines> lines;
 };
 
 void showErrors(const ServerSettingsView& view) {
   if (!view.lines) return;
   for (int at = 0; at < 3; ++at) {
-    setDialogErrorLine(view.errors[std::size_t(at)], view.lines->line(ServerErrorLines::Line(at)));
+    dialog_parts::setErrorLine(view.errors[std::size_t(at)], view.lines->line(ServerErrorLines::Line(at)));
   }
 }
 
 QCoro::Task<void> save(ServerConfigServices services, ServerSettingsView view, ServerConfig config,
                        std::function<void()> onSaved, DialogClose<bool> close) {
-  if (view.progress) view.progress->show();
   QCoro::Task<bool> storing = setServerConfig(services, std::nullopt, view.lines, std::move(config));
   const bool stored = co_await std::move(storing);
-  if (view.progress) view.progress->hide();
   if (stored) {
     close(true);
     services.showToast(services.translate(QStringLiteral("Successful")));
@@ -82,16 +79,13 @@ ServerFieldRow serverSettingsTextFormField(const QString& label, const QString& 
   auto* title = new QLabel(label + QLatin1Char(':'));
   title->setFixedWidth(kLabelWidth);
   title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* field = new QLineEdit(text);
-  field->setAccessibleName(label);
+  QLineEdit* field = dialog_parts::lineEdit(text, label);
   // Addresses and keys: no correction, no suggestions.
   field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhUrlCharactersOnly);
-  field->setMinimumHeight(34);
-  field->setStyleSheet(dialogLineEditStyle());
   title->setBuddy(field);
   grid->addWidget(title, 0, 0);
   grid->addWidget(field, 0, 1);
-  QLabel* error = dialogErrorLine(QStringLiteral("serverFieldError"));
+  QLabel* error = dialog_parts::errorLine(QStringLiteral("serverFieldError"));
   grid->addWidget(error, 1, 1);
   if (focus) {
     QTimer::singleShot(0, field, [held = QPointer<QLineEdit>(field)] {
@@ -148,33 +142,25 @@ void showServerSettingsWithValue(const ServerConfig& config, std::shared_ptr<Set
     key.error->deleteLater();
     view.fields = {id.field, relay.field, api.field, key.field};
     view.errors = {id.error, relay.error, api.error};
-    view.progress = dialogProgressBar();
-    column->addWidget(view.progress);
+    QProgressBar* progress = dialog_parts::busyBar();
+    column->addWidget(progress);
     QObject::connect(view.lines, &ServerErrorLines::changed, content, [view] { showErrors(view); });
 
+    auto work = dialog_parts::DialogWork::showing(progress);
     auto ok = [=] {
-      if (view.progress && view.progress->isVisible()) return;
       auto text = [&view](std::size_t at) { return view.fields[at] ? view.fields[at]->text() : QString(); };
-      bridge::runLogged(save(services, view, ServerConfig::trimmed(text(0), text(1), text(2), text(3)), onSaved, close),
-                        "server settings");
+      ServerConfig entered = ServerConfig::trimmed(text(0), text(1), text(2), text(3));
+      work->start([=] { return save(services, view, entered, onSaved, close); }, "server settings");
     };
     auto [import, exportButton] = ServerConfigImportExportWidgets(services, view.fields, view.lines);
     auto* title = new QWidget;
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(dialogTitleLabel(translate(QStringLiteral("ID/Relay Server"))), 1);
+    titleRow->addWidget(dialog_parts::title(translate(QStringLiteral("ID/Relay Server"))), 1);
     titleRow->addWidget(import);
     titleRow->addWidget(exportButton);
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
-    auto* okButton = dialogButton(QStringLiteral("OK"), translate, {.onPressed = ok});
-    return new CustomAlertDialog({.title = title,
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, okButton},
-                                  .maxContentWidth = 500,
-                                  .onSubmit = ok,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(
+        translate, dark, {.title = title, .content = content, .onOk = ok, .onCancel = [close] { close(false); }});
   });
   (void)future;
 }

@@ -14,8 +14,9 @@
 
 #include "common/widgets/address_book/address_book_tag.h"
 #include "common/widgets/combo_box.h"
-#include "common/widgets/dialog/ab_dialog_parts.h"
 #include "common/widgets/dialog/address_book_dialogs.h"
+#include "common/widgets/dialog/address_book_fields.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "manual_gate.h"
 #include "peer_tabs_fixture.h"
 #include "testing/task_outcome.h"
@@ -176,7 +177,7 @@ TEST_F(AddressBookDialogsTest, ADeletionRunsOnlyOnOkAndClosesOnceItEnded) {
     co_await gate;
   };
   deleteConfirmDialog(services(), submit, u"Delete \"A very long name of a peer that does not fit\"?"_s);
-  auto* title = inDialog<ab_dialog_parts::ElidedLabel>();
+  auto* title = inDialog<dialog_parts::ElidedLabel>();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), u"Delete \"A very long name of a peer that does not fit\"?"_s);
   QTest::keyClick(shownDialog(), Qt::Key_Escape);
@@ -197,7 +198,7 @@ TEST_F(AddressBookDialogsTest, TheNoteIsCutAt300AndSavedAsTyped) {
   known.note = u"old note"_s;
   auto book = putBook(kPersonalAbName, {}, {known});
   editAbPeerNoteDialog(services(), u"5"_s);
-  auto* note = inDialog<ab_dialog_parts::NoteField>();
+  auto* note = inDialog<AbNoteField>();
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text(), u"old note"_s);
   note->editor()->setPlainText(QString(400, u'x'));
@@ -210,7 +211,7 @@ TEST_F(AddressBookDialogsTest, TheNoteIsCutAt300AndSavedAsTyped) {
 
   // A peer the book lacks starts empty.
   editAbPeerNoteDialog(services(), u"6"_s);
-  EXPECT_EQ(inDialog<ab_dialog_parts::NoteField>()->text(), QString());
+  EXPECT_EQ(inDialog<AbNoteField>()->text(), QString());
 }
 
 TEST_F(AddressBookDialogsTest, TheSharedPasswordDialogSetsChangesAndRemoves) {
@@ -221,7 +222,7 @@ TEST_F(AddressBookDialogsTest, TheSharedPasswordDialogSetsChangesAndRemoves) {
   EXPECT_EQ(inDialog<QPushButton>(u"Remove"_s), nullptr);
   auto* ok = inDialog<QPushButton>(u"OK"_s);
   EXPECT_FALSE(ok->isEnabled());
-  auto* field = inDialog<ab_dialog_parts::SecretField>();
+  auto* field = inDialog<SecretField>();
   EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Password);
   QTest::keyClick(shownDialog(), Qt::Key_Return);
   EXPECT_TRUE(team->calls.isEmpty()) << "Enter does nothing while the field is empty";

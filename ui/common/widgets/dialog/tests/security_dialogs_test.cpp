@@ -137,7 +137,7 @@ TEST_F(SecurityDialogsTest, TheStatusIsAskedEvery100msUntilItIsFinal) {
   QTest::keyClick(field->lineEdit(), Qt::Key_Return);
   settleFor(0ms);
   ASSERT_FALSE(dialogs.tags().isEmpty());
-  EXPECT_TRUE(find<QProgressBar>(u"dialogProgress"_s)->isVisible());
+  EXPECT_TRUE(find<QProgressBar>(u"dialogBusy"_s)->isVisible());
   EXPECT_EQ(journalCalls("main_change_id").at(0)["newId"], "abc_def1") << "sent trimmed";
   settleFor(99ms);
   EXPECT_EQ(journalCalls("main_get_async_status").size(), 1U);
@@ -156,7 +156,7 @@ TEST_F(SecurityDialogsTest, TheCoresRefusalStaysUnderTheFieldAndAnImmediateSucce
   QTest::keyClicks(field->lineEdit(), u"taken_id"_s);
   press(u"OK"_s);
   EXPECT_EQ(field->errorText(), u"Prompt: Not available"_s);
-  EXPECT_FALSE(find<QProgressBar>(u"dialogProgress"_s)->isVisible());
+  EXPECT_FALSE(find<QProgressBar>(u"dialogBusy"_s)->isVisible());
   EXPECT_EQ(field->text(), u"taken_id"_s);
 
   // The stand-in's own job: its status may already be final at the first answer.
