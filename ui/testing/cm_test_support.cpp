@@ -1,7 +1,7 @@
 #include "cm_test_support.h"
 
-#include <QFile>
 
+#include "dialog_test_support.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 #include "models/global_models/global_models.h"
@@ -89,13 +89,7 @@ void CmWindowTest::removeClient(int id, bool close) {
 }
 
 void CmWindowTest::useConfiguration(const nlohmann::ordered_json& configuration) {
-  const QString path = configDir.filePath(QStringLiteral("standin.json"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray::fromStdString(configuration.dump()));
-  file.close();
-  qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
-  mvtest_restart_core();
+  useStandinConfiguration(configDir.path(), configuration);
 }
 
 std::size_t CmWindowTest::callCount(const char* operation) const { return journalCalls(operation).size(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include "common/widgets/custom_alert_dialog.h"
@@ -61,6 +62,38 @@ QStringList newestDialogButtons(const QWidget& overlay) {
     if (auto* button = qobject_cast<QPushButton*>(action)) labels << button->text();
   }
   return labels;
+}
+
+bool storedInTheClear(const QByteArray& text) {
+  for (QDirIterator it(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) return true;
+  }
+  return false;
+}
+
+void OverlayDialogsTest::SetUp() {
+  StandinTest::SetUp();
+  host.resize(hostSize_);
+  host.show();
+}
+
+void OverlayDialogsTest::TearDown() {
+  if (configured_) {
+    qunsetenv("MAROVANE_STANDIN_CONFIG");
+    mvtest_restart_core();
+  }
+  StandinTest::TearDown();
+}
+
+void OverlayDialogsTest::configure(const std::string& json) {
+  configured_ = true;
+  useStandinConfiguration(config.path(), nlohmann::ordered_json::parse(json));
+}
+
+QWidget* OverlayDialogsTest::view() const {
+  return dialogs.tags().isEmpty() ? nullptr : dialogs.viewOf(dialogs.tags().back());
 }
 
 void askForNoteAtEnd(bridge::MarovaneImpl& bridge, const bridge::SessionId& sessionId, const QString& guid) {

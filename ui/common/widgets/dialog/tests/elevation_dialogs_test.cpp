@@ -5,8 +5,6 @@
 #include "common/widgets/dialog/elevation_dialogs.h"
 
 #include <QCheckBox>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -35,15 +33,6 @@ class ElevationDialogsTest : public SessionDialogsTest {
       for (auto* label : shownDialog->findChildren<QLabel*>()) found << label->text();
     }
     return found;
-  }
-  // Whether any file under HOME holds the text as it is.
-  static bool storedInTheClear(const QByteArray& text) {
-    for (QDirIterator it(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-         it.hasNext();) {
-      QFile file(it.next());
-      if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) return true;
-    }
-    return false;
   }
   void runDialog(QCoro::Task<void> task) {
     auto done = settle(std::move(task));

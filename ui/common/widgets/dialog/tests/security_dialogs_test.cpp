@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
 #include "common/options/option_helpers.h"
 #include "common/widgets/custom_password/rule_chips.h"
@@ -25,6 +24,7 @@
 #include "common/widgets/dialog/verification_code_fields.h"
 #include "common/widgets/dialog/whitelist_dialogs.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "dialog_test_support.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 #include "password_security/totp.h"
@@ -46,29 +46,8 @@ std::int64_t nowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-class SecurityDialogsTest : public StandinTest {
+class SecurityDialogsTest : public OverlayDialogsTest {
  protected:
-  void SetUp() override {
-    StandinTest::SetUp();
-    host.resize(800, 700);
-    host.show();
-  }
-  void TearDown() override {
-    if (configured) {
-      ::unsetenv("MAROVANE_STANDIN_CONFIG");
-      mvtest_restart_core();
-    }
-    StandinTest::TearDown();
-  }
-  // Restarts the core on a build configuration of the test's own.
-  void configure(const std::string& json) {
-    const std::string path = QString(config.path() + u"/standin.json"_s).toStdString();
-    std::ofstream(path) << json;
-    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
-    mvtest_restart_core();
-    configured = true;
-  }
-  QWidget* view() const { return dialogs.tags().isEmpty() ? nullptr : dialogs.viewOf(dialogs.tags().back()); }
   template <typename T>
   T* find(const QString& name = {}) const {
     return view() != nullptr ? view()->findChild<T*>(name) : nullptr;
@@ -86,11 +65,7 @@ class SecurityDialogsTest : public StandinTest {
   }
   QString option(const char* key) { return bridge.mainGetOptionSync(QString::fromLatin1(key)).value_or(u"?"_s); }
 
-  QWidget host;
-  OverlayDialogManager dialogs{&host};
   ManualClock time;
-  QTemporaryDir config;
-  bool configured = false;
   int callbacks = 0;
 };
 

@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +18,7 @@
 #include "common/widgets/dialog/trusted_device_dialogs.h"
 #include "common/widgets/dialog/trusted_device_model.h"
 #include "common/widgets/overlay_dialog_manager.h"
-#include "libmarovane_behaviour_controls.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -140,32 +138,13 @@ TEST(TrustedDeviceModelTest, TheSelectionAndItsHeaderBoxWithPreciseSignals) {
   EXPECT_EQ(model.devices()[0].id, u"b"_s);
 }
 
-class TrustedDevicesDialogTest : public StandinTest {
+class TrustedDevicesDialogTest : public OverlayDialogsTest {
  protected:
-  void SetUp() override {
-    StandinTest::SetUp();
-    host.resize(900, 700);
-    host.show();
-  }
-  void TearDown() override {
-    if (configured) {
-      ::unsetenv("MAROVANE_STANDIN_CONFIG");
-      mvtest_restart_core();
-    }
-    StandinTest::TearDown();
-  }
-  void configure(const std::string& json) {
-    const std::string path = QString(config.path() + u"/standin.json"_s).toStdString();
-    std::ofstream(path) << json;
-    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
-    mvtest_restart_core();
-    configured = true;
-  }
+  TrustedDevicesDialogTest() : OverlayDialogsTest({900, 700}) {}
   void settleNow() {
     for (int i = 0; i < 6; ++i) deliverReplies();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  QWidget* view() const { return dialogs.tags().isEmpty() ? nullptr : dialogs.viewOf(dialogs.tags().back()); }
   TrustedDeviceModel* model() const {
     return dialogs.tags().isEmpty() ? nullptr : dialogs.viewOf(dialogs.tags().front())->findChild<TrustedDeviceModel*>();
   }
@@ -188,11 +167,7 @@ class TrustedDevicesDialogTest : public StandinTest {
     settleNow();
   }
 
-  QWidget host;
-  OverlayDialogManager dialogs{&host};
   ManualClock time{kNow};
-  QTemporaryDir config;
-  bool configured = false;
 };
 
 constexpr const char* kThreeDevices = R"({"trusted-devices": [

@@ -6,30 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDirIterator>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog/password_widget.h"
-#include "common/widgets/overlay_dialog_manager.h"
-#include "shell_test_support.h"
+#include "dialog_test_support.h"
 
 namespace marovane::ui::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class UnlockPinDialogsTest : public StandinTest {
+class UnlockPinDialogsTest : public OverlayDialogsTest {
  protected:
-  void SetUp() override {
-    StandinTest::SetUp();
-    host.resize(800, 600);
-    host.show();
-  }
-  QWidget* view() const { return dialogs.tags().isEmpty() ? nullptr : dialogs.viewOf(dialogs.tags().back()); }
+  UnlockPinDialogsTest() : OverlayDialogsTest({800, 600}) {}
   void press(const QString& button) {
     ASSERT_NE(view(), nullptr);
     auto* found = view()->findChild<QPushButton*>(button);
@@ -38,18 +30,6 @@ class UnlockPinDialogsTest : public StandinTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   QList<DialogTextField*> fields() const { return view()->findChildren<DialogTextField*>(); }
-  // Whether any file under HOME holds the text as it is.
-  static bool storedInTheClear(const QByteArray& text) {
-    for (QDirIterator it(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-         it.hasNext();) {
-      QFile file(it.next());
-      if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) return true;
-    }
-    return false;
-  }
-
-  QWidget host;
-  OverlayDialogManager dialogs{&host};
 };
 
 TEST(UnlockPinSubmitTest, TheTrimmedTextsMustAgree) {

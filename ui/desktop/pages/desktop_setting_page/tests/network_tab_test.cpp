@@ -46,11 +46,6 @@ class NetworkTabTest : public SettingsWindowTest {
     host.show();
     env->dialogs()->setOverlayState(&host);
   }
-  void setOption(const QString& key, const QString& value) {
-    auto done = settle(bridge.mainSetOption(key, value));
-    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
-  }
-  QString option(const QString& key) { return bridge.mainGetOptionSync(key).value_or(u"?"_s); }
   // The card's rows in order, by their titles, and "-" for each divider.
   QStringList rows() const {
     QStringList found;

@@ -52,11 +52,6 @@ class SafetyTabTest : public SettingsWindowTest {
     env->dialogs()->setOverlayState(tab.get());
     settleFor(0ms);
   }
-  void setOption(const QString& key, const QString& value) {
-    auto done = settle(bridge.mainSetOption(key, value));
-    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
-  }
-  QString option(const QString& key) { return bridge.mainGetOptionSync(key).value_or(u"?"_s); }
   void reloadPasswords() {
     auto done = settle(globalModels(*context).server.updatePasswordModel());
     ASSERT_TRUE(pumpUntil([&] { return done->done; }));

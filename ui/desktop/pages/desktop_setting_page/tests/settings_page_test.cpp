@@ -71,10 +71,6 @@ class SettingsPageTest : public SettingsWindowTest {
     page->show();
     settleFor(0ms);
   }
-  void setOption(const QString& key, const QString& value) {
-    auto done = settle(bridge.mainSetOption(key, value));
-    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
-  }
   QString localOption(const QString& key) { return bridge.mainGetLocalOption(key).value_or(QString()); }
 
   std::unique_ptr<DesktopSettingPage> page;

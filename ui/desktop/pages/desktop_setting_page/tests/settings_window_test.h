@@ -5,13 +5,13 @@
 
 #include <QTemporaryDir>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
+#include "dialog_test_support.h"
 #include "libmarovane_behaviour_controls.h"
 #include "models/session_model/session_registry.h"
 #include "shell_test_support.h"
@@ -29,10 +29,7 @@ class SettingsWindowTest : public StandinTest {
   // Restarts the core on `configuration` (the JSON of MAROVANE_STANDIN_CONFIG) and starts a window.
   void start(const std::string& configuration = "{}") {
     config.emplace();
-    const std::string path = QString(config->path() + QStringLiteral("/standin.json")).toStdString();
-    std::ofstream(path) << configuration;
-    ::setenv("MAROVANE_STANDIN_CONFIG", path.c_str(), 1);
-    mvtest_restart_core();
+    useStandinConfiguration(config->path(), nlohmann::ordered_json::parse(configuration));
     context = startedWindow(time.clock());
     ASSERT_TRUE(context);
     initGlobalFFI(*context);
@@ -42,6 +39,13 @@ class SettingsWindowTest : public StandinTest {
     time.advance(by);
     for (int i = 0; i < 8; ++i) deliverReplies();
   }
+  // Stores an option in the core and waits until it is stored.
+  void setOption(const QString& key, const QString& value) {
+    auto done = settle(bridge.mainSetOption(key, value));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  }
+  // The option as the core holds it; "?" when the core does not answer.
+  QString option(const QString& key) { return bridge.mainGetOptionSync(key).value_or(QStringLiteral("?")); }
 
   ManualClock time;
   std::optional<QTemporaryDir> config;
