@@ -280,7 +280,7 @@ QString failureText(const std::exception_ptr& error) {
 }
 
 void toastFailure(OverlayDialogManager& dialogs, const UiClock& clock, const std::exception_ptr& error) {
-  showToast(dialogs.overlay(), failureText(error), clock);
+  showErrorToast(dialogs.overlay(), failureText(error), clock);
 }
 
 QCoro::Task<bool> awaitOrToast(QCoro::Task<void> task, OverlayDialogManager& dialogs, UiClock clock) {

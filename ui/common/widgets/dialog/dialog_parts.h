@@ -162,7 +162,7 @@ class CircularProgress : public QWidget {
 
 // What a user reads of a failure: a core error's message, else the error's own text.
 QString failureText(const std::exception_ptr& error);
-// Shows the failure's text as a toast over the dialogs' window.
+// Shows the failure's text as an error toast (white on red) over the dialogs' window.
 void toastFailure(OverlayDialogManager& dialogs, const UiClock& clock, const std::exception_ptr& error);
 
 // Awaits `task`; when it fails, its text shows as a toast over the dialogs' window and the answer
