@@ -17,6 +17,7 @@
 #include "desktop/pages/desktop_setting_page/proxy_dialog.h"
 #include "desktop/pages/desktop_setting_page/server_settings_dialog.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
+#include "desktop/pages/desktop_setting_page/settings_icons.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -45,17 +46,13 @@ QFrame* divider() {
 
 // A stack of three servers: the "ID/Relay Server" row's picture.
 QIcon serverIcon(const QColor& colour) {
-  QPixmap pixmap(QSize(20, 20) * 2);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(colour, 1.6));
-  for (int i = 0; i < 3; ++i) {
-    painter.drawRoundedRect(QRectF(3, 2.5 + i * 5.5, 14, 4.2), 1.2, 1.2);
-    painter.drawPoint(QPointF(5.5, 4.6 + i * 5.5));
-  }
-  return QIcon(pixmap);
+  return QIcon(settings_icons::drawn(20, [&colour](QPainter& painter) {
+    painter.setPen(QPen(colour, 1.6));
+    for (int i = 0; i < 3; ++i) {
+      painter.drawRoundedRect(QRectF(3, 2.5 + i * 5.5, 14, 4.2), 1.2, 1.2);
+      painter.drawPoint(QPointF(5.5, 4.6 + i * 5.5));
+    }
+  }));
 }
 
 // A row that opens something when pressed: its title, and the tab's lock.

@@ -21,6 +21,7 @@
 #include "desktop/pages/desktop_setting_page/number_option_row.h"
 #include "desktop/pages/desktop_setting_page/safety_tab.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
+#include "desktop/pages/desktop_setting_page/settings_icons.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 
@@ -48,20 +49,16 @@ class DialogBox : public QCheckBox {
 };
 
 QPixmap warningIcon() {
-  QPixmap pixmap(QSize(16, 16) * 2);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0xF5, 0x9E, 0x0B));
-  QPolygonF triangle;
-  triangle << QPointF(8, 1.5) << QPointF(15, 14.5) << QPointF(1, 14.5);
-  painter.drawPolygon(triangle);
-  painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(8, 6), QPointF(8, 10));
-  painter.drawPoint(QPointF(8, 12.5));
-  return pixmap;
+  return settings_icons::drawn(16, [](QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF5, 0x9E, 0x0B));
+    QPolygonF triangle;
+    triangle << QPointF(8, 1.5) << QPointF(15, 14.5) << QPointF(1, 14.5);
+    painter.drawPolygon(triangle);
+    painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8, 6), QPointF(8, 10));
+    painter.drawPoint(QPointF(8, 12.5));
+  });
 }
 
 // A check-box row whose box shows a state read elsewhere and whose press opens a dialog: the box,

@@ -14,6 +14,7 @@
 #include "common/widgets/dialog/unlock_pin_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/set_password_dialog.h"
+#include "desktop/pages/desktop_setting_page/settings_icons.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -76,37 +77,29 @@ class ClickableRow : public QWidget {
 };
 
 QPixmap shieldIcon(const QColor& colour) {
-  QPixmap pixmap(QSize(20, 20) * 2);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
-  QPainterPath shield;
-  shield.moveTo(10, 1.5);
-  shield.lineTo(17, 4.5);
-  shield.cubicTo(17, 11, 14, 16, 10, 18.5);
-  shield.cubicTo(6, 16, 3, 11, 3, 4.5);
-  shield.closeSubpath();
-  painter.drawPath(shield);
-  return pixmap;
+  return settings_icons::drawn(20, [&colour](QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    QPainterPath shield;
+    shield.moveTo(10, 1.5);
+    shield.lineTo(17, 4.5);
+    shield.cubicTo(17, 11, 14, 16, 10, 18.5);
+    shield.cubicTo(6, 16, 3, 11, 3, 4.5);
+    shield.closeSubpath();
+    painter.drawPath(shield);
+  });
 }
 
 QPixmap helpIcon(const QColor& colour) {
-  QPixmap pixmap(QSize(16, 16) * 2);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(colour, 1.4));
-  painter.drawEllipse(QRectF(1, 1, 14, 14));
-  QFont font;
-  font.setPixelSize(11);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
-  return pixmap;
+  return settings_icons::drawn(16, [&colour](QPainter& painter) {
+    painter.setPen(QPen(colour, 1.4));
+    painter.drawEllipse(QRectF(1, 1, 14, 14));
+    QFont font;
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+  });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "desktop/pages/desktop_setting_page/settings_icons.h"
 
+#include <QPainter>
 #include <map>
 
 #include "desktop/widgets/tabbar/tabbar_icons.h"
@@ -45,6 +46,17 @@ QIcon icon(const QString& name, const QColor& color) {
   const auto found = drawings().find(name);
   if (found == drawings().end()) return {};
   return tabbar_icons::tinted(found->second, color);
+}
+
+QPixmap drawn(int side, const std::function<void(QPainter&)>& draw) {
+  constexpr int kScale = 2;
+  QPixmap pixmap(QSize(side, side) * kScale);
+  pixmap.setDevicePixelRatio(kScale);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  draw(painter);
+  return pixmap;
 }
 
 }  // namespace marovane::ui::settings_icons
