@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSlider>
+#include <stdexcept>
 
 #include "common/shared_state/connection_type.h"
 #include "common/shared_state/state_if_present.h"
@@ -195,11 +197,12 @@ TEST_F(SessionTuningDialogsTest, AValueMovedJustBeforeCloseIsTheOneStored) {
   EXPECT_EQ(settledCalls("session_set_custom_image_quality").size(), 1u) << "nothing is left to come";
 }
 
-TEST_F(SessionTuningDialogsTest, RenameSubmitsTheTrimmedNameUnlessTheValidatorRefusesIt) {
+TEST_F(SessionTuningDialogsTest, RenameSubmitsTheTrimmedNameUnlessTheValidatorOrTheRenameRefusesIt) {
   start();
   QStringList renamed;
   int cancelled = 0;
   auto rename = [&renamed](QString name) -> QCoro::Task<void> {
+    if (name == u"unreachable"_s) throw std::runtime_error("the peer is gone");
     renamed << name;
     co_return;
   };
@@ -216,6 +219,12 @@ TEST_F(SessionTuningDialogsTest, RenameSubmitsTheTrimmedNameUnlessTheValidatorRe
   name->lineEdit()->setText(u" taken "_s);
   key(Qt::Key_Return, name->lineEdit());
   EXPECT_EQ(name->errorText(), u"Name taken"_s);
+  EXPECT_TRUE(renamed.isEmpty());
+  // A failed rename leaves the dialog, no longer busy, for another try.
+  name->lineEdit()->setText(u"unreachable"_s);
+  key(Qt::Key_Return, name->lineEdit());
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_FALSE(dialog()->findChild<QProgressBar*>(u"dialogBusy"_s)->isVisible());
   EXPECT_TRUE(renamed.isEmpty());
   name->lineEdit()->setText(u"  new  "_s);
   key(Qt::Key_Return, name->lineEdit());
