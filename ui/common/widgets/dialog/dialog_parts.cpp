@@ -206,8 +206,8 @@ QPushButton* cancelButtonOf(const CustomAlertDialog& dialog) { return actionAt(d
 
 QPushButton* okButtonOf(const CustomAlertDialog& dialog) { return actionAt(dialog, 1); }
 
-QProgressBar* busyBar() {
-  auto* bar = new QProgressBar;
+QProgressBar* busyBar(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
   bar->setObjectName(QStringLiteral("dialogBusy"));
   bar->setRange(0, 0);
   bar->setTextVisible(false);

@@ -120,7 +120,7 @@ QPushButton* okButtonOf(const CustomAlertDialog& dialog);
 // ---- Waiting
 
 // The thin indeterminate bar a dialog shows while its action runs; hidden until then.
-QProgressBar* busyBar();
+QProgressBar* busyBar(QWidget* parent = nullptr);
 
 // A dialog's action that runs one at a time: while it runs, further starts do nothing and the
 // busy bar shows. Held by the dialog's callbacks; a running action keeps it alive.
