@@ -53,7 +53,10 @@ namespace marovane::standin {
 //     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
 //              ("/bin/sh").
 //   "recent_peers", "lan_peers": [peer object], the peers of the recent sessions (the first
-//                   run's recent store) and the discovered peers,
+//                   run's recent store) and the discovered peers; a recent record's
+//                   "remembered": true is a password the core remembers for that peer
+//                   (main_peer_has_password; main_forget_password drops it), and its "alias" is
+//                   the peer's option "alias" until main_set_peer_alias stores one in both,
 //   "favorites": [ID], the favourites while none are stored; their records come from the
 //                recent store,
 //   "recent_ids": [ID], recent IDs the core has no record of (sent only in the load event's
