@@ -107,13 +107,19 @@ AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget
                                  neverLoading_, translate_);
   column->addWidget(pushBanner_);
   mainArea_ = new QWidget(booksPage_);
-  auto* row = new QHBoxLayout(mainArea_);
+  QBoxLayout* row = setup_.portrait ? static_cast<QBoxLayout*>(new QVBoxLayout(mainArea_)) : new QHBoxLayout(mainArea_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
   AddressBookTagPanel::Setup panel{ab_, translate_, setup_.slots.bookSelector,
                                    [this](QPoint at) { openTagMenu(at); },
                                    [this](const QString& tag, QPoint at) { openChipMenu(tag, at); }};
   tagPanel_ = new AddressBookTagPanel(std::move(panel), mainArea_);
+  if (setup_.portrait) {
+    // Across the tab, as high as its parts need, the cards taking the rest.
+    tagPanel_->setMinimumWidth(0);
+    tagPanel_->setMaximumWidth(QWIDGETSIZE_MAX);
+    tagPanel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  }
   row->addWidget(tagPanel_);
   column->addWidget(mainArea_, 1);
   pages_->addWidget(booksPage_);
@@ -153,7 +159,7 @@ void AddressBook::showPage(Page page) {
     // The cards are made with the page and go with it: a hidden view asks for no online states.
     if (!peersView_ && setup_.makePeersView) {
       peersView_ = setup_.makePeersView(mainArea_);
-      if (peersView_) static_cast<QHBoxLayout*>(mainArea_->layout())->addWidget(peersView_, 1);
+      if (peersView_) static_cast<QBoxLayout*>(mainArea_->layout())->addWidget(peersView_, 1);
     }
   } else if (peersView_) {
     peersView_->deleteLater();
