@@ -17,7 +17,7 @@ bool remoteToolbarsPlaced(QObject* app);
 bool openToolbarMenu(QObject* app, const QString& tooltip);
 bool openFirstTabMenu(QObject* app);
 
-// Saves the window holding the open menu to <dir>/launch_menu.png and gives each entry as
+// Saves the window holding the open menu to <dir>/<file> and gives each entry as
 // "menu: <label>" ("menu: <submenu> > <label>" inside a sub-menu, " [checked]" or
 // " [disabled]" added); sub-menus are opened to be listed. Empty when no menu is open.
-QStringList listOpenMenu(QObject* app, const QString& dir);
+QStringList listOpenMenu(QObject* app, const QString& dir, const QString& file = QStringLiteral("launch_menu.png"));

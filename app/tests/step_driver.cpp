@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "ab_call_steps.h"
+#include "card_menu_steps.h"
+#include "desktop/widgets/menu/popup_menu_item.h"
 #include "account_steps.h"
 #include "control_walk.h"
 #include "file_panes.h"
@@ -283,6 +285,14 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       }
       return std::nullopt;
     }
+    case Kind::CardMenu:
+      if (!card_menu_steps::openCardMenu(step.argument, options_.print)) return kExitNoControl;
+      // The entries are listed once drawn; the pause follows the listing.
+      extraPauseMs_ = options_.menuDrawnMs;
+      QTimer::singleShot(options_.menuDrawnMs, this, [this] {
+        for (const QString& line : listOpenMenu(app_, options_.dir, QStringLiteral("card_menu.png"))) options_.print(line);
+      });
+      return std::nullopt;
     case Kind::TagsMenu:
       if (!peer_tab_steps::pressTagsMenu(options_.print)) return kExitNoControl;
       // The menu's entries are listed by a later step once drawn.
@@ -372,7 +382,13 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
     options_.print(QStringLiteral("error: no window for %1").arg(text));
     return kExitFailed;
   }
-  const QPoint at = found->area.center();
+  QPoint at = found->area.center();
+  // A menu entry acts on a press on its content; beside a short label the press only closes the
+  // menu, so the user's press lands on the entry's words.
+  if (auto* entry = qobject_cast<marovane::ui::PopupMenuItem*>(target); entry != nullptr && entry->child() != nullptr) {
+    const QRect content(entry->child()->mapTo(target->window(), QPoint(0, 0)), entry->child()->size());
+    if (found->area.contains(content.center())) at = content.center();
+  }
   QTest::mouseMove(window, at);
   QTest::mouseClick(window, button, Qt::NoModifier, at);
   return std::nullopt;
