@@ -18,6 +18,7 @@ namespace marovane::ui {
 namespace {
 
 constexpr int kRowHeight = 28;
+constexpr int kDividerHeight = 9;
 constexpr int kMaxListHeight = 280;
 constexpr int kArrow = 8;
 
@@ -115,8 +116,8 @@ void SearchableDropdown::open() {
   QWidget* top = window();
   auto* panel = new QFrame(top);
   panel->setObjectName(QStringLiteral("dropdownPanel"));
-  panel->setFrameShape(QFrame::StyledPanel);
-  panel->setAutoFillBackground(true);
+  panel->setAttribute(Qt::WA_StyledBackground);
+  panel->setStyleSheet(QStringLiteral("#dropdownPanel{background:palette(base);border:1px solid rgba(0,0,0,40);border-radius:6px;}"));
   setAccessibleRole(panel, QAccessible::PopupMenu);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(4, 4, 4, 4);
@@ -141,7 +142,7 @@ void SearchableDropdown::open() {
       auto* line = new QFrame(list);
       line->setFrameShape(QFrame::HLine);
       line->setEnabled(false);
-      line->setFixedHeight(9);
+      line->setFixedHeight(kDividerHeight);
       rows->addWidget(line);
       rows_.append(line);
       continue;
@@ -156,7 +157,9 @@ void SearchableDropdown::open() {
   column->addWidget(scroll, 1);
   connect(search_, &QLineEdit::textChanged, this, &SearchableDropdown::filter);
 
-  const int listHeight = std::min(kMaxListHeight, int(entries_.size()) * kRowHeight + 4);
+  int listHeight = 0;
+  for (const Entry& entry : entries_) listHeight += entry.divider ? kDividerHeight : kRowHeight;
+  listHeight = std::min(kMaxListHeight, listHeight + 2);
   const QPoint at = mapTo(top, QPoint(0, height() + 2));
   const int panelWidth = std::max(width(), 180);
   const int panelHeight = listHeight + search_->sizeHint().height() + 14;
