@@ -5,18 +5,25 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRadioButton>
 #include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
+#include "common/widgets/dialog/connection_login_dialogs.h"
 #include "common/widgets/dialog/dialog_text_field.h"
+#include "common/widgets/dialog/elevation_dialogs.h"
+#include "common/widgets/dialog/session_tuning_dialogs.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/verification_code_fields.h"
 #include "common/widgets/login/login_dialog.h"
 #include "common/widgets/login/login_widget_user_pass.h"
 #include "control_walk.h"
 #include "desktop/pages/desktop_setting_page/desktop_setting_page.h"
+#include "common/widgets/overlay_dialog_manager.h"
+#include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/remote_toolbar/remote_toolbar.h"
@@ -30,6 +37,7 @@
 #include "libmarovane_entry.h"
 #include "loopback_http_server.h"
 #include "main/ui_window.h"
+#include "models/session_model/ffi.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 #include "marovane_app.h"
 #include "security_steps.h"
@@ -265,6 +273,61 @@ TEST_F(LandedTextsTest, TheUpdatesDialogs) {
   ASSERT_EQ(mvtest_core_event(R"({"name": "download-new-version", "id": "7"})"), 1);
   ASSERT_TRUE(pumpUntil(shows(u"OK (5s)"_s)));
   collect(u"update"_s);
+  EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+}
+
+TEST_F(LandedTextsTest, EverySessionDialog) {
+  launch({u"marovane://connection/new/123"_s}, true);
+  std::shared_ptr<marovane::ui::FFI> ffi;
+  for (auto* page : app->multiWindowHost().windowWidget(1)->findChildren<marovane::ui::RemotePage*>()) ffi = page->ffi();
+  ASSERT_TRUE(ffi);
+  namespace ui = marovane::ui;
+  // The end-of-connection note asks for an audited connection.
+  auto asking = marovane::testing::settle(bridge.mainSetLocalOption(u"allow-ask-for-note"_s, u"Y"_s));
+  auto guid = marovane::testing::settle(bridge.sessionSetAuditGuid(ffi->sessionId(), u"guid-1"_s));
+  ASSERT_TRUE(pumpUntil([&] { return asking->done && guid->done; }));
+  const std::vector<std::pair<QString, std::function<void()>>> dialogs = {
+      {u"password"_s, [&] { marovane::bridge::runLogged(ui::enterUserLoginAndPasswordDialog(ffi), "dialog"); }},
+      {u"2fa"_s, [&] { ui::enter2FaDialog(ffi); }},
+      {u"wrong password"_s, [&] { ui::wrongPasswordDialog(ffi, u"re-input-password"_s, u"Wrong Password"_s, u"Do you want to enter again?"_s); }},
+      {u"wait accept"_s, [&] { ui::showWaitAcceptDialog(ffi, u"wait-remote-accept-nook"_s, u"Prompt"_s,
+                                                          u"Please wait for the remote side to accept your session request..."_s); }},
+      {u"request elevation"_s, [&] {
+         ui::showRequestElevationDialog(ffi);
+         for (QWidget* window : shownWindows()) {
+           const auto modes = window->findChildren<QRadioButton*>();
+           if (!modes.isEmpty()) modes.back()->click();
+         }
+       }},
+      {u"wait uac"_s, [&] { ui::showWaitUacDialog(ffi, u"wait-uac"_s); }},
+      {u"elevation error"_s, [&] { ui::showElevationError(ffi, u"elevation-error"_s, u"Elevation Error"_s, u"Failed"_s); }},
+      {u"blocked input"_s, [&] { ui::showOnBlockDialog(ffi, u"on-uac"_s, u"Prompt"_s, u"Please wait for confirmation of UAC..."_s); }},
+      {u"windows sessions"_s, [&] {
+         ui::showWindowsSessionsDialog(u"Multiple Windows sessions found"_s, u"Please select the session you want to connect to"_s, ffi,
+                                       uR"([{"sid":"1","name":"Alice"}])"_s);
+       }},
+      {u"os password"_s, [&] { marovane::bridge::runLogged(ui::showSetOSPassword(ffi, false, std::nullopt, {}), "dialog"); }},
+      {u"switch sides"_s, [&] { ui::showConfirmSwitchSidesDialog(ffi, u"123"_s); }},
+      {u"restart"_s, [&] { ui::showRestartRemoteDevice(ffi->ffiModel().pi(), u"123"_s, ffi); }},
+      {u"toolbar note"_s, [&] { ui::showAuditDialog(ffi); }},
+      {u"end-of-connection note"_s, [&] {
+         marovane::ui::testing::queueAnswer("session_get_audit_server_sync", "http://127.0.0.1:9/api/audit/conn");
+         marovane::bridge::runLogged(ui::showConnEndAuditDialogCloseCanceled(ffi, ui::ConnEndMessage{u"relay-hint2"_s, u"Connection Error"_s, u"Failed"_s}),
+                           "dialog");
+       }},
+      {u"trackpad speed"_s, [&] { ui::trackpadSpeedDialog(ffi); }},
+      {u"custom quality"_s, [&] { marovane::bridge::runLogged(ui::customImageQualityDialog(ffi, u"123"_s), "dialog"); }},
+      {u"rename"_s, [&] { ui::renameDialog(ffi->dialogManager(), u"old"_s, {}); }},
+  };
+  for (const auto& [name, open] : dialogs) {
+    ffi->dialogManager().dismissAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    EXPECT_TRUE(pumpUntil([&] { return !ffi->dialogManager().tags().isEmpty(); })) << name.toStdString();
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    collect(name);
+  }
+  ffi->dialogManager().dismissAll();
   EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 

@@ -66,9 +66,12 @@ void listItems(const std::vector<QWidget*>& items, const QString& prefix, QStrin
     const QString line = entryLine(item);
     lines << QStringLiteral("menu: ") + prefix + line;
     if (auto* sub = qobject_cast<PopupSubMenuItem*>(item)) {
+      const bool wasOpen = sub->submenuOpen();
       sub->handleTap();
       // The submenu's overlay is its own panel.
       if (PopupMenuOverlay* panel = sub->submenuPanel()) listItems(panel->items(), prefix + line + QStringLiteral(" > "), lines);
+      // Listed, it goes back as it was: open sub-menus would lie over each other.
+      if (!wasOpen) sub->closeSubmenu();
     }
   }
 }
@@ -137,6 +140,30 @@ bool openFirstTabMenu(QObject* app) {
   const QString key = tabs->controller().state().tabs.front().key;
   const QPoint at = shown.page->mapToGlobal(QPoint(80, 0));
   return showSessionTabMenu(shown.window->context(), tabs->controller(), key, at) != nullptr;
+}
+
+bool openSubmenuHolding(QObject* app, const QString& label) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    QWidget* top = window->widget();
+    if (top == nullptr || !top->isVisible()) continue;
+    const auto routes = top->findChildren<PopupMenuRoute*>();
+    if (routes.isEmpty() || !routes.last()->canPop()) continue;
+    for (QWidget* item : routes.last()->panel()->items()) {
+      auto* sub = qobject_cast<PopupSubMenuItem*>(item);
+      if (sub == nullptr || !sub->isEnabled()) continue;
+      const bool wasOpen = sub->submenuOpen();
+      if (!wasOpen) sub->handleTap();
+      if (PopupMenuOverlay* panel = sub->submenuPanel()) {
+        for (QWidget* entry : panel->items()) {
+          auto* row = qobject_cast<PopupMenuItem*>(entry);
+          auto* text = row != nullptr ? row->findChild<QLabel*>() : nullptr;
+          if (text != nullptr && text->text().trimmed() == label) return true;
+        }
+      }
+      if (!wasOpen) sub->closeSubmenu();
+    }
+  }
+  return false;
 }
 
 QStringList listOpenMenu(QObject* app, const QString& dir, const QString& file) {

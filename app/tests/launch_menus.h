@@ -19,5 +19,10 @@ bool openFirstTabMenu(QObject* app);
 
 // Saves the window holding the open menu to <dir>/<file> and gives each entry as
 // "menu: <label>" ("menu: <submenu> > <label>" inside a sub-menu, " [checked]" or
-// " [disabled]" added); sub-menus are opened to be listed. Empty when no menu is open.
+// " [disabled]" added); sub-menus are opened to be listed and closed again. Empty when no menu
+// is open.
 QStringList listOpenMenu(QObject* app, const QString& dir, const QString& file = QStringLiteral("launch_menu.png"));
+
+// Opens the sub-menu of the open menu that holds an entry with that label, as a tap on the
+// sub-menu's row does; false when none holds one.
+bool openSubmenuHolding(QObject* app, const QString& label);

@@ -14,9 +14,9 @@
 
 #include "ab_call_steps.h"
 #include "card_menu_steps.h"
-#include "desktop/widgets/menu/popup_menu_item.h"
 #include "account_steps.h"
 #include "control_walk.h"
+#include "desktop/widgets/menu/popup_menu_item.h"
 #include "file_panes.h"
 #include "port_forward_steps.h"
 #include "peer_tab_steps.h"
@@ -357,6 +357,8 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
   }
   std::optional<WalkedControl> found = findControl(windows, text);
   if (!found && scrollControlIntoView(windows, text)) found = findControl(windows, text);
+  // An entry of a closed sub-menu of the open menu: its row is tapped open first.
+  if (!found && app_ != nullptr && openSubmenuHolding(app_, text)) found = findControl(shownWindows(), text);
   if (!found) {
     // A peer card is painted, not a control of its own: it is pressed by its title.
     if (const auto card = peer_tab_steps::cardByTitle(text); card && handleOf(card->window) != nullptr) {
@@ -383,11 +385,11 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
     return kExitFailed;
   }
   QPoint at = found->area.center();
-  // A menu entry acts on a press on its content; beside a short label the press only closes the
-  // menu, so the user's press lands on the entry's words.
-  if (auto* entry = qobject_cast<marovane::ui::PopupMenuItem*>(target); entry != nullptr && entry->child() != nullptr) {
-    const QRect content(entry->child()->mapTo(target->window(), QPoint(0, 0)), entry->child()->size());
-    if (found->area.contains(content.center())) at = content.center();
+  // A menu entry is pressed on its words, as a user does: beside a short entry's words the press
+  // belongs to the menu, which closes on it.
+  if (auto* item = qobject_cast<marovane::ui::PopupMenuItem*>(target); item != nullptr && item->child() != nullptr) {
+    const QRect words(item->child()->mapTo(target->window(), QPoint(0, 0)), item->child()->size());
+    if (const QRect shown = words & found->area; !shown.isEmpty()) at = shown.center();
   }
   QTest::mouseMove(window, at);
   QTest::mouseClick(window, button, Qt::NoModifier, at);

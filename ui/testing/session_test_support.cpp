@@ -1,5 +1,7 @@
 #include "session_test_support.h"
 
+#include "dialog_test_support.h"
+
 #include <QFile>
 #include <QUuid>
 
@@ -34,15 +36,7 @@ void SessionTest::TearDown() {
   StandinTest::TearDown();
 }
 
-void SessionTest::usePeer(const nlohmann::ordered_json& peer) {
-  const QString path = configDir.filePath(QStringLiteral("standin.json"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
-  file.close();
-  qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
-  mvtest_restart_core();
-}
+void SessionTest::usePeer(const nlohmann::ordered_json& peer) { useStandinPeer(configDir.path(), peer); }
 
 std::shared_ptr<FFI> SessionTest::startSession(FfiStartArgs args) {
   ffi = FFI::create(*context);

@@ -137,6 +137,15 @@ const std::map<std::string, std::string>& table() {
        "keyboard input anyway?"},
       {"wayland-keyboard-input-disabled-tip", "Keyboard input is off for this Wayland desktop"},
       {"wayland-keyboard-input-reset-choice-tip", "Ask again about Wayland keyboard input"},
+      // The session's login, elevation and restart prompts.
+      {"verify_marovane_password_tip", "Enter the password of the remote device to connect."},
+      {"terminal-admin-login-tip", "Enter the user name and password of an administrator account of the remote device."},
+      {"enter-2fa-title", "Two-factor authentication"},
+      {"still_click_uac_tip", "The remote user still has to confirm the elevation prompt on the remote device."},
+      {"elevation_username_tip", "Enter the user name, or domain\\user name"},
+      {"wait_accept_uac_tip", "Please wait for the remote user to accept the elevation prompt."},
+      {"request_elevation_tip", "You can also ask for elevation if someone is at the remote device."},
+      {"remote_restarting_tip", "The remote device is restarting. Please close this window and connect again later."},
   };
   return *texts;
 }

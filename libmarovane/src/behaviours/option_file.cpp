@@ -109,11 +109,21 @@ std::map<std::string, std::string> OptionFile::entries(Scope scope, const std::s
   return entries == nullptr ? std::map<std::string, std::string>() : *entries;
 }
 
-void OptionFile::set(Scope scope, const std::string& peer, const std::string& key, const std::string& value) {
+std::optional<std::string> OptionFile::find(Scope scope, const std::string& peer, const std::string& key) {
   std::lock_guard lock(mutex_);
-  auto* entries = scopeMap(scope, peer, !value.empty());
+  const auto* entries = scopeMap(scope, peer, false);
+  if (entries == nullptr) return std::nullopt;
+  auto it = entries->find(key);
+  if (it == entries->end()) return std::nullopt;
+  return it->second;
+}
+
+void OptionFile::set(Scope scope, const std::string& peer, const std::string& key, const std::string& value,
+                     bool keepEmpty) {
+  std::lock_guard lock(mutex_);
+  auto* entries = scopeMap(scope, peer, !value.empty() || keepEmpty);
   if (entries == nullptr) return;
-  if (value.empty()) {
+  if (value.empty() && !keepEmpty) {
     if (entries->erase(key) == 0) return;
   } else {
     auto [entry, inserted] = entries->try_emplace(key, value);

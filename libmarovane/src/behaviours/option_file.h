@@ -20,8 +20,11 @@ class OptionFile {
 
   // "" when unset. `peer` is only used by the peer scopes.
   std::string get(Scope scope, const std::string& peer, const std::string& key);
-  // An empty value removes the entry.
-  void set(Scope scope, const std::string& peer, const std::string& key, const std::string& value);
+  // None when unset; an entry kept empty reads "".
+  std::optional<std::string> find(Scope scope, const std::string& peer, const std::string& key);
+  // An empty value removes the entry, unless `keepEmpty` keeps it as an answer of its own.
+  void set(Scope scope, const std::string& peer, const std::string& key, const std::string& value,
+           bool keepEmpty = false);
   // The stored entries of a scope, for layering with defaults.
   std::map<std::string, std::string> entries(Scope scope, const std::string& peer);
 

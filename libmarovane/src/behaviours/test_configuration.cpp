@@ -83,6 +83,12 @@ PeerConfiguration decodePeer(const Json& json) {
     peer.transferRate = std::max<std::int64_t>(0, it->get<std::int64_t>());
   }
   peer.events = scriptedEvents(json.value("events", Json()));
+  if (const auto it = json.find("password"); it != json.end() && it->is_string()) peer.password = *it;
+  if (const auto it = json.find("2fa_code"); it != json.end() && it->is_string()) peer.twoFactorCode = *it;
+  if (const auto it = json.find("os_login"); it != json.end() && it->is_object()) {
+    peer.osLogin = OsLogin{it->value("user", std::string()), it->value("password", std::string())};
+  }
+  if (const auto it = json.find("trusted_devices"); it != json.end() && it->is_boolean()) peer.trustedDevices = *it;
   return peer;
 }
 

@@ -51,7 +51,18 @@ namespace marovane::standin {
 //                  there too,
 //     "transfer_rate": bytes a second its transfers go at, a slow link (0: unlimited),
 //     "shell": the program a terminal of a terminal session runs in its pseudo-terminal
-//              ("/bin/sh").
+//              ("/bin/sh"),
+//     "password": the connection password a session must give before the peer answers (none):
+//                 a session added without it meets the box "input-password" and waits for a
+//                 session_login with it ("re-input-password" for a wrong one),
+//     "2fa_code": the code of the peer's second factor (none), asked with "input-2fa" after the
+//                 password and answered by session_send2fa,
+//     "os_login": {"user", "password"}, the administrator account of the peer (none): an
+//                 administrator's terminal (IS_TERMINAL_ADMIN "Y") asks for it with
+//                 "terminal-admin-login" (with the connection password too:
+//                 "terminal-admin-login-password"), and an elevation with a logon checks it,
+//     "trusted_devices": whether the peer offers to trust this device after a second factor
+//                        (false).
 //   "recent_peers", "lan_peers": [peer object], the peers of the recent sessions (the first
 //                   run's recent store) and the discovered peers; a recent record's
 //                   "remembered": true is a password the core remembers for that peer
@@ -115,6 +126,12 @@ struct ScriptedEvent {
   nlohmann::ordered_json event;
 };
 
+// An account of the peer's computer.
+struct OsLogin {
+  std::string user;
+  std::string password;
+};
+
 // How the peer hands the UI its frames.
 enum class FrameDelivery { Rgba, PixelbufferTexture, GpuTexture };
 
@@ -144,6 +161,10 @@ struct PeerConfiguration {
   std::string fileRoot;
   std::int64_t transferRate = 0;
   std::string shell = "/bin/sh";
+  std::string password;
+  std::string twoFactorCode;
+  std::optional<OsLogin> osLogin;
+  bool trustedDevices = false;
 };
 
 // How one macOS privacy permission answers: granted from the start, or granted a while after

@@ -4,6 +4,7 @@
 
 #include "behaviours/test_configuration.h"
 #include "sessions/peer_scheduler.h"
+#include "sessions/session_login.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
@@ -71,9 +72,28 @@ bool postItem(std::int64_t port, PortMessage* item) {
 
 constexpr std::int64_t kCursorMoveAfterMs = 500;
 
+void postSessionEvent(const std::string& sessionId, const nlohmann::ordered_json& event, std::int64_t afterMs) {
+  PeerScheduler::instance().after(afterMs, [sessionId, text = event.dump()] {
+    for (std::int64_t port : SessionStreams::instance().ports(sessionId)) postItem(port, eventItem(text));
+  });
+}
+
+void restartSessionPeers(const std::string& sessionId) {
+  for (std::int64_t port : SessionStreams::instance().ports(sessionId)) startPeer(port);
+}
+
 void startPeer(std::int64_t port) {
   const auto generation = SessionStreams::instance().nextGeneration(port);
   if (!generation) return;
+  // A session that still owes the peer an answer meets its question, and nothing else yet.
+  if (const auto session = SessionStreams::instance().sessionOf(port)) {
+    if (auto prompt = loginPrompt(*session)) {
+      PeerScheduler::instance().after(0, [port, generation = *generation, prompt = std::move(*prompt)] {
+        postEvent(port, generation, prompt);
+      });
+      return;
+    }
+  }
   const auto configuration = testConfiguration();  // held: a restart may replace it meanwhile
   const PeerConfiguration& peer = configuration->peer;
   PeerScheduler& scheduler = PeerScheduler::instance();

@@ -29,6 +29,12 @@ PortMessage* textureItem(std::int32_t display, bool gpu);
 // frame that will never be released. Returns whether it was delivered.
 bool postItem(std::int64_t port, PortMessage* item);
 
+// Posts a session event to every open stream of the session after `afterMs` of the peers' clock.
+void postSessionEvent(const std::string& sessionId, const nlohmann::ordered_json& event, std::int64_t afterMs = 0);
+
+// Starts the peer of every open stream of the session anew, as a reconnect does.
+void restartSessionPeers(const std::string& sessionId);
+
 // (Re)starts the peer of a stream: the opening events, the cursor, the frames and the
 // configured events, timed from now. Whatever the previous start still had scheduled is dropped.
 void startPeer(std::int64_t port);

@@ -14,6 +14,7 @@
 #include "sessions/file_transfers.h"
 #include "sessions/peer_flow.h"
 #include "sessions/port_forwards.h"
+#include "sessions/session_login.h"
 #include "sessions/session_registry.h"
 #include "sessions/session_streams.h"
 #include "sessions/synthetic_peer.h"
@@ -66,10 +67,10 @@ Json optionalText(const std::map<std::string, std::string>& values, const std::s
 
 void defineLifecycle() {
   define<Op::session_add_sync>([](const auto& args) -> Json {
-    SessionRegistry::instance().add(args.sessionId, args.id,
-                                    kindOf({args.isFileTransfer, args.isViewCamera, args.isPortForward, args.isRdp,
-                                            args.isTerminal}),
-                                    args.isRdp);
+    const SessionKind kind =
+        kindOf({args.isFileTransfer, args.isViewCamera, args.isPortForward, args.isRdp, args.isTerminal});
+    SessionRegistry::instance().add(args.sessionId, args.id, kind, args.isRdp);
+    recordLoginSteps(args.sessionId, args.id, kind, args.password);
     recordRecentSession(args.id);
     return "";
   });
@@ -212,6 +213,7 @@ void defineSettings() {
 }  // namespace
 
 void defineSessionActions();
+void defineSessionRequests();
 void defineSessionPeerOptions();
 void defineDisplaySettings();
 void defineSessionRecording();
@@ -221,6 +223,8 @@ void definePortForwards();
 
 void defineSessions() {
   defineSessionActions();
+  defineSessionRequests();
+  defineSessionLogin();
   defineLifecycle();
   defineFramesAndDisplays();
   defineSettings();

@@ -3,11 +3,13 @@
 // stores comes back in the next session to that peer. A session that was never added keeps its
 // own options in memory.
 
+#include <optional>
 #include <string>
 
 #include "behaviours/define.h"
 #include "behaviours/option_file.h"
 #include "config/option_key_names.h"
+#include "config/stored_secret.h"
 #include "sessions/session_peer_options.h"
 #include "sessions/session_registry.h"
 
@@ -17,24 +19,30 @@ namespace {
 
 constexpr std::int32_t kTrackpadSpeed = 100;
 
-}  // namespace
+// The password of the peer's computer account that a session types: kept in the stored-secret
+// form, never in the clear.
+constexpr const char* kOsPassword = "os-password";
+// Options whose empty value is an answer of its own ("" turns auto-login off), kept apart from
+// an option never set.
+bool keepsEmpty(const std::string& key) { return key == "auto-login"; }
 
-std::string peerOption(const std::string& sessionId, const std::string& key) {
+std::optional<std::string> storedOption(const std::string& sessionId, const std::string& key) {
   if (auto peer = SessionRegistry::instance().peerIdOf(sessionId))
-    return OptionFile::instance().get(OptionFile::Scope::Peer, *peer, key);
-  return SessionRegistry::instance().withSettings(sessionId, [&](SessionSettings& settings) {
+    return OptionFile::instance().find(OptionFile::Scope::Peer, *peer, key);
+  return SessionRegistry::instance().withSettings(sessionId, [&](SessionSettings& settings) -> std::optional<std::string> {
     auto it = settings.options.find(key);
-    return it == settings.options.end() ? std::string() : it->second;
+    if (it == settings.options.end()) return std::nullopt;
+    return it->second;
   });
 }
 
-void setPeerOption(const std::string& sessionId, const std::string& key, const std::string& value) {
+void storeOption(const std::string& sessionId, const std::string& key, const std::string& value) {
   if (auto peer = SessionRegistry::instance().peerIdOf(sessionId)) {
-    OptionFile::instance().set(OptionFile::Scope::Peer, *peer, key, value);
+    OptionFile::instance().set(OptionFile::Scope::Peer, *peer, key, value, keepsEmpty(key));
     return;
   }
   SessionRegistry::instance().withSettings(sessionId, [&](SessionSettings& settings) {
-    if (value.empty()) {
+    if (value.empty() && !keepsEmpty(key)) {
       settings.options.erase(key);
     } else {
       settings.options[key] = value;
@@ -42,8 +50,29 @@ void setPeerOption(const std::string& sessionId, const std::string& key, const s
   });
 }
 
+}  // namespace
+
+std::string peerOption(const std::string& sessionId, const std::string& key) {
+  const std::string stored = storedOption(sessionId, key).value_or(std::string());
+  if (key == kOsPassword && !stored.empty()) return vqx::config::open_stored_secret(stored, kOsPassword).value;
+  return stored;
+}
+
+void setPeerOption(const std::string& sessionId, const std::string& key, const std::string& value) {
+  if (key == kOsPassword) {
+    const std::string previous = storedOption(sessionId, key).value_or(std::string());
+    storeOption(sessionId, key, value.empty() ? std::string() : vqx::config::secret_to_store(value, previous, kOsPassword));
+    return;
+  }
+  storeOption(sessionId, key, value);
+}
+
 void defineSessionPeerOptions() {
   define<Op::session_get_option>([](const auto& args) -> Json {
+    if (keepsEmpty(args.arg)) {
+      const std::optional<std::string> stored = storedOption(args.sessionId, args.arg);
+      return stored ? Json(*stored) : Json(nullptr);
+    }
     const std::string value = peerOption(args.sessionId, args.arg);
     return value.empty() ? Json(nullptr) : Json(value);
   });

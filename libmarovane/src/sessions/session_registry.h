@@ -41,6 +41,11 @@ struct SessionSettings {
   std::int32_t edgeScrollEdgeThickness = 100;
   std::string imageQuality = "balanced";
   bool recording = false;  // between a started and a stopped session_record_screen
+  // What the session must still pass before its peer answers (session_login.cpp).
+  bool needsPassword = false;
+  bool needsSecondFactor = false;
+  bool needsOsLogin = false;
+  std::string lastAuditNote;
 };
 
 // The sessions the UI registered (session_add_sync) and each session's settings. Settings of a

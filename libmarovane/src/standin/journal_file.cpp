@@ -25,10 +25,10 @@ constexpr std::pair<const char*, const char*> kSecretValues[] = {
     {"main_handle_wayland_screencast_restore_token", "value"},
 };
 
-// Options whose value is a secret, in the operations that set an option by key and value: the
-// account token, the sealed second factor and bot, and the lists of who may connect, which tell
-// an onlooker where this machine's peers sit.
-constexpr const char* kSecretOptions[] = {"access_token", "2fa", "bot", "whitelist", "id-whitelist"};
+// Options whose value is a secret, in the operations that set an option by key (or name) and
+// value: the account token, the sealed second factor and bot, the OS account's password, and the
+// lists of who may connect, which tell an onlooker where this machine's peers sit.
+constexpr const char* kSecretOptions[] = {"access_token", "2fa", "bot", "whitelist", "id-whitelist", "os-password"};
 
 // Fields of an account-server request that carry a secret: the body's (a peer's shared password
 // and remembered password hash among them), and the header of the bearer token.
@@ -139,12 +139,14 @@ nlohmann::ordered_json redactedArgs(const char* operation, const nlohmann::order
   for (auto& [name, value] : shown.items()) {
     if (!value.is_null() && isSecret(operation, name)) value = kRedacted;
   }
-  // An option set by key and value: the value of a secret option.
-  const auto key = shown.find("key");
+  // An option set by key (or name) and value: the value of a secret option.
   const auto value = shown.find("value");
-  if (key != shown.end() && key->is_string() && named(key->get<std::string>(), kSecretOptions) && value != shown.end() &&
-      value->is_string() && !value->get<std::string>().empty()) {
-    *value = kRedacted;
+  for (const char* naming : {"key", "name"}) {
+    const auto key = shown.find(naming);
+    if (key != shown.end() && key->is_string() && named(key->get<std::string>(), kSecretOptions) &&
+        value != shown.end() && value->is_string() && !value->get<std::string>().empty()) {
+      *value = kRedacted;
+    }
   }
   // The account caches hold the account's token.
   if (std::strcmp(operation, "main_save_ab") == 0 || std::strcmp(operation, "main_save_group") == 0) {

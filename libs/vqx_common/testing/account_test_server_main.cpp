@@ -1,5 +1,6 @@
 // account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]
-//                     [--fail PATH STATUS BODY]... [--delay-first METHOD PATH MS]... [--dump FILE]:
+//                     [--fail PATH STATUS BODY]... [--delay-first METHOD PATH MS]...
+//                     [--silent METHOD PATH]... [--audit-guid GUID] [--dump FILE]:
 // a stand-in
 // account server on 127.0.0.1 for tests and by-hand runs. Prints "listening PORT", then answers
 // the account requests until it is stopped: "/api/login" (a password, then with a second factor
@@ -21,6 +22,10 @@
 // "/api/switch-grant" answers a device's registration as --switch-grant says (see
 // switch_grant_path.h); its line adds " id=ID timestamp=TS" and, with --device-key, whether the
 // signature is valid, never the body.
+// PUT "/api/audit" takes the note of an audited connection from a holder of its tokens (401
+// otherwise); its line adds " guid=GUID note_length=N", never the note, and with --record each
+// body is written to DIR/audit-01, ...; GET "/api/audit/conn/active" answers the --audit-guid.
+// --silent METHOD PATH reads such requests (recording their bodies) and never answers them.
 // `account_test_server --totp SECRET` prints the code an authenticator shows now for the base32
 // secret.
 #include <boost/asio/io_context.hpp>
@@ -44,6 +49,7 @@
 #include "base/parse_number.h"
 #include "stream/asio.h"
 #include "vqx_common/testing/account_books_state.h"
+#include "vqx_common/testing/audit_path.h"
 #include "vqx_common/testing/account_server_state.h"
 #include "vqx_common/testing/switch_grant_path.h"
 
@@ -56,6 +62,7 @@ namespace ssl = asio::ssl;
 using Tcp = asio::ip::tcp;
 using vqx::testing::AccountBooksState;
 using vqx::testing::AccountServerState;
+using vqx::testing::AuditPath;
 using vqx::testing::SwitchGrantPath;
 
 constexpr std::size_t kBodyLimit = 64 * 1024;
@@ -81,6 +88,12 @@ struct Options {
     int ms = 0;
   };
   std::vector<Delay> delays;
+  struct Silence {
+    std::string method;
+    std::string path;
+  };
+  std::vector<Silence> silences;
+  std::string audit_guid;
   std::string dump_file;
   vqx::testing::SwitchGrantSettings switch_grant;
 };
@@ -91,8 +104,10 @@ struct Served {
   std::optional<AccountBooksState> books;
   std::vector<Options::Failure> failures;
   SwitchGrantPath switch_grant;
+  AuditPath audit;
   // The delays not yet used: each holds only the first answer to its request.
   std::vector<Options::Delay> delays{};
+  std::vector<Options::Silence> silences{};
   std::string dump_file{};
 };
 
@@ -128,6 +143,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
       delay.path = argv[++i];
       if (!vqx::parse_number(argv[++i], delay.ms) || delay.ms < 0) return std::nullopt;
       options.delays.push_back(std::move(delay));
+    } else if (arg == "--silent" && i + 2 < argc) {
+      Options::Silence silence;
+      silence.method = argv[++i];
+      silence.path = argv[++i];
+      options.silences.push_back(std::move(silence));
+    } else if (arg == "--audit-guid" && i + 1 < argc) {
+      options.audit_guid = argv[++i];
     } else if (arg == "--dump" && i + 1 < argc) {
       options.dump_file = argv[++i];
     } else {
@@ -177,9 +199,22 @@ struct ServedAnswer {
   std::string details{};  // what the line adds after the status and user
 };
 
+bool is_silenced(const Served& served, const AccountServerState::Request& seen) {
+  for (const Options::Silence& silence : served.silences) {
+    if (silence.method == seen.method && silence.path == seen.path) return true;
+  }
+  return false;
+}
+
 ServedAnswer answer_request(Served& served, const AccountServerState::Request& seen, bool accepts_gzip) {
   for (const Options::Failure& failure : served.failures) {
     if (failure.path == seen.path) return {{failure.status, "application/json", failure.body, ""}, true, false};
+  }
+  if (AuditPath::serves(seen.path)) {
+    const std::optional<std::string> user = served.accounts.user_for_token(seen.authorization);
+    if (!user) return {{401, "application/json", R"({"error":"Invalid token"})", ""}, false, false};
+    AuditPath::Answer audit = served.audit.handle(seen.method, seen.path, seen.body);
+    return {{audit.status, "application/json", std::move(audit.body), *user}, false, false, std::move(audit.details)};
   }
   if (seen.method == "POST" && seen.path == SwitchGrantPath::kPath) {
     SwitchGrantPath::Answer grant = served.switch_grant.handle(seen.body);
@@ -221,6 +256,16 @@ asio::awaitable<void> serve_requests(Stream& stream, Served& served, bool tls) {
     seen.tls = tls;
     seen.body = request.body();
     const bool accepts_gzip = std::string(request[http::field::accept_encoding]).find("gzip") != std::string::npos;
+    if (is_silenced(served, seen)) {
+      // Read and kept, never answered: the client waits until it gives up and goes.
+      const ServedAnswer kept = answer_request(served, seen, accepts_gzip);
+      report(seen.method + " " + seen.path + " silent" +
+             (kept.answer.user.empty() ? std::string() : " user=" + kept.answer.user) + kept.details);
+      http::request_parser<http::string_body> next;
+      beast::get_lowest_layer(stream).expires_after(kIdleLimit);
+      co_await http::async_read(stream, buffer, next, asio::redirect_error(asio::use_awaitable, error));
+      co_return;
+    }
     // A held answer is worked out when it is sent: a write takes effect then.
     if (const int held = take_delay(served, seen.method, seen.path); held > 0) {
       asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::milliseconds(held));
@@ -272,7 +317,7 @@ asio::awaitable<void> accept_loop(Tcp::acceptor& acceptor, std::shared_ptr<ssl::
 int usage() {
   std::cerr << "usage: account_test_server [--port N] [--users FILE] [--options JSON] [--tls CERT KEY] [--ab FILE]\n"
                "                           [--fail PATH STATUS BODY]... [--delay-first METHOD PATH MS]...\n"
-               "                           [--dump FILE] "
+               "                           [--silent METHOD PATH]... [--audit-guid GUID] [--dump FILE] "
             << vqx::testing::kSwitchGrantUsage << "\n"
                "       account_test_server --totp SECRET\n";
   return 2;
@@ -322,8 +367,14 @@ int main(int argc, char** argv) {
     }
   }
   AccountServerState accounts_state(std::move(accounts), login_options, now_seconds);
-  Served state{accounts_state, std::nullopt, options->failures, SwitchGrantPath(options->switch_grant),
-               options->delays, options->dump_file};
+  Served state{accounts_state,
+               std::nullopt,
+               options->failures,
+               SwitchGrantPath(options->switch_grant),
+               AuditPath({options->audit_guid, options->switch_grant.record_dir}),
+               options->delays,
+               options->silences,
+               options->dump_file};
   if (!options->books_file.empty()) {
     std::ifstream file(options->books_file);
     std::stringstream content;

@@ -24,6 +24,8 @@ QMargins contentPadding(bool hasActions) { return {24, 24, 24, hasActions ? 20 :
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+constexpr const char* kKeepsEnterAndEscape = "keepsEnterAndEscape";
+
 }  // namespace
 
 CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent)
@@ -132,10 +134,14 @@ bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {
     if (child->isWidgetType()) watch(child);
   }
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    if (handleKey(event)) return true;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool kept = (isEnter(key) || key == Qt::Key_Escape) && watched->property(kKeepsEnterAndEscape).toBool();
+    if (!kept && handleKey(event)) return true;
   }
   return QFrame::eventFilter(watched, event);
 }
+
+void CustomAlertDialog::keepEnterAndEscape(QWidget* control) { control->setProperty(kKeepsEnterAndEscape, true); }
 
 bool CustomAlertDialog::handleKey(QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);

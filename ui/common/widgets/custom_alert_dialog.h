@@ -31,6 +31,10 @@ class CustomAlertDialog : public QFrame {
  public:
   explicit CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent = nullptr);
 
+  // A control inside a dialog that gives Enter and Escape a meaning of its own (a multi-line
+  // note) gets them before the dialog, which then never sees them from it.
+  static void keepEnterAndEscape(QWidget* control);
+
   bool tabPressed() const { return tabPressed_; }
   // Bounds the content's area anew (a dialog that follows the size of its window).
   void setContentLimits(int maxWidth, int maxHeight);

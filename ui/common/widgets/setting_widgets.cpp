@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/options/option_helpers.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "consts/option_keys.h"
 #include "consts/ui_option_keys.h"
 #include "generated_bridge/bridge_result.h"
@@ -121,6 +122,8 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
       quality_(0),
       fps_(0),
       more_(false),
+      onQuality_(options.onQuality),
+      onFps_(options.onFps),
       qualityDebouncer_(clock, kQuietPeriod, 0, [callback = options.onQuality](int value) {
         if (callback) callback(value);
       }),
@@ -151,8 +154,7 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
   qualityRow->addWidget(qualityText_);
   qualityRow->addWidget(new QLabel(translate(QStringLiteral("Bitrate"))));
   if (options.showMoreQuality) {
-    moreBox_ = new QCheckBox(translate(QStringLiteral("More")));
-    moreBox_->setChecked(more_);
+    moreBox_ = dialog_parts::checkRow(translate(QStringLiteral("More")), more_);
     connect(moreBox_, &QCheckBox::toggled, this, &CustomImageQualityWidget::setMore);
     qualityRow->addWidget(moreBox_);
   }
@@ -180,6 +182,13 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
       fpsDebouncer_.setValue(fps_);
     });
   }
+}
+
+CustomImageQualityWidget::~CustomImageQualityWidget() { flush(); }
+
+void CustomImageQualityWidget::flush() {
+  if (const std::optional<int> quality = qualityDebouncer_.takePending(); quality && onQuality_) onQuality_(*quality);
+  if (const std::optional<int> fps = fpsDebouncer_.takePending(); fps && onFps_) onFps_(*fps);
 }
 
 void CustomImageQualityWidget::configureQualitySlider() {

@@ -82,6 +82,8 @@ class CustomImageQualityWidget : public QWidget {
   };
 
   CustomImageQualityWidget(const TranslateText& translate, UiClock clock, Options options, QWidget* parent = nullptr);
+  // A value still waiting for its quiet period is handed on as the control goes.
+  ~CustomImageQualityWidget() override;
 
   int quality() const { return quality_; }
   int fps() const { return fps_; }
@@ -90,6 +92,8 @@ class CustomImageQualityWidget : public QWidget {
   QSlider* fpsSlider() const { return fpsSlider_; }
   QCheckBox* moreBox() const { return moreBox_; }
   void setMore(bool more);
+  // Hands the values waiting for their quiet period to their callbacks now.
+  void flush();
 
  private:
   void setQuality(int quality);
@@ -99,6 +103,8 @@ class CustomImageQualityWidget : public QWidget {
   int quality_;
   int fps_;
   bool more_;
+  std::function<void(int)> onQuality_;
+  std::function<void(int)> onFps_;
   ValueDebouncer qualityDebouncer_;
   ValueDebouncer fpsDebouncer_;
   QSlider* qualitySlider_ = nullptr;

@@ -24,6 +24,8 @@ QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignmen
 // toast colours. Returns the toast, or nothing without an overlay.
 QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment = {},
                   const ColorThemeExtension& colors = ColorThemeExtension::light());
+// The same notice in white on red, for a failure.
+QLabel* showErrorToast(QWidget* overlay, const QString& text, const UiClock& clock);
 
 // The same notice in white on red: a failure the user should read.
 QLabel* showErrorToast(QWidget* overlay, const QString& text, const UiClock& clock);

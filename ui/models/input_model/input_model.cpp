@@ -132,8 +132,9 @@ QCoro::Task<void> InputModel::tapHidKey(int usbHid) {
   newKeyboardMode(QStringLiteral("ui_key"), usbHid, false);
 }
 
-void InputModel::updateTrackpadSpeed() {
-  std::weak_ptr<FFI> weak = parent_;
+void InputModel::updateTrackpadSpeed() { runLogged(loadTrackpadSpeed(), "updateTrackpadSpeed"); }
+
+QCoro::Task<void> InputModel::loadTrackpadSpeed() {
   auto read = [](std::weak_ptr<FFI> weak, InputModel* self) -> QCoro::Task<void> {
     auto ffi = weak.lock();
     if (!ffi) co_return;
@@ -147,7 +148,7 @@ void InputModel::updateTrackpadSpeed() {
     self->trackpadSpeed_ = value;
     self->trackpadSpeedFactor_ = value / 100.0;
   };
-  runLogged(read(weak, this), "updateTrackpadSpeed");
+  return read(parent_, this);
 }
 
 void InputModel::updateImageWidgetSize(QSizeF size) {

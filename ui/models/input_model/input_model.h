@@ -89,6 +89,8 @@ class InputModel {
 
   // Reads the session's trackpad speed from the core (not awaited by the session's start).
   void updateTrackpadSpeed();
+  // The same, complete once the speed read is in force.
+  QCoro::Task<void> loadTrackpadSpeed();
   int trackpadSpeed() const { return trackpadSpeed_; }
   // Rereads the session's keyboard mode.
   QCoro::Task<void> updateKeyboardMode();

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include "common/shared_state/connection_type.h"
+#include "common/shared_state/state_if_present.h"
 #include "common/url_links/monitor_session.h"
 #include "common/widgets/close_connection.h"
 #include "common/widgets/overlay_dialog_manager.h"
@@ -104,6 +106,22 @@ bridge::MarovaneImpl& FFI::bridge() const { return context_.platformFFI().ffiBin
 OverlayDialogManager& FFI::dialogManager() {
   if (!dialogManager_) dialogManager_ = std::make_unique<OverlayDialogManager>(nullptr, windowDialogServices(context_));
   return *dialogManager_;
+}
+
+void FFI::closeTab() { closeConnection(context_); }
+
+void FFI::reconnect(bool forceRelay) { ffiModel_->reconnect(dialogManager(), sessionId_, forceRelay); }
+
+int FFI::trackpadSpeed() const { return inputModel_->trackpadSpeed(); }
+
+QCoro::Task<void> FFI::updateTrackpadSpeed() { return inputModel_->loadTrackpadSpeed(); }
+
+const PeerInfo& FFI::peerInfo() const { return ffiModel_->pi(); }
+
+std::optional<QString> FFI::directState(const QString& peerId) const {
+  const ConnectionType* state = findIfPresent<ConnectionTypeState>(context_.registry(), peerId);
+  if (state == nullptr) return std::nullopt;
+  return state->direct().value();
 }
 
 void FFI::recordChosenDisplay(int index) { ffiModel_->setSelectedDisplay(index); }

@@ -29,6 +29,7 @@
 #include "models/file_model/file_model.h"
 #include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"
+#include "common/widgets/dialog/session_dialog_host.h"
 
 namespace marovane::bridge {
 class MarovaneImpl;
@@ -69,7 +70,7 @@ struct FfiStartArgs {
 //
 // Made through `create` and held by shared pointers (the window's registry and the page); its
 // models and its asynchronous steps hold weak ones and do nothing once it is gone.
-class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitch {
+class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitch, public SessionDialogHost {
  public:
   // A session id that is not given is a new random one. `windowModels` are the window's global
   // models for the window's global container; a session container makes its own.
@@ -91,11 +92,19 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   void clearCurrentImage() override;
   void switchToNewDisplay(int index, bool updateCursorPos) override;
 
-  WindowContext& context() const { return context_; }
+  WindowContext& context() const override { return context_; }
   PlatformFFI& platformFFI() const;
-  bridge::MarovaneImpl& bridge() const;
+  bridge::MarovaneImpl& bridge() const override;
   // The session's dialogs, over the widget the page gives it; made on first use.
-  OverlayDialogManager& dialogManager();
+  OverlayDialogManager& dialogManager() override;
+
+  // What the session's dialogs reach of it.
+  void closeTab() override;
+  void reconnect(bool forceRelay) override;
+  int trackpadSpeed() const override;
+  QCoro::Task<void> updateTrackpadSpeed() override;
+  const PeerInfo& peerInfo() const override;
+  std::optional<QString> directState(const QString& peerId) const override;
 
   ImageModel& imageModel() { return *imageModel_; }
   FfiModel& ffiModel() { return *ffiModel_; }
@@ -127,8 +136,8 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   void applyPendingMonitorRestore();
 
   void login(const QString& osUsername, const QString& osPassword, const bridge::SessionId& sessionId,
-             const QString& password, bool remember);
-  void send2FA(const bridge::SessionId& sessionId, const QString& code, bool trustThisDevice);
+             const QString& password, bool remember) override;
+  void send2FA(const bridge::SessionId& sessionId, const QString& code, bool trustThisDevice) override;
   QCoro::Task<bool> invokeMethod(QString method, QJsonValue arguments);
 
   void registerTerminalModel(int terminalId, std::shared_ptr<TerminalModel> model);

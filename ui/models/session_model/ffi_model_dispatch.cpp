@@ -11,6 +11,8 @@
 #include "common/shared_state/state_if_present.h"
 #include "common/url_links/uri_link_handling.h"
 #include "common/widgets/close_connection.h"
+#include "common/widgets/dialog/elevation_dialogs.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -227,9 +229,10 @@ void FfiModel::updateEventListener(const bridge::SessionId& sessionId, const QSt
 void FfiModel::handleMultipleWindowsSessionEvent(const SessionEvent& event) {
   auto ffi = parent_.lock();
   if (!ffi) return;
-  // The choice dialog belongs to the session dialogs; until it is there the peer's first session
-  // is taken.
-  logger()->info("Multiple Windows sessions found: {}", eventTextOr(event, "windows_sessions").toStdString());
+  const auto& translate = ffi->dialogManager().services().translate;
+  showWindowsSessionsDialog(translate(QStringLiteral("Multiple Windows sessions found")),
+                            translate(QStringLiteral("Please select the session you want to connect to")), ffi,
+                            eventTextOr(event, "windows_sessions"));
 }
 
 void FfiModel::handleUrlSchemeEvent(const SessionEvent& event) {

@@ -2,9 +2,13 @@
 // reconnects with their back-off, the wait for a restarting peer, and the reconnect itself.
 
 #include <algorithm>
+#include <map>
 
 #include "common/widgets/close_connection.h"
 #include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
+#include "common/widgets/dialog/connection_login_dialogs.h"
+#include "common/widgets/dialog/elevation_dialogs.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/msg_box.h"
 #include "common/widgets/msg_box_env.h"
@@ -15,7 +19,6 @@
 #include "generated_bridge/marovane_impl.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/ffi_model.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "models/session_model/session_toast.h"
 
 namespace marovane::ui {
@@ -31,31 +34,58 @@ constexpr std::int64_t kOfflineRetryWindowMs = 30'000;
 constexpr auto kRestartWait = std::chrono::seconds(5);
 constexpr auto kPrivacyFailureDelay = std::chrono::seconds(3);
 
-// Types whose dialogs belong to the settings dialogs (reached through the seam).
-const char* const kSeamTypes[] = {"re-input-password",
-                                  "input-2fa",
-                                  "input-password",
-                                  "terminal-admin-login",
-                                  "terminal-admin-login-request-approval",
-                                  "terminal-admin-login-password",
-                                  "wait-remote-accept-nook",
-                                  "on-uac",
-                                  "on-foreground-elevated",
-                                  "wait-uac",
-                                  "elevation-error"};
-
-bool isSeamType(const QString& type) {
-  return std::any_of(std::begin(kSeamTypes), std::end(kSeamTypes), [&](const char* t) { return type == QLatin1String(t); });
+// The login and elevation prompts, by the type of the box that asks for them.
+using TypeDialog = void (*)(const std::shared_ptr<FFI>& ffi, const QString& type, const QString& title, const QString& text);
+const std::map<QString, TypeDialog>& typeDialogs() {
+  static const std::map<QString, TypeDialog> dialogs{
+      {QStringLiteral("re-input-password"),
+       [](const std::shared_ptr<FFI>& ffi, const QString& type, const QString& title, const QString& text) {
+         wrongPasswordDialog(ffi, type, title, text);
+       }},
+      {QStringLiteral("input-2fa"), [](const std::shared_ptr<FFI>& ffi, const QString&, const QString&, const QString&) {
+         enter2FaDialog(ffi);
+       }},
+      {QStringLiteral("input-password"), [](const std::shared_ptr<FFI>& ffi, const QString&, const QString&, const QString&) {
+         runLogged(enterPasswordDialog(ffi), "enterPasswordDialog");
+       }},
+      {QStringLiteral("terminal-admin-login"),
+       [](const std::shared_ptr<FFI>& ffi, const QString&, const QString&, const QString&) {
+         runLogged(enterUserLoginDialog(ffi, false), "enterUserLoginDialog");
+       }},
+      {QStringLiteral("terminal-admin-login-request-approval"),
+       [](const std::shared_ptr<FFI>& ffi, const QString&, const QString&, const QString&) {
+         runLogged(enterUserLoginDialog(ffi, true), "enterUserLoginDialog");
+       }},
+      {QStringLiteral("terminal-admin-login-password"),
+       [](const std::shared_ptr<FFI>& ffi, const QString&, const QString&, const QString&) {
+         runLogged(enterUserLoginAndPasswordDialog(ffi), "enterUserLoginAndPasswordDialog");
+       }},
+      {QStringLiteral("wait-remote-accept-nook"),
+       [](const std::shared_ptr<FFI>& ffi, const QString& type, const QString& title, const QString& text) {
+         showWaitAcceptDialog(ffi, type, title, text);
+       }},
+      {QStringLiteral("on-uac"),
+       [](const std::shared_ptr<FFI>& ffi, const QString& type, const QString& title, const QString& text) {
+         showOnBlockDialog(ffi, type, title, text);
+       }},
+      {QStringLiteral("on-foreground-elevated"),
+       [](const std::shared_ptr<FFI>& ffi, const QString& type, const QString& title, const QString& text) {
+         showOnBlockDialog(ffi, type, title, text);
+       }},
+      {QStringLiteral("wait-uac"), [](const std::shared_ptr<FFI>& ffi, const QString& type, const QString&, const QString&) {
+         showWaitUacDialog(ffi, type);
+       }},
+      {QStringLiteral("elevation-error"),
+       [](const std::shared_ptr<FFI>& ffi, const QString& type, const QString& title, const QString& text) {
+         showElevationError(ffi, type, title, text);
+       }},
+  };
+  return dialogs;
 }
 
 QString sessionTag(const bridge::SessionId& sessionId) { return sessionId.toString(QUuid::WithoutBraces); }
 
 }  // namespace
-
-SessionDialogSeam& sessionDialogSeam() {
-  static SessionDialogSeam seam;
-  return seam;
-}
 
 void FfiModel::handleMsgBox(const SessionEvent& event, const bridge::SessionId& sessionId, const QString&) {
   auto ffi = parent_.lock();
@@ -69,13 +99,11 @@ void FfiModel::handleMsgBox(const SessionEvent& event, const bridge::SessionId& 
   if (title == kConnectionError || type == QLatin1String("restarting") || type.contains(QLatin1String("error"))) {
     ffi->inputModel().setRelativeMouseMode(false);
   }
-  if (isSeamType(type)) {
-    const auto& byType = sessionDialogSeam().byType;
-    if (auto it = byType.find(type); it != byType.end() && it->second) {
-      it->second(*ffi, event, sessionId);
-      return;
-    }
-  } else if (type == QLatin1String("restarting")) {
+  if (auto dialog = typeDialogs().find(type); dialog != typeDialogs().end()) {
+    dialog->second(ffi, type, title, text);
+    return;
+  }
+  if (type == QLatin1String("restarting")) {
     handleRestarting(sessionId);
     return;
   } else if (type == QLatin1String("restarting-show")) {
@@ -134,19 +162,16 @@ bool FfiModel::shouldAutoRetryOnOffline(const QString& type, const QString& titl
 QCoro::Task<void> FfiModel::showMsgBox(bridge::SessionId sessionId, QString type, QString title, QString text, QString link,
                                        bool retry, OverlayDialogManager* dialogs) {
   std::weak_ptr<FFI> weak = parent_;
-  const SessionDialogSeam& seam = sessionDialogSeam();
   bool endOfConnection = false;
   if (auto ffi = weak.lock()) {
-    endOfConnection = seam.allowAskForNoteAtEndOfConnection && seam.connEndAuditDialog &&
-                      seam.allowAskForNoteAtEndOfConnection(*ffi, false) &&
+    endOfConnection = allowAskForNoteAtEndOfConnection(ffi.get(), false) &&
                       (title == kConnectionError || type == QLatin1String("restarting"));
   }
   WindowContext* context = &context_;
   if (endOfConnection && !retry) {
     auto ffi = weak.lock();
     if (!ffi) co_return;
-    auto note = seam.connEndAuditDialog(*ffi, type, title, text);
-    ffi.reset();
+    QCoro::Task<bool> note = showConnEndAuditDialogCloseCanceled(std::move(ffi), ConnEndMessage{type, title, text});
     co_await std::move(note);
     closeConnection(*context);
     co_return;
@@ -171,7 +196,8 @@ QCoro::Task<void> FfiModel::showMsgBox(bridge::SessionId sessionId, QString type
           co_await std::move(note);
           closeConnection(*context);
         };
-        runLogged(close(sessionDialogSeam().connEndAuditDialog(*ffi, type, title, text), context), "connEndAuditDialog");
+        runLogged(close(showConnEndAuditDialogCloseCanceled(ffi, ConnEndMessage{type, title, text}), context),
+                  "showConnEndAuditDialogCloseCanceled");
       };
     }
   }
@@ -208,12 +234,9 @@ QCoro::Task<void> FfiModel::showRelayHintDialog(bridge::SessionId sessionId, QSt
   QString tip = QStringLiteral("\n\n") + translate(QStringLiteral("relay_hint_tip"));
   if (text.contains(QLatin1String("10054")) || text.contains(QLatin1String("104"))) tip.clear();
   const QString message = translate(text) + tip;
-  const SessionDialogSeam& seam = sessionDialogSeam();
   WindowContext* context = &context_;
-  if (seam.allowAskForNoteAtEndOfConnection && seam.connEndAuditDialog && seam.allowAskForNoteAtEndOfConnection(*ffi, false) &&
-      pi_->isSet()) {
-    auto note = seam.connEndAuditDialog(*ffi, type, title, message);
-    ffi.reset();
+  if (allowAskForNoteAtEndOfConnection(ffi.get(), false) && pi_->isSet()) {
+    QCoro::Task<bool> note = showConnEndAuditDialogCloseCanceled(std::move(ffi), ConnEndMessage{type, title, message});
     if (!co_await std::move(note)) closeConnection(*context);
     co_return;
   }

@@ -5,6 +5,7 @@
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/url_links/monitor_session.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -14,7 +15,6 @@
 #include "models/peer_info/peer_info.h"
 #include "models/recording_model/recording_model.h"
 #include "models/session_model/ffi.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "models/shortcut_model/privacy_shortcut_actions.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/state_global/state_global.h"
@@ -136,13 +136,11 @@ QCoro::Task<void> toggleShowMyCursor(std::weak_ptr<FFI> weak) {
 }
 
 // The end-of-connection note of the session whose tab is to close: true when the user chose to
-// stay. Without the note dialog, or when no note may be asked, the tab simply closes.
+// stay. When no note may be asked, the tab simply closes.
 QCoro::Task<bool> tabAuditDialogCloseCancelled(std::shared_ptr<FFI> ffi) {
-  const SessionDialogSeam& seam = sessionDialogSeam();
-  if (!seam.allowAskForNoteAtEndOfConnection || !seam.connEndAuditDialog) co_return false;
   try {
-    if (!seam.allowAskForNoteAtEndOfConnection(*ffi, true)) co_return false;
-    co_return co_await seam.connEndAuditDialog(*ffi, QString(), QString(), QString());
+    QCoro::Task<bool> asked = showConnEndAuditDialogCloseCanceled(std::move(ffi));
+    co_return co_await std::move(asked);
   } catch (...) {
     vqx::log::get("App::shortcut")->error("Failed to show audit dialog: {}", bridge::errorText(std::current_exception()));
   }
@@ -169,7 +167,8 @@ void ShortcutModel::registerSessionShortcutActions(const std::shared_ptr<FFI>& f
       auto f = weak.lock();
       if (!f || !tabs) co_return;
       const QString peerId = f->id;
-      const bool cancelled = co_await tabAuditDialogCloseCancelled(f);
+      QCoro::Task<bool> asked = tabAuditDialogCloseCancelled(std::move(f));
+      const bool cancelled = co_await std::move(asked);
       if (!cancelled && tabs) tabs->closeBy(peerId);
     });
   }

@@ -18,6 +18,12 @@ TEST(JournalRedaction, AccountSecretsAreWrittenRedacted) {
   const Case cases[] = {
       {"main_set_local_option", {{"key", "access_token"}, {"value", "tok"}}, {{"key", "access_token"}, {"value", "<redacted>"}}},
       {"main_set_local_option", {{"key", "access_token"}, {"value", ""}}, {{"key", "access_token"}, {"value", ""}}},
+      {"session_peer_option", {{"sessionId", "s"}, {"name", "os-password"}, {"value", "pw"}},
+       {{"sessionId", "s"}, {"name", "os-password"}, {"value", "<redacted>"}}},
+      {"session_peer_option", {{"sessionId", "s"}, {"name", "auto-login"}, {"value", "Y"}},
+       {{"sessionId", "s"}, {"name", "auto-login"}, {"value", "Y"}}},
+      {"session_elevate_with_logon", {{"sessionId", "s"}, {"username", "admin"}, {"password", "pw"}},
+       {{"sessionId", "s"}, {"username", "admin"}, {"password", "<redacted>"}}},
       {"main_set_local_option", {{"key", "user_info"}, {"value", "{\"name\":\"ana\"}"}},
        {{"key", "user_info"}, {"value", "{\"name\":\"ana\"}"}}},
       {"main_http_request",

@@ -71,4 +71,38 @@ QIcon eye(const QColor& colour, bool crossedOut) {
   });
 }
 
+QIcon close(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawLine(QPointF(4.5, 4.5), QPointF(13.5, 13.5));
+    p.drawLine(QPointF(13.5, 4.5), QPointF(4.5, 13.5));
+  });
+}
+
+QIcon done(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) { p.drawPolyline(QPolygonF{QPointF(3.5, 9.5), QPointF(7.5, 13.5), QPointF(14.5, 5)}); });
+}
+
+QIcon info(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawEllipse(QPointF(9, 9), 7, 7);
+    p.drawLine(QPointF(9, 8), QPointF(9, 13));
+    p.drawPoint(QPointF(9, 5.2));
+  });
+}
+
+QIcon warning(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawPolygon(QPolygonF{QPointF(9, 2.5), QPointF(16, 15.5), QPointF(2, 15.5)});
+    p.drawLine(QPointF(9, 7), QPointF(9, 11));
+    p.drawPoint(QPointF(9, 13.3));
+  });
+}
+
+QIcon edit(const QColor& colour) {
+  return drawn(colour, [](QPainter& p) {
+    p.drawPolygon(QPolygonF{QPointF(3, 15), QPointF(3.5, 12), QPointF(12, 3.5), QPointF(14.5, 6), QPointF(6, 14.5)});
+    p.drawLine(QPointF(10.5, 5), QPointF(13, 7.5));
+  });
+}
+
 }  // namespace marovane::ui::field_icons

@@ -2,7 +2,7 @@
 
 #include "base/option_truth.h"
 #include "common/formatter/id_formatter.h"
-#include "common/widgets/address_book/tag_dialogs.h"
+#include "common/widgets/dialog/session_tuning_dialogs.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"

@@ -177,4 +177,6 @@ bool FileManagerPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+std::shared_ptr<SessionDialogHost> FileManagerPage::sessionDialogHost() const { return ffi_; }
+
 }  // namespace marovane::ui

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/result.h"
+#include "common/widgets/dialog/session_dialog_host.h"
 
 namespace marovane::ui {
 
@@ -35,13 +36,14 @@ struct FileManagerPageArgs {
 // peer's pane and the job list side by side (3 : 3 : 2), takes files dropped from the desktop,
 // and ends the session when it goes: the file model is closed first, and only then the session,
 // its dialogs, the wake lock and its registration ("ft_" and the peer ID).
-class FileManagerPage : public QWidget {
+class FileManagerPage : public QWidget, public SessionDialogHostPage {
   Q_OBJECT
  public:
   FileManagerPage(WindowContext& context, FileManagerPageArgs args, QWidget* parent = nullptr);
   ~FileManagerPage() override;
 
   const std::shared_ptr<FFI>& ffi() const { return ffi_; }
+  std::shared_ptr<SessionDialogHost> sessionDialogHost() const override;
   FileModel& model() const;
   JobController& jobController() const;
   FileManagerView& localView() const { return *local_; }

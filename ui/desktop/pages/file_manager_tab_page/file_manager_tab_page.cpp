@@ -3,20 +3,17 @@
 #include <QPointer>
 
 #include "common/view_elements/app_assets.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
 #include "desktop/pages/file_manager_page/file_manager_page.h"
-#include "desktop/pages/remote_tab_page/session_tab_menu.h"
 #include "generated_bridge/bridge_result.h"
-#include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 
 namespace marovane::ui {
 
 namespace {
-
-auto logger() { return vqx::log::get("App::file_manager"); }
 
 constexpr int kTabIconSize = 16;
 
@@ -72,15 +69,8 @@ QCoro::Task<void> FileManagerTabPage::onNewFileTransfer(SessionRequest request) 
 }
 
 QCoro::Task<bool> FileManagerTabPage::closeNoteCancelled(QString peerId) {
-  FileManagerPage* shown = page(peerId);
-  std::weak_ptr<FFI> ffi = shown != nullptr ? std::weak_ptr<FFI>(shown->ffi()) : std::weak_ptr<FFI>();
-  try {
-    auto asked = tabCloseNoteCancelled(peerId, controller(), std::move(ffi));
-    co_return co_await std::move(asked);
-  } catch (const std::exception& error) {
-    logger()->error("Failed to show audit dialog: {}", error.what());
-    co_return false;
-  }
+  QCoro::Task<bool> asked = desktopTryShowTabAuditDialogCloseCancelled(peerId, controller());
+  co_return co_await std::move(asked);
 }
 
 QCoro::Task<void> FileManagerTabPage::onTabCloseButton(QString peerId) {

@@ -10,6 +10,7 @@
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/remote_count_state.h"
 #include "common/shared_state/state_if_present.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
@@ -175,10 +176,8 @@ void RemoteSessionTabPage::updateRemoteCount() {
 }
 
 QCoro::Task<bool> RemoteSessionTabPage::closeNoteCancelled(const QString& peerId) {
-  // Until the end-of-connection note is shown, nothing cancels a close.
-  if (!closeNote_) co_return false;
-  const CloseNote note = closeNote_;
-  co_return co_await note(peerId);
+  QCoro::Task<bool> asked = desktopTryShowTabAuditDialogCloseCancelled(peerId, controller());
+  co_return co_await std::move(asked);
 }
 
 QCoro::Task<void> RemoteSessionTabPage::onTabCloseButton(QString peerId) {

@@ -39,15 +39,12 @@ class RemoteSessionTabPage : public SessionTabPage {
  public:
   // Opens a tab's context menu at a global position.
   using TabMenuBuilder = std::function<void(const QString& peerId, QPoint globalPos)>;
-  // The end-of-connection note before a session closes: true when the user cancelled the close.
-  using CloseNote = std::function<QCoro::Task<bool>(const QString& peerId)>;
 
   static constexpr int kCloseLoopPasses = 20;
   static constexpr std::chrono::milliseconds kCloseLoopInterval{100};
 
   const SessionTabKind& kind() const { return kind_; }
   void setTabMenuBuilder(TabMenuBuilder builder) { tabMenuBuilder_ = std::move(builder); }
-  void setCloseNote(CloseNote note) { closeNote_ = std::move(note); }
 
   QCoro::Task<bool> onWindowCloseButton() override;
   // The tab's close button: the session closes unless the user cancels its end-of-connection note.
@@ -76,6 +73,7 @@ class RemoteSessionTabPage : public SessionTabPage {
   void onSelected(const QString& peerId);
   void onRemoveId(const QString& peerId);
   void updateRemoteCount();
+  // The end-of-connection note before the peer's session closes: true when the user stays.
   QCoro::Task<bool> closeNoteCancelled(const QString& peerId);
   QCoro::Task<bool> onActiveSession(QString peerId);
   QCoro::Task<bool> onActiveDisplaySession(DisplaySessionQuery query);
@@ -89,7 +87,6 @@ class RemoteSessionTabPage : public SessionTabPage {
 
   SessionTabKind kind_;
   TabMenuBuilder tabMenuBuilder_;
-  CloseNote closeNote_;
 };
 
 }  // namespace marovane::ui

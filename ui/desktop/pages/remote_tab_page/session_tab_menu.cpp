@@ -8,6 +8,8 @@
 #include "common/shared_state/state_if_present.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fingerprint.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
+#include "common/widgets/dialog/elevation_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/view_camera_page/view_camera_page.h"
@@ -21,7 +23,6 @@
 #include "models/peer_info/peer_info.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "window_methods/window_methods.h"
 
@@ -48,16 +49,6 @@ MenuEntryButton::BuildLabel textLabel(const QString& text) {
   };
 }
 
-QCoro::Task<bool> sessionAuditCancelled(std::weak_ptr<FFI> weak) {
-  auto f = weak.lock();
-  if (!f) co_return false;
-  const auto& seam = sessionDialogSeam();
-  if (!seam.allowAskForNoteAtEndOfConnection || !seam.connEndAuditDialog ||
-      !seam.allowAskForNoteAtEndOfConnection(*f, true))
-    co_return false;
-  co_return co_await seam.connEndAuditDialog(*f, QString(), QString(), QString());
-}
-
 QCoro::Task<void> moveTab(WindowContext* context, QString peerId, QString sessionId, bool camera,
                           std::function<void()> cancel) {
   MoveTabRequest request;
@@ -75,31 +66,16 @@ QCoro::Task<void> moveTab(WindowContext* context, QString peerId, QString sessio
   if (cancel) cancel();
 }
 
-QCoro::Task<void> closeTab(QString key, QPointer<DesktopTabController> controller, std::weak_ptr<FFI> ffi,
-                           std::function<void()> cancel) {
+QCoro::Task<void> closeTab(QString key, QPointer<DesktopTabController> controller, std::function<void()> cancel) {
   if (!controller) co_return;
-  const bool cancelled = co_await tabCloseNoteCancelled(key, *controller, std::move(ffi));
+  QCoro::Task<bool> note = desktopTryShowTabAuditDialogCloseCancelled(key, *controller);
+  const bool cancelled = co_await std::move(note);
   if (cancelled || !controller) co_return;
   controller->closeBy(key);
   if (cancel) cancel();
 }
 
 }  // namespace
-
-QCoro::Task<bool> tabCloseNoteCancelled(QString key, DesktopTabController& controller, std::weak_ptr<FFI> ffi) {
-  const auto& seam = sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled;
-  if (seam) {
-    auto asked = seam(std::move(key), controller);
-    co_return co_await std::move(asked);
-  }
-  auto asked = sessionAuditCancelled(std::move(ffi));
-  co_return co_await std::move(asked);
-}
-
-SessionTabMenuSeams& sessionTabMenuSeams() {
-  static SessionTabMenuSeams seams;
-  return seams;
-}
 
 SessionTabMenuTarget sessionTabMenuTarget(DesktopTabController& controller, const QString& peerId) {
   QWidget* page = controller.widget(peerId);
@@ -156,10 +132,8 @@ MenuEntries sessionTabMenuEntries(WindowContext& context, DesktopTabController& 
     if (model.permission(QStringLiteral("restart")) && restartable.contains(pi.platform)) {
       entries.push_back(button(
           textLabel(translate(QStringLiteral("Restart remote device"))),
-          [weak, peerId, sessionId] {
-            auto f = weak.lock();
-            const auto& show = sessionTabMenuSeams().showRestartRemoteDevice;
-            if (f && show) show(f->ffiModel().pi(), peerId, sessionId, f->dialogManager());
+          [weak, peerId] {
+            if (auto f = weak.lock()) showRestartRemoteDevice(f->ffiModel().pi(), peerId, f);
           },
           true));
     }
@@ -190,8 +164,8 @@ MenuEntries sessionTabMenuEntries(WindowContext& context, DesktopTabController& 
   // 8. Closing the tab, unless the end-of-connection note was cancelled.
   entries.push_back(button(
       textLabel(translate(QStringLiteral("Close"))),
-      [peerId, controller = QPointer<DesktopTabController>(&controller), weak, cancel] {
-        closeTab(peerId, controller, weak, cancel);
+      [peerId, controller = QPointer<DesktopTabController>(&controller), cancel] {
+        closeTab(peerId, controller, cancel);
       },
       false));
   return entries;

@@ -15,27 +15,8 @@ namespace marovane::ui {
 
 class DesktopTabController;
 class FFI;
-class OverlayDialogManager;
-class PeerInfo;
 class ToolbarState;
 class WindowContext;
-
-// What the tab menu reaches outside the session pages; the settings dialogs fill them in.
-struct SessionTabMenuSeams {
-  // The confirmation that restarts the peer (names its user, host and ID).
-  std::function<void(const PeerInfo& pi, const QString& peerId, const bridge::SessionId& sessionId,
-                     OverlayDialogManager& dialogs)>
-      showRestartRemoteDevice;
-  // The end-of-connection note before a tab closes; true when the user cancelled the close. Unset,
-  // the session's own note dialog is asked when the session allows one.
-  std::function<QCoro::Task<bool>(QString key, DesktopTabController& controller)> tryShowTabAuditDialogCloseCancelled;
-};
-SessionTabMenuSeams& sessionTabMenuSeams();
-
-// The end-of-connection note before the session of a tab ends: the handler the settings dialogs
-// install, else the session's own note when the session asks for one. True when the user
-// cancelled the close.
-QCoro::Task<bool> tabCloseNoteCancelled(QString key, DesktopTabController& controller, std::weak_ptr<FFI> ffi);
 
 // The session a tab menu acts on.
 struct SessionTabMenuTarget {

@@ -97,4 +97,6 @@ std::optional<QString> PageSession::cachedSessionData() const {
   return ffi_->ffiModel().cachedPeerData().toString();
 }
 
+std::shared_ptr<SessionDialogHost> SessionPage::sessionDialogHost() const { return pageSession().ffi(); }
+
 }  // namespace marovane::ui

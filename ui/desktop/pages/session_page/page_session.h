@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "common/widgets/dialog/session_dialog_host.h"
+
 class QWidget;
 
 namespace marovane::ui {
@@ -47,15 +49,16 @@ class PageSession {
 };
 
 // A page that runs a session of a remote-desktop or camera tab.
-class SessionPage {
+class SessionPage : public SessionDialogHostPage {
  public:
-  virtual ~SessionPage() = default;
+  ~SessionPage() override = default;
   virtual PageSession& pageSession() = 0;
   virtual const PageSession& pageSession() const = 0;
   // The tab goes to another window: the page lets go of its input there.
   virtual void releaseInputForTabTransfer() {}
   // The tab goes to another window: the page's disposal leaves the core session open.
   virtual void keepSessionOnDispose() { pageSession().keepSessionOnDispose(); }
+  std::shared_ptr<SessionDialogHost> sessionDialogHost() const override;
 };
 
 }  // namespace marovane::ui

@@ -180,4 +180,6 @@ void TerminalPage::onSecondaryTapDown() {
   if (!text.isEmpty()) terminal.paste(text);
 }
 
+std::shared_ptr<SessionDialogHost> TerminalPage::sessionDialogHost() const { return ffi_; }
+
 }  // namespace marovane::ui

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "common/widgets/dialog/session_dialog_host.h"
+
 namespace marovane::ui {
 
 class DesktopTabController;
@@ -37,7 +39,7 @@ QMarginsF calculateTerminalPadding(double height, std::optional<double> cellHeig
 // The page of one terminal tab: its terminal on the peer's shared terminal session, shown through
 // the terminal view with its pointer handling, focused when its tab is selected and laid out,
 // padded so whole rows fit, with right-click copy (a selection) or paste (none).
-class TerminalPage : public QWidget {
+class TerminalPage : public QWidget, public SessionDialogHostPage {
   Q_OBJECT
  public:
   TerminalPage(WindowContext& context, DesktopTabController& tabs, TerminalPageArgs args, QWidget* parent = nullptr);
@@ -46,6 +48,7 @@ class TerminalPage : public QWidget {
   const TerminalPageArgs& args() const { return args_; }
   // The peer's terminal session.
   const std::shared_ptr<FFI>& ffi() const { return ffi_; }
+  std::shared_ptr<SessionDialogHost> sessionDialogHost() const override;
   const std::shared_ptr<TerminalModel>& terminalModel() const { return model_; }
   TerminalMouseInteraction* interaction() const { return interaction_; }
   std::optional<double> cellHeight() const { return cellHeight_; }

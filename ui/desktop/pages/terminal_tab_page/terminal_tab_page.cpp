@@ -9,10 +9,10 @@
 
 #include "base/clock_timeout.h"
 #include "common/options/option_helpers.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
 #include "consts/option_keys.h"
-#include "desktop/pages/remote_tab_page/session_tab_menu.h"
 #include "desktop/pages/terminal_connection_manager/terminal_connection_manager.h"
 #include "desktop/pages/terminal_page/terminal_page.h"
 #include "desktop/pages/terminal_tab_page/terminal_clipboard_notice.h"
@@ -265,17 +265,8 @@ int TerminalTabPage::tabCountOfPeer(const QString& peerId) const {
 
 QCoro::Task<bool> TerminalTabPage::auditNoteCancelled(QString key) {
   // The end-of-connection note of the tab's session.
-  try {
-    auto* page = qobject_cast<TerminalPage*>(controller().widget(key));
-    if (page == nullptr) throw std::runtime_error("no terminal tab " + key.toStdString());
-    // The task is made before its wait: temporaries inside a co_await's arguments trip the
-    // compiler.
-    QCoro::Task<bool> asked = tabCloseNoteCancelled(key, controller(), page->ffi());
-    co_return co_await std::move(asked);
-  } catch (const std::exception& error) {
-    logger()->warn("Failed to show audit dialog: {}", error.what());
-  }
-  co_return false;
+  QCoro::Task<bool> asked = desktopTryShowTabAuditDialogCloseCancelled(key, controller());
+  co_return co_await std::move(asked);
 }
 
 QCoro::Task<void> TerminalTabPage::closeTab(QString key) {

@@ -6,7 +6,7 @@
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
 #include "desktop/widgets/remote_toolbar/keyboard_layout_chooser.h"
-#include "desktop/widgets/remote_toolbar/toolbar_dialogs.h"
+#include "common/widgets/dialog/session_tuning_dialogs.h"
 #include "desktop/widgets/remote_toolbar/toolbar_keyboard_toggles.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -179,7 +179,7 @@ QCoro::Task<std::vector<KeyboardMenuEntry>> keyboardMenuEntries(std::shared_ptr<
 
   if (model.keyboard()) {
     v.push_back({Kind::button, translate(QStringLiteral("Trackpad speed")), !viewOnly, false, 26, [session] {
-                   if (auto f = session.lock()) openToolbarDialog(*f, QString::fromLatin1(toolbar_dialog::kTrackpadSpeed));
+                   if (auto f = session.lock()) trackpadSpeedDialog(f);
                  }});
   }
 

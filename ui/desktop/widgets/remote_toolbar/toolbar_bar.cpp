@@ -11,6 +11,7 @@
 #include "common/shared_state/state_if_present.h"
 #include "common/translate/translate.h"
 #include "common/widgets/close_connection.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/keyboard_shortcuts/display.h"
 #include "common/window_context/window_context.h"
@@ -32,7 +33,6 @@
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
-#include "models/session_model/session_dialog_seam.h"
 
 namespace marovane::ui {
 
@@ -225,11 +225,8 @@ ToolbarBar::ToolbarBar(WindowContext& context, QString id, std::shared_ptr<FFI> 
                                      [](std::weak_ptr<FFI> session, WindowContext* context, QString id) -> QCoro::Task<void> {
                                        auto f = session.lock();
                                        if (!f) co_return;
-                                       const auto& seam = sessionDialogSeam();
-                                       if (seam.allowAskForNoteAtEndOfConnection && seam.connEndAuditDialog &&
-                                           seam.allowAskForNoteAtEndOfConnection(*f, true)) {
-                                         if (co_await seam.connEndAuditDialog(*f, QString(), QString(), QString())) co_return;
-                                       }
+                                       QCoro::Task<bool> note = showConnEndAuditDialogCloseCanceled(std::move(f));
+                                       if (co_await std::move(note)) co_return;
                                        closeConnection(*context, id);
                                      }(weak, &context_, peerId());
                                    }},

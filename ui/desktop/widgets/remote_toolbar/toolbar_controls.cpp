@@ -10,10 +10,14 @@
 #include "common/translate/translate.h"
 #include "common/url_links/connect_request.h"
 #include "common/url_links/monitor_session.h"
+#include "common/widgets/dialog/audit_note_dialogs.h"
+#include "common/widgets/dialog/elevation_dialogs.h"
+#include "common/widgets/login/login_dialog.h"
 #include "common/widgets/msg_box.h"
 #include "common/widgets/msg_box_env.h"
 #include "common/window_context/window_context.h"
 #include "desktop/widgets/remote_toolbar/toolbar_dialogs.h"
+#include "window_methods/window_methods.h"
 #include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
 #include "desktop/widgets/remote_toolbar/toolbar_window_state.h"
 #include "desktop/widgets/remote_toolbar/wayland_keyboard_consent.h"
@@ -59,11 +63,21 @@ QCoro::Task<void> auditNote(std::weak_ptr<FFI> session) {
   auto ffi = session.lock();
   if (!ffi) co_return;
   if (bridge::valueOrLog(ffi->bridge().mainGetLocalOption(QStringLiteral("access_token")), QString()).isEmpty()) {
-    // Without an account the note needs a log-in first; the log-in dialog opens the note itself.
-    openToolbarDialog(*ffi, QString::fromLatin1(toolbar_dialog::kLogin), {{"then", toolbar_dialog::kAuditNote}});
-    co_return;
+    // The note belongs to the account: without one it needs a log-in first.
+    WindowContext* context = &ffi->context();
+    ffi.reset();
+    QCoro::Task<std::optional<bool>> login = loginDialog(*context);
+    if (co_await std::move(login) != std::optional<bool>(true)) co_return;
+    try {
+      co_await window_methods::RefreshCurrentUser::send(context->multiWindowPlugin(), context->currentWindowId().value_or(0),
+                                                        0, {});
+    } catch (const std::exception& error) {
+      vqx::log::get("App::remote_toolbar")->warn("Failed to refresh the main window's user: {}", error.what());
+    }
+    ffi = session.lock();
+    if (!ffi) co_return;
   }
-  openToolbarDialog(*ffi, QString::fromLatin1(toolbar_dialog::kAuditNote));
+  showAuditDialog(ffi);
 }
 
 }  // namespace
@@ -151,8 +165,9 @@ void handleOsPasswordEditIcon(const std::shared_ptr<FFI>& ffi) {
   auto& state = toolbarWindowState(ffi->context());
   state.osPasswordEditLatch = true;
   WindowContext* context = &ffi->context();
-  openToolbarDialog(*ffi, QString::fromLatin1(toolbar_dialog::kSetOsPassword), {{"login", false}},
-                    [context] { toolbarWindowState(*context).osPasswordEditLatch = false; });
+  bridge::runLogged(showSetOSPassword(ffi, false, std::nullopt,
+                                      [context] { toolbarWindowState(*context).osPasswordEditLatch = false; }),
+                    "showSetOSPassword");
 }
 
 QCoro::Task<void> handleOsPasswordAction(std::weak_ptr<FFI> session) {
@@ -174,8 +189,9 @@ QCoro::Task<void> handleOsPasswordAction(std::weak_ptr<FFI> session) {
     co_return;
   }
   WindowContext* context = &ffi->context();
-  openToolbarDialog(*ffi, QString::fromLatin1(toolbar_dialog::kSetOsPassword), {{"login", true}, {"preset", ""}},
-                    [context] { toolbarWindowState(*context).osPasswordEditLatch = false; });
+  bridge::runLogged(showSetOSPassword(ffi, true, QString(),
+                                      [context] { toolbarWindowState(*context).osPasswordEditLatch = false; }),
+                    "showSetOSPassword");
 }
 
 bool allowDisplaySwitchInPrivacyMode(FFI& ffi, const QString& impl) {
@@ -205,7 +221,7 @@ std::vector<TTextMenu> toolbarControls(QPointer<QWidget> viewContext, const QStr
   if (isDefault && keyboard && ffi->elevationModel().showRequestMenu() &&
       !ffi->elevationModel().portableServiceRunning()) {
     v.push_back({translate(QStringLiteral("Request Elevation")), [session] {
-                   if (auto f = session.lock()) openToolbarDialog(*f, QString::fromLatin1(toolbar_dialog::kRequestElevation));
+                   if (auto f = session.lock()) showRequestElevationDialog(f);
                  }});
   }
   if (isDefault && keyboard) {
@@ -261,9 +277,7 @@ std::vector<TTextMenu> toolbarControls(QPointer<QWidget> viewContext, const QStr
       (platform == QStringLiteral("Linux") || platform == QStringLiteral("Windows") ||
        platform == QStringLiteral("Mac OS"))) {
     v.push_back({translate(QStringLiteral("Restart remote device")), [session, peerId] {
-                   if (auto f = session.lock())
-                     openToolbarDialog(*f, QString::fromLatin1(toolbar_dialog::kRestartRemoteDevice),
-                                       {{"peer_id", peerId.toStdString()}});
+                   if (auto f = session.lock()) showRestartRemoteDevice(f->ffiModel().pi(), peerId, f);
                  },
                  std::nullopt, false, QStringLiteral("restart_remote")});
   }
@@ -287,9 +301,7 @@ std::vector<TTextMenu> toolbarControls(QPointer<QWidget> viewContext, const QStr
       bridge::valueOrLog(ffi->bridge().peerGetSessionsCount(peerId, connTypeIndex(ffi->connType)), std::size_t{0}) ==
           1) {
     v.push_back({translate(QStringLiteral("Switch Sides")), [session, peerId] {
-                   if (auto f = session.lock())
-                     openToolbarDialog(*f, QString::fromLatin1(toolbar_dialog::kConfirmSwitchSides),
-                                       {{"peer_id", peerId.toStdString()}});
+                   if (auto f = session.lock()) showConfirmSwitchSidesDialog(f, peerId);
                  },
                  std::nullopt, false, QStringLiteral("switch_sides")});
   }

@@ -1,6 +1,6 @@
 #include "desktop/widgets/remote_toolbar/toolbar_image_quality.h"
 
-#include "desktop/widgets/remote_toolbar/toolbar_dialogs.h"
+#include "common/widgets/dialog/session_tuning_dialogs.h"
 #include "desktop/widgets/remote_toolbar/toolbar_radio_support.h"
 #include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
 #include "generated_bridge/bridge_result.h"
@@ -27,11 +27,7 @@ QCoro::Task<std::vector<TRadioMenu<QString>>> toolbarImageQuality(QString peerId
   };
   const auto custom = [session, store, peerId](std::optional<QString> value) {
     store(value);
-    auto f = session.lock();
-    if (!f) return;
-    SessionEvent args = SessionEvent::object();
-    args["id"] = peerId.toStdString();
-    openToolbarDialog(*f, QString::fromLatin1(kCustomImageQualityDialog), std::move(args));
+    if (auto f = session.lock()) bridge::runLogged(customImageQualityDialog(f, peerId), "customImageQualityDialog");
   };
   const QStringList ids = toolbarImageQualityActionIds();
   std::vector<TRadioMenu<QString>> choices{

@@ -11,9 +11,6 @@ namespace marovane::ui {
 
 class FFI;
 
-// The dialog that the "Custom" image quality opens, through the session dialog seam.
-inline constexpr char kCustomImageQualityDialog[] = "toolbar-custom-image-quality";
-
 QStringList toolbarImageQualityActionIds();
 
 // The four image qualities, the session's quality as group value. "Custom" stores "custom" and

@@ -7,10 +7,10 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "models/shortcut_model/shortcut_model.h"
 #include "models/state_global/state_global.h"
 #include "models/tab_controller/desktop_tab_controller.h"
+#include "dialog_test_support.h"
 #include "session_test_support.h"
 #include "vqx_common/testing/log_capture.h"
 #include "vqx_common/testing/log_capture.h"
@@ -162,7 +162,9 @@ TEST_F(SessionActionsTest, WithTheUisInputSourceOnlyMapModeIsAccepted) {
 }
 
 TEST_F(SessionActionsTest, CloseTabAsksForTheNoteAndTheToolbarActionsReachTheToolbar) {
+  usePeer({{"flow", "none"}, {"audit_server", "http://127.0.0.1:9"}});
   startWithDisplays(1, 0);
+  askForNoteAtEnd(impl(), ffi->sessionId());
   DesktopTabController tabs{DesktopTabType::remoteScreen, false, clock.clock()};
   TabInfo tab;
   tab.key = u"123"_s;
@@ -186,16 +188,13 @@ TEST_F(SessionActionsTest, CloseTabAsksForTheNoteAndTheToolbarActionsReachTheToo
   EXPECT_EQ(pins, 1);
 
   // The user chose to stay in the note dialog: the tab stays.
-  SessionDialogSeam& seam = sessionDialogSeam();
-  const SessionDialogSeam saved = seam;
-  seam.allowAskForNoteAtEndOfConnection = [](FFI&, bool) { return true; };
-  seam.connEndAuditDialog = [](FFI&, QString, QString, QString) -> QCoro::Task<bool> { co_return true; };
   ffi->shortcutModel().onTriggered(u"close_tab"_s);
+  ASSERT_TRUE(pumpUntil([&] { return pressDialogButton(*page, u"Cancel"_s); }));
   deliverReplies();
   EXPECT_EQ(tabs.length(), 1);
-  // Without a note the tab closes.
-  seam = saved;
+  // Its OK lets the tab close.
   ffi->shortcutModel().onTriggered(u"close_tab"_s);
+  ASSERT_TRUE(pumpUntil([&] { return pressDialogButton(*page, u"OK"_s); }));
   ASSERT_TRUE(pumpUntil([&] { return tabs.length() == 0; }));
 }
 

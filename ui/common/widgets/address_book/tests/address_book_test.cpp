@@ -15,7 +15,7 @@
 #include "common/widgets/address_book/address_book_tag.h"
 #include "common/widgets/address_book/address_book_tag_panel.h"
 #include "common/widgets/address_book/color_picker_dialog.h"
-#include "common/widgets/address_book/tag_dialogs.h"
+#include "common/widgets/address_book/tag_names.h"
 #include "common/widgets/address_book/web_console.h"
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/peer_card/peer_card_badges.h"

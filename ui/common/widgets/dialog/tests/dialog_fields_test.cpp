@@ -45,6 +45,56 @@ TEST_F(DialogFieldsTest, TwoFactorCodeIsReadyAtSixDigitsAndTooLongAtSeven) {
   EXPECT_TRUE(field.shownError().isEmpty()) << "a shorter code clears the error";
 }
 
+TEST_F(DialogFieldsTest, CodeFieldsByWhatIsTyped) {
+  enum class Kind { twoFactor, email };
+  struct Case {
+    Kind kind;
+    const char* typed;
+    const char* text;
+    int changes;
+    int readies;
+    const char* error;  // null: none shown
+  };
+  const Case cases[] = {
+      {Kind::twoFactor, "", "", 0, 0, nullptr},
+      {Kind::twoFactor, "12345", "12345", 5, 0, nullptr},
+      {Kind::twoFactor, "123456", "123456", 6, 1, nullptr},
+      {Kind::twoFactor, "1234567", "1234567", 7, 1, "2FA code must be 6 digits."},
+      {Kind::twoFactor, "1a2b3", "123", 3, 0, nullptr},
+      {Kind::twoFactor, "123456 ", "123456", 6, 1, nullptr},
+      {Kind::email, "ab1", "ab1", 3, 0, nullptr},
+      {Kind::email, "ab12C!", "ab12C!", 6, 1, nullptr},
+      {Kind::email, "ab12C!x", "ab12C!x", 7, 1, "Email verification code must be 6 characters."},
+      {Kind::email, "ab12C ", "ab12C ", 5, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.kind == Kind::twoFactor ? "2FA " : "email ") << '"' << c.typed << '"');
+    changes = 0;
+    readies = 0;
+    auto onChanged = [this] { ++changes; };
+    auto onReady = [this] { ++readies; };
+    std::unique_ptr<QWidget> field;
+    QLineEdit* edit = nullptr;
+    std::function<QString()> shownError;
+    if (c.kind == Kind::twoFactor) {
+      auto* made = new Dialog2FaField(translate, time.clock(), {.onChanged = onChanged, .readyCallback = onReady});
+      edit = made->lineEdit();
+      shownError = [made] { return made->shownError(); };
+      field.reset(made);
+    } else {
+      auto* made = new DialogEmailCodeField(translate, time.clock(), {.onChanged = onChanged, .readyCallback = onReady});
+      edit = made->lineEdit();
+      shownError = [made] { return made->shownError(); };
+      field.reset(made);
+    }
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(readies, c.readies);
+    EXPECT_EQ(shownError(), c.error ? marked(QString::fromLatin1(c.error)) : QString());
+  }
+}
+
 TEST_F(DialogFieldsTest, LettersNeverReachTheTwoFactorCode) {
   Dialog2FaField field(translate, time.clock(), {});
   field.lineEdit()->insert(u"12a4"_s);

@@ -5,7 +5,15 @@
 
 #include "desktop/pages/file_manager_page/file_manager_page.h"
 #include "desktop/pages/file_manager_tab_page/file_manager_tab_page.h"
-#include "desktop/pages/remote_tab_page/session_tab_menu.h"
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog/note_text_field.h"
+#include "dialog_test_support.h"
+#include "models/session_model/ffi.h"
 #include "tab_page_fixture.h"
 
 namespace marovane::ui::testing {
@@ -17,19 +25,44 @@ class FileManagerTabPageTest : public TabPageTest {
  protected:
   void SetUp() override {
     TabPageTest::SetUp();
-    sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled = [this](QString key, DesktopTabController&) -> QCoro::Task<bool> {
-      notes.append(key);
-      co_return noteCancelled;
-    };
+    // Every session asks for its note when it ends.
+    useStandinPeer(configDir.path(), {{"flow", "none"}, {"audit_server", "http://127.0.0.1:9"}});
   }
   void TearDown() override {
-    sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled = nullptr;
+    qunsetenv("MAROVANE_STANDIN_CONFIG");
     TabPageTest::TearDown();
   }
   std::unique_ptr<FileManagerTabPage> open(const char* arguments = R"({"id":"123","windowId":5})") {
-    return std::make_unique<FileManagerTabPage>(*context, json(arguments), hooks());
+    auto page = std::make_unique<FileManagerTabPage>(*context, json(arguments), hooks());
+    askNotes(*page);
+    return page;
+  }
+  void askNotes(FileManagerTabPage& page) {
+    for (const QString& key : page.tabKeys()) askForNoteAtEnd(context->platformFFI().ffiBind(), page.page(key)->ffi()->sessionId());
+  }
+  // Answers each note that shows as the user would (Cancel keeps the tab), recording its peer.
+  void answerNotes(FileManagerTabPage& page) {
+    for (NoteTextField* field : page.findChildren<NoteTextField*>()) {
+      if (std::find(answered.begin(), answered.end(), field) != answered.end()) continue;
+      answered.emplace_back(field);
+      for (const QString& key : page.tabKeys()) {
+        if (page.page(key)->isAncestorOf(field)) notes.append(key);
+      }
+      CustomAlertDialog* dialog = nullptr;
+      for (QWidget* up = field; up != nullptr && dialog == nullptr; up = up->parentWidget()) dialog = qobject_cast<CustomAlertDialog*>(up);
+      ASSERT_NE(dialog, nullptr);
+      for (auto* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == (noteCancelled ? u"Cancel"_s : u"OK"_s)) button->click();
+      }
+    }
+  }
+  template <typename T>
+  bool finish(FileManagerTabPage& page, const std::shared_ptr<Outcome<T>>& outcome) {
+    return pumpUntil([&] { return outcome->done; }, std::chrono::seconds(10), [&] { answerNotes(page); });
   }
 
+  QTemporaryDir configDir;
+  std::vector<QPointer<NoteTextField>> answered;
   QStringList notes;
   bool noteCancelled = false;
 };
@@ -75,7 +108,10 @@ TEST_F(FileManagerTabPageTest, TheCloseButtonAsksTheNoteForOneTabAndConfirmation
     noteCancelled = c.noteCancelled;
     auto page = open(c.tabs == 0 ? R"({"windowId":5})" : R"({"id":"123","windowId":5})");
     if (c.tabs == 2) call("new_file_transfer", jsonText(R"({"id":"456"})"));
-    EXPECT_EQ(closeWindow(*page), c.closes);
+    askNotes(*page);
+    auto closed = settle(page->onWindowCloseButton());
+    ASSERT_TRUE(finish(*page, closed));
+    EXPECT_EQ(closed->value.value_or(false), c.closes);
     EXPECT_EQ(notes.size(), c.notesAsked);
     EXPECT_EQ(confirmAsked, c.confirmations);
     EXPECT_EQ(page->controller().length(), c.closes ? 0 : c.tabs);
@@ -85,14 +121,15 @@ TEST_F(FileManagerTabPageTest, TheCloseButtonAsksTheNoteForOneTabAndConfirmation
 TEST_F(FileManagerTabPageTest, ATabsCloseButtonAsksTheNoteAndTheLastTabClosesTheWindow) {
   auto page = open();
   call("new_file_transfer", jsonText(R"({"id":"456"})"));
+  askNotes(*page);
   noteCancelled = true;
   auto kept = settle(page->onTabCloseButton(u"456"_s));
-  ASSERT_TRUE(pumpUntil([&] { return kept->done; }));
+  ASSERT_TRUE(finish(*page, kept));
   EXPECT_EQ(page->tabKeys(), (QStringList{u"123"_s, u"456"_s}));
   noteCancelled = false;
   for (const QString& key : {u"456"_s, u"123"_s}) {
     auto closed = settle(page->onTabCloseButton(key));
-    ASSERT_TRUE(pumpUntil([&] { return closed->done; }));
+    ASSERT_TRUE(finish(*page, closed));
   }
   EXPECT_EQ(notes, (QStringList{u"456"_s, u"456"_s, u"123"_s}));
   EXPECT_TRUE(page->tabKeys().isEmpty());

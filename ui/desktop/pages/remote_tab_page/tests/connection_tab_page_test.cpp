@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QTemporaryDir>
 
 #include "common/shared_state/connection_type.h"
 #include "common/shared_state/peer_states.h"
@@ -16,6 +17,8 @@
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/screen/tests/tab_page_fixture.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
+#include "dialog_test_support.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/widgets/tabbar/tab_item.h"
 #include "libmarovane_test_controls.h"
 #include "models/peer_info/peer_info.h"
@@ -185,23 +188,29 @@ TEST_F(TabPageTest, OnlyAMouseSecondaryPressOnAnAnsweredSessionOpensTheTabMenu) 
 }
 
 TEST_F(TabPageTest, ACancelledEndOfConnectionNoteKeepsTheTab) {
+  QTemporaryDir config;
+  useStandinPeer(config.path(), {{"flow", "none"}, {"audit_server", "http://127.0.0.1:9"}});
   for (bool cancelled : {true, false}) {
     SCOPED_TRACE(cancelled);
     ConnectionTabPage page(*context, json(R"({"id":"123","windowId":5})"), hooks());
-    std::vector<QString> asked;
-    page.setCloseNote([&](const QString& peerId) -> QCoro::Task<bool> {
-      asked.push_back(peerId);
-      co_return cancelled;
-    });
-    EXPECT_EQ(closeWindow(page), !cancelled);
+    auto* remote = qobject_cast<RemotePage*>(page.controller().widget(u"123"_s));
+    ASSERT_NE(remote, nullptr);
+    askForNoteAtEnd(context->platformFFI().ffiBind(), remote->ffi()->sessionId());
+    const QWidget& overlay = *remote->ffi()->dialogManager().overlay();
+    const QString answer = cancelled ? u"Cancel"_s : u"OK"_s;
+    auto closing = settle(page.onWindowCloseButton());
+    ASSERT_TRUE(pumpUntil([&] { return pressDialogButton(overlay, answer); })) << "the note is asked";
+    ASSERT_TRUE(pumpUntil([&] { return closing->done; }));
+    EXPECT_EQ(closing->value.value_or(false), !cancelled);
     EXPECT_EQ(page.controller().length(), cancelled ? 1 : 0);
     if (cancelled) {
       page.controller().state().tabs.front().onCloseButton();
+      ASSERT_TRUE(pumpUntil([&] { return pressDialogButton(overlay, answer); })) << "the tab's button asks too";
       deliverReplies();
       EXPECT_EQ(page.controller().length(), 1);
     }
-    EXPECT_EQ(asked.size(), cancelled ? 2u : 1u);
   }
+  qunsetenv("MAROVANE_STANDIN_CONFIG");
 }
 
 TEST_F(TabPageTest, TheCloseLoopAsksEvery100MsUntilTheWindowHidesAtMost20Times) {

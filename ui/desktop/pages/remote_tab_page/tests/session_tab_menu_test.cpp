@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/remote_tab_page/session_tab_menu.h"
 #include "desktop/pages/remote_tab_page/connection_tab_page.h"
 #include "desktop/screen/tests/tab_page_fixture.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
+#include "common/widgets/custom_alert_dialog.h"
+#include "dialog_test_support.h"
 #include "models/peer_info/peer_info.h"
 #include "models/session_model/ffi.h"
 
@@ -24,7 +28,7 @@ class SessionTabMenuTest : public TabPageTest {
     windows->add(0);
   }
   void TearDown() override {
-    sessionTabMenuSeams() = {};
+    qunsetenv("MAROVANE_STANDIN_CONFIG");
     TabPageTest::TearDown();
   }
 
@@ -57,6 +61,7 @@ class SessionTabMenuTest : public TabPageTest {
     ADD_FAILURE() << "no entry " << text.toStdString();
   }
   std::vector<std::unique_ptr<QWidget>> owned_;
+  QTemporaryDir configDir_;
 };
 
 TEST_F(SessionTabMenuTest, EntriesFollowThePeerThePermissionsAndTheWindow) {
@@ -153,43 +158,47 @@ TEST_F(SessionTabMenuTest, TheToolbarEntryFollowsTheHiddenStateWhileOpen) {
 }
 
 TEST_F(SessionTabMenuTest, CloseKeepsTheTabWhenTheNoteIsCancelled) {
+  useStandinPeer(configDir_.path(), {{"flow", "none"}, {"audit_server", "http://127.0.0.1:9"}});
   ConnectionTabPage page(*context, json(R"({"id":"123"})"), hooks());
   call("new_remote_desktop", jsonText(R"({"id":"456"})"));
-  bool cancelNote = true;
-  std::vector<QString> asked;
-  sessionTabMenuSeams().tryShowTabAuditDialogCloseCancelled = [&](QString key,
-                                                                  DesktopTabController&) -> QCoro::Task<bool> {
-    asked.push_back(key);
-    co_return cancelNote;
-  };
   const SessionTabMenuTarget target = sessionTabMenuTarget(page.controller(), QStringLiteral("456"));
+  askForNoteAtEnd(context->platformFFI().ffiBind(), target.ffi->sessionId());
+  const QWidget& overlay = *target.ffi->dialogManager().overlay();
   int cancelled = 0;
   const MenuEntries entries =
       sessionTabMenuEntries(*context, page.controller(), QStringLiteral("456"), target, [&] { ++cancelled; });
   tap(entries, QStringLiteral("Close"));
+  ASSERT_TRUE(pumpUntil([&] { return pressDialogButton(overlay, QStringLiteral("Cancel")); })) << "the note is asked";
   deliverReplies();
   EXPECT_EQ(page.controller().length(), 2);
   EXPECT_EQ(cancelled, 0);
-  cancelNote = false;
   tap(entries, QStringLiteral("Close"));
+  ASSERT_TRUE(pumpUntil([&] { return pressDialogButton(overlay, QStringLiteral("OK")); }));
   ASSERT_TRUE(pumpUntil([&] { return page.controller().length() == 1; }));
   EXPECT_EQ(cancelled, 1);
-  EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("456"), QStringLiteral("456")}));
+  EXPECT_EQ(page.controller().state().tabs.front().key, QStringLiteral("123"));
 }
 
-TEST_F(SessionTabMenuTest, RestartGoesToTheSeamWithTheTabsOwnPeer) {
+TEST_F(SessionTabMenuTest, RestartAsksAboutTheTabsOwnPeerAndRestartsItsSession) {
   ConnectionTabPage page(*context, json(R"({"id":"123"})"), hooks());
   call("new_remote_desktop", jsonText(R"({"id":"456"})"));
-  QString named;
-  sessionTabMenuSeams().showRestartRemoteDevice = [&](const PeerInfo&, const QString& peerId,
-                                                      const bridge::SessionId&, OverlayDialogManager&) {
-    named = peerId;
-  };
   const SessionTabMenuTarget target = sessionTabMenuTarget(page.controller(), QStringLiteral("456"));
-  target.ffi->ffiModel().pi().platform = QStringLiteral("Windows");
+  PeerInfo& pi = target.ffi->ffiModel().pi();
+  pi.platform = QStringLiteral("Windows");
+  pi.username = QStringLiteral("ana");
+  pi.hostname = QStringLiteral("lab");
   tap(sessionTabMenuEntries(*context, page.controller(), QStringLiteral("456"), target, {}),
       QStringLiteral("Restart remote device"));
-  EXPECT_EQ(named, QStringLiteral("456"));
+  const QWidget& overlay = *target.ffi->dialogManager().overlay();
+  ASSERT_EQ(shownDialogs(overlay).size(), 1u);
+  bool named = false;
+  for (auto* label : shownDialogs(overlay).front()->findChildren<QLabel*>()) {
+    named = named || label->text() == QStringLiteral("Are you sure you want to restart \nana@lab(456) ?");
+  }
+  EXPECT_TRUE(named);
+  ASSERT_TRUE(pressDialogButton(overlay, QStringLiteral("OK")));
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_restart_remote_device").empty(); }));
+  EXPECT_EQ(callsOf("session_restart_remote_device").front()["sessionId"], target.ffi->sessionId().toString(QUuid::WithoutBraces).toStdString());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/shared_state/remote_count_state.h"
 #include "common/shared_state/state_if_present.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "common/widgets/setting_widgets.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
 #include "desktop/widgets/remote_toolbar/custom_scale_menu_controls.h"
 #include "desktop/widgets/remote_toolbar/custom_scale_track.h"
@@ -20,7 +21,6 @@
 #include "desktop/widgets/remote_toolbar/toolbar_codec.h"
 #include "desktop/widgets/remote_toolbar/toolbar_display_toggles.h"
 #include "desktop/widgets/remote_toolbar/toolbar_image_quality.h"
-#include "models/session_model/session_dialog_seam.h"
 #include "desktop/widgets/remote_toolbar/toolbar_privacy_mode.h"
 #include "desktop/widgets/remote_toolbar/toolbar_shortcuts.h"
 #include "desktop/widgets/remote_toolbar/toolbar_view_style.h"
@@ -218,18 +218,13 @@ TEST_F(DisplayMenuTest, ScrollChoicesFollowTheOverflowWhileTheMenuIsOpen) {
 
 TEST_F(DisplayMenuTest, CustomImageQualityIsStoredEvenBeforeItsDialogAnswers) {
   startPeer();
-  std::vector<std::string> opened;
-  auto& seam = sessionDialogSeam();
-  seam.byType[QString::fromLatin1(kCustomImageQualityDialog)] = [&](FFI&, const SessionEvent& event, const bridge::SessionId&) {
-    opened.push_back(event.value("id", std::string()));
-  };
   const auto choices = run(toolbarImageQuality(QStringLiteral("123"), ffi));
   ASSERT_EQ(choices.size(), 4u);
   EXPECT_FALSE(choices[3].actionId) << "the custom quality has no shortcut";
   choices[3].onChanged(choices[3].value);
-  seam.byType.erase(QString::fromLatin1(kCustomImageQualityDialog));
-  EXPECT_EQ(opened, std::vector<std::string>{"123"});
-  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_set_image_quality").empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return page->findChild<CustomImageQualityWidget*>() != nullptr; }))
+      << "the custom quality dialog opens";
+  ASSERT_FALSE(callsOf("session_set_image_quality").empty());
   EXPECT_EQ(callsOf("session_set_image_quality").back()["value"], "custom");
 }
 

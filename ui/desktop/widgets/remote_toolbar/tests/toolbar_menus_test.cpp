@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QSlider>
 #include <algorithm>
 #include <set>
@@ -28,6 +30,8 @@
 #include "generated_bridge/marovane_impl.h"
 #include "libmarovane_test_controls.h"
 #include "models/state_global/state_global.h"
+#include "common/widgets/dialog/note_text_field.h"
+#include "common/widgets/dialog/password_widget.h"
 #include "session_test_support.h"
 
 namespace marovane::ui::testing {
@@ -120,6 +124,41 @@ TEST_F(ToolbarMenusTest, ControlEntriesFollowConnectionKindPeerAndPermissions) {
   queueAnswer("peer_get_sessions_count", 2);
   EXPECT_FALSE(has(controlLabels(), "Switch Sides"));
   EXPECT_FALSE(trigger(QStringLiteral("switch_sides")));
+}
+
+TEST_F(ToolbarMenusTest, TheOsPasswordIsAskedOnceThenTypedAndItsIconOnlyEdits) {
+  startPeer(QStringLiteral("Windows"));
+  ffi->ffiModel().setPermissions({{QStringLiteral("keyboard"), true}});
+  controlEntry(QStringLiteral("OS Password")).onPressed();
+  ASSERT_TRUE(pumpUntil([&] { return page->findChild<PasswordWidget*>() != nullptr; })) << "none stored: it is asked";
+  QTest::keyClicks(page->findChild<PasswordWidget*>()->lineEdit(), QStringLiteral("os-pw"));
+  dialogButtonNamed(QStringLiteral("OK"))->click();
+  ASSERT_TRUE(pumpUntil([] { return callsOf("session_input_os_password").size() == 1; })) << "and typed at once";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  controlEntry(QStringLiteral("OS Password")).onPressed();
+  ASSERT_TRUE(pumpUntil([] { return callsOf("session_input_os_password").size() == 2; }));
+  EXPECT_EQ(callsOf("session_input_os_password").back()["value"], "os-pw");
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty()) << "a stored one is typed without asking";
+
+  // The icon edits without typing; the press of the row that comes with it does nothing.
+  TTextMenu entry = controlEntry(QStringLiteral("OS Password"));
+  ASSERT_TRUE(entry.trailingIcon);
+  entry.trailingIcon->onPressed();
+  entry.onPressed();
+  ASSERT_TRUE(pumpUntil([&] { return dialogButtonNamed(QStringLiteral("Cancel")) != nullptr; }));
+  EXPECT_EQ(page->findChild<PasswordWidget*>()->text(), QStringLiteral("os-pw"));
+  dialogButtonNamed(QStringLiteral("Cancel"))->click();
+  deliverReplies();
+  EXPECT_EQ(callsOf("session_input_os_password").size(), 2u);
+}
+
+TEST_F(ToolbarMenusTest, TheNoteEntryOpensTheNoteOfALoggedInAccount) {
+  startPeer(QStringLiteral("Windows"));
+  auto stored = settle(ffi->bridge().mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("tok")));
+  ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+  controlEntry(QStringLiteral("Note")).onPressed();
+  ASSERT_TRUE(pumpUntil([&] { return page->findChild<NoteTextField*>() != nullptr; }));
 }
 
 TEST_F(ToolbarMenusTest, ViewOnlyHidesInputEntriesAndDisablesTogglesWithTheirShortcuts) {
