@@ -57,9 +57,7 @@ MenuItemSpec syncMenuItem(bridge::MarovaneImpl& core, AbModel& ab, const Transla
 AddressBookSlots addressBookSlots(WindowContext& context) {
   PlatformFFI& ffi = context.platformFFI();
   WindowContext* window = &context;
-  const TranslateText translate = [&ffi](const QString& text) {
-    return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
-  };
+  const TranslateText translate = windowTranslate(ffi);
   AbModel* ab = &globalModels(context).ab;
   AddressBookSlots slots;
   slots.bookSelector = [ab, &ffi, translate](QWidget* parent) -> QWidget* {

@@ -16,10 +16,8 @@
 #include "common/translate/translate.h"
 #include "common/view_elements/error_banner.h"
 #include "common/view_elements/line_icons.h"
-#include "common/view_elements/network_error_widget.h"
+#include "common/widgets/address_book/account_tab_pages.h"
 #include "common/widgets/address_book/user_network_error.h"
-#include "common/widgets/dialog_button.h"
-#include "common/widgets/login/login_dialog.h"
 #include "common/widgets/peers_view/peers_view.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
@@ -133,26 +131,14 @@ MyGroup::MyGroup(WindowContext& context, Setup setup, QWidget* parent)
       loading_(std::make_shared<ObservableFlag>()) {
   setObjectName(QStringLiteral("myGroup"));
   PlatformFFI& ffi = context_.platformFFI();
-  translate_ = [&ffi](const QString& text) { return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text); };
+  translate_ = windowTranslate(ffi);
   networkError_ = std::make_unique<UserNetworkError>(user_);
 
-  pages_ = new QStackedLayout(this);
-  pages_->setContentsMargins(0, 0, 0, 0);
-
-  loginPage_ = new QWidget(this);
-  auto* loginColumn = new QVBoxLayout(loginPage_);
-  login_ = dialogButton(QStringLiteral("Login"), translate_, {.onPressed = [this] {
-    bridge::runLogged(loginDialog(context_), "login dialog");
-  }});
-  login_->setObjectName(QStringLiteral("groupLogin"));
-  loginColumn->addStretch(1);
-  loginColumn->addWidget(login_, 0, Qt::AlignCenter);
-  loginColumn->addStretch(1);
-  pages_->addWidget(loginPage_);
-
-  errorPage_ = netWorkErrorWidget(*networkError_, translate_);
-  errorPage_->setParent(this);
-  pages_->addWidget(errorPage_);
+  const AccountTabPages account = buildAccountTabPages(this, context_, *networkError_, translate_, QStringLiteral("groupLogin"));
+  pages_ = account.stack;
+  loginPage_ = account.login;
+  login_ = account.loginButton;
+  errorPage_ = account.networkError;
 
   loadingPage_ = new QWidget(this);
   auto* loadingColumn = new QVBoxLayout(loadingPage_);

@@ -27,9 +27,7 @@ PeerCardEnvironment PeerCardEnvironment::of(WindowContext& context, QPointer<QWi
                           models.ab,
                           models.user,
                           [tabs] { return static_cast<PeerTabIndex>(tabs->currentTab()); },
-                          [&ffi](const QString& text) {
-                            return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
-                          },
+                          windowTranslate(ffi),
                           AddressBookDialogServices::of(context),
                           [window, view](const Peer& peer, PeerTabIndex tab, PeerTabConnectOptions options) {
                             bridge::runLogged(connectInPeerTab(*window, view, peer, tab, std::move(options)), "connect");

@@ -62,9 +62,7 @@ std::shared_ptr<ObservableFlag> loadingOf(WindowContext& context, PeerTabIndex t
 PeerTabPageSlots peerTabPageSlots(WindowContext& context, ShowPopupMenu showMenu) {
   PlatformFFI& ffi = context.platformFFI();
   WindowContext* window = &context;
-  const TranslateText translate = [&ffi](const QString& text) {
-    return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
-  };
+  const TranslateText translate = windowTranslate(ffi);
   PeerViewMenuEnvironment menus{peerViewValues(context),
                                 [&ffi](QString key, QString value) -> QCoro::Task<void> {
                                   co_await bridge::awaitOrLog(ffi.ffiBind().setLocalUiOption(key, value), "set_local_ui_option");

@@ -36,7 +36,7 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
   setObjectName(QStringLiteral("peerTabPage"));
   PlatformFFI& ffi = context_.platformFFI();
   bridge::MarovaneImpl& core = ffi.ffiBind();
-  translate_ = [&ffi](const QString& text) { return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text); };
+  translate_ = windowTranslate(ffi);
   visibleTabsFixed_ = bridge::valueOrLog(core.mainIsOptionFixed(key(keys::kPeerTabVisible)), false);
 
   buildTabEntries();

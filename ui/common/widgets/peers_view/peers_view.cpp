@@ -82,9 +82,7 @@ PeersViewEnvironment PeersViewEnvironment::of(WindowContext& context) {
   env.isUsingPublicServer = [&ffi]() -> QCoro::Task<bool> {
     co_return co_await bridge::awaitOrLog(ffi.ffiBind().mainIsUsingPublicServer(), true, "main_is_using_public_server");
   };
-  env.translate = [&ffi](const QString& text) {
-    return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
-  };
+  env.translate = windowTranslate(ffi);
   env.setLocalUiOption = [&ffi](const QString& key, const QString& value) {
     bridge::runLogged(ffi.ffiBind().setLocalUiOption(key, value), "set_local_ui_option");
   };
