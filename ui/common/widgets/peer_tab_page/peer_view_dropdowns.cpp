@@ -48,33 +48,40 @@ MenuItemSpec menuTitle(const QString& text) {
   return title;
 }
 
-HoverAction* headerButton(QWidget* parent, LineIcon icon, const QString& tooltip, QPoint& pressedAt) {
-  auto* row = new QHBoxLayout(parent);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* button = new HoverAction(lineIconPixmap(icon, parent->palette().color(QPalette::WindowText), kIconPx,
-                                                parent->devicePixelRatioF()),
-                                 tooltip, parent);
-  // The menu opens where the press landed.
-  button->onTapDown = [&pressedAt](QPoint at) { pressedAt = at; };
-  row->addWidget(button);
-  return button;
-}
-
 }  // namespace
 
-PeerViewDropdown::PeerViewDropdown(PeerViewMenuEnvironment env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {
-  setObjectName(QStringLiteral("peerViewDropdown"));
-  const auto layout = static_cast<PeerUiType>(env_.values.peerCardUiType.value());
-  button_ = headerButton(this, layoutIcon(layout), env_.translate(QStringLiteral("Change view")), pressedAt_);
+PeerHeaderChooser::PeerHeaderChooser(PeerViewMenuEnvironment env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {}
+
+void PeerHeaderChooser::showIcon(LineIcon icon, const QString& tooltip) {
+  const QPixmap pixmap = lineIconPixmap(icon, palette().color(QPalette::WindowText), kIconPx, devicePixelRatioF());
+  if (button_ != nullptr) {
+    button_->setIconPixmap(pixmap);
+    return;
+  }
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  button_ = new HoverAction(pixmap, tooltip, this);
+  // The menu opens where the press landed.
+  button_->onTapDown = [this](QPoint at) { pressedAt_ = at; };
+  row->addWidget(button_);
   connect(button_, &HoverAction::clicked, this, [this] {
     openMenu(pressedAt_.isNull() ? button_->mapToGlobal(button_->rect().bottomLeft()) : pressedAt_);
   });
+}
+
+QWidget* PeerHeaderChooser::openMenu(QPoint globalPos) {
+  if (!env_.showMenu) return nullptr;
+  return env_.showMenu(this, globalPos, menuItems());
+}
+
+PeerViewDropdown::PeerViewDropdown(PeerViewMenuEnvironment env, QWidget* parent) : PeerHeaderChooser(std::move(env), parent) {
+  setObjectName(QStringLiteral("peerViewDropdown"));
+  showLayout();
   connect(&env_.values.peerCardUiType, &ObservableInt::changed, this, [this] { showLayout(); });
 }
 
 void PeerViewDropdown::showLayout() {
-  const auto layout = static_cast<PeerUiType>(env_.values.peerCardUiType.value());
-  button_->setIconPixmap(lineIconPixmap(layoutIcon(layout), palette().color(QPalette::WindowText), kIconPx, devicePixelRatioF()));
+  showIcon(layoutIcon(static_cast<PeerUiType>(env_.values.peerCardUiType.value())), env_.translate(QStringLiteral("Change view")));
 }
 
 std::vector<MenuItemSpec> PeerViewDropdown::menuItems() {
@@ -98,12 +105,7 @@ std::vector<MenuItemSpec> PeerViewDropdown::menuItems() {
   return items;
 }
 
-QWidget* PeerViewDropdown::openMenu(QPoint globalPos) {
-  if (!env_.showMenu) return nullptr;
-  return env_.showMenu(this, globalPos, menuItems());
-}
-
-PeerSortDropdown::PeerSortDropdown(PeerViewMenuEnvironment env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {
+PeerSortDropdown::PeerSortDropdown(PeerViewMenuEnvironment env, QWidget* parent) : PeerHeaderChooser(std::move(env), parent) {
   setObjectName(QStringLiteral("peerSortDropdown"));
   ObservableText& sort = env_.values.peerSort();
   if (!peerSortTypes().contains(sort.value())) {
@@ -111,10 +113,7 @@ PeerSortDropdown::PeerSortDropdown(PeerViewMenuEnvironment env, QWidget* parent)
     sort.set(repaired);
     if (env_.setLocalUiOption) bridge::runLogged(env_.setLocalUiOption(key(keys::kPeerSorting), repaired), "set_local_ui_option");
   }
-  button_ = headerButton(this, LineIcon::sort, env_.translate(QStringLiteral("Sort by")), pressedAt_);
-  connect(button_, &HoverAction::clicked, this, [this] {
-    openMenu(pressedAt_.isNull() ? button_->mapToGlobal(button_->rect().bottomLeft()) : pressedAt_);
-  });
+  showIcon(LineIcon::sort, env_.translate(QStringLiteral("Sort by")));
 }
 
 std::vector<MenuItemSpec> PeerSortDropdown::menuItems() {
@@ -135,11 +134,6 @@ std::vector<MenuItemSpec> PeerSortDropdown::menuItems() {
     items.push_back(std::move(item));
   }
   return items;
-}
-
-QWidget* PeerSortDropdown::openMenu(QPoint globalPos) {
-  if (!env_.showMenu) return nullptr;
-  return env_.showMenu(this, globalPos, menuItems());
 }
 
 }  // namespace marovane::ui
