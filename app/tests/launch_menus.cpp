@@ -166,13 +166,13 @@ bool openSubmenuHolding(QObject* app, const QString& label) {
   return false;
 }
 
-QStringList listOpenMenu(QObject* app, const QString& dir) {
+QStringList listOpenMenu(QObject* app, const QString& dir, const QString& file) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     QWidget* top = window->widget();
     if (top == nullptr || !top->isVisible()) continue;
     const auto routes = top->findChildren<PopupMenuRoute*>();
     if (routes.isEmpty()) continue;
-    top->grab().save(dir + QStringLiteral("/launch_menu.png"));
+    top->grab().save(dir + u'/' + file);
     QStringList lines;
     listItems(routes.last()->panel()->items(), QString(), lines);
     return lines;

@@ -17,11 +17,11 @@ bool remoteToolbarsPlaced(QObject* app);
 bool openToolbarMenu(QObject* app, const QString& tooltip);
 bool openFirstTabMenu(QObject* app);
 
-// Saves the window holding the open menu to <dir>/launch_menu.png and gives each entry as
+// Saves the window holding the open menu to <dir>/<file> and gives each entry as
 // "menu: <label>" ("menu: <submenu> > <label>" inside a sub-menu, " [checked]" or
 // " [disabled]" added); sub-menus are opened to be listed and closed again. Empty when no menu
 // is open.
-QStringList listOpenMenu(QObject* app, const QString& dir);
+QStringList listOpenMenu(QObject* app, const QString& dir, const QString& file = QStringLiteral("launch_menu.png"));
 
 // Opens the sub-menu of the open menu that holds an entry with that label, as a tap on the
 // sub-menu's row does; false when none holds one.

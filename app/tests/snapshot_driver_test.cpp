@@ -72,6 +72,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s, u"--tags-menu"_s},
        {{Kind::PeerTab, u"fav"_s}, {Kind::Click, u"Select"_s}, {Kind::Cards, {}}, {Kind::TagsMenu, {}}},
        {}},
+      {{u"--peer-tab"_s, u"recent"_s, u"--card-menu"_s, u"123456789"_s, u"--click"_s, u"Rename"_s},
+       {{Kind::PeerTab, u"recent"_s}, {Kind::CardMenu, u"123456789"_s}, {Kind::Click, u"Rename"_s}},
+       {}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {

@@ -41,6 +41,7 @@ constexpr std::array kOptions{
     StepOption{"--update", SnapshotStep::Kind::Update, 1},
     StepOption{"--permissions", SnapshotStep::Kind::Permissions, 0},
     StepOption{"--tags-menu", SnapshotStep::Kind::TagsMenu, 0},
+    StepOption{"--card-menu", SnapshotStep::Kind::CardMenu, 1},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they

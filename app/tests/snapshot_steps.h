@@ -26,6 +26,8 @@ struct SnapshotStep {
     // the other steps. Lists the shown peer cards. Presses the address-book tag header's menu
     // button.
     PeerTab, Cards, TagsMenu,
+    // Opens the menu of a peer's card (argument: the peer's ID) in the shown tab and lists it.
+    CardMenu,
     // Starts the main window's update from a download URL as the update card does; shows the
     // permission assistant in the main window.
     Update, Permissions,

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ab_call_steps.h"
+#include "card_menu_steps.h"
 #include "account_steps.h"
 #include "control_walk.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
@@ -284,6 +285,14 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       }
       return std::nullopt;
     }
+    case Kind::CardMenu:
+      if (!card_menu_steps::openCardMenu(step.argument, options_.print)) return kExitNoControl;
+      // The entries are listed once drawn; the pause follows the listing.
+      extraPauseMs_ = options_.menuDrawnMs;
+      QTimer::singleShot(options_.menuDrawnMs, this, [this] {
+        for (const QString& line : listOpenMenu(app_, options_.dir, QStringLiteral("card_menu.png"))) options_.print(line);
+      });
+      return std::nullopt;
     case Kind::TagsMenu:
       if (!peer_tab_steps::pressTagsMenu(options_.print)) return kExitNoControl;
       // The menu's entries are listed by a later step once drawn.

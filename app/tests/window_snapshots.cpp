@@ -5,7 +5,8 @@
 // link), waits for start-up to settle, runs the steps in order (see snapshot_steps.h: --wait,
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
-// --account-models, --ab-call, --ab-start, --peer-tab, --cards, --update, --permissions), each
+// --account-models, --ab-call, --ab-start, --peer-tab, --cards, --card-menu, --update,
+// --permissions), each
 // followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
 // rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
@@ -127,6 +128,14 @@ int main(int argc, char** argv) {
     QTimer::singleShot(holdMs, [] { QCoreApplication::exit(0); });
   };
   auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
-  whenSettled(&marovane, kSettleMs, [driver] { driver->start(); });
+  whenSettled(&marovane, kSettleMs, [driver, window, launched] {
+    // The steps act on the main window as on the window in front, with the focus, as a user's
+    // would; a launch brings its own window forward instead.
+    if (!launched && window != nullptr && window->widget()->isVisible()) {
+      window->widget()->raise();
+      window->widget()->activateWindow();
+    }
+    driver->start();
+  });
   return app.exec();
 }

@@ -61,6 +61,18 @@ class RecordedBook : public Ab {
     calls << QStringLiteral("password ") + id + u'=' + password;
     co_return answer;
   }
+  QCoro::Task<bool> addTags(QStringList tags, QMap<QString, std::uint32_t>) override {
+    calls << QStringLiteral("add tags ") + tags.join(u',');
+    co_return answer;
+  }
+  QCoro::Task<bool> changeAlias(QString id, QString alias) override {
+    calls << QStringLiteral("alias ") + id + u'=' + alias;
+    co_return answer;
+  }
+  QCoro::Task<bool> changePersonalHashPassword(QString id, QString hash) override {
+    calls << QStringLiteral("hash ") + id + u'=' + hash;
+    co_return answer;
+  }
 
   QStringList calls;
   // What the edits answer; the add answers its refusal (none: added).

@@ -90,6 +90,30 @@ class RecentPeers {
     if (peers.size() != before) save(stored);
   }
 
+  // Changes the stored record of `id` (none: nothing changes); whether there was one.
+  template <typename Change>
+  bool change(const std::string& id, Change&& change) {
+    std::lock_guard lock(mutex_);
+    Json stored = load();
+    for (Json& peer : stored["peers"]) {
+      if (peer.value("id", std::string()) != id) continue;
+      std::forward<Change>(change)(peer);
+      save(stored);
+      return true;
+    }
+    return false;
+  }
+
+  // A field of the stored record of `id`; null when there is none.
+  Json field(const std::string& id, const char* name) {
+    std::lock_guard lock(mutex_);
+    const Json peers = load()["peers"];
+    for (const Json& peer : peers) {
+      if (peer.value("id", std::string()) == id) return peer.value(name, Json());
+    }
+    return nullptr;
+  }
+
   // The stored records of `ids`, in that order; an ID without one is a record of the ID alone.
   Json records(const std::vector<std::string>& ids) {
     std::lock_guard lock(mutex_);
@@ -234,6 +258,11 @@ class AskedPermissions {
 
 void recordRecentSession(const std::string& peerId) { RecentPeers::instance().record(peerId); }
 
+std::string recentPeerAlias(const std::string& peerId) {
+  const Json alias = RecentPeers::instance().field(peerId, "alias");
+  return alias.is_string() ? alias.get<std::string>() : std::string();
+}
+
 void forgetHomeState() {
   AskedPermissions::instance().forget();
   Favorites::instance().forget();
@@ -290,6 +319,25 @@ void defineHomeState() {
     DiscoveredPeers::instance().remove(args.id);
     return nullptr;
   });
+  // A remembered password is the record's "remembered" flag: the stand-in keeps no password.
+  define<Op::main_peer_has_password>([](const auto& args) -> Json {
+    return RecentPeers::instance().field(args.id, "remembered") == Json(true);
+  });
+  define<Op::main_forget_password>([](const auto& args) -> Json {
+    RecentPeers::instance().change(args.id, [](Json& peer) {
+      peer.erase("remembered");
+      peer.erase("hash");
+    });
+    return nullptr;
+  });
+  // The alias is the peer's option and its recent record's, which the next load sends.
+  define<Op::main_set_peer_alias>([](const auto& args) -> Json {
+    storePeerOption(args.id, "alias", args.alias);
+    RecentPeers::instance().change(args.id, [&args](Json& peer) { peer["alias"] = args.alias; });
+    return nullptr;
+  });
+  // Waking a peer sends a packet the stand-in has no network for; the journal shows the call.
+  define<Op::main_wol>([](const auto&) -> Json { return nullptr; });
   define<Op::main_get_last_remote_id>([]() -> Json { return RecentPeers::instance().lastRemoteId(); });
   define<Op::query_onlines>([](const auto& args) -> Json {
     const std::vector<std::string>& online = testConfiguration()->home.onlinePeers;

@@ -8,4 +8,11 @@ namespace marovane::standin {
 // does when a session is added.
 void recordRecentSession(const std::string& peerId);
 
+// The alias the recent sessions keep for a peer ("" for none): what the peer's option "alias"
+// holds until one is set.
+std::string recentPeerAlias(const std::string& peerId);
+
+// Stores a per-peer option, as main_set_peer_option does.
+void storePeerOption(const std::string& peerId, const std::string& key, const std::string& value);
+
 }  // namespace marovane::standin

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "behaviours/define.h"
+#include "behaviours/home_state.h"
 #include "behaviours/option_file.h"
 #include "behaviours/security_settings.h"
 #include "behaviours/server_address.h"
@@ -94,7 +95,18 @@ std::string environmentValue(const std::string& key) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+// A peer's option; its alias is the recent record's until one is stored.
+std::string storedPeerOption(const std::string& id, const std::string& key) {
+  std::string value = OptionFile::instance().get(Scope::Peer, id, key);
+  if (value.empty() && key == "alias") value = recentPeerAlias(id);
+  return value;
+}
+
 }  // namespace
+
+void storePeerOption(const std::string& peerId, const std::string& key, const std::string& value) {
+  OptionFile::instance().set(Scope::Peer, peerId, key, value);
+}
 
 void defineOptionScopes() {
   define<Op::main_get_option>([](const auto& args) -> Json { return Config::get_option(args.key); });
@@ -135,12 +147,10 @@ void defineOptionScopes() {
   // The stand-in matches no bindings itself; the journal shows the reload.
   define<Op::main_reload_keyboard_shortcuts>([]() -> Json { return nullptr; });
 
-  define<Op::main_get_peer_option>(
-      [](const auto& args) -> Json { return OptionFile::instance().get(Scope::Peer, args.id, args.key); });
-  define<Op::main_get_peer_option_sync>(
-      [](const auto& args) -> Json { return OptionFile::instance().get(Scope::Peer, args.id, args.key); });
+  define<Op::main_get_peer_option>([](const auto& args) -> Json { return storedPeerOption(args.id, args.key); });
+  define<Op::main_get_peer_option_sync>([](const auto& args) -> Json { return storedPeerOption(args.id, args.key); });
   define<Op::main_set_peer_option>([](const auto& args) -> Json {
-    OptionFile::instance().set(Scope::Peer, args.id, args.key, args.value);
+    storePeerOption(args.id, args.key, args.value);
     return nullptr;
   });
   define<Op::main_get_peer_ui_option_sync>(

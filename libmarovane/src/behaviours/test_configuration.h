@@ -64,7 +64,10 @@ namespace marovane::standin {
 //     "trusted_devices": whether the peer offers to trust this device after a second factor
 //                        (false).
 //   "recent_peers", "lan_peers": [peer object], the peers of the recent sessions (the first
-//                   run's recent store) and the discovered peers,
+//                   run's recent store) and the discovered peers; a recent record's
+//                   "remembered": true is a password the core remembers for that peer
+//                   (main_peer_has_password; main_forget_password drops it), and its "alias" is
+//                   the peer's option "alias" until main_set_peer_alias stores one in both,
 //   "favorites": [ID], the favourites while none are stored; their records come from the
 //                recent store,
 //   "recent_ids": [ID], recent IDs the core has no record of (sent only in the load event's

@@ -4,6 +4,7 @@
 
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
+#include "models/platform_model/platform_ffi.h"
 
 namespace marovane::ui {
 
@@ -18,6 +19,10 @@ TranslateInLocale coreTranslate(bridge::MarovaneImpl& bridge) {
   return [&bridge](const QString& text, const QString& locale) {
     return valueOrLog(bridge.translate(text, locale), text);
   };
+}
+
+std::function<QString(const QString&)> windowTranslate(PlatformFFI& ffi) {
+  return [&ffi](const QString& text) { return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text); };
 }
 
 Translator::Translator(TranslateInLocale core, QString localeName)

@@ -9,6 +9,8 @@ class MarovaneImpl;
 
 namespace marovane::ui {
 
+class PlatformFFI;
+
 // Asks the core for a text in the language of a locale (the core's `translate`).
 using TranslateInLocale = std::function<QString(const QString& text, const QString& locale)>;
 // The core's translation through the window's bridge.
@@ -28,5 +30,8 @@ class Translator {
   TranslateInLocale core_;
   QString localeName_;
 };
+
+// A window's translation: each call takes the platform's locale as it is then.
+std::function<QString(const QString&)> windowTranslate(PlatformFFI& ffi);
 
 }  // namespace marovane::ui

@@ -192,6 +192,50 @@ void drawKey(QPainter& p) {
   p.drawLine(QPointF(20, 12), QPointF(20, 15));
 }
 
+void drawSearch(QPainter& p) {
+  p.drawEllipse(QRectF(4, 4, 12, 12));
+  p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+}
+
+void drawGridView(QPainter& p) {
+  for (qreal x : {4.0, 13.0}) {
+    for (qreal y : {4.0, 13.0}) p.drawRoundedRect(QRectF(x, y, 7, 7), 1, 1);
+  }
+}
+
+void drawTileView(QPainter& p) {
+  p.drawRoundedRect(QRectF(4, 4, 16, 7), 1, 1);
+  p.drawRoundedRect(QRectF(4, 13, 16, 7), 1, 1);
+}
+
+void drawListView(QPainter& p, const QColor& c) {
+  for (qreal y : {6.0, 12.0, 18.0}) {
+    p.drawLine(QPointF(9, y), QPointF(20, y));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(5, y), 1.4, 1.4);
+    p.restore();
+  }
+}
+
+void drawSort(QPainter& p) {
+  p.drawLine(QPointF(4, 6), QPointF(20, 6));
+  p.drawLine(QPointF(4, 12), QPointF(15, 12));
+  p.drawLine(QPointF(4, 18), QPointF(10, 18));
+}
+
+void drawRefresh(QPainter& p, const QColor& c) {
+  // Most of a circle, open at the top right, with the arrow's head at its end.
+  p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 290 * 16);
+  QPainterPath head;
+  head.moveTo(20.5, 3.5);
+  head.lineTo(20.5, 10);
+  head.lineTo(14, 10);
+  head.closeSubpath();
+  p.fillPath(head, c);
+}
+
 }  // namespace
 
 void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color) {
@@ -264,6 +308,28 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
       break;
     case LineIcon::key:
       drawKey(painter);
+      break;
+    case LineIcon::starFilled:
+      painter.setBrush(color);
+      painter.drawPath(star(QPointF(12, 12.8), 10, 4.2));
+      break;
+    case LineIcon::search:
+      drawSearch(painter);
+      break;
+    case LineIcon::gridView:
+      drawGridView(painter);
+      break;
+    case LineIcon::tileView:
+      drawTileView(painter);
+      break;
+    case LineIcon::listView:
+      drawListView(painter, color);
+      break;
+    case LineIcon::sort:
+      drawSort(painter);
+      break;
+    case LineIcon::refresh:
+      drawRefresh(painter, color);
       break;
   }
   painter.restore();

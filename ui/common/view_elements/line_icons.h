@@ -32,6 +32,13 @@ enum class LineIcon {
   person,           // a head and shoulders: the owner
   info,             // an "i" in a filled circle
   key,              // a key: a shared password
+  starFilled,       // a filled star: a favourite already
+  search,           // a magnifying glass
+  gridView,         // four squares: big tiles
+  tileView,         // two wide bars: small tiles
+  listView,         // lines with bullets: a list
+  sort,             // lines of falling length
+  refresh,          // a circular arrow
 };
 
 // Draws the icon to fill `box` (kept square, centred) in `color`.

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
+
+#include "common/view_elements/line_icons.h"
 
 class QWidget;
 
 namespace marovane::ui {
 
-// One entry of a popup menu as a page describes it: a button, a checkbox row over a value the
-// page keeps, or a divider. The window's popup menu draws it; pages of the shared layer build
-// their menus from these without knowing how the desktop draws them.
+// One entry of a popup menu as a page describes it: a button, a checkbox row or a radio row over
+// a value the page keeps, a sub-menu, a title or a divider. The window's popup menu draws it;
+// pages of the shared layer build their menus from these without knowing how the desktop draws
+// them.
 struct MenuItemSpec {
-  enum class Kind { button, check, divider };
+  enum class Kind { button, check, radio, submenu, title, divider };
   Kind kind = Kind::button;
   QString label;  // shown as given: callers translate it
   bool enabled = true;
@@ -22,11 +27,23 @@ struct MenuItemSpec {
   bool dismissOnClicked = true;
   // A button's action.
   std::function<void()> onChosen{};
-  // A check's value, read when the menu is drawn and again after each toggle, so that a refused
-  // change shows what is stored.
+  // A check's or radio's value, read when the menu is drawn and again after each toggle (a
+  // radio: after any radio of the menu was chosen), so that a refused change shows what is
+  // stored.
   std::function<bool()> checked{};
-  // A check's change, given the value asked for.
+  // A check's change, given the value asked for; a radio's choice, given true.
   std::function<QCoro::Task<void>(bool)> onToggled{};
+  // A sub-menu's entries, opened beside it.
+  std::vector<MenuItemSpec> children{};
+  // A button's icon after its label; a radio's icon in place of its label, which then names the
+  // entry to screen readers and shows as its tooltip.
+  std::optional<LineIcon> icon{};
+  // The colour of the label and the icon; none takes the menu's.
+  std::optional<QColor> color{};
+  // The row's height in pixels; 0 takes the menu's (20).
+  int height = 0;
+  // The label's pixel size; 0 takes the menu's (14).
+  int textSize = 0;
 
   static MenuItemSpec button(QString label, std::function<void()> onChosen) {
     MenuItemSpec item;
@@ -41,6 +58,29 @@ struct MenuItemSpec {
     item.label = std::move(label);
     item.checked = std::move(checked);
     item.onToggled = std::move(onToggled);
+    return item;
+  }
+  static MenuItemSpec radio(QString label, std::function<bool()> checked, std::function<QCoro::Task<void>(bool)> onChosen) {
+    MenuItemSpec item = check(std::move(label), std::move(checked), std::move(onChosen));
+    item.kind = Kind::radio;
+    return item;
+  }
+  static MenuItemSpec submenu(QString label, std::vector<MenuItemSpec> children) {
+    MenuItemSpec item;
+    item.kind = Kind::submenu;
+    item.label = std::move(label);
+    item.children = std::move(children);
+    // Opening the sub-menu keeps its parent open.
+    item.dismissOnClicked = false;
+    return item;
+  }
+  // A row that names what follows and does nothing.
+  static MenuItemSpec title(QString label) {
+    MenuItemSpec item;
+    item.kind = Kind::title;
+    item.label = std::move(label);
+    item.enabled = false;
+    item.dismissOnClicked = false;
     return item;
   }
   static MenuItemSpec divider() {

@@ -59,9 +59,7 @@ PeerTabEnvironment PeerTabEnvironment::of(PlatformFFI& ffi) {
   env.isDisableAb = [&ffi] { return valueOrLog(ffi.ffiBind().isDisableAb(), false); };
   env.isDisableAccount = [&ffi] { return valueOrLog(ffi.ffiBind().isDisableAccount(), false); };
   env.isDisableGroupPanel = [&ffi] { return valueOrLog(ffi.ffiBind().isDisableGroupPanel(), false); };
-  env.translate = [&ffi](const QString& text) {
-    return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
-  };
+  env.translate = windowTranslate(ffi);
   return env;
 }
 

@@ -21,7 +21,7 @@ auto logger() { return vqx::log::get("App::server_model"); }
 const QString kUsePermanentPassword = QStringLiteral("use-permanent-password");
 
 QString translated(PlatformFFI& ffi, const QString& text) {
-  return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
+  return windowTranslate(ffi)(text);
 }
 
 QCoro::Task<QString> option(PlatformFFI& ffi, std::string_view key) {

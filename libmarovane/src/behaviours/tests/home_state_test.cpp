@@ -3,6 +3,7 @@
 // permanent password.
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using bridge::MarovaneImpl;
 using namespace Qt::StringLiterals;
 
 constexpr const char* kConfiguration = R"json({
-  "recent_peers": [{"id": "111", "alias": "Lab PC"}, {"id": "222"}],
+  "recent_peers": [{"id": "111", "alias": "Lab PC", "remembered": true}, {"id": "222"}],
   "recent_ids": ["111", "333"],
   "favorites": ["444"],
   "lan_peers": [{"id": "555"}, {"id": "666"}],
@@ -63,7 +64,7 @@ TEST_F(HomeStateTest, PeerListsRecentSessionsAndOnlineAnswers) {
   await(core->queryOnlines({u"111"_s, u"222"_s}));
   settle();
   EXPECT_EQ(events, (std::vector<std::string>{
-                        R"({"ids":"111,222,333","name":"load_recent_peers","peers":"[{\"id\":\"111\",\"alias\":\"Lab PC\"},{\"id\":\"222\"}]"})",
+                        R"({"ids":"111,222,333","name":"load_recent_peers","peers":"[{\"id\":\"111\",\"alias\":\"Lab PC\",\"remembered\":true},{\"id\":\"222\"}]"})",
                         R"({"name":"load_fav_peers","peers":"[{\"id\":\"444\"}]"})",
                         R"({"name":"callback_query_onlines","offlines":"111","onlines":"222"})"}));
   EXPECT_EQ(await(core->mainGetLastRemoteId()), QString());
@@ -102,12 +103,34 @@ TEST_F(HomeStateTest, FavouritesTakeTheRecentRecordsAndRemovalsLast) {
   await(core->mainLoadLanPeers());
   settle();
   EXPECT_EQ(events, (std::vector<std::string>{
-                        R"({"name":"load_fav_peers","peers":"[{\"id\":\"222\"},{\"id\":\"111\",\"alias\":\"Lab PC\"},{\"id\":\"999\"}]"})",
+                        R"({"name":"load_fav_peers","peers":"[{\"id\":\"222\"},{\"id\":\"111\",\"alias\":\"Lab PC\",\"remembered\":true},{\"id\":\"999\"}]"})",
                         R"({"ids":"222,111,333","name":"load_recent_peers","peers":"[{\"id\":\"222\"}]"})",
                         R"({"name":"load_lan_peers","peers":"[{\"id\":\"666\"}]"})"}));
   // An emptied list stays empty: the configuration's favourites were only the start.
   await(core->mainStoreFav({}));
   EXPECT_TRUE(await(core->mainGetFav()).empty());
+}
+
+TEST_F(HomeStateTest, APeersAliasAndRememberedPasswordLiveInItsRecentRecord) {
+  EXPECT_TRUE(await(core->mainPeerHasPassword(u"111"_s)));
+  EXPECT_FALSE(await(core->mainPeerHasPassword(u"222"_s)));
+  EXPECT_FALSE(await(core->mainPeerHasPassword(u"nobody"_s)));
+  // The record's alias is the peer's option until one is set; setting it changes both.
+  EXPECT_EQ(await(core->mainGetPeerOption(u"111"_s, u"alias"_s)), u"Lab PC"_s);
+  await(core->mainSetPeerAlias(u"111"_s, u"Lab 2"_s));
+  await(core->mainSetPeerAlias(u"333"_s, u"No record"_s));
+  EXPECT_EQ(await(core->mainGetPeerOption(u"111"_s, u"alias"_s)), u"Lab 2"_s);
+  EXPECT_EQ(await(core->mainGetPeerOption(u"333"_s, u"alias"_s)), u"No record"_s);
+  await(core->mainForgetPassword(u"111"_s));
+  EXPECT_FALSE(await(core->mainPeerHasPassword(u"111"_s)));
+  await(core->mainWol(u"111"_s));
+  await(core->mainLoadRecentPeers());
+  settle();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].find(R"([{\"id\":\"111\",\"alias\":\"Lab 2\"},{\"id\":\"222\"}])"), std::string::npos)
+      << events[0];
+  const std::vector<std::string> calls = journalOperations();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "main_wol"), 1);
 }
 
 TEST_F(HomeStateTest, StateAndPermissions) {

@@ -9,15 +9,13 @@
 #include "base/observable_values.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/error_banner.h"
-#include "common/view_elements/network_error_widget.h"
 #include "common/widgets/address_book/address_book_tag_panel.h"
 #include "common/widgets/address_book/color_picker_dialog.h"
 #include "common/widgets/address_book/tag_names.h"
 #include "common/widgets/dialog/session_tuning_dialogs.h"
+#include "common/widgets/address_book/account_tab_pages.h"
 #include "common/widgets/address_book/user_network_error.h"
 #include "common/widgets/address_book/web_console.h"
-#include "common/widgets/dialog_button.h"
-#include "common/widgets/login/login_dialog.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "consts/option_keys.h"
@@ -71,26 +69,14 @@ AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget
       neverLoading_(std::make_shared<ObservableFlag>()) {
   setObjectName(QStringLiteral("addressBook"));
   PlatformFFI& ffi = context_.platformFFI();
-  translate_ = [&ffi](const QString& text) { return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text); };
+  translate_ = windowTranslate(ffi);
   networkError_ = std::make_unique<UserNetworkError>(user_);
 
-  pages_ = new QStackedLayout(this);
-  pages_->setContentsMargins(0, 0, 0, 0);
-
-  loginPage_ = new QWidget(this);
-  auto* loginColumn = new QVBoxLayout(loginPage_);
-  login_ = dialogButton(QStringLiteral("Login"), translate_, {.onPressed = [this] {
-    bridge::runLogged(loginDialog(context_), "login dialog");
-  }});
-  login_->setObjectName(QStringLiteral("abLogin"));
-  loginColumn->addStretch(1);
-  loginColumn->addWidget(login_, 0, Qt::AlignCenter);
-  loginColumn->addStretch(1);
-  pages_->addWidget(loginPage_);
-
-  errorPage_ = netWorkErrorWidget(*networkError_, translate_);
-  errorPage_->setParent(this);
-  pages_->addWidget(errorPage_);
+  const AccountTabPages account = buildAccountTabPages(this, context_, *networkError_, translate_, QStringLiteral("abLogin"));
+  pages_ = account.stack;
+  loginPage_ = account.login;
+  login_ = account.loginButton;
+  errorPage_ = account.networkError;
 
   booksPage_ = new QWidget(this);
   auto* column = new QVBoxLayout(booksPage_);
@@ -108,13 +94,19 @@ AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget
                                  neverLoading_, translate_);
   column->addWidget(pushBanner_);
   mainArea_ = new QWidget(booksPage_);
-  auto* row = new QHBoxLayout(mainArea_);
+  QBoxLayout* row = setup_.portrait ? static_cast<QBoxLayout*>(new QVBoxLayout(mainArea_)) : new QHBoxLayout(mainArea_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
   AddressBookTagPanel::Setup panel{ab_, translate_, setup_.slots.bookSelector,
                                    [this](QPoint at) { openTagMenu(at); },
                                    [this](const QString& tag, QPoint at) { openChipMenu(tag, at); }};
   tagPanel_ = new AddressBookTagPanel(std::move(panel), mainArea_);
+  if (setup_.portrait) {
+    // Across the tab, as high as its parts need, the cards taking the rest.
+    tagPanel_->setMinimumWidth(0);
+    tagPanel_->setMaximumWidth(QWIDGETSIZE_MAX);
+    tagPanel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  }
   row->addWidget(tagPanel_);
   column->addWidget(mainArea_, 1);
   pages_->addWidget(booksPage_);
@@ -154,7 +146,7 @@ void AddressBook::showPage(Page page) {
     // The cards are made with the page and go with it: a hidden view asks for no online states.
     if (!peersView_ && setup_.makePeersView) {
       peersView_ = setup_.makePeersView(mainArea_);
-      if (peersView_) static_cast<QHBoxLayout*>(mainArea_->layout())->addWidget(peersView_, 1);
+      if (peersView_) static_cast<QBoxLayout*>(mainArea_->layout())->addWidget(peersView_, 1);
     }
   } else if (peersView_) {
     peersView_->deleteLater();

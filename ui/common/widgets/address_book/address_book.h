@@ -45,11 +45,13 @@ struct AddressBookSetup {
   // Makes the view of the address-book peers beside the tag panel.
   std::function<QWidget*(QWidget* parent)> makePeersView;
   AddressBookSlots slots;
+  // The upright layout: the tag panel across the top, the peers below it.
+  bool portrait = false;
 };
 
 // The content of the address-book tab. Logged out it offers a login; with a network error it
 // shows the error and a retry; otherwise the current book's loading and error state above the
-// tag panel and the book's peer cards side by side. The tags filter the cards: a tapped chip
+// tag panel and the book's peer cards side by side (upright, the panel above the cards). The tags filter the cards: a tapped chip
 // joins or leaves the filter. Everything it shows comes from the window's address-book and
 // account models, and it changes them only through their operations.
 class AddressBook : public QWidget {

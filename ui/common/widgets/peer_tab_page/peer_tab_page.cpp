@@ -16,6 +16,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/global_models/global_models.h"
+#include "models/group_model/group_model.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
 #include "orlena_theme/theme_colors.h"
@@ -35,14 +36,12 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
   setObjectName(QStringLiteral("peerTabPage"));
   PlatformFFI& ffi = context_.platformFFI();
   bridge::MarovaneImpl& core = ffi.ffiBind();
-  translate_ = [&ffi](const QString& text) { return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text); };
+  translate_ = windowTranslate(ffi);
   visibleTabsFixed_ = bridge::valueOrLog(core.mainIsOptionFixed(key(keys::kPeerTabVisible)), false);
 
-  // The layout and the tag panel as the user left them.
+  buildTabEntries();
+  loadLocalOptions();
   PeerViewValues& values = peerViewValues(context_);
-  const QString layout = bridge::valueOrLog(core.getLocalUiOption(key(keys::kPeerCardUiType)), QString());
-  if (const std::optional<PeerUiType> stored = peerUiTypeFromOption(layout)) values.peerCardUiType.set(int(*stored));
-  values.hideAbTagsPanel.set(bridge::valueOrLog(core.mainGetLocalOption(key(keys::kHideAbTagsPanel)), QString()) == u"Y");
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +98,32 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
 }
 
 PeerTabPage::~PeerTabPage() { *alive_ = false; }
+
+void PeerTabPage::buildTabEntries() {
+  GlobalModels& models = globalModels(context_);
+  AbModel* ab = &models.ab;
+  GroupModel* group = &models.group;
+  tabEntries_.clear();
+  for (PeerTabIndex tab : {PeerTabIndex::recent, PeerTabIndex::fav, PeerTabIndex::lan}) tabEntries_.push_back({tab, {}});
+  // A choice of the tab (a hint) pulls what was never pulled; a refresh (none) pulls the books
+  // and the current one, or the groups, again.
+  tabEntries_.push_back({PeerTabIndex::ab, [ab](std::optional<bool> hint) {
+                           bridge::runLogged(ab->pullAb(hint ? std::nullopt : std::optional(ForcePullAb::listAndCurrent)),
+                                             "pull address books");
+                         }});
+  tabEntries_.push_back({PeerTabIndex::group, [group](std::optional<bool> hint) {
+                           bridge::runLogged(group->pull(!hint.has_value()), "pull device groups");
+                         }});
+}
+
+void PeerTabPage::loadLocalOptions() {
+  bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
+  PeerViewValues& values = peerViewValues(context_);
+  // The layout as the user left it; a value that is no number keeps the current one.
+  const QString layout = bridge::valueOrLog(core.getLocalUiOption(key(keys::kPeerCardUiType)), QString());
+  if (const std::optional<PeerUiType> stored = peerUiTypeFromOption(layout)) values.peerCardUiType.set(int(*stored));
+  values.hideAbTagsPanel.set(bridge::valueOrLog(core.mainGetLocalOption(key(keys::kHideAbTagsPanel)), QString()) == u"Y");
+}
 
 QWidget* PeerTabPage::buildRightActions() {
   auto* actions = new QWidget(tabsBar_);
@@ -163,7 +188,7 @@ void PeerTabPage::handleTabSelection(int index) {
   if (index < 0 || index >= kPeerTabCount) return;
   if (index != tabs_.currentTab()) tabs_.setCurrentTabCachedPeers({});
   tabs_.setCurrentTab(index);
-  loadTab(index, true);
+  loadTab(index, false);
 }
 
 void PeerTabPage::tapTab(int index) {
@@ -172,22 +197,11 @@ void PeerTabPage::tapTab(int index) {
                     "set_local_ui_option");
 }
 
-void PeerTabPage::reloadTab(int index) { loadTab(index, false); }
+void PeerTabPage::reloadTab(int index) { loadTab(index, std::nullopt); }
 
-void PeerTabPage::loadTab(int index, bool hint) {
-  GlobalModels& models = globalModels(context_);
-  switch (static_cast<PeerTabIndex>(index)) {
-    case PeerTabIndex::ab:
-      // A choice of the tab pulls what was never pulled; a refresh pulls the books and the
-      // current one again.
-      bridge::runLogged(models.ab.pullAb(hint ? std::nullopt : std::optional(ForcePullAb::listAndCurrent)), "pull address books");
-      break;
-    case PeerTabIndex::group:
-      bridge::runLogged(models.group.pull(!hint), "pull device groups");
-      break;
-    default:
-      break;
-  }
+void PeerTabPage::loadTab(int index, std::optional<bool> hint) {
+  if (index < 0 || index >= int(tabEntries_.size())) return;
+  if (const auto& load = tabEntries_[std::size_t(index)].load) load(hint);
 }
 
 std::vector<MenuItemSpec> PeerTabPage::visibilityMenuItems() {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -29,8 +30,15 @@ struct PeerTabPageSlots {
   std::function<QWidget*(PeerTabIndex tab, std::function<void()> reload, QWidget* parent)> refreshButton;
   std::function<QWidget*(QWidget* parent)> layoutMenu;
   std::function<QWidget*(QWidget* parent)> sortMenu;
-  std::function<QWidget*(QWidget* parent)> groupPanel;
+  std::function<QWidget*(PeerTabViews& views, QWidget* parent)> groupPanel;
   AddressBookSlots addressBook;
+};
+
+// One tab of the page: its index and what loads its list when the tab is chosen (with a hint:
+// only what was never loaded) or refreshed (without one: everything again); none loads nothing.
+struct PeerTabEntry {
+  PeerTabIndex tab;
+  std::function<void(std::optional<bool> hint)> load;
 };
 
 struct PeerTabPageSetup {
@@ -72,13 +80,18 @@ class PeerTabPage : public QWidget {
   // The reload of a refresh button: forced.
   void reloadTab(int index);
 
+  const std::vector<PeerTabEntry>& tabEntries() const { return tabEntries_; }
+
   std::vector<MenuItemSpec> visibilityMenuItems();
   QWidget* openVisibilityMenu(QPoint globalPos);
 
  private:
   QWidget* buildRightActions();
   void refresh();
-  void loadTab(int index, bool hint);
+  void buildTabEntries();
+  // The card layout and the tag panel as the user left them.
+  void loadLocalOptions();
+  void loadTab(int index, std::optional<bool> hint);
   QCoro::Task<void> toggleTagsPanel();
   SelectionActionsEnvironment selectionEnvironment();
 
@@ -98,6 +111,7 @@ class PeerTabPage : public QWidget {
   HoverAction* webConsole_ = nullptr;
   HoverAction* tagsToggle_ = nullptr;
   PeerTabViews* views_ = nullptr;
+  std::vector<PeerTabEntry> tabEntries_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

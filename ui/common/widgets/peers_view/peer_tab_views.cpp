@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/peer_card/connect_in_peer_tab.h"
-#include "common/widgets/peers_view/peers_view.h"
+#include "common/widgets/peers_view/peer_views.h"
 #include "common/window_context/window_context.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
@@ -14,7 +14,7 @@
 #include "models/global_models/global_models.h"
 #include "models/peer_model/peers.h"
 #include "models/platform_model/platform_ffi.h"
-#include "utils/multi_window_manager/multi_window_plugin.h"
+#include "models/state_global/state_global.h"
 
 namespace marovane::ui {
 
@@ -45,24 +45,10 @@ PeerTabViews::PeerTabViews(WindowContext& context, Setup setup, QWidget* parent)
     if (view_) view_->rebuild();
   });
   followAddressBookFilter();
-  if (const std::optional<int> windowId = context_.currentWindowId()) {
-    QPointer<PeerTabViews> self(this);
-    try {
-      windowListener_ = context_.multiWindowPlugin().addEventListener(*windowId, [self](WindowEvent event) {
-        if (!self || !self->view_) return;
-        if (event == WindowEvent::focus) self->view_->onWindowFocus();
-        if (event == WindowEvent::blur) self->view_->onWindowBlur();
-      });
-    } catch (const MultiWindowError& error) {
-      logger()->warn("peer views cannot follow window {}: {}", *windowId, error.what());
-    }
-  }
   showCurrent();
 }
 
-PeerTabViews::~PeerTabViews() {
-  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*windowListener_);
-}
+PeerTabViews::~PeerTabViews() = default;
 
 PeersView* PeerTabViews::currentView() const { return view_; }
 
@@ -104,7 +90,7 @@ bool PeerTabViews::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-PeersView* PeerTabViews::makeView(PeerTabIndex tab, QWidget* parent) {
+PeersView::Setup PeerTabViews::viewSetup(PeerTabIndex tab) {
   AbModel& ab = globalModels(context_).ab;
   PeerCardContext card;
   card.tab = tab;
@@ -132,7 +118,27 @@ PeersView* PeerTabViews::makeView(PeerTabIndex tab, QWidget* parent) {
   setup.openMenu = [this, tab](const Peer& peer, QPoint at) {
     if (openCardMenu) openCardMenu(tab, peer, at);
   };
-  auto* view = new PeersView(std::move(setup), parent);
+  return setup;
+}
+
+PeersView* PeerTabViews::makeView(PeerTabIndex tab, QWidget* parent) {
+  bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
+  PeersView* view = nullptr;
+  switch (tab) {
+    case PeerTabIndex::recent:
+      view = new RecentPeersView(viewSetup(tab), core, parent);
+      break;
+    case PeerTabIndex::fav:
+      view = new FavoritePeersView(viewSetup(tab), core, parent);
+      break;
+    case PeerTabIndex::lan:
+      view = new DiscoveredPeersView(viewSetup(tab), core, parent);
+      break;
+    case PeerTabIndex::ab:
+    case PeerTabIndex::group:
+      view = new PeersView(viewSetup(tab), parent);
+      break;
+  }
   view_ = view;
   return view;
 }
@@ -157,39 +163,15 @@ void PeerTabViews::showCurrent() {
   shownTab_ = tab;
   if (tab == PeerTabIndex::ab) {
     AddressBookSetup book = setup_.addressBook;
+    book.portrait = context_.stateGlobal().isPortrait();
     book.makePeersView = [this](QWidget* parent) -> QWidget* { return makeView(PeerTabIndex::ab, parent); };
     content_ = new AddressBook(context_, std::move(book), this);
   } else if (tab == PeerTabIndex::group && setup_.groupPanel) {
-    content_ = setup_.groupPanel(this);
+    content_ = setup_.groupPanel(*this, this);
   } else {
     content_ = makeView(tab, this);
   }
   if (content_) layout()->addWidget(content_);
-  loadList(tab);
-}
-
-void PeerTabViews::loadList(PeerTabIndex tab) {
-  // Each showing of a tab asks the core for its list afresh.
-  bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
-  switch (tab) {
-    case PeerTabIndex::recent:
-      bridge::runLogged(core.mainLoadRecentPeers(), "main_load_recent_peers");
-      break;
-    case PeerTabIndex::fav:
-      bridge::runLogged(core.mainLoadFavPeers(), "main_load_fav_peers");
-      break;
-    case PeerTabIndex::lan:
-      bridge::runLogged(
-          [](bridge::MarovaneImpl& bound) -> QCoro::Task<void> {
-            co_await bound.mainLoadLanPeers();
-            co_await bound.mainDiscover();
-          }(core),
-          "main_load_lan_peers");
-      break;
-    case PeerTabIndex::ab:
-    case PeerTabIndex::group:
-      break;
-  }
 }
 
 }  // namespace marovane::ui

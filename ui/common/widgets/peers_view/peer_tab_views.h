@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "common/widgets/address_book/address_book.h"
+#include "common/widgets/peers_view/peers_view.h"
 #include "models/peer_model/peer.h"
 #include "models/peer_tab_model/peer_tab_index.h"
 
 namespace marovane::ui {
 
 class Peers;
-class PeersView;
 class PeerTabModel;
 class WindowContext;
 
@@ -28,7 +28,8 @@ struct PeerTabHolders {
 };
 
 // The content of the peer tabs under their bar: the current tab's peer view, made when its tab
-// becomes current and gone when another does, so only the shown view queries online states.
+// becomes current (asking the core for its list) and gone when another does, so only the shown
+// view queries online states.
 // The address-book tab shows its panel with the view beside the tags, the group tab its panel
 // when one is given. Follows the window's tab model; a current tab that is not shown is
 // repaired to the first shown one on the next turn (the recent view shows meanwhile), and with
@@ -40,8 +41,9 @@ class PeerTabViews : public QWidget {
     PeerTabHolders holders;
     // The address-book panel's menus, browser and slots; its peer view is made here.
     AddressBookSetup addressBook;
-    // The group tab's content; none shows the group's devices as plain cards.
-    std::function<QWidget*(QWidget* parent)> groupPanel;
+    // The group tab's content, which makes its peer view from `views`; none shows the group's
+    // devices as plain cards.
+    std::function<QWidget*(PeerTabViews& views, QWidget* parent)> groupPanel;
   };
 
   PeerTabViews(WindowContext& context, Setup setup, QWidget* parent = nullptr);
@@ -63,6 +65,12 @@ class PeerTabViews : public QWidget {
   // The card kind's menu; until one is given a card's more button opens nothing.
   std::function<void(PeerTabIndex tab, const Peer& peer, QPoint globalPosition)> openCardMenu;
 
+  // What a peer view of a tab is made from: the tab's list, its cards and their menu, the
+  // window's values and clock.
+  PeersView::Setup viewSetup(PeerTabIndex tab);
+  // The view a tab's panel made, shown now.
+  void setCurrentView(PeersView* view) { view_ = view; }
+
  Q_SIGNALS:
   // A secondary press on the empty area of no shown tab.
   void tabMenuWanted(QPoint globalPos);
@@ -75,7 +83,6 @@ class PeerTabViews : public QWidget {
   void followAddressBookFilter();
   Peers& holderOf(PeerTabIndex tab) const;
   PeersView* makeView(PeerTabIndex tab, QWidget* parent);
-  void loadList(PeerTabIndex tab);
 
   WindowContext& context_;
   Setup setup_;
@@ -84,7 +91,6 @@ class PeerTabViews : public QWidget {
   QPointer<PeersView> view_;
   QWidget* empty_ = nullptr;
   std::optional<PeerTabIndex> shownTab_;
-  std::optional<int> windowListener_;
   QMetaObject::Connection bookFilter_;
   bool hideUsername_ = false;
 };

@@ -15,7 +15,9 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/peer_model/peers.h"
+#include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 
@@ -80,12 +82,27 @@ PeersViewEnvironment PeersViewEnvironment::of(WindowContext& context) {
   env.isUsingPublicServer = [&ffi]() -> QCoro::Task<bool> {
     co_return co_await bridge::awaitOrLog(ffi.ffiBind().mainIsUsingPublicServer(), true, "main_is_using_public_server");
   };
-  env.translate = [&ffi](const QString& text) {
-    return Translator(coreTranslate(ffi.ffiBind()), ffi.localeName()).translate(text);
-  };
+  env.translate = windowTranslate(ffi);
   env.setLocalUiOption = [&ffi](const QString& key, const QString& value) {
     bridge::runLogged(ffi.ffiBind().setLocalUiOption(key, value), "set_local_ui_option");
   };
+  const std::optional<int> windowId = context.currentWindowId();
+  if (windowId) {
+    MultiWindowPlugin* windows = &context.multiWindowPlugin();
+    const int id = *windowId;
+    env.followWindowFocus = [windows, id](std::function<void(bool)> listener) -> std::function<void()> {
+      try {
+        const int listening = windows->addEventListener(id, [listener](WindowEvent event) {
+          if (event == WindowEvent::focus) listener(true);
+          if (event == WindowEvent::blur) listener(false);
+        });
+        return [windows, listening] { windows->removeEventListener(listening); };
+      } catch (const MultiWindowError& error) {
+        vqx::log::get("App::peers_view")->warn("a peer view cannot follow window {}: {}", id, error.what());
+      }
+      return {};
+    };
+  }
   return env;
 }
 
@@ -147,12 +164,23 @@ PeersView::PeersView(Setup setup, QWidget* parent)
   // The multi-selection marks are painted on the cards.
   connect(&tabModel_, &PeerTabModel::changed, view_->viewport(), qOverload<>(&QWidget::update));
 
-  if (env_.isUsingPublicServer) bridge::runLogged(askPublicServer(), "main_is_using_public_server");
-  scheduleCheck();
+  if (env_.followWindowFocus) {
+    stopFollowingFocus_ = env_.followWindowFocus([this](bool focused) {
+      if (focused) {
+        onWindowFocus();
+      } else {
+        onWindowBlur();
+      }
+    });
+  }
+  bridge::runLogged(checkLoop(this, loop_, env_.clock, env_.isUsingPublicServer), "peer view check loop");
   onHolderChanged();
 }
 
-PeersView::~PeersView() { *alive_ = false; }
+PeersView::~PeersView() {
+  loop_->stopped = true;
+  if (stopFollowingFocus_) stopFollowingFocus_();
+}
 
 bool PeersView::showsEmptyTip() const { return stack_->currentWidget() == empty_; }
 
@@ -167,11 +195,14 @@ QString PeersView::sortName() {
 
 void PeersView::onHolderChanged() {
   // The faces carry the book's tag colours and key badges, which a new list may change.
-  if (holder_.lastEvent() == UpdateEvent::load) delegate_->forgetFaces();
-  rebuild();
+  const bool load = holder_.lastEvent() == UpdateEvent::load;
+  if (load) delegate_->forgetFaces();
+  choose(load);
 }
 
-void PeersView::rebuild() {
+void PeersView::rebuild() { choose(false); }
+
+void PeersView::choose(bool afterLoad) {
   if (holder_.peers().isEmpty()) {
     model_->setPeers({});
     tabModel_.setCurrentTabCachedPeers({});
@@ -183,7 +214,8 @@ void PeersView::rebuild() {
   stack_->setCurrentWidget(view_);
   model_->setPeers(shown);
   tabModel_.setCurrentTabCachedPeers(shown);
-  if (holder_.lastEvent() != UpdateEvent::load) return;
+  // A new search, order or filter only changes the cards on screen, which are queried once still.
+  if (!afterLoad) return;
   // A new list is queried whole at once; the cards on screen take over from the next turn.
   QSet<QString> all;
   for (const Peer& peer : shown) all.insert(peer.id);
@@ -217,13 +249,20 @@ void PeersView::queryOnlines(bool fromLoad) {
   }
 }
 
-void PeersView::scheduleCheck() {
-  if (!env_.clock.later) return;
-  env_.clock.later(kCheckPeriod, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.expired()) return;
-    check();
-    scheduleCheck();
-  });
+QCoro::Task<void> PeersView::checkLoop(PeersView* view, std::shared_ptr<LoopState> state, UiClock clock,
+                                       std::function<QCoro::Task<bool>()> isUsingPublicServer) {
+  if (isUsingPublicServer) {
+    const bool publicServer = co_await isUsingPublicServer();
+    if (state->stopped) co_return;
+    view->publicServer_ = publicServer;
+    // Off the public server the period is shorter and unlimited, for the life of the view.
+    if (!publicServer) view->queryInterval_ = kOwnServerInterval;
+  }
+  if (!clock.sleep) co_return;
+  while (!state->stopped) {
+    view->check();
+    co_await clock.sleep(kCheckPeriod);
+  }
 }
 
 void PeersView::check() {
@@ -238,14 +277,6 @@ void PeersView::check() {
     return;
   }
   if (now - lastChangeTime_ > kStillBeforeQuery.count()) queryOnlines(false);
-}
-
-QCoro::Task<void> PeersView::askPublicServer() {
-  std::weak_ptr<bool> alive = alive_;
-  const bool publicServer = co_await env_.isUsingPublicServer();
-  if (alive.expired()) co_return;
-  publicServer_ = publicServer;
-  if (!publicServer) queryInterval_ = kOwnServerInterval;
 }
 
 void PeersView::onWindowFocus() {

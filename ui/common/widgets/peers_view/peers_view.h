@@ -29,15 +29,18 @@ class ShownPeersModel;
 class WindowContext;
 
 // What a peer view asks of its window: the clock of its check loop, the online query, whether
-// the public server is in use, translation and the option store.
+// the public server is in use, the window's focus, translation and the option store.
 struct PeersViewEnvironment {
   UiClock clock;
   std::function<void(const QStringList& ids)> queryOnlines;
   std::function<QCoro::Task<bool>()> isUsingPublicServer;
+  // Calls the listener with true when the window gains the focus and false when it loses it;
+  // answers the step that ends the listening (none when the window cannot be followed).
+  std::function<std::function<void()>(std::function<void(bool focused)> listener)> followWindowFocus;
   std::function<QString(const QString&)> translate;
   std::function<void(const QString& key, const QString& value)> setLocalUiOption;
 
-  // The window's bridge and clock.
+  // The window's bridge, clock and focus.
   static PeersViewEnvironment of(WindowContext& context);
 };
 
@@ -49,7 +52,9 @@ QString emptyPeersTip(const QString& loadEventName);
 // model which peers it shows, and asks the core which of the peers on screen are online: all
 // shown peers at once after each load of the list, a changed set of cards on screen once it has
 // been still for more than 1 s, and the same set again every 20 s (6 s off the public server)
-// while the window has the focus, at most three times on the public server.
+// while the window has the focus, at most three times on the public server. The checks run as
+// one loop on the window's clock, every 300 ms from the view's making; the view's end ends the
+// loop at its next check.
 class PeersView : public QWidget {
   Q_OBJECT
  public:
@@ -80,6 +85,7 @@ class PeersView : public QWidget {
   // The window's focus: a focused window queries periodically again, a blurred one does not.
   void onWindowFocus();
   void onWindowBlur();
+  bool windowActive() const { return windowActive_; }
 
   // The check loop's bookkeeping, read by tests.
   const QSet<QString>& visiblePeerIds() const { return visibleIds_; }
@@ -92,12 +98,18 @@ class PeersView : public QWidget {
 
  private:
   void onHolderChanged();
+  // Shows the chosen peers; after a load of the list all of them are queried at once.
+  void choose(bool afterLoad);
   void setVisibleIds(const QSet<QString>& ids);
   void queryOnlines(bool fromLoad);
   void sendQuery(const QSet<QString>& ids);
-  void scheduleCheck();
   void check();
-  QCoro::Task<void> askPublicServer();
+  // The loop's state outlives the view, which the loop reaches only while it is not stopped.
+  struct LoopState {
+    bool stopped = false;
+  };
+  static QCoro::Task<void> checkLoop(PeersView* view, std::shared_ptr<LoopState> state, UiClock clock,
+                                     std::function<QCoro::Task<bool>()> isUsingPublicServer);
   QString sortName();
 
   Peers& holder_;
@@ -124,7 +136,8 @@ class PeersView : public QWidget {
   std::chrono::milliseconds queryInterval_{20'000};
   bool publicServer_ = true;
   bool windowActive_ = true;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<LoopState> loop_ = std::make_shared<LoopState>();
+  std::function<void()> stopFollowingFocus_;
 };
 
 }  // namespace marovane::ui

@@ -24,12 +24,13 @@
 #include "common/widgets/autocomplete/all_peers_loader.h"
 #include "common/widgets/autocomplete/autocomplete_peer_tile.h"
 #include "common/widgets/autocomplete/autocomplete_peers.h"
+#include "common/widgets/peer_card/peer_card_kinds.h"
+#include "common/widgets/peer_tab_page/peer_tab_bar_controls.h"
 #include "common/widgets/peer_tab_page/peer_tab_page.h"
 #include "common/widgets/peers_view/peer_tab_views.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/connection_page/connection_page_state.h"
 #include "desktop/pages/connection_page/online_status_widget.h"
-#include "desktop/pages/connection_page/peer_card_menu.h"
 #include "desktop/widgets/menu/item_menu.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -141,9 +142,9 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
                         popupMenuShower(context.clock()),
                         systemOpenUrl(),
                         {},
-                        {}};
+                        peerTabPageSlots(context, popupMenuShower(context.clock()))};
   tabs.openCardMenu = [this](PeerTabIndex tab, const Peer& peer, QPoint at) {
-    showPeerCardMenu(context_, peerTabPage_->views(), tab, peer, at);
+    showPeerCardMenu(context_, popupMenuShower(context_.clock()), peerTabPage_->views(), tab, peer, at);
   };
   peerTabPage_ = new PeerTabPage(context, std::move(tabs), peerTabs);
   peerTabsLayout->addWidget(peerTabPage_);

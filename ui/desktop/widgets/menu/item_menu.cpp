@@ -1,10 +1,12 @@
 #include "desktop/widgets/menu/item_menu.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
 
 #include "desktop/widgets/menu/context_menu.h"
 #include "desktop/widgets/menu/menu_entries.h"
+#include "desktop/widgets/menu/menu_entry_radio.h"
 #include "desktop/widgets/menu/menu_text_style.h"
 
 namespace marovane::ui {
@@ -12,6 +14,7 @@ namespace marovane::ui {
 namespace {
 
 constexpr double kDividerHeight = 3;
+constexpr int kIconPx = 16;
 const QMargins kEntryPadding(12, 0, 3, 0);
 
 // The value read through a frame of its own, which keeps the reader alive if the menu goes first.
@@ -21,9 +24,31 @@ QCoro::Task<void> writeValue(std::function<QCoro::Task<void>(bool)> toggled, boo
   if (toggled) co_await toggled(on);
 }
 
-}  // namespace
+// A button's label in its own colour and size, with its icon after it.
+MenuEntryButton::BuildLabel buttonLabel(const MenuItemSpec& item) {
+  return [label = item.label, icon = item.icon, color = item.color, size = item.textSize](const MenuTextStyle& given) -> QWidget* {
+    MenuTextStyle style = given;
+    if (color && given != MenuEntryBase::disabledStyle()) style.color = color;
+    if (size > 0) style.pixelSize = size;
+    auto* text = new QLabel(label);
+    applyTextStyle(text, style);
+    if (!icon) return text;
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(text);
+    auto* mark = new QLabel;
+    mark->setObjectName(QStringLiteral("entryIcon"));
+    const QColor shade = style.color.value_or(content->palette().color(QPalette::WindowText));
+    mark->setPixmap(lineIconPixmap(*icon, shade, kIconPx, content->devicePixelRatioF()));
+    row->addWidget(mark);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return content;
+  };
+}
 
-MenuEntries menuEntriesOf(const std::vector<MenuItemSpec>& items) {
+MenuEntries entriesOf(const std::vector<MenuItemSpec>& items, const std::shared_ptr<ObservableInt>& choices) {
   MenuEntries entries;
   for (const MenuItemSpec& item : items) {
     std::shared_ptr<MenuEntryBase> entry;
@@ -32,14 +57,7 @@ MenuEntries menuEntriesOf(const std::vector<MenuItemSpec>& items) {
         entries.push_back(std::make_shared<MenuEntryDivider>());
         continue;
       case MenuItemSpec::Kind::button: {
-        const QString label = item.label;
-        auto button = std::make_shared<MenuEntryButton>(
-            [label](const MenuTextStyle& style) -> QWidget* {
-              auto* text = new QLabel(label);
-              applyTextStyle(text, style);
-              return text;
-            },
-            item.onChosen);
+        auto button = std::make_shared<MenuEntryButton>(buttonLabel(item), item.onChosen);
         button->padding = kEntryPadding;
         entry = button;
         break;
@@ -52,12 +70,39 @@ MenuEntries menuEntriesOf(const std::vector<MenuItemSpec>& items) {
         entry = check;
         break;
       }
+      case MenuItemSpec::Kind::radio: {
+        auto radio = std::make_shared<MenuEntryRadio>(
+            item.label, item.checked, [toggled = item.onToggled] { return writeValue(toggled, true); }, choices);
+        radio->icon = item.icon;
+        if (item.height > 0) radio->height = item.height;
+        if (item.textSize > 0) radio->textSize = item.textSize;
+        radio->padding = kEntryPadding;
+        entry = radio;
+        break;
+      }
+      case MenuItemSpec::Kind::title: {
+        auto title = std::make_shared<MenuEntryTitle>(item.label);
+        if (item.height > 0) title->height = item.height;
+        if (item.textSize > 0) title->textSize = item.textSize;
+        title->padding = kEntryPadding;
+        entry = title;
+        break;
+      }
+      case MenuItemSpec::Kind::submenu:
+        entry = std::make_shared<MenuEntrySubMenu>(item.label, entriesOf(item.children, choices), kEntryPadding);
+        break;
     }
     entry->dismissOnClicked = item.dismissOnClicked;
     if (!item.enabled) entry->enabled = std::make_shared<ObservableBool>(false);
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+}  // namespace
+
+MenuEntries menuEntriesOf(const std::vector<MenuItemSpec>& items) {
+  return entriesOf(items, std::make_shared<ObservableInt>());
 }
 
 QWidget* showPopupMenuItems(QWidget* over, QPoint globalPos, const UiClock& clock, const std::vector<MenuItemSpec>& items) {

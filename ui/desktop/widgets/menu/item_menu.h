@@ -11,8 +11,10 @@ class QWidget;
 
 namespace marovane::ui {
 
-// The described items as the popup menu's entries: buttons, checkbox rows (each reading its
-// value again after a toggle) and dividers, inset 12 px left and 3 px right.
+// The described items as the popup menu's entries, inset 12 px left and 3 px right: buttons,
+// checkbox rows (each reading its value again after a toggle), radio rows (all reading theirs
+// again after a choice), sub-menus, titles and dividers; rows 20 px high unless an item sets
+// its own, dividers 3 px.
 MenuEntries menuEntriesOf(const std::vector<MenuItemSpec>& items);
 
 // Shows the items as a popup menu over `over`'s window at a point of the screen; null when there

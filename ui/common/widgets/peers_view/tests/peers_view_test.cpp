@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdint>
 
 #include "common/widgets/peer_card/connect_in_peer_tab.h"
 #include "common/widgets/peers_view/peer_card_view.h"
@@ -111,7 +112,15 @@ class PeersViewTest : public ::testing::Test {
   void show(Peers& holder, PeerTabIndex tab, bool publicServer = true) {
     PeersViewEnvironment env;
     env.clock = time.clock();
-    env.queryOnlines = [this](const QStringList& ids) { queries.push_back(ids); };
+    env.queryOnlines = [this](const QStringList& ids) {
+      queries.push_back(ids);
+      queryTimes.push_back(time.now() - shownAt);
+    };
+    env.followWindowFocus = [this](std::function<void(bool)> listener) -> std::function<void()> {
+      focusListener = std::move(listener);
+      return [this] { focusListener = nullptr; };
+    };
+    shownAt = time.now();
     env.isUsingPublicServer = [publicServer]() -> QCoro::Task<bool> { co_return publicServer; };
     env.translate = [](const QString& text) -> QString { return u"<"_s + text + u">"_s; };
     env.setLocalUiOption = [this](const QString& key, const QString& value) { uiOptions[key] = value; };
@@ -144,6 +153,10 @@ class PeersViewTest : public ::testing::Test {
   Peers fav{context.platformFFI(), u"fav peer"_s, {}, u"load_fav_peers"_s};
   Peers group{context.platformFFI(), u"group peer"_s, {}, u"load_group_peers"_s};
   std::vector<QStringList> queries;
+  // When each query went, in ms after the view was made.
+  std::vector<std::int64_t> queryTimes;
+  std::int64_t shownAt = 0;
+  std::function<void(bool)> focusListener;
   QStringList connected;
   std::unique_ptr<PeersView> view;
 };
@@ -254,6 +267,48 @@ TEST_F(PeersViewTest, OffThePublicServerItQueriesEverySixSecondsAndStopsWhenGone
   view.reset();
   time.advance(60s);
   EXPECT_EQ(queries.size(), 11u);
+}
+
+TEST_F(PeersViewTest, ThePollingTableOnTheInjectedClock) {
+  struct Case {
+    const char* name;
+    bool publicServer;
+    bool focused;
+    std::vector<std::int64_t> times;
+  };
+  // The load's query at once, the cards on screen once still for more than 1 s (the check at
+  // 1.2 s), the next periodic query at the following check, then one a period.
+  const Case cases[] = {
+      {"public server, focused", true, true, {0, 1200, 1500, 21600, 41700}},
+      {"own server, focused", false, true, {0, 1200, 1500, 7500, 13500, 19500, 25500, 31500, 37500, 43500, 49500, 55500}},
+      {"own server, blurred", false, false, {0, 1200}},
+      {"public server, blurred", true, false, {0, 1200}},
+  };
+  std::vector<std::unique_ptr<Peers>> lists;
+  for (const Case& c : cases) {
+    queries.clear();
+    queryTimes.clear();
+    view.reset();
+    lists.push_back(std::make_unique<Peers>(context.platformFFI(), QString::fromUtf8(c.name), Peers::InitialPeers{},
+                                            u"load_fav_peers"_s));
+    show(*lists.back(), PeerTabIndex::fav, c.publicServer);
+    ASSERT_TRUE(focusListener) << "the view follows its window's focus";
+    if (!c.focused) focusListener(false);
+    lists.back()->loadPeers(loadEvent(u"load_fav_peers"_s, peersText(200)));
+    QCoreApplication::processEvents();
+    time.advance(60s);
+    EXPECT_EQ(queryTimes, c.times) << c.name;
+    EXPECT_EQ(queries.front().size(), 200) << c.name;
+    for (std::size_t i = 1; i < queries.size(); ++i) EXPECT_EQ(queries[i].size(), queries[1].size()) << c.name;
+    EXPECT_LT(queries.back().size(), 60) << "only the cards on screen: " << c.name;
+  }
+  // The loop waits 300 ms after each check, and a refocused window may query three times again.
+  for (const auto& sleep : time.requestedSleeps()) EXPECT_EQ(sleep, 300ms);
+  focusListener(true);
+  time.advance(70s);
+  EXPECT_EQ(queries.size(), 5u);
+  view.reset();
+  EXPECT_FALSE(focusListener) << "a view that is gone stops listening";
 }
 
 TEST_F(PeersViewTest, ScrollingQueriesTheNewCardsOnceStill) {

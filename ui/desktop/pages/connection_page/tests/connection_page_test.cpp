@@ -10,7 +10,6 @@
 #include "common/window_context/window_context.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/connection_page/connection_page_state.h"
-#include "desktop/pages/connection_page/peer_card_menu.h"
 #include "common/widgets/peer_tab_page/peer_tab_page.h"
 #include "common/widgets/peers_view/peer_tab_views.h"
 #include "common/widgets/peers_view/peers_view.h"
@@ -103,28 +102,6 @@ TEST_F(ConnectionPageTest, ThePeerTabsPaneShowsTheCurrentTabsCardsAndStoresATapp
     }
     return false;
   }));
-}
-
-TEST(PeerCardMenuTest, ConnectionEntriesFollowTheAliasAndThePlatform) {
-  const auto labels = [](const Peer& peer, bool plain) {
-    QStringList texts;
-    for (const auto& entry : peerCardConnectEntries(peer, plain, [](const QString& text) { return text; })) texts << entry.label;
-    return texts;
-  };
-  Peer windows = Peer::withId(u"123"_s);
-  windows.alias = u"Lab"_s;
-  windows.platform = u"Windows"_s;
-  EXPECT_EQ(labels(windows, false),
-            QStringList({u"Connect 123"_s, u"Transfer file"_s, u"View camera"_s, u"Terminal (beta)"_s,
-                         u"Terminal (Run as administrator) (beta)"_s, u"TCP tunneling"_s}));
-  EXPECT_EQ(labels(windows, true).front(), u"Connect"_s);
-  Peer android = Peer::withId(u"456"_s);
-  android.platform = u"Android"_s;
-  EXPECT_EQ(labels(android, false),
-            QStringList({u"Connect"_s, u"Transfer file"_s, u"View camera"_s, u"Terminal (beta)"_s}));
-  const auto entries = peerCardConnectEntries(windows, false, [](const QString& text) { return text; });
-  EXPECT_TRUE(entries[4].isTerminalRunAsAdmin);
-  EXPECT_TRUE(entries[5].isTcpTunneling);
 }
 
 }  // namespace
