@@ -13,14 +13,12 @@
 
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
-#include "common/view_elements/line_icons.h"
 #include "common/view_elements/wrap_layout.h"
 #include "common/widgets/address_book/address_book_tag.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog/address_book_fields.h"
 #include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/dialog_text_field.h"
-#include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "generated_bridge/bridge_result.h"
 #include "models/ab_model/ab_model.h"
@@ -36,18 +34,6 @@ constexpr int kNoteLines = 3;
 constexpr int kLineFieldHeight = 34;
 
 using dialog_parts::busyBar;
-using dialog_parts::kDialogWidth;
-
-std::pair<QPushButton*, QPushButton*> cancelAndOk(const TranslateText& translate, std::function<void()> cancel,
-                                                  std::function<void()> ok) {
-  auto* cancelButton = dialogButton(QStringLiteral("Cancel"), translate,
-                                    {.onPressed = std::move(cancel),
-                                     .icon = lineIcon(LineIcon::clear, QColor(0x20, 0x46, 0x3B), 16),
-                                     .isOutline = true});
-  auto* okButton =
-      dialogButton(QStringLiteral("OK"), translate, {.onPressed = std::move(ok), .icon = lineIcon(LineIcon::done, Qt::white, 16)});
-  return {cancelButton, okButton};
-}
 
 // A note of one to three lines as it grows, cut at the book's longest note.
 class AddIdNote : public QPlainTextEdit {
@@ -130,14 +116,12 @@ void abAddTag(const AddressBookDialogServices& services) {
       bridge::runLogged(ab->addTags(names), "add tags");
       close(true);
     };
-    auto [cancel, ok] = cancelAndOk(translate, [close] { close(false); }, submit);
-    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Add Tag"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, ok},
-                                  .maxContentWidth = kDialogWidth,
-                                  .onSubmit = submit,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Add Tag"))),
+                                         .content = content,
+                                         .onOk = submit,
+                                         .onCancel = [close] { close(false); },
+                                         .icons = true});
   });
   (void)future;
 }
@@ -266,14 +250,12 @@ void addIdToCurrentAb(const AddressBookDialogServices& services, bool portrait) 
           }(ab, id, alias, secret, *chosen, noteText, close, idHeld, busyHeld, running),
           "add ID");
     };
-    auto [cancel, ok] = cancelAndOk(translate, [close] { close(false); }, submit);
-    return new CustomAlertDialog({.title = dialog_parts::title(translate(QStringLiteral("Add ID"))),
-                                  .content = content,
-                                  .actions = std::vector<QWidget*>{cancel, ok},
-                                  .maxContentWidth = kDialogWidth,
-                                  .onSubmit = submit,
-                                  .onCancel = [close] { close(false); },
-                                  .dark = dark});
+    return dialog_parts::okCancelDialog(translate, dark,
+                                        {.title = dialog_parts::title(translate(QStringLiteral("Add ID"))),
+                                         .content = content,
+                                         .onOk = submit,
+                                         .onCancel = [close] { close(false); },
+                                         .icons = true});
   });
   (void)future;
 }
