@@ -13,7 +13,6 @@
 
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
-#include "common/view_elements/wrap_layout.h"
 #include "common/widgets/address_book/address_book_tag.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog/address_book_fields.h"
@@ -188,24 +187,7 @@ void addIdToCurrentAb(const AddressBookDialogServices& services, bool portrait) 
 
     auto chosen = std::make_shared<QStringList>();
     if (!tags.isEmpty()) {
-      auto* chips = new QWidget(content);
-      auto* wrap = new WrapLayout(8, 8, chips);
-      for (const QString& tag : tags) {
-        AddressBookTag::Args args;
-        args.name = tag;
-        args.book = &ab->current();
-        args.chosen = [chosen](const QString& name) { return chosen->contains(name); };
-        args.tagColor = [ab](const QString& name) { return ab->getCurrentAbTagColor(name); };
-        args.translate = translate;
-        auto self = std::make_shared<QPointer<AddressBookTag>>();
-        args.onTap = [chosen, tag, self] {
-          if (!chosen->removeOne(tag)) chosen->append(tag);
-          if (*self) (*self)->refreshSelection();
-        };
-        auto* chip = new AddressBookTag(std::move(args), chips);
-        *self = chip;
-        wrap->addWidget(chip);
-      }
+      QWidget* chips = tagChoiceChips(*ab, tags, chosen, translate, content);
       place(translate(QStringLiteral("Tags")), chips);
     }
     if (!ab->current().isPersonal()) column->addWidget(dialog_parts::warningLine(translate(QStringLiteral("share_warning_tip")), content));

@@ -5,10 +5,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
 
 #include "base/accessible_role.h"
+#include "common/view_elements/wrap_layout.h"
+#include "models/ab_model/ab_model.h"
 #include "models/ab_model/base_ab.h"
 
 namespace marovane::ui {
@@ -114,6 +117,30 @@ void AddressBookTag::mouseReleaseEvent(QMouseEvent* event) {
   }
   longPressed_ = false;
   event->accept();
+}
+
+QWidget* tagChoiceChips(AbModel& ab, const QStringList& tags, std::shared_ptr<QStringList> chosen,
+                        std::function<QString(const QString&)> translate, QWidget* parent) {
+  auto* chips = new QWidget(parent);
+  auto* wrap = new WrapLayout(8, 8, chips);
+  AbModel* book = &ab;
+  for (const QString& tag : tags) {
+    AddressBookTag::Args args;
+    args.name = tag;
+    args.book = &book->current();
+    args.chosen = [chosen](const QString& name) { return chosen->contains(name); };
+    args.tagColor = [book](const QString& name) { return book->getCurrentAbTagColor(name); };
+    args.translate = translate;
+    auto self = std::make_shared<QPointer<AddressBookTag>>();
+    args.onTap = [chosen, tag, self] {
+      if (!chosen->removeOne(tag)) chosen->append(tag);
+      if (*self) (*self)->refreshSelection();
+    };
+    auto* chip = new AddressBookTag(std::move(args), chips);
+    *self = chip;
+    wrap->addWidget(chip);
+  }
+  return chips;
 }
 
 }  // namespace marovane::ui

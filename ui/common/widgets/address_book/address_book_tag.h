@@ -4,12 +4,15 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
 namespace marovane::ui {
 
+class AbModel;
 class BaseAb;
 
 // The pseudo-tag of the address-book panel that stands for the peers without tags.
@@ -68,5 +71,10 @@ class AddressBookTag : public QWidget {
   // A long press opened the menu: its release is no tap.
   bool longPressed_ = false;
 };
+
+// The current book's tags as chips in wrapping rows, for a dialog to choose from: a tap puts the
+// tag into `chosen` or takes it out again, and the chip shows which it is.
+QWidget* tagChoiceChips(AbModel& ab, const QStringList& tags, std::shared_ptr<QStringList> chosen,
+                        std::function<QString(const QString&)> translate, QWidget* parent);
 
 }  // namespace marovane::ui

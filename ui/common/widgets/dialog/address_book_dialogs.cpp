@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "common/view_elements/line_icons.h"
-#include "common/view_elements/wrap_layout.h"
 #include "common/widgets/address_book/address_book_tag.h"
 #include "common/widgets/combo_box.h"
 #include "common/widgets/custom_alert_dialog.h"
@@ -73,24 +72,7 @@ void editAbTagDialog(const AddressBookDialogServices& services, QStringList chos
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* chips = new QWidget(content);
-    auto* wrap = new WrapLayout(8, 8, chips);
-    for (const QString& tag : tags) {
-      AddressBookTag::Args args;
-      args.name = tag;
-      args.book = &ab->current();
-      args.chosen = [choice](const QString& name) { return choice->contains(name); };
-      args.tagColor = [ab](const QString& name) { return ab->getCurrentAbTagColor(name); };
-      args.translate = translate;
-      auto self = std::make_shared<QPointer<AddressBookTag>>();
-      args.onTap = [choice, tag, self] {
-        if (!choice->removeOne(tag)) choice->append(tag);
-        if (*self) (*self)->refreshSelection();
-      };
-      auto* chip = new AddressBookTag(std::move(args), chips);
-      *self = chip;
-      wrap->addWidget(chip);
-    }
+    QWidget* chips = tagChoiceChips(*ab, tags, choice, translate, content);
     column->addWidget(chips);
     QProgressBar* busy = busyBar();
     column->addWidget(busy);
