@@ -48,6 +48,12 @@ std::int64_t nowSeconds() {
 
 class SecurityDialogsTest : public OverlayDialogsTest {
  protected:
+  void TearDown() override {
+    // A change of ID writes the core's configuration from a thread of its own: it ends (the
+    // restart waits for it) before the case's HOME goes.
+    mvtest_restart_core();
+    OverlayDialogsTest::TearDown();
+  }
   template <typename T>
   T* find(const QString& name = {}) const {
     return view() != nullptr ? view()->findChild<T*>(name) : nullptr;
