@@ -227,17 +227,26 @@ int measure(int width, int height, double seconds, int msgboxes) {
 
   if (msgboxes > 0) {
     const int before = counter.paints;
+    QElapsedTimer elapsed;
+    elapsed.start();
     QEventLoop run;
     QTimer::singleShot(static_cast<int>(seconds * 1000), &run, &QEventLoop::quit);
     run.exec();
-    // Each box replaces the one before: the last one stays.
+    // Each box replaces the one before: the last one stays. A loaded machine may still be
+    // showing the boxes when the time is up; the run then waits for the last one.
+    const QString last = QStringLiteral("Notice %1").arg(msgboxes - 1);
+    auto lastShown = [&] {
+      const QStringList shown = page.ffi()->dialogManager().tags();
+      return shown.size() == 1 && shown.front().contains(last);
+    };
+    pumpUntil(lastShown, 60'000);
     const QStringList shown = page.ffi()->dialogManager().tags();
-    if (shown.size() != 1 || !shown.front().contains(QStringLiteral("Notice %1").arg(msgboxes - 1))) {
+    if (!lastShown()) {
       std::fprintf(stderr, "the boxes shown at the end: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
       return 1;
     }
     std::printf("msgboxes %d: %d frames painted in %.1f s, peak RSS %ld KiB\n", msgboxes, counter.paints - before,
-                seconds, peakRssKib());
+                static_cast<double>(elapsed.elapsed()) / 1000, peakRssKib());
     return 0;
   }
 
@@ -252,8 +261,9 @@ int measure(int width, int height, double seconds, int msgboxes) {
   constexpr int kSegments = 5;
   std::vector<double> pageNs, floorNs;
   int painted = 0;
-  // Periods between frames taken inside one segment: a frame held while the floor runs is taken
-  // as a segment starts, so the segments' edges do not count.
+  // Periods between frames taken inside one segment, from its second frame on: the first is the
+  // one the peer held while the floor ran, taken late as the segment starts, so the period after
+  // it is short and the segments' edges do not count.
   int periods = 0;
   qint64 periodsNs = 0;
   for (int segment = 0; segment < kSegments; ++segment) {
@@ -264,9 +274,9 @@ int measure(int width, int height, double seconds, int msgboxes) {
     QEventLoop run;
     QTimer::singleShot(static_cast<int>(seconds * 1000 / kSegments), &run, &QEventLoop::quit);
     run.exec();
-    if (takenNs.size() > takenBefore + 1) {
-      periods += static_cast<int>(takenNs.size() - takenBefore - 1);
-      periodsNs += takenNs.back() - takenNs[takenBefore];
+    if (takenNs.size() > takenBefore + 2) {
+      periods += static_cast<int>(takenNs.size() - takenBefore - 2);
+      periodsNs += takenNs.back() - takenNs[takenBefore + 1];
     }
     const int frames = counter.paints - before;
     if (frames <= 0) return 1;
