@@ -179,19 +179,6 @@ void ImagePaint::paint(QPainter& painter) {
   paintRemoteCursor(painter);
 }
 
-void ImagePaint::paint(QPainter& painter, const QRegion& region) {
-  if (region.rectCount() <= 1) {
-    paint(painter);
-    return;
-  }
-  for (const QRect& part : region) {
-    painter.save();
-    painter.setClipRect(part);
-    paint(painter);
-    painter.restore();
-  }
-}
-
 void ImagePaint::paintImage(QPainter& painter, const ImagePaintLayout& layout) {
   const std::optional<QImage>& image = ffi_->imageModel().image();
   if (!image) return;
@@ -203,8 +190,7 @@ void ImagePaint::paintImage(QPainter& painter, const ImagePaintLayout& layout) {
   }
   painter.save();
   painter.translate(scrollShift(layout));
-  // Within the part of the page being painted, if the painter has one.
-  painter.setClipRect(QRectF(QPointF(0, 0), layout.size), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  painter.setClipRect(QRectF(QPointF(0, 0), layout.size));
   ImagePainter{&*image, 0, 0, scale}.paint(painter);
   painter.restore();
 }

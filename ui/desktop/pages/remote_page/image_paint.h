@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QRect>
-#include <QRegion>
 #include <QPointer>
 #include <QSizeF>
 #include <functional>
@@ -60,11 +59,6 @@ class ImagePaint : public QObject {
   // Brings the scroll bars in line with the layout of the view's current size.
   void sync();
   void paint(QPainter& painter);
-  // paint() for a paint event's region, one rectangle of it at a time. Where an opaque child
-  // (a toolbar) sits the region has a hole, and through a clip of several rectangles the raster
-  // engine blends the frame span by span on its thread pool, which costs the painting thread
-  // more than the copy itself; through a clip of one rectangle it blits.
-  void paint(QPainter& painter, const QRegion& region);
   // Where paint() covers the view with frame pixels (whole pixels only, in view coordinates);
   // none when it draws no frame image. The rest of the view is the page's to fill.
   std::optional<QRect> coveredByImage() const;

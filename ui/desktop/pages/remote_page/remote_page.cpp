@@ -357,7 +357,7 @@ void RemotePage::paintEvent(QPaintEvent* event) {
   QRegion margins(event->rect());
   if (const std::optional<QRect> covered = imagePaint_->coveredByImage()) margins -= *covered;
   for (const QRect& margin : margins) painter.fillRect(margin, Qt::black);
-  imagePaint_->paint(painter, event->region());
+  imagePaint_->paint(painter);
 }
 
 void RemotePage::updateNativeCursor() {

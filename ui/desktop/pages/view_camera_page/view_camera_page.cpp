@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -219,7 +218,7 @@ void ViewCameraPage::paintEvent(QPaintEvent* event) {
   // Before the peer answers, and before the first layout gave the view a size: the black fill.
   if (width() <= 0 || height() <= 0 || !ffi()->ffiModel().pi().isSet()) return;
   QPainter painter(this);
-  imagePaint_->paint(painter, event->region());
+  imagePaint_->paint(painter);
 }
 
 void ViewCameraPage::enterEvent(QEnterEvent* event) {
