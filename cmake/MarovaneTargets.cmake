@@ -11,3 +11,14 @@ add_library(marovane_qt_defaults INTERFACE)
 target_compile_definitions(marovane_qt_defaults INTERFACE
   QT_NO_KEYWORDS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+
+# Links a shared library with the functions its start-up runs placed first, in the order `list`
+# (one symbol a line, written by scripts/startup-order.sh) names them. Names the build no longer
+# has are skipped: a list gone stale only places less.
+function(marovane_startup_order target list)
+  if(MAROVANE_STARTUP_ORDER)
+    target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${list}"
+      LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+  endif()
+endfunction()

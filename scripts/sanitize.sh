@@ -2,8 +2,9 @@
 # scripts/sanitize.sh address|thread [FOLDER...]: builds the project under the sanitizer in
 # build-asan/ or build-tsan/ and runs the tests of each FOLDER (a source folder such as src or
 # libs/vqx_common; default: all of them). address adds the undefined-behaviour and leak checks.
-# Any report fails its test. The shared compiler cache stays out of these builds; NINJA_ARGS
-# (default "-j6 -l 18") goes to the build.
+# Any report fails its test. Given folders, only their targets (and what they use) are built.
+# The shared compiler cache stays out of these builds; NINJA_ARGS (default "-j6 -l 18") goes to
+# the build, CTEST_JOBS (default 6) to the test runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-}
@@ -18,8 +19,12 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVANE_WERROR=ON \
     -DMAROVANE_SANITIZE="$kind" -DMAROVANE_BENCHMARKS=OFF -DMAROVANE_CCACHE=OFF
 fi
+folders=("$@")
+targets=()
+for folder in "${folders[@]}"; do targets+=("${folder%/}/all"); done
+[ ${#targets[@]} -gt 0 ] || targets=(all)
 # shellcheck disable=SC2086
-cmake --build "$build" -- ${NINJA_ARGS:--j6 -l 18}
+cmake --build "$build" --target "${targets[@]}" -- ${NINJA_ARGS:--j6 -l 18}
 
 supp=$root/scripts/sanitizers
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
@@ -27,10 +32,9 @@ export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp
 export QT_QPA_PLATFORM=offscreen
-folders=("$@")
 [ ${#folders[@]} -gt 0 ] || folders=(.)
 status=0
 for folder in "${folders[@]}"; do
-  (cd "$build/$folder" && ctest -j6 --output-on-failure) || status=1
+  (cd "$build/$folder" && ctest -j"${CTEST_JOBS:-6}" --output-on-failure) || status=1
 done
 exit $status

@@ -1,32 +1,57 @@
 #include "common/formatter/id_formatter.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 namespace marovane::ui {
 
 namespace {
 
+// The main window formats its IDs while it builds its first frame; plain scans keep the
+// regular-expression engine (its code and its compiled patterns) out of start-up.
+
+bool isHexDigit(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+bool allOf(QStringView text, bool (*test)(QChar)) {
+  for (const QChar c : text) {
+    if (!test(c)) return false;
+  }
+  return true;
+}
+
 // An optional sign and decimal digits, or a "0x" numeral, within a signed 64-bit value.
 bool isWholeNumber(const QString& text) {
-  static const QRegularExpression kNumber(QStringLiteral("^[+-]?(?:0x([0-9a-fA-F]+)|([0-9]+))$"));
-  const QRegularExpressionMatch match = kNumber.match(text);
-  if (!match.hasMatch()) return false;
+  QStringView digits(text);
+  const bool negative = digits.startsWith(QLatin1Char('-'));
+  if (negative || digits.startsWith(QLatin1Char('+'))) digits = digits.mid(1);
   bool ok = false;
-  const bool negative = text.startsWith(QLatin1Char('-'));
-  if (match.capturedLength(1) > 0) {
-    const QString hex = (negative ? QStringLiteral("-") : QString()) + match.captured(1);
+  if (digits.size() > 2 && digits.startsWith(QLatin1String("0x")) && allOf(digits.mid(2), isHexDigit)) {
+    const QString hex = (negative ? QStringLiteral("-") : QString()) + digits.mid(2);
     hex.toLongLong(&ok, 16);
-  } else {
-    text.toLongLong(&ok, 10);
+    return ok;
   }
+  if (digits.isEmpty() || !allOf(digits, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+    return false;
+  }
+  text.toLongLong(&ok, 10);
   return ok;
 }
+
+// The blanks an ID loses: the ASCII white space (space, tab, line feed, vertical tab, form feed,
+// carriage return).
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); }
 
 }  // namespace
 
 QString trimID(const QString& id) {
-  static const QRegularExpression kBlanks(QStringLiteral("\\s"));
-  return QString(id).remove(kBlanks);
+  QString trimmed;
+  trimmed.reserve(id.size());
+  for (const QChar c : id) {
+    if (!isBlank(c)) trimmed.append(c);
+  }
+  return trimmed;
 }
 
 QString formatID(const QString& id) {

@@ -1,10 +1,13 @@
 #include "common/view_elements/app_assets.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -26,6 +29,21 @@ qreal screenRatio() {
 }
 
 }  // namespace
+
+bool decodeAssetImage(const QByteArray& bytes, const QString& path, QImage& image) {
+  // Read as the named format only, its handler alone is made; detection (also the default
+  // with a format given) first asks every image plug-in installed, loading each one.
+  const QByteArray suffix = QFileInfo(path).suffix().toLatin1();
+  if (!suffix.isEmpty()) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, suffix);
+    reader.setAutoDetectImageFormat(false);
+    if (reader.read(&image)) return true;
+  }
+  return image.loadFromData(bytes);
+}
 
 AssetLoader appAssetLoader() {
   return [](const QString& path) -> std::optional<QByteArray> {
@@ -68,9 +86,10 @@ QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& c
 }
 
 QPixmap loadIcon(int size, const AssetLoader& assets) {
-  if (const auto png = assets(QStringLiteral("assets/icon.png"))) {
+  const QString pngPath = QStringLiteral("assets/icon.png");
+  if (const auto png = assets(pngPath)) {
     QImage image;
-    if (image.loadFromData(*png)) {
+    if (decodeAssetImage(*png, pngPath, image)) {
       const qreal ratio = screenRatio();
       QImage scaled = image.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
       scaled.setDevicePixelRatio(ratio);

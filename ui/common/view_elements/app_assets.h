@@ -20,6 +20,10 @@ using AssetLoader = std::function<std::optional<QByteArray>(const QString& path)
 // (where a build maker drops its own logo without rebuilding).
 AssetLoader appAssetLoader();
 
+// Decodes a raster asset's bytes into `image`, by the format its path's suffix names first and
+// by its contents when that fails; false when neither decodes.
+bool decodeAssetImage(const QByteArray& bytes, const QString& path, QImage& image);
+
 // Paints a vector image in one colour, keeping only its shape (source-in blending).
 struct SvgColorFilter {
   QColor color;

@@ -65,7 +65,7 @@ void Logo::refresh() {
   image_->setVisible(true);
   QImage image;
   const auto bytes = assets_(*asset);
-  if (bytes && image.loadFromData(*bytes)) {
+  if (bytes && decodeAssetImage(*bytes, *asset, image)) {
     const qreal ratio = devicePixelRatioF();
     const QSize box(std::min(kLogoBox.width(), maxWidth_ - 2 * kMargin), kLogoBox.height());
     QImage fitted = image.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);

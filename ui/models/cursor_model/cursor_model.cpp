@@ -43,9 +43,9 @@ std::optional<QImage> decodeShape(const CursorImage& shape) {
 CursorModel::CursorModel(std::weak_ptr<FFI> parent) : parent_(std::move(parent)) {
   if (auto ffi = parent_.lock()) {
     WindowCursors& cursors = ui::windowCursors(ffi->context());
+    // The built-in cursors are decoded when a session first draws or sets one: the main
+    // window's model never does, and its start-up then loads no image plug-in.
     instanceNumber_ = cursors.nextInstanceNumber();
-    cursors.preDefaultCursor();
-    cursors.preForbiddenCursor();
     lastPeerMouse_ = ffi->context().clock().nowMs() - 3'000'000;
   }
 }

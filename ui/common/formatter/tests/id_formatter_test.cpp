@@ -38,6 +38,7 @@ TEST(FormatIdTest, DigitsAreGroupedInThreesFromTheRight) {
 TEST(FormatIdTest, TrimRemovesEveryWhiteSpace) {
   EXPECT_EQ(trimID(QStringLiteral(" 1 234\t567\n")), QStringLiteral("1234567"));
   EXPECT_EQ(trimID(QStringLiteral("My PC")), QStringLiteral("MyPC"));
+  EXPECT_EQ(trimID(QStringLiteral("1\v2\f3\r4")), QStringLiteral("1234"));
 }
 
 TEST(FormatIdTest, IdControllerShowsTheDisplayFormAndAnswersTheTrimmedId) {

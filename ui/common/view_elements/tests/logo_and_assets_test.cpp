@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QLabel>
 #include <map>
 
@@ -99,6 +100,35 @@ TEST(AppAssetsTest, PlatformIconsAndOneColourDrawing) {
   FakeAssets svgOnly;
   svgOnly.files[u"assets/icon.svg"_s] = *appAssetLoader()(u"assets/icon.svg"_s);
   EXPECT_EQ(loadIcon(48, svgOnly.loader()).deviceIndependentSize().toSize(), QSize(48, 48));
+}
+
+TEST(AppAssetsTest, RasterAssetsDecodeByTheirSuffixElseByTheirContents) {
+  QImage picture(7, 5, QImage::Format_ARGB32);
+  picture.fill(Qt::blue);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
+  const struct {
+    QByteArray bytes;
+    QString path;
+    std::optional<QSize> size;  // none: nothing decodes
+  } cases[] = {
+      {pngBytes(), u"assets/logo.png"_s, QSize(480, 120)},
+      {pngBytes(), u"assets/logo.PNG"_s, QSize(480, 120)},
+      {pngBytes(), u"assets/logo"_s, QSize(480, 120)},
+      // A brand's file whose suffix does not say what it holds still shows.
+      {bmp, u"assets/logo.png"_s, QSize(7, 5)},
+      {"not a picture", u"assets/logo.png"_s, std::nullopt},
+      {QByteArray(), u"assets/logo.png"_s, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString() + " of " + std::to_string(c.bytes.size()) + " bytes");
+    QImage image;
+    EXPECT_EQ(decodeAssetImage(c.bytes, c.path, image), c.size.has_value());
+    if (c.size) {
+      EXPECT_EQ(image.size(), *c.size);
+    }
+  }
 }
 
 TEST(AppAssetsTest, HardDrivePictureIsDecodedOnce) {

@@ -3,7 +3,9 @@
 // frame's size, on the real clock: each Rgba item is handled, copied into the session's image,
 // given back and painted. The UI thread's CPU time per painted frame is set beside the floor
 // measured in the same run: one memcpy of the frame and one raw drawImage of it, painted through
-// a bare window of the same size. Goal: within 1.3 times. Without --size it runs itself once per size
+// a bare window of the same size. Goal: within 1.3 times. It also prints the rate at which the
+// session took the peer's frames ("peer WIDTHxHEIGHT: R frames a second"; goal: 30 +- 0.5).
+// Without --size it runs itself once per size
 // (1920x1080 and 3840x2160, each in a fresh process) and prints "ratio WIDTHxHEIGHT R" per size.
 //
 // With --msgboxes N the peer also sends N "msgbox" events at the start, each with a text of its
@@ -44,6 +46,7 @@
 #include "models/canvas_model/canvas_window.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
+#include "models/session_model/image_model.h"
 
 namespace {
 
@@ -224,31 +227,57 @@ int measure(int width, int height, double seconds, int msgboxes) {
 
   if (msgboxes > 0) {
     const int before = counter.paints;
+    QElapsedTimer elapsed;
+    elapsed.start();
     QEventLoop run;
     QTimer::singleShot(static_cast<int>(seconds * 1000), &run, &QEventLoop::quit);
     run.exec();
-    // Each box replaces the one before: the last one stays.
+    // Each box replaces the one before: the last one stays. A loaded machine may still be
+    // showing the boxes when the time is up; the run then waits for the last one.
+    const QString last = QStringLiteral("Notice %1").arg(msgboxes - 1);
+    auto lastShown = [&] {
+      const QStringList shown = page.ffi()->dialogManager().tags();
+      return shown.size() == 1 && shown.front().contains(last);
+    };
+    pumpUntil(lastShown, 60'000);
     const QStringList shown = page.ffi()->dialogManager().tags();
-    if (shown.size() != 1 || !shown.front().contains(QStringLiteral("Notice %1").arg(msgboxes - 1))) {
+    if (!lastShown()) {
       std::fprintf(stderr, "the boxes shown at the end: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
       return 1;
     }
     std::printf("msgboxes %d: %d frames painted in %.1f s, peak RSS %ld KiB\n", msgboxes, counter.paints - before,
-                seconds, peakRssKib());
+                static_cast<double>(elapsed.elapsed()) / 1000, peakRssKib());
     return 0;
   }
 
+  // When the session took each frame from the peer, on the real clock: the peer's rate while the
+  // page keeps up (paints also come without a new frame).
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<qint64> takenNs;
+  QObject::connect(&page.ffi()->imageModel(), &ImageModel::changed, &page,
+                   [&takenNs, &clock] { takenNs.push_back(clock.nsecsElapsed()); });
   FloorRig floor(width, height);
   constexpr int kSegments = 5;
   std::vector<double> pageNs, floorNs;
   int painted = 0;
+  // Periods between frames taken inside one segment, from its second frame on: the first is the
+  // one the peer held while the floor ran, taken late as the segment starts, so the period after
+  // it is short and the segments' edges do not count.
+  int periods = 0;
+  qint64 periodsNs = 0;
   for (int segment = 0; segment < kSegments; ++segment) {
     const int before = counter.paints;
+    const std::size_t takenBefore = takenNs.size();
     const double cpu = threadCpuNs();
     // One timer ends the segment: nothing else of the benchmark's wakes the UI thread meanwhile.
     QEventLoop run;
     QTimer::singleShot(static_cast<int>(seconds * 1000 / kSegments), &run, &QEventLoop::quit);
     run.exec();
+    if (takenNs.size() > takenBefore + 2) {
+      periods += static_cast<int>(takenNs.size() - takenBefore - 2);
+      periodsNs += takenNs.back() - takenNs[takenBefore + 1];
+    }
     const int frames = counter.paints - before;
     if (frames <= 0) return 1;
     painted += frames;
@@ -260,6 +289,8 @@ int measure(int width, int height, double seconds, int msgboxes) {
   const double floorBest = *std::min_element(floorNs.begin(), floorNs.end());
   std::printf("page %dx%d: %d frames painted in %.1f s (%.1f a second)\n", width, height, painted, seconds,
               painted / seconds);
+  std::printf("peer %dx%d: %.2f frames a second (asked %d), over %d periods\n", width, height,
+              periods * 1e9 / static_cast<double>(std::max<qint64>(periodsNs, 1)), kFps, periods);
   std::printf("UI thread per painted frame %.2f ms (median of %d segments), floor (memcpy + drawImage) %.2f ms (best)\n",
               pageMedian / 1e6, kSegments, floorBest / 1e6);
   std::printf("ratio %dx%d %.2f (goal <= 1.30)\n", width, height, pageMedian / floorBest);

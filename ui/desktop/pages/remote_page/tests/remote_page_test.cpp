@@ -150,6 +150,18 @@ TEST_F(RemotePageTest, TheFrameIsCentredAtTheAdaptiveScaleWithThePeersCursorOnIt
   EXPECT_EQ(image.pixelColor(1120, 450), QColor(Qt::white));
   // The 16 x 16 magenta cursor, unzoomed, at (960, 180) of the peer: (866.7, 150) here.
   EXPECT_EQ(image.pixelColor(874, 158), QColor(Qt::magenta));
+
+  // A repaint whose region has a hole in the cursor, as an opaque child makes one, paints each of
+  // the region's rectangles alike and leaves the hole as it was.
+  QImage parts(page->size(), QImage::Format_RGB32);
+  parts.fill(Qt::blue);
+  page->render(&parts, QPoint(), QRegion(page->rect()) - QRegion(868, 155, 4, 4));
+  for (const QPoint at : {QPoint(30, 150), QPoint(1170, 150), QPoint(80, 150), QPoint(1120, 150), QPoint(1120, 450),
+                          QPoint(874, 152), QPoint(875, 157), QPoint(874, 162), QPoint(860, 157)}) {
+    EXPECT_EQ(parts.pixelColor(at), image.pixelColor(at)) << at.x() << "," << at.y();
+  }
+  EXPECT_EQ(parts.pixelColor(875, 157), QColor(Qt::magenta));
+  EXPECT_EQ(parts.pixelColor(869, 156), QColor(Qt::blue));
 }
 
 TEST_F(RemotePageTest, InRelativeModeTheLockCentreFollowsTheWindow100MsAfterItsLastChange) {

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Runs the speed and memory benchmarks of the frame, transport and start-up paths and prints
+# their ratios side by side with their goals, one table. Give it a Release build with
+# MAROVANE_BENCHMARKS ON (default build-rel/); the programs it needs are built first.
+# Usage: scripts/bench-issue.sh [build-dir] [runs]   (runs of each frame-path program, default 3;
+# the figure is their median). Each program's full output stays in the log folder it names.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build-rel}" && pwd)
+runs=${2:-3}
+logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-issue-XXXXXX")
+cmake --build "$build" --target transport_benchmark remote_frame_benchmark remote_view_e2e \
+  ipc_roundtrip_benchmark Marovane bare_qt_window -- -j4 >"$logs/build.log"
+
+transport="$build/libs/vqx_common/src/socket_client/stream_connect/transport_benchmark"
+frame="$build/ui/desktop/pages/remote_page/remote_frame_benchmark"
+e2e="$build/ui/desktop/pages/remote_page/remote_view_e2e"
+ipc="$build/src/ipc/channel/ipc_roundtrip_benchmark"
+
+echo "logs: $logs" >&2
+echo "load before: $(uptime)" >&2
+# A program that fails leaves its figure out of the table, which then says so.
+"$transport" >"$logs/transport.txt" 2>&1 || true
+# Interleaved repetitions, so both meet the same load; the JSON gives each run's CPU time.
+"$frame" --benchmark_filter='BM_Memcpy|BM_RgbaItemToImage' --benchmark_repetitions=$((runs * 3)) \
+  --benchmark_enable_random_interleaving=true --benchmark_format=json >"$logs/frame.json" 2>"$logs/frame.err" || true
+# The two sizes alternate from run to run.
+for ((i = 0; i < runs; ++i)); do
+  for size in 1920x1080 3840x2160; do
+    "$e2e" --size "$size" >>"$logs/e2e-$size.txt" 2>>"$logs/e2e.err" || true
+  done
+done
+for boxes in 20 2000; do
+  "$e2e" --size 1920x1080 --msgboxes "$boxes" --seconds 10 >"$logs/msgboxes-$boxes.txt" 2>>"$logs/e2e.err" || true
+done
+"$ipc" >"$logs/ipc.txt" 2>&1 || true
+"$root/scripts/bench-start.sh" "$build" 10 >"$logs/start.txt" 2>&1 || true
+echo "load after: $(uptime)" >&2
+
+python3 - "$logs" <<'PY'
+import json, re, statistics, sys
+
+logs = sys.argv[1]
+rows = []
+
+
+def row(item, measure, figure, goal, met):
+    rows.append((item, measure, figure, goal, "yes" if met else "NO"))
+
+
+def text(name):
+    return open(f"{logs}/{name}").read()
+
+
+def missing(item, measure, goal):
+    row(item, measure, "no figure (see logs)", goal, False)
+
+
+# Real time and the CPU time of both sides, medians of the benchmark's interleaved runs.
+transport = text("transport.txt")
+for ours, goal in (("KeptOpen", 1.5), ("Connect", 3.0)):
+    m = re.search(rf"BM_WebSocket_{ours} .*?ratio ([\d.]+)x; CPU .*?ratio ([\d.]+)x", transport)
+    measure = f"WebSocket vs framed TCP, {'kept open' if ours == 'KeptOpen' else 'connect each round'}"
+    if m:
+        real, cpu = float(m.group(1)), float(m.group(2))
+        row("8", measure, f"{real:.2f}x (CPU {cpu:.2f}x)", f"<= {goal}x", max(real, cpu) <= goal)
+    else:
+        missing("8", measure, f"<= {goal}x")
+
+try:
+    frame = json.load(open(f"{logs}/frame.json"))["benchmarks"]
+    errors = [b for b in frame if b.get("error_occurred")]
+    cpu = {name: statistics.median(b["cpu_time"] for b in frame
+                                   if b.get("run_type") == "iteration" and b["name"] == name)
+           for name in ("BM_Memcpy", "BM_RgbaItemToImage")}
+    if errors:
+        row("9", "Rgba item to image vs memcpy", errors[0].get("error_message", "error"), "<= 1.2x", False)
+    else:
+        ratio = cpu["BM_RgbaItemToImage"] / cpu["BM_Memcpy"]
+        row("9", "Rgba item to image vs memcpy (CPU)", f"{ratio:.2f}x", "<= 1.2x", ratio <= 1.2)
+except (ValueError, KeyError, statistics.StatisticsError):
+    missing("9", "Rgba item to image vs memcpy", "<= 1.2x")
+
+for size in ("1920x1080", "3840x2160"):
+    out = text(f"e2e-{size}.txt")
+    ratios = [float(r) for r in re.findall(rf"^ratio {size} ([\d.]+)", out, re.M)]
+    rates = [float(r) for r in re.findall(rf"^peer {size}: ([\d.]+) frames a second", out, re.M)]
+    if ratios:
+        ratio = statistics.median(ratios)
+        row("10", f"remote view {size} vs memcpy + drawImage (UI CPU)",
+            f"{ratio:.2f}x (runs {' '.join(f'{r:.2f}' for r in ratios)})", "<= 1.3x", ratio <= 1.3)
+    else:
+        missing("10", f"remote view {size}", "<= 1.3x")
+    if rates:
+        rate = statistics.median(rates)
+        row("11", f"peer frames taken at 30 fps, {size}",
+            f"{rate:.2f}/s (runs {' '.join(f'{r:.2f}' for r in rates)})", "30 +- 0.5", abs(rate - 30) <= 0.5)
+    else:
+        missing("11", f"peer frames taken, {size}", "30 +- 0.5")
+
+ipc = text("ipc.txt")
+for name, label, goal in (("KeptOpen", "kept-open get", 1.5), ("NewConnection", "new connection", 2.0)):
+    m = re.search(rf"BM_SyncConfigGet_{name} .*?ratio ([\d.]+)x", ipc)
+    if m:
+        ratio = float(m.group(1))
+        row("12", f"IPC {label} vs raw socket", f"{ratio:.2f}x", f"<= {goal}x", ratio <= goal)
+    else:
+        missing("12", f"IPC {label}", f"<= {goal}x")
+
+m = re.search(r"median peak RSS: app ([\d.]+) MiB\s+bare ([\d.]+) MiB\s+ratio ([\d.]+)", text("start.txt"))
+if m:
+    row("13", "main window peak RSS vs bare Qt window", f"{m.group(3)}x ({m.group(1)} vs {m.group(2)} MiB)",
+        "<= 1.25x", float(m.group(3)) <= 1.25)
+else:
+    missing("13", "main window peak RSS", "<= 1.25x")
+
+burst = {}
+for boxes in (20, 2000):
+    m = re.search(r": (\d+) frames painted in ([\d.]+) s, peak RSS (\d+) KiB", text(f"msgboxes-{boxes}.txt"))
+    if m:
+        burst[boxes] = (int(m.group(1)), float(m.group(2)), int(m.group(3)))
+if len(burst) == 2:
+    ratio = burst[2000][2] / burst[20][2]
+    frames = f"frames {burst[20][0]} in {burst[20][1]:.1f} s, {burst[2000][0]} in {burst[2000][1]:.1f} s"
+    row("MS5", "peak RSS with 2000 msgboxes vs 20", f"{ratio:.2f}x ({frames})", "<= 2x, frames painted",
+        ratio <= 2 and burst[2000][0] > 0)
+else:
+    missing("MS5", "peak RSS with 2000 msgboxes vs 20", "<= 2x")
+
+widths = [max(len(r[i]) for r in rows + [("item", "measure", "figure", "goal", "met")]) for i in range(5)]
+for r in [("item", "measure", "figure", "goal", "met")] + rows:
+    print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+sys.exit(0 if all(r[4] == "yes" for r in rows) else 1)
+PY
