@@ -41,7 +41,8 @@ TaskPromiseBase& taskPromise(std::coroutine_handle<> frame) {
 }
 
 // Frames released while their Task was held: their flag is set as if the Task had gone. Only
-// a window's start-up list adds to it, a handful of frames for the process's life.
+// a window's start-up list adds to it, and the release of the chain that ends in one takes it
+// off again.
 std::unordered_set<void*>& heldFrames() {
   static thread_local std::unordered_set<void*> frames;
   return frames;
@@ -65,7 +66,10 @@ void TaskFrame::releaseWithWaiters() {
     chain.push_back(awaiting(*promise).front());
     promise = &taskPromise(chain.back());
   }
-  if (chain.size() == 1 || !letGo(*promise) || heldFrames().contains(chain.back().address())) {
+  // Only the one chain that ends in a held frame reaches it, once: its entry goes now, so the
+  // list keeps no address that a later frame may take.
+  const bool held = heldFrames().erase(chain.back().address()) > 0;
+  if (chain.size() == 1 || !letGo(*promise) || held) {
     release();
     return;
   }

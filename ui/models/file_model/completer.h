@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "generated_bridge/task_frame.h"
+
 namespace marovane::ui {
 
 // The failure of a file operation: a read that timed out, a listing the core refused, a job
@@ -30,7 +32,7 @@ class Completer {
     bool done = false;
     std::optional<T> value;
     std::optional<QString> error;
-    std::vector<std::coroutine_handle<>> waiters;
+    std::vector<bridge::TaskFrame> waiters;
   };
 
  public:
@@ -50,11 +52,21 @@ class Completer {
     return true;
   }
   bool sameAs(const Completer& other) const { return state_ == other.state_; }
+  // Its owner goes and it will never complete: the coroutines awaiting it are released, never
+  // resumed, with those that wait on them alone, and what they hold goes with them.
+  void abandon() const {
+    auto waiters = std::move(state_->waiters);
+    state_->waiters.clear();
+    for (auto& waiter : waiters) waiter.releaseWithWaiters();
+  }
 
   struct Awaiter {
     std::shared_ptr<State> state;
     bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> handle) const { state->waiters.push_back(handle); }
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) const {
+      state->waiters.push_back(bridge::TaskFrame(handle));
+    }
     T await_resume() const {
       if (state->error) throw FileError(*state->error);
       return *state->value;
@@ -66,7 +78,7 @@ class Completer {
   void finish() const {
     state_->done = true;
     auto waiters = std::move(state_->waiters);
-    for (auto handle : waiters) handle.resume();
+    for (auto& waiter : waiters) waiter.handle().resume();
   }
   std::shared_ptr<State> state_;
 };

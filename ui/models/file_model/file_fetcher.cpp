@@ -1,6 +1,8 @@
 #include "models/file_model/file_fetcher.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "generated_bridge/bridge_errors.h"
 #include "generated_bridge/marovane_impl.h"
@@ -50,7 +52,24 @@ FileFetcher::FileFetcher(bridge::MarovaneImpl& bridge, UiClock clock, std::funct
   };
 }
 
-FileFetcher::~FileFetcher() = default;
+FileFetcher::~FileFetcher() {
+  // No answer reaches a fetcher that went: the coroutines awaiting its reads are released, never
+  // resumed (they would find it gone), and what they hold goes with them.
+  const auto reads = std::exchange(remoteReadTasks_, {});
+  for (const auto& [path, task] : reads) {
+    if (task->timer) task->timer->cancel();
+    task->result.abandon();
+    task->done.abandon();
+  }
+  std::vector<std::shared_ptr<TimedCompleter>> tasks;
+  for (auto& [path, task] : std::exchange(emptyDirsTasks_, {})) tasks.push_back(task);
+  for (auto& [id, task] : std::exchange(recursiveTasks_, {})) tasks.push_back(task);
+  for (const auto& task : tasks) {
+    if (task->timer) task->timer->cancel();
+    task->emptyDirs.abandon();
+    task->listing.abandon();
+  }
+}
 
 QCoro::Task<FileDirectory> FileFetcher::fetchDirectory(QString path, bool isLocal, bool showHidden) {
   if (!isLocal) co_return co_await fetchRemote(std::move(path), showHidden);

@@ -18,19 +18,23 @@ namespace {
 constexpr int kWorkers = 2;
 
 // The runtime lives as long as the process: tasks may still be closing peers at exit, so it is
-// never destroyed and its threads are never joined.
+// never destroyed and its threads are never joined. The static pointer keeps it reachable, so
+// that it is never taken for a leak.
+struct Runtime {
+  asio::io_context context{kWorkers};
+  asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+};
+
 std::optional<asio::any_io_executor> build_runtime() {
   try {
-    auto* context = new asio::io_context(kWorkers);
-    auto* work = new asio::executor_work_guard<asio::io_context::executor_type>(context->get_executor());
-    (void)work;
+    static Runtime* const runtime = new Runtime();
     for (int i = 0; i < kWorkers; ++i) {
-      std::thread([context] {
+      std::thread([] {
         name_current_thread("webrtc-io");
-        context->run();
+        runtime->context.run();
       }).detach();
     }
-    return asio::any_io_executor(context->get_executor());
+    return asio::any_io_executor(runtime->context.get_executor());
   } catch (const std::exception& error) {
     VQX_ERROR(webrtc_log(), "failed to build the WebRTC I/O runtime: {}", error.what());
     return std::nullopt;

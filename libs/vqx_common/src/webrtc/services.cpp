@@ -11,7 +11,10 @@ std::shared_ptr<const WebRtcServices> default_webrtc_services() {
     auto built = std::make_shared<WebRtcServices>();
     built->io = webrtc_io_runtime();
     built->cache = &webrtc_peer_cache();
-    if (built->io) built->stack = new gst::GstWebRtcStack(*built->io);  // lives as long as the process
+    // The stack lives as long as the process; its own static pointer keeps it reachable after
+    // this record goes at exit, so that it is never taken for a leak.
+    static gst::GstWebRtcStack* const stack = built->io ? new gst::GstWebRtcStack(*built->io) : nullptr;
+    built->stack = stack;
     return built;
   }();
   return services;

@@ -304,7 +304,10 @@ class KeyFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_ && view_->filterKey(event)) return true;
+    // Only key events reach the view: the filter also sees what its base class sends while the
+    // view is being destroyed (a removed child), when the view is no RecordingView any more.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && watched == view_ && view_->filterKey(event)) return true;
     return QObject::eventFilter(watched, event);
   }
 

@@ -85,7 +85,11 @@ QWidget* AccountSettingsTab::userBox() {
   line->setSpacing(0);
   const QString avatarUrl = bridge::valueOrLog(env().bridge.mainResolveAvatarUrl(account.avatar.value()), QString());
   QWidget* avatar = buildAvatarWidget(avatarUrl, kAvatarSize);
-  if (avatar != nullptr && avatar->sizeHint().width() > 0) line->addWidget(avatar);
+  if (avatar != nullptr && avatar->sizeHint().width() > 0) {
+    line->addWidget(avatar);
+  } else {
+    delete avatar;  // an empty stand-in that nothing else owns
+  }
   line->addSpacing(12);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <memory>
 
 #include "desktop/widgets/raw_input_regions/raw_touch_gesture_detector_region.h"
 #include "models/input_model/input_model.h"
@@ -164,7 +165,9 @@ TEST_F(TouchGesturesTest, TouchesFromTheWindowSystemReachTheRegionAndNeverBecome
   auto* inner = new MousePresses;
   region->setChild(inner);
   region->show();
-  QPointingDevice* screen = QTest::createTouchDevice();
+  // The caller owns a device it creates.
+  const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+  QPointingDevice* screen = device.get();
   QTest::touchEvent(region.get(), screen).press(0, QPoint(100, 100), region.get());
   fingers->wait(50);
   QTest::touchEvent(region.get(), screen).release(0, QPoint(100, 100), region.get());

@@ -54,16 +54,18 @@ class WindowFrameTest : public StandinTest {
     context.reset();
     StandinTest::TearDown();
   }
+  QWidget pages;
   FakeWindow& asSubWindow() {
     context->setCurrentWindowId(kSubWindow);
     context->setCurrentWindowType(WindowType::RemoteDesktop);
     return plugin->add(kSubWindow);
   }
-  static TabInfo tab(const QString& key) {
+  // Its page belongs to the test, as a window's page view would own it.
+  TabInfo tab(const QString& key) {
     TabInfo info;
     info.key = key;
     info.label = key;
-    info.page = new QWidget;
+    info.page = new QWidget(&pages);
     return info;
   }
   bridge::MarovaneImpl& core() { return context->platformFFI().ffiBind(); }

@@ -254,4 +254,59 @@ TEST_F(HostilePeers, AWebSocketServerThatClosesIsNotATimeOut) {
   EXPECT_EQ(run.out, "error: the server closed the connection\n");
 }
 
+// Sanitizer runtimes map their shadow memory and allocate beside the program: no memory cap
+// holds them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Below the largest frame, and far above what a probe needs before its first read. A cap of the
+// data segment, unlike one of the address space, leaves out the libraries' mappings and the
+// threads' reserved arenas, so it holds the same on any machine.
+constexpr long kDataCap = 48L << 20;
+
+// A server that announces a frame of the largest length a stream accepts and then sends its
+// payload without end: the probe grows its buffer as the bytes come.
+ScriptedPeer::Script announces_the_largest_frame() {
+  constexpr std::uint32_t length = 64u << 20;
+  const std::uint32_t prefix = (length << 2) | 3u;  // a 4-byte length prefix
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((prefix >> (8 * i)) & 0xFF));
+  return endless(bytes, std::string(64 * 1024, 'a'), 0ms);
+}
+
+// A run whose memory runs out while it takes what a peer sends fails with a reason, never with
+// a silent success; the same peer without the cap is an answer the probe cannot use.
+TEST_F(HostilePeers, AnAllocationFailureIsAnErrorWithItsReason) {
+  if (kSanitized) GTEST_SKIP() << "a memory cap cannot hold a sanitizer's own memory";
+  struct CapCase {
+    std::string name;
+    std::vector<std::string> cap;  // the prlimit arguments; none for an uncapped run
+    std::string error;
+  };
+  const std::vector<CapCase> cases = {
+      {"no cap", {}, "the answer is no NatTestResponse"},
+      {"data capped below the frame", {PRLIMIT, "--data=" + std::to_string(kDataCap)}, "out of memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPeer peer(announces_the_largest_frame());
+    std::vector<std::string> args = c.cap;
+    if (!args.empty()) args.push_back("--");
+    args.insert(args.end(), {TRANSPORT_PROBE, "--timeout", "10000", "127.0.0.1:" + std::to_string(peer.port())});
+    const ToolRun run = vqx::testing::run_tool(args, {{"HOME", home_}});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.out, "error: " + c.error + "\n") << run.err;
+    EXPECT_TRUE(peer.lasted().has_value()) << "the probe never let go of the peer";
+  }
+}
+
 }  // namespace
