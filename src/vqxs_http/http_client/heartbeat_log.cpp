@@ -13,15 +13,14 @@ bool is_heartbeat_url(std::string_view url) {
 }
 
 void log_for_url(spdlog::level::level_enum level, std::string_view url, vqx::config::LogThrottle& throttle,
-                 const std::string& line, std::source_location where) {
+                 const std::string& line, spdlog::source_loc where) {
   std::string text = line;
   if (is_heartbeat_url(url)) {
     const auto decision = throttle.should_log();
     if (!decision.permitted) return;
     text = vqx::config::with_count_suffix(line, decision.count);
   }
-  const spdlog::source_loc location{where.file_name(), static_cast<int>(where.line()), where.function_name()};
-  vqx::log::get("libmarovane::common")->log(location, level, "{}", text);
+  vqx::log::get("libmarovane::common")->log(where, level, "{}", text);
 }
 
 }  // namespace marovane::vqxs_http

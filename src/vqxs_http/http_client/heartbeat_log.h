@@ -1,12 +1,12 @@
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include <spdlog/common.h>
 
 #include "config/log_throttle.h"
+#include "log/logger.h"
 
 // Warnings about account-server requests, which the heartbeat repeats every few seconds: for a
 // heartbeat URL a line passes its throttle (once in ten minutes, with the count of occurrences
@@ -19,6 +19,6 @@ bool is_heartbeat_url(std::string_view url);
 
 // The line carries the caller's source location.
 void log_for_url(spdlog::level::level_enum level, std::string_view url, vqx::config::LogThrottle& throttle,
-                 const std::string& line, std::source_location where = std::source_location::current());
+                 const std::string& line, spdlog::source_loc where = vqx::log::call_site());
 
 }  // namespace marovane::vqxs_http

@@ -1,7 +1,6 @@
 #include "hwcodec/hwcodec_check.h"
 
 #include <mutex>
-#include <source_location>
 #include <system_error>
 #include <thread>
 
@@ -9,6 +8,7 @@
 #include "config/option_key_names.h"
 #include "hwcodec/hwcodec_store.h"
 #include "log/log.h"
+#include "log/source_site.h"
 
 namespace quarn::hwcodec {
 namespace {
@@ -33,7 +33,7 @@ Guard& guard() {
 }
 
 // A tolerated failure: its text, ", " and where it happened.
-std::string tolerated(const std::string& error, std::source_location where = std::source_location::current()) {
+std::string tolerated(const std::string& error, vqx::log::SourceSite where = vqx::log::SourceSite::current()) {
   return error + ", quarn::common::hwcodec, " + where.file_name() + ":" + std::to_string(where.line()) + ":" +
          std::to_string(where.column());
 }
