@@ -10,7 +10,7 @@
 
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/overlay_dialog_manager.h"
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 #include "common/widgets/window_dialog_services.h"
 #include "common/window_context/window_context.h"
 #include "models/ab_model/ab_kinds.h"

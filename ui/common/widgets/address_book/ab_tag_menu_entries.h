@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/widgets/address_book/address_book.h"
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 #include "common/widgets/shared_routines.h"
 
 namespace marovane::bridge {

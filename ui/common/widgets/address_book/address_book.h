@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 
 class QProgressBar;
 class QPushButton;

@@ -6,7 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 #include "common/widgets/peer_card/peer_card_environment.h"
 #include "models/peer_model/peer.h"
 #include "models/peer_tab_model/peer_tab_index.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 #include "common/widgets/peer_tab_page/peer_tab_page.h"
 
 namespace marovane::ui {

@@ -10,7 +10,7 @@
 #include "common/widgets/address_book/address_book.h"
 #include "common/widgets/peer_tab_page/selection_actions.h"
 #include "common/widgets/peers_view/peer_tab_views.h"
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 
 class QStackedWidget;
 

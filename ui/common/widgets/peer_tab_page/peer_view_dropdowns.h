@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/view_elements/line_icons.h"
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 #include "models/peer_tab_model/peer_tab_model.h"
 
 namespace marovane::ui {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/ui_clock.h"
-#include "common/widgets/menu_item_spec.h"
+#include "common/widgets/menu_item_description.h"
 #include "desktop/widgets/menu/menu_entry_base.h"
 
 class QWidget;
