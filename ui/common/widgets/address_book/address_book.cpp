@@ -13,7 +13,6 @@
 #include "common/widgets/address_book/color_picker_dialog.h"
 #include "common/widgets/address_book/tag_names.h"
 #include "common/widgets/dialog/session_tuning_dialogs.h"
-#include "common/widgets/address_book/account_tab_pages.h"
 #include "common/widgets/address_book/user_network_error.h"
 #include "common/widgets/address_book/web_console.h"
 #include "common/widgets/overlay_dialog_manager.h"
@@ -72,11 +71,7 @@ AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget
   translate_ = windowTranslate(ffi);
   networkError_ = std::make_unique<UserNetworkError>(user_);
 
-  const AccountTabPages account = buildAccountTabPages(this, context_, *networkError_, translate_, QStringLiteral("abLogin"));
-  pages_ = account.stack;
-  loginPage_ = account.login;
-  login_ = account.loginButton;
-  errorPage_ = account.networkError;
+  account_ = buildAccountTabPages(this, context_, *networkError_, translate_, QStringLiteral("abLogin"));
 
   booksPage_ = new QWidget(this);
   auto* column = new QVBoxLayout(booksPage_);
@@ -109,7 +104,7 @@ AddressBook::AddressBook(WindowContext& context, AddressBookSetup setup, QWidget
   }
   row->addWidget(tagPanel_);
   column->addWidget(mainArea_, 1);
-  pages_->addWidget(booksPage_);
+  account_.stack->addWidget(booksPage_);
 
   connect(&user_.userName, &ObservableText::changed, this, &AddressBook::refresh);
   connect(&user_.networkError, &ObservableText::changed, this, &AddressBook::refresh);
@@ -152,7 +147,7 @@ void AddressBook::showPage(Page page) {
     peersView_->deleteLater();
     peersView_ = nullptr;
   }
-  pages_->setCurrentWidget(page == Page::login ? loginPage_ : page == Page::networkError ? errorPage_ : booksPage_);
+  account_.stack->setCurrentWidget(page == Page::login ? account_.login : page == Page::networkError ? account_.networkError : booksPage_);
 }
 
 void AddressBook::refresh() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/widgets/address_book/account_tab_pages.h"
 #include "common/widgets/menu_item_description.h"
 
 class QProgressBar;
@@ -63,7 +64,7 @@ class AddressBook : public QWidget {
   ~AddressBook() override;
 
   Page page() const { return page_; }
-  QPushButton* loginButton() const { return login_; }
+  QPushButton* loginButton() const { return account_.loginButton; }
   AddressBookTagPanel* tagPanel() const { return tagPanel_; }
   // The peer view; none outside the books page.
   QWidget* peersView() const { return peersView_; }
@@ -95,10 +96,7 @@ class AddressBook : public QWidget {
   std::shared_ptr<ObservableText> pushError_;
   std::shared_ptr<ObservableFlag> neverLoading_;
 
-  QStackedLayout* pages_ = nullptr;
-  QWidget* loginPage_ = nullptr;
-  QPushButton* login_ = nullptr;
-  QWidget* errorPage_ = nullptr;
+  AccountTabPages account_;
   QWidget* booksPage_ = nullptr;
   QProgressBar* progress_ = nullptr;
   ErrorBanner* pullBanner_ = nullptr;

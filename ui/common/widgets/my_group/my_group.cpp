@@ -16,7 +16,6 @@
 #include "common/translate/translate.h"
 #include "common/view_elements/error_banner.h"
 #include "common/view_elements/line_icons.h"
-#include "common/widgets/address_book/account_tab_pages.h"
 #include "common/widgets/address_book/user_network_error.h"
 #include "common/widgets/peers_view/peers_view.h"
 #include "common/window_context/window_context.h"
@@ -134,11 +133,7 @@ MyGroup::MyGroup(WindowContext& context, Setup setup, QWidget* parent)
   translate_ = windowTranslate(ffi);
   networkError_ = std::make_unique<UserNetworkError>(user_);
 
-  const AccountTabPages account = buildAccountTabPages(this, context_, *networkError_, translate_, QStringLiteral("groupLogin"));
-  pages_ = account.stack;
-  loginPage_ = account.login;
-  login_ = account.loginButton;
-  errorPage_ = account.networkError;
+  account_ = buildAccountTabPages(this, context_, *networkError_, translate_, QStringLiteral("groupLogin"));
 
   loadingPage_ = new QWidget(this);
   auto* loadingColumn = new QVBoxLayout(loadingPage_);
@@ -150,7 +145,7 @@ MyGroup::MyGroup(WindowContext& context, Setup setup, QWidget* parent)
   loadingColumn->addStretch(1);
   loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
   loadingColumn->addStretch(1);
-  pages_->addWidget(loadingPage_);
+  account_.stack->addWidget(loadingPage_);
 
   groupsPage_ = new QWidget(this);
   auto* column = new QVBoxLayout(groupsPage_);
@@ -197,7 +192,7 @@ MyGroup::MyGroup(WindowContext& context, Setup setup, QWidget* parent)
   if (!setup_.portrait) panel_->setFixedWidth(kPanelWidth);
   body->addWidget(panel_);
   column->addWidget(body_, 1);
-  pages_->addWidget(groupsPage_);
+  account_.stack->addWidget(groupsPage_);
 
   connect(&items_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
     onRowsInserted(first, last);
@@ -273,8 +268,8 @@ void MyGroup::showPage(Page page) {
     peers_->deleteLater();
     peers_ = nullptr;
   }
-  QWidget* shown = page == Page::login ? loginPage_ : page == Page::networkError ? errorPage_ : page == Page::loading ? loadingPage_ : groupsPage_;
-  pages_->setCurrentWidget(shown);
+  QWidget* shown = page == Page::login ? account_.login : page == Page::networkError ? account_.networkError : page == Page::loading ? loadingPage_ : groupsPage_;
+  account_.stack->setCurrentWidget(shown);
 }
 
 void MyGroup::rebuildItems() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/widgets/address_book/account_tab_pages.h"
 #include "common/widgets/my_group/accessible_items.h"
 
 class QLineEdit;
@@ -74,7 +75,7 @@ class MyGroup : public QWidget {
   ~MyGroup() override;
 
   Page page() const { return page_; }
-  QPushButton* loginButton() const { return login_; }
+  QPushButton* loginButton() const { return account_.loginButton; }
   QLineEdit* searchField() const { return search_; }
   QWidget* panel() const { return panel_; }
   QScrollArea* list() const { return list_; }
@@ -104,10 +105,7 @@ class MyGroup : public QWidget {
   std::shared_ptr<ObservableFlag> loading_;
   AccessibleItemsModel items_;
 
-  QStackedLayout* pages_ = nullptr;
-  QWidget* loginPage_ = nullptr;
-  QPushButton* login_ = nullptr;
-  QWidget* errorPage_ = nullptr;
+  AccountTabPages account_;
   QWidget* loadingPage_ = nullptr;
   QWidget* groupsPage_ = nullptr;
   ErrorBanner* banner_ = nullptr;
