@@ -20,10 +20,13 @@ ScriptedStunServer::ScriptedStunServer(Answer answer)
   thread_ = std::thread([this] { serve(); });
 }
 
+// Closing the socket while the thread still waits in it would change the socket under that
+// thread (and free its descriptor number for reuse): the shutdown only wakes the wait, the
+// thread sees the flag and leaves, and the socket closes once it has.
 ScriptedStunServer::~ScriptedStunServer() {
+  stopping_ = true;
   boost::system::error_code ignored;
   socket_.shutdown(boost::asio::socket_base::shutdown_both, ignored);
-  socket_.close(ignored);
   thread_.join();
 }
 
@@ -38,7 +41,7 @@ void ScriptedStunServer::serve() {
     boost::asio::ip::udp::endpoint sender;
     boost::system::error_code error;
     const std::size_t size = socket_.receive_from(boost::asio::buffer(request), sender, 0, error);
-    if (error) return;
+    if (error || stopping_) return;
     if (answer_ == Answer::Silence) continue;
     StunAgent agent;
     stun_agent_init(&agent, kKnownAttributes, STUN_COMPATIBILITY_RFC5389, STUN_AGENT_USAGE_IGNORE_CREDENTIALS);

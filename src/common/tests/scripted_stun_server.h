@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -29,6 +30,7 @@ class ScriptedStunServer {
   Answer answer_;
   boost::asio::io_context io_;
   boost::asio::ip::udp::socket socket_;
+  std::atomic<bool> stopping_ = false;
   std::thread thread_;
 };
 
