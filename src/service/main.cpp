@@ -34,5 +34,8 @@ int main(int argc, char** argv) {
   ::prctl(PR_SET_NAME, "main");
   marovane::service::service_main(std::vector<std::string>(argv, argv + argc));
   std::fflush(stdout);
-  return 0;
+  // The detached update thread still runs and logs through the process's loggers and records:
+  // returning would destroy those under it. It ends with the process instead, as nothing of
+  // it needs an orderly end (every log line is written as it comes).
+  std::_Exit(0);
 }
