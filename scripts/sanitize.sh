@@ -30,11 +30,22 @@ supp=$root/scripts/sanitizers
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp
+# The thread checker writes each report to a file of its own: the tests start programs (the
+# daemon, its clients) whose standard error they drop, and whose reports would go unseen.
+reports=$build/thread-reports
+if [ "$kind" = thread ]; then rm -rf "$reports" && mkdir -p "$reports"; fi
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:log_path=$reports/report
 export QT_QPA_PLATFORM=offscreen
 [ ${#folders[@]} -gt 0 ] || folders=(.)
 status=0
 for folder in "${folders[@]}"; do
   (cd "$build/$folder" && ctest -j"${CTEST_JOBS:-6}" --output-on-failure) || status=1
 done
+found=0
+[ ! -d "$reports" ] || found=$(find "$reports" -type f | wc -l)
+if [ "$found" -gt 0 ]; then
+  for report in "$reports"/*; do printf '\n%s\n' "$report"; cat "$report"; done
+  echo "$found thread-checker reports, each in $reports" >&2
+  status=1
+fi
 exit $status
