@@ -3,7 +3,9 @@
 // frame's size, on the real clock: each Rgba item is handled, copied into the session's image,
 // given back and painted. The UI thread's CPU time per painted frame is set beside the floor
 // measured in the same run: one memcpy of the frame and one raw drawImage of it, painted through
-// a bare window of the same size. Goal: within 1.3 times. It also prints the rate at which the
+// a bare window of the same size. Goal: within 1.3 times. The page's share is split among the
+// core's items (each frame handled and copied), the page's repaints, other events and the event
+// loop itself, beside the floor's median. It also prints the rate at which the
 // session took the peer's frames ("peer WIDTHxHEIGHT: R frames a second"; goal: 30 +- 0.5).
 // Without --size it runs itself once per size
 // (1920x1080 and 3840x2160, each in a fresh process) and prints "ratio WIDTHxHEIGHT R" per size.
@@ -59,6 +61,33 @@ double threadCpuNs() {
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
+
+// Splits the UI thread's CPU among the events it delivers while `counting`: the items the core
+// sends (a queued call each), the page's repaints, and the rest; what is left of a segment's CPU
+// is the event loop's own (waking, polling, timers).
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool counting = false;
+  double itemsNs = 0, paintsNs = 0, othersNs = 0;
+  const QWidget* page = nullptr;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!counting || depth_ > 0) return QApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
+    const bool paint = receiver == page && type == QEvent::UpdateRequest;
+    ++depth_;
+    const double cpu = threadCpuNs();
+    const bool handled = QApplication::notify(receiver, event);
+    const double used = threadCpuNs() - cpu;
+    --depth_;
+    (type == QEvent::MetaCall ? itemsNs : paint ? paintsNs : othersNs) += used;
+    return handled;
+  }
+
+ private:
+  int depth_ = 0;
+};
 
 // Runs the event loop, waiting for events rather than polling, until `done` holds or `limitMs`
 // passes; false on the time limit.
@@ -173,7 +202,7 @@ long peakRssKib() {
 // The page's and the floor's UI-thread CPU per frame, in alternating segments over `seconds`:
 // both meet the same load of the machine. With `msgboxes`, the page's frames and the peak RSS
 // while the peer's message boxes come. Nonzero on failure.
-int measure(int width, int height, double seconds, int msgboxes) {
+int measure(TimedApplication& app, int width, int height, double seconds, int msgboxes) {
   QTemporaryDir home;
   qputenv("HOME", home.path().toUtf8());
   const QString config = home.filePath(QStringLiteral("standin.json"));
@@ -266,6 +295,8 @@ int measure(int width, int height, double seconds, int msgboxes) {
   // it is short and the segments' edges do not count.
   int periods = 0;
   qint64 periodsNs = 0;
+  app.page = &page;
+  double segmentsNs = 0;
   for (int segment = 0; segment < kSegments; ++segment) {
     const int before = counter.paints;
     const std::size_t takenBefore = takenNs.size();
@@ -273,7 +304,10 @@ int measure(int width, int height, double seconds, int msgboxes) {
     // One timer ends the segment: nothing else of the benchmark's wakes the UI thread meanwhile.
     QEventLoop run;
     QTimer::singleShot(static_cast<int>(seconds * 1000 / kSegments), &run, &QEventLoop::quit);
+    app.counting = true;
     run.exec();
+    app.counting = false;
+    segmentsNs += threadCpuNs() - cpu;
     if (takenNs.size() > takenBefore + 2) {
       periods += static_cast<int>(takenNs.size() - takenBefore - 2);
       periodsNs += takenNs.back() - takenNs[takenBefore + 1];
@@ -287,12 +321,16 @@ int measure(int width, int height, double seconds, int msgboxes) {
   const double pageMedian = median(pageNs);
   // The floor is the least the machine managed; the page's cost its usual one.
   const double floorBest = *std::min_element(floorNs.begin(), floorNs.end());
+  const double loopNs = segmentsNs - app.itemsNs - app.paintsNs - app.othersNs;
   std::printf("page %dx%d: %d frames painted in %.1f s (%.1f a second)\n", width, height, painted, seconds,
               painted / seconds);
   std::printf("peer %dx%d: %.2f frames a second (asked %d), over %d periods\n", width, height,
               periods * 1e9 / static_cast<double>(std::max<qint64>(periodsNs, 1)), kFps, periods);
   std::printf("UI thread per painted frame %.2f ms (median of %d segments), floor (memcpy + drawImage) %.2f ms (best)\n",
               pageMedian / 1e6, kSegments, floorBest / 1e6);
+  std::printf("  of which: core items %.2f, paints %.2f, other events %.2f, event loop %.2f ms; floor median %.2f ms\n",
+              app.itemsNs / painted / 1e6, app.paintsNs / painted / 1e6, app.othersNs / painted / 1e6,
+              loopNs / painted / 1e6, median(floorNs) / 1e6);
   std::printf("ratio %dx%d %.2f (goal <= 1.30)\n", width, height, pageMedian / floorBest);
   return 0;
 }
@@ -301,7 +339,7 @@ int measure(int width, int height, double seconds, int msgboxes) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   double seconds = 3;
   if (const int at = args.indexOf(QStringLiteral("--seconds")); at >= 0 && at + 1 < args.size()) {
@@ -317,7 +355,7 @@ int main(int argc, char** argv) {
     if (const int box = args.indexOf(QStringLiteral("--msgboxes")); box >= 0 && box + 1 < args.size()) {
       msgboxes = args.at(box + 1).toInt();
     }
-    return measure(size[0].toInt(), size[1].toInt(), seconds, msgboxes);
+    return measure(app, size[0].toInt(), size[1].toInt(), seconds, msgboxes);
   }
   int status = 0;
   // Runs itself in a fresh process and returns what it printed.
