@@ -21,7 +21,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" python3 - "$app" "$work" <<'PY'
 import signal, subprocess, sys, time
 
 app, work = sys.argv[1], sys.argv[2]
-SETTLE = 1.0  # seconds after the map, so the deferred start-up work is in the list too
+SETTLE = 10.0  # seconds after the map, so the deferred start-up work is in the list too
 
 
 def run(command):
