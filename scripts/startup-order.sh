@@ -21,7 +21,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" python3 - "$app" "$work" <<'PY'
 import signal, subprocess, sys, time
 
 app, work = sys.argv[1], sys.argv[2]
-SETTLE = 1.0  # seconds after the map, so the deferred start-up work is in the list too
+SETTLE = 10.0  # seconds after the map, so the deferred start-up work is in the list too
 
 
 def run(command):
@@ -47,7 +47,9 @@ python3 - "$work/callgrind.out" "$root/app/startup_order" <<'PY'
 import re, sys
 
 profile, folder = sys.argv[1], sys.argv[2]
-lists = {"libApp.so": ("App.txt", set()), "liblibmarovane.so": ("libmarovane.txt", set())}
+# A Release app holds App's code itself (MAROVANE_APP_IN_EXECUTABLE); other builds load libApp.so.
+app_list = ("App.txt", set())
+lists = {"libApp.so": app_list, "app/Marovane": app_list, "liblibmarovane.so": ("libmarovane.txt", set())}
 entry = re.compile(r"^(ob|cob|fn|cfn)=\((\d+)\)(?: (.*))?$")
 objects, functions, current = {}, {}, None
 for line in open(profile, errors="replace"):
@@ -62,7 +64,7 @@ for line in open(profile, errors="replace"):
         current = next((v for k, v in lists.items() if objects[number].endswith("/" + k)), None)
     elif kind == "fn" and current is not None and not functions[number].startswith("0x"):
         current[1].add(functions[number])
-for file, names in lists.values():
+for file, names in {id(v): v for v in lists.values()}.values():
     if not names:
         sys.exit(f"no function of {file} ran: is the build's app linked with it?")
     with open(f"{folder}/{file}", "w") as out:

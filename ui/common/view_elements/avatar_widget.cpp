@@ -1,11 +1,10 @@
 #include "common/view_elements/avatar_widget.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include "utils/http_service/network_transfer.h"
 
 namespace marovane::ui {
 
@@ -48,18 +47,20 @@ AvatarWidget::AvatarWidget(const AvatarSource& source, int size, AvatarOptions o
   }
 }
 
+AvatarWidget::~AvatarWidget() = default;
+
 void AvatarWidget::load(const QUrl& url) {
-  QNetworkAccessManager* network = options_.network ? options_.network : new QNetworkAccessManager(this);
-  QNetworkReply* reply = network->get(QNetworkRequest(url));
-  // The reply dies with the element so that a late answer never reaches a closed view.
-  reply->setParent(this);
-  connect(reply, &QNetworkReply::finished, this, [this, reply] {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+  download_ = startNetworkTransfer({"GET", url, {}, {}, false});
+  if (!download_) {
+    fail();
+    return;
+  }
+  download_->whenFinished([this] {
+    if (download_->failed()) {
       fail();
       return;
     }
-    setImageBytes(reply->readAll());
+    setImageBytes(download_->readBody());
   });
 }
 

@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace marovane::ui {
+
+class NetworkTransfer;
 
 // Where an avatar text points.
 struct AvatarSource {
@@ -30,8 +30,6 @@ struct AvatarOptions {
   std::optional<double> borderRadius{};
   // Shown instead of the picture; without one a missing picture takes no room.
   QWidget* fallback = nullptr;
-  // The window's network access for http(s) avatars; without one the element makes its own.
-  QNetworkAccessManager* network = nullptr;
 };
 
 // A picture of size x size, cut to rounded corners and filled (covering, cropped). When the
@@ -40,6 +38,7 @@ class AvatarWidget : public QWidget {
   Q_OBJECT
  public:
   AvatarWidget(const AvatarSource& source, int size, AvatarOptions options, QWidget* parent = nullptr);
+  ~AvatarWidget() override;
 
   bool hasImage() const { return !image_.isNull(); }
   bool showsFallback() const { return failed_; }
@@ -60,6 +59,9 @@ class AvatarWidget : public QWidget {
   AvatarOptions options_;
   QImage image_;
   bool failed_ = false;
+  // The download of an http(s) picture; it dies with the element, so a late answer never
+  // reaches a closed view.
+  std::unique_ptr<NetworkTransfer> download_;
 };
 
 // The avatar element: the fallback (or an empty element of no size) for a text that names no

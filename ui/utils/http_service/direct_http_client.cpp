@@ -1,46 +1,35 @@
 #include "utils/http_service/direct_http_client.h"
 
-#include <qcoro/qcoronetworkreply.h>
-
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <memory>
+
+#include "utils/http_service/network_transfer.h"
 
 namespace marovane::ui {
 
 namespace {
 
-struct ReplyDeleter {
-  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
-
-QNetworkReply* send(QNetworkAccessManager& client, const QNetworkRequest& request, HttpMethod method,
-                    const QByteArray& body) {
+QByteArray verbOf(HttpMethod method) {
   switch (method) {
     case HttpMethod::get:
-      return client.get(request);
+      return "GET";
     case HttpMethod::post:
-      return client.post(request, body);
+      return "POST";
     case HttpMethod::put:
-      return client.put(request, body);
+      return "PUT";
     case HttpMethod::delete_:
-      return client.sendCustomRequest(request, "DELETE", body);
+      return "DELETE";
   }
   throw HttpServiceError("Unsupported HTTP method");
 }
 
-HttpResponse responseOf(QNetworkReply& reply) {
+HttpResponse responseOf(NetworkTransfer& transfer) {
   HttpResponse response;
-  response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  QVariant reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute);
-  if (reason.isValid()) response.reasonPhrase = QString::fromUtf8(reason.toByteArray());
-  for (const auto& [name, value] : reply.rawHeaderPairs()) {
+  response.statusCode = transfer.statusCode().value_or(0);
+  if (auto reason = transfer.reasonPhrase()) response.reasonPhrase = QString::fromUtf8(*reason);
+  for (const auto& [name, value] : transfer.headers()) {
     response.headers.insert(QString::fromUtf8(name), QString::fromUtf8(value));
   }
-  response.body = reply.readAll();
+  response.body = transfer.readBody();
   return response;
 }
 
@@ -48,33 +37,31 @@ HttpResponse responseOf(QNetworkReply& reply) {
 
 QCoro::Task<HttpResponse> sendDirectHttpRequest(UiClock clock, QUrl url, HttpMethod method, HttpHeaders headers,
                                                 std::optional<QString> body, std::chrono::milliseconds timeout) {
-  auto client = std::make_unique<QNetworkAccessManager>();
-  client->setProxy(QNetworkProxy::NoProxy);
-  QNetworkRequest request(url);
+  NetworkRequest request{verbOf(method), url, {}, body.value_or(QString()).toUtf8(), true};
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
     // The client asks for the encodings it decodes itself; a body encoded at a caller's own
     // request would reach the caller undecoded.
     if (it.key().compare(QLatin1String("Accept-Encoding"), Qt::CaseInsensitive) == 0) continue;
-    request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    request.headers.append({it.key().toUtf8(), it.value().toUtf8()});
   }
 
-  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(send(*client, request, method, body.value_or(QString()).toUtf8()));
+  std::shared_ptr<NetworkTransfer> transfer = startNetworkTransfer(request);
+  if (!transfer) throw HttpServiceError(networkModuleError().toStdString());
   auto timedOut = std::make_shared<bool>(false);
-  clock.later(timeout, [guard = QPointer<QNetworkReply>(reply.get()), timedOut] {
-    if (guard && guard->isRunning()) {
+  clock.later(timeout, [weak = std::weak_ptr<NetworkTransfer>(transfer), timedOut] {
+    // Held while it aborts: the request's end resumes this coroutine, which lets go of it.
+    if (auto running = weak.lock(); running && running->running()) {
       *timedOut = true;
-      guard->abort();
+      running->abort();
     }
   });
-  if (reply->isRunning()) co_await qCoro(reply.get()).waitForFinished();
+  co_await TransferFinished{*transfer};
 
   if (*timedOut) {
     throw HttpTimeoutError("The HTTP request timed out after " + std::to_string(timeout.count() / 1000) + " s");
   }
-  if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-    throw HttpServiceError(reply->errorString().toStdString());
-  }
-  co_return responseOf(*reply);
+  if (!transfer->statusCode()) throw HttpServiceError(transfer->errorText().toStdString());
+  co_return responseOf(*transfer);
 }
 
 }  // namespace marovane::ui

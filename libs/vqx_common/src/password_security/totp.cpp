@@ -1,11 +1,12 @@
 #include "password_security/totp.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <gcrypt.h>
+#include <sodium.h>
 
 #include <array>
 #include <cctype>
+
+#include "base/sodium_ready.h"
 
 namespace vqx::password_security {
 
@@ -13,6 +14,20 @@ namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr std::size_t kDigits = 6;
+constexpr std::size_t kSha1Size = 20;
+
+// A library's use of libgcrypt initialises it only when the program (or another library) has not.
+void ensure_gcrypt_ready() {
+  static const bool ready = [] {
+    if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P) == 0) {
+      gcry_check_version(nullptr);
+      gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+      gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    }
+    return true;
+  }();
+  (void)ready;
+}
 
 }  // namespace
 
@@ -59,14 +74,18 @@ std::string totp_code(std::span<const std::uint8_t> key, std::int64_t unix_secon
     message[static_cast<std::size_t>(i)] = static_cast<unsigned char>(counter & 0xFF);
     counter >>= 8;
   }
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), message.data(), message.size(), digest.data(),
-           &length) == nullptr ||
-      length < 20) {
+  ensure_gcrypt_ready();
+  // The first buffer is the HMAC's key, the rest its message.
+  std::array<gcry_buffer_t, 2> buffers{};
+  buffers[0].size = buffers[0].len = key.size();
+  buffers[0].data = const_cast<std::uint8_t*>(key.data());
+  buffers[1].size = buffers[1].len = message.size();
+  buffers[1].data = message.data();
+  std::array<unsigned char, kSha1Size> digest{};
+  if (gcry_md_hash_buffers(GCRY_MD_SHA1, GCRY_MD_FLAG_HMAC, digest.data(), buffers.data(), int(buffers.size())) != 0) {
     return {};
   }
-  const unsigned offset = digest[length - 1] & 0x0F;
+  const unsigned offset = digest[kSha1Size - 1] & 0x0F;
   const std::uint32_t binary = (static_cast<std::uint32_t>(digest[offset] & 0x7F) << 24) |
                                (static_cast<std::uint32_t>(digest[offset + 1]) << 16) |
                                (static_cast<std::uint32_t>(digest[offset + 2]) << 8) | digest[offset + 3];
@@ -76,11 +95,12 @@ std::string totp_code(std::span<const std::uint8_t> key, std::int64_t unix_secon
 
 bool totp_code_matches(std::span<const std::uint8_t> key, std::string_view code, std::int64_t unix_seconds) {
   if (code.size() != kDigits) return false;
+  ensure_sodium_ready();
   bool matched = false;
   // Every step is computed and compared, so the time taken says nothing about which one matched.
   for (const std::int64_t step : {-kTotpStepSeconds, std::int64_t{0}, kTotpStepSeconds}) {
     const std::string expected = totp_code(key, unix_seconds + step);
-    matched = (expected.size() == kDigits && CRYPTO_memcmp(expected.data(), code.data(), kDigits) == 0) || matched;
+    matched = (expected.size() == kDigits && sodium_memcmp(expected.data(), code.data(), kDigits) == 0) || matched;
   }
   return matched;
 }

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -91,17 +90,20 @@ TEST(AvatarWidgetTest, PictureIsCutToACircleOrTheGivenRadius) {
   EXPECT_EQ(drawnAlone(*square).pixelColor(1, 1).rgb(), QColor(0x20, 0x90, 0xF0).rgb());
 }
 
-// Answers every request on loopback with one canned HTTP response.
+// Answers every request on loopback with one canned HTTP response, at once or, held, when told.
 class CannedHttpServer : public QObject {
  public:
-  explicit CannedHttpServer(QByteArray response) : response_(std::move(response)) {
+  explicit CannedHttpServer(QByteArray response, bool held = false) : response_(std::move(response)), held_(held) {
     server_.listen(QHostAddress::LocalHost);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
           if (!socket->readAll().contains("\r\n\r\n")) return;
-          socket->write(response_);
-          socket->disconnectFromHost();
+          if (held_) {
+            waiting_.append(socket);
+          } else {
+            answer(socket);
+          }
         });
       }
     });
@@ -109,10 +111,21 @@ class CannedHttpServer : public QObject {
   QString url(const char* path) const {
     return u"http://127.0.0.1:%1%2"_s.arg(server_.serverPort()).arg(QLatin1String(path));
   }
+  qsizetype waiting() const { return waiting_.size(); }
+  void answerWaiting() {
+    for (QTcpSocket* socket : std::exchange(waiting_, {})) answer(socket);
+  }
 
  private:
+  void answer(QTcpSocket* socket) {
+    socket->write(response_);
+    socket->disconnectFromHost();
+  }
+
   QTcpServer server_;
   QByteArray response_;
+  bool held_;
+  QList<QTcpSocket*> waiting_;
 };
 
 QByteArray httpResponse(const char* status, const QByteArray& body) {
@@ -121,9 +134,8 @@ QByteArray httpResponse(const char* status, const QByteArray& body) {
 }
 
 TEST(AvatarWidgetTest, LoadsOverHttpAndFallsBackOnFailure) {
-  QNetworkAccessManager network;
   CannedHttpServer good(httpResponse("200 OK", pngOf(Qt::red)));
-  std::unique_ptr<QWidget> loaded(buildAvatarWidget(good.url("/a.png"), 32, {.network = &network}));
+  std::unique_ptr<QWidget> loaded(buildAvatarWidget(good.url("/a.png"), 32));
   auto* avatar = qobject_cast<AvatarWidget*>(loaded.get());
   ASSERT_NE(avatar, nullptr);
   ASSERT_TRUE(pumpUntil([&] { return avatar->hasImage() || avatar->showsFallback(); }));
@@ -131,11 +143,29 @@ TEST(AvatarWidgetTest, LoadsOverHttpAndFallsBackOnFailure) {
 
   CannedHttpServer missing(httpResponse("404 Not Found", "gone"));
   auto* fallback = new QLabel(u"AB"_s);
-  std::unique_ptr<QWidget> failed(buildAvatarWidget(missing.url("/b.png"), 32, {.fallback = fallback, .network = &network}));
+  std::unique_ptr<QWidget> failed(buildAvatarWidget(missing.url("/b.png"), 32, {.fallback = fallback}));
   auto* failedAvatar = qobject_cast<AvatarWidget*>(failed.get());
   ASSERT_TRUE(pumpUntil([&] { return failedAvatar->hasImage() || failedAvatar->showsFallback(); }));
   EXPECT_TRUE(failedAvatar->showsFallback());
   EXPECT_FALSE(fallback->isHidden());
+}
+
+// The download goes with the element: the answer to a closed one finds no widget to fill (a
+// sanitizer build reports any touch of the freed element).
+TEST(AvatarWidgetTest, AnAnswerAfterTheElementClosedReachesNothing) {
+  CannedHttpServer late(httpResponse("200 OK", pngOf(Qt::red)), true);
+  auto closed = std::make_unique<QWidget>();
+  buildAvatarWidget(late.url("/c.png"), 32, {.fallback = new QLabel(u"AB"_s)})->setParent(closed.get());
+  ASSERT_TRUE(pumpUntil([&] { return late.waiting() == 1; }));
+
+  closed.reset();
+  late.answerWaiting();
+  // A second download to its end lets the loop run past the late answer.
+  CannedHttpServer probe(httpResponse("200 OK", pngOf(Qt::blue)));
+  std::unique_ptr<QWidget> next(buildAvatarWidget(probe.url("/d.png"), 32));
+  auto* nextAvatar = qobject_cast<AvatarWidget*>(next.get());
+  ASSERT_TRUE(pumpUntil([&] { return nextAvatar->hasImage() || nextAvatar->showsFallback(); }));
+  EXPECT_TRUE(nextAvatar->hasImage());
 }
 
 }  // namespace
