@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include <openssl/crypto.h>
-
 #include "generated_bridge/marovane_exports.h"
 #include "log/log.h"
 #include "standin/messages.h"
@@ -24,13 +22,7 @@ PostWorker& PostWorker::instance() {
   return worker;
 }
 
-// OpenSSL, which behaviours use on this thread (one-time codes), is set up before the thread, so
-// that its clean-up at exit runs after this worker's end: the state it keeps for the thread is
-// freed as the thread ends only while OpenSSL is still set up.
-PostWorker::PostWorker() {
-  OPENSSL_init_crypto(0, nullptr);
-  thread_ = std::thread([this] { run(); });
-}
+PostWorker::PostWorker() : thread_([this] { run(); }) {}
 
 PostWorker::~PostWorker() {
   {

@@ -96,6 +96,7 @@ TEST_F(WindowSleepsTest, TheWindowReleasesItsSleepsBeforeItsCoreGoes) {
     ASSERT_TRUE(window);
     Seen seen;
     std::optional<QCoro::Task<void>> held;
+    bridge::WindowBridgeSlot testSlot;
     bridge::WindowBridgeSlot* slot = &window->bridgeSlot();
     switch (c.start) {
       case Start::dropped:
@@ -108,7 +109,8 @@ TEST_F(WindowSleepsTest, TheWindowReleasesItsSleepsBeforeItsCoreGoes) {
         bridge::runLogged(awaitsASleep(window->clock(), slot, &seen), "sleep");
         break;
       case Start::heldByTheTest:
-        held.emplace(sleepsHolding(window->clock(), slot, &seen));
+        // Freed after the window went: its probe looks at a slot of the test's own.
+        held.emplace(sleepsHolding(window->clock(), &testSlot, &seen));
         break;
       case Start::fromADestructorAsTheWindowGoes:
         window->services().own(std::make_unique<SleepsWhenItGoes>(SleepsWhenItGoes{*window, seen}));
