@@ -1,6 +1,7 @@
 #include "generated_bridge/task_frame.h"
 
 #include <atomic>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -69,8 +70,18 @@ void TaskFrame::releaseWithWaiters() {
   // Only the one chain that ends in a held frame reaches it, once: its entry goes now, so the
   // list keeps no address that a later frame may take.
   const bool held = heldFrames().erase(chain.back().address()) > 0;
-  if (chain.size() == 1 || !letGo(*promise) || held) {
+  if (chain.size() == 1 && !held) {
     release();
+    return;
+  }
+  if (!letGo(*promise) || held) {
+    // The first frame's Task is still held: each frame is let go by its coroutine now, so the
+    // holder's letting go of that Task frees the whole chain, each frame's Task going with the
+    // frame above it. A frame released before (held) is let go already.
+    for (auto frame = chain.begin(); frame != chain.end(); ++frame) {
+      if (held && std::next(frame) == chain.end()) break;
+      (frame == chain.begin() ? promise_(handle_.address()) : taskPromise(*frame)).setDestroyHandle();
+    }
     return;
   }
   // Destroying a frame destroys the Task of the one it awaited, which sets that one's flag; a

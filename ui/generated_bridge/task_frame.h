@@ -32,9 +32,9 @@ class TaskFrame {
 
   // Releases the frame, and with it the coroutines that wait on it alone up to the first that
   // nothing awaits (a call run without waiting for it, runLogged): when that one's Task was let
-  // go, the whole chain is freed from the top down, each frame's locals with it; else only this
-  // frame is released. A chain of awaits on an answer that can no longer come holds nothing
-  // after it.
+  // go, the whole chain is freed from the top down, each frame's locals with it; else every
+  // frame of the chain is released, and the chain is freed when that Task goes. A chain of
+  // awaits on an answer that can no longer come holds nothing after it.
   void releaseWithWaiters();
 
  private:

@@ -96,7 +96,7 @@ WindowType frameKind(const LaunchForm& form) {
 UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* parent)
     : QObject(parent), form_(std::move(form)), bootArgs_(std::move(bootArgs)), host_(std::move(host)) {
   context_ = std::make_unique<WindowContext>(host_.plugins(), host_.resolver, host_.multiWindowPlugin);
-  context_->clock() = host_.clock();
+  context_->setClock(host_.clock());
   context_->setCurrentWindowId(form_.windowId);
   context_->setCurrentWindowType(form_.kind == LaunchForm::Kind::multiWindow ? form_.windowType : std::nullopt);
   context_->setCurrentDesktopType(form_.desktopType);

@@ -81,6 +81,15 @@ UiClock ManualClock::clock() {
   return clock;
 }
 
+ManualClock::~ManualClock() {
+  // The latest first. Each frame is the last of its chain: freeing one never frees another here.
+  while (!sleepers_.empty()) {
+    bridge::TaskFrame frame = sleepers_.back().frame;
+    sleepers_.pop_back();
+    frame.releaseWithWaiters();
+  }
+}
+
 void ManualClock::advance(std::chrono::milliseconds by) {
   const std::int64_t target = now_ + by.count();
   while (true) {
@@ -93,7 +102,7 @@ void ManualClock::advance(std::chrono::milliseconds by) {
     if (!sleeperDue && !stepDue) break;
     if (sleeperDue && (!stepDue || sleeper->due <= step->due)) {
       now_ = sleeper->due;
-      auto handle = sleeper->handle;
+      auto handle = sleeper->frame.handle();
       sleepers_.erase(sleeper);
       handle.resume();
     } else {
@@ -147,7 +156,7 @@ std::unique_ptr<WindowContext> StandinTest::startedWindow(UiClock clock, std::sh
                                                           const QString& appType) {
   auto context = std::make_unique<WindowContext>(std::make_shared<FakePlatformPlugins>(),
                                                  bridge::MarovaneWire::processResolver(), std::move(windows));
-  context->clock() = std::move(clock);
+  context->setClock(std::move(clock));
   if (prepare) prepare(*context);
   auto started = settle(context->platformFFI().init(appType));
   if (!pumpUntil([&] { return started->done; })) {

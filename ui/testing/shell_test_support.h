@@ -18,6 +18,7 @@
 
 #include "base/ui_clock.h"
 #include "generated_bridge/marovane_impl.h"
+#include "generated_bridge/task_frame.h"
 #include "testing/task_outcome.h"
 #include "generated_bridge/window_bridge_slot.h"
 
@@ -45,6 +46,11 @@ bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 class ManualClock {
  public:
   explicit ManualClock(std::int64_t nowMs = 1'700'000'000'000) : now_(nowMs) {}
+  // Sleeps that never fell due are released with the coroutines waiting on them alone, never
+  // resumed (a window releases its own before it goes; these are of objects built alone).
+  ~ManualClock();
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
   UiClock clock();
   std::int64_t now() const { return now_; }
   // Moves time on, resuming sleeps and running delayed steps that fall due, earliest first.
@@ -57,7 +63,7 @@ class ManualClock {
  private:
   struct Sleeper {
     std::int64_t due;
-    std::coroutine_handle<> handle;
+    bridge::TaskFrame frame;
   };
   struct Step {
     std::int64_t due;
@@ -67,7 +73,10 @@ class ManualClock {
     ManualClock* clock;
     std::int64_t due;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) { clock->sleepers_.push_back({due, handle}); }
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) {
+      clock->sleepers_.push_back({due, bridge::TaskFrame(handle)});
+    }
     void await_resume() const noexcept {}
   };
 

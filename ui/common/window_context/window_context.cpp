@@ -29,11 +29,17 @@ WindowContext::WindowContext(std::shared_ptr<PlatformPlugins> plugins, bridge::M
 
 // The waiting start-up goes first, then the shared objects of the registry (session containers
 // use the window's models), then the higher layers' objects, while everything they may use still
-// exists; then the frame saving, then the manager before the plug-in it works over.
+// exists; then the frame saving, then the manager before the plug-in it works over. The sleeping
+// coroutines are released before each step, while what they hold may still use what the step
+// destroys, and once more after it for the sleeps that the step's destructors began (a page's
+// texture disposal); the last of them go with `sleeps_`, before PlatformFFI.
 WindowContext::~WindowContext() {
   startUp_.reset();
+  sleeps_.release();
   registry_.clear();
+  sleeps_.release();
   services_.clear();
+  sleeps_.release();
   windowPositions_.reset();
   frame_.reset();
   multiWindowManager_.reset();

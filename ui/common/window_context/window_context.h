@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "base/ui_clock.h"
+#include "common/window_context/pending_sleeps.h"
 #include "common/window_context/window_registry.h"
 #include "common/window_context/window_services.h"
 #include "consts/window_kinds.h"
@@ -70,8 +71,13 @@ class WindowContext {
   MvPlatformChannel& platformChannel() { return *platformChannel_; }
   StateGlobal& stateGlobal() { return *stateGlobal_; }
   MyTheme& theme() { return *theme_; }
-  // The window's time source; tests replace it before the window starts.
-  UiClock& clock() { return clock_; }
+  // The window's time source. Its sleeps end with the window: those still waiting when it goes
+  // are released, never resumed (PendingSleeps).
+  const UiClock& clock() const { return clock_; }
+  // Replaces the time source before the window starts (tests, the app's host).
+  void setClock(UiClock clock) { clock_ = sleeps_.gate(std::move(clock)); }
+  // The sleeps of the window's clock that have not ended.
+  std::size_t pendingSleeps() const { return sleeps_.sleeping(); }
   // The process's multi-window plug-in.
   MultiWindowPlugin& multiWindowPlugin() { return *multiWindowPlugin_; }
   // Over the plug-in.
@@ -106,12 +112,14 @@ class WindowContext {
   std::unique_ptr<QObject> owner_;
   bridge::WindowBridgeSlot bridgeSlot_;
   std::unique_ptr<PlatformFFI> platformFFI_;
+  // Goes just before PlatformFFI, releasing the sleeps begun while the window's objects went.
+  PendingSleeps sleeps_;
   std::unique_ptr<HostMessenger> hostMessenger_;
   std::unique_ptr<HostMessenger> uiMessenger_;
   std::unique_ptr<MvPlatformChannel> platformChannel_;
   std::unique_ptr<StateGlobal> stateGlobal_;
   std::unique_ptr<MyTheme> theme_;
-  UiClock clock_ = UiClock::system();
+  UiClock clock_ = sleeps_.gate(UiClock::system());
   std::shared_ptr<MultiWindowPlugin> multiWindowPlugin_;
   std::unique_ptr<MarovaneMultiWindowManager> multiWindowManager_;
   std::unique_ptr<WindowMethodRouter> windowMethods_;

@@ -38,7 +38,7 @@ class AccountModelsPeerSources final : public AccountPeerSources {
 
 }  // namespace
 
-GlobalModels::GlobalModels(PlatformFFI& ffi, UiClock& clock)
+GlobalModels::GlobalModels(PlatformFFI& ffi, const UiClock& clock)
     : server(ffi, clock),
       user(ffi, clock),
       ab(ffi, clock, user),

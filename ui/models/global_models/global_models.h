@@ -21,7 +21,7 @@ class WindowContext;
 
 struct GlobalModels {
   // The models use the window's bridge and clock, which outlive them.
-  GlobalModels(PlatformFFI& ffi, UiClock& clock);
+  GlobalModels(PlatformFFI& ffi, const UiClock& clock);
   ServerModel server;
   // Made before the address-book and group models, which ask it who is logged in.
   UserModel user;

@@ -86,7 +86,9 @@ QCoro::Task<void> FfiModel::queryAuditGuid(QString peerId) {
         headers.insert(QStringLiteral("Authorization"),
                        QStringLiteral("Bearer ") + valueOrLog(impl.mainGetLocalOption(QStringLiteral("access_token")), QString()));
         headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-        const HttpResponse response = co_await http::get(HttpEnvironment{impl, clock}, url, headers);
+        // Named: GCC destroys a braced temporary inside a co_await expression twice.
+        HttpEnvironment environment{impl, clock};
+        const HttpResponse response = co_await http::get(std::move(environment), url, headers);
         if (response.statusCode != 200) {
           logger()->warn("Failed to query audit GUID. Status: {}, Body: {}", response.statusCode,
                          response.bodyText().toStdString());

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/clock_timeout.h"
+#include "utils/event_loop/clock_timeout.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"

@@ -64,7 +64,7 @@ QCoro::Task<void> runStep(const std::function<QCoro::Task<void>()>& step) {
 
 }  // namespace
 
-UserModel::UserModel(PlatformFFI& ffi, UiClock& clock, QObject* parent)
+UserModel::UserModel(PlatformFFI& ffi, const UiClock& clock, QObject* parent)
     : QObject(parent), ffi_(ffi), clock_(clock) {
   connect(&userName, &ObservableText::changed, this, [this] { networkError.set(QString()); });
 }
@@ -152,7 +152,9 @@ QCoro::Task<void> UserModel::refreshCurrentUser() {
   try {
     const HttpHeaders headers{{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
                               {QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}};
-    response = co_await http::post(HttpEnvironment{bridge, clock_}, QUrl(apiServer + QStringLiteral("/api/currentUser")),
+    // Named: GCC destroys a braced temporary inside a co_await expression twice.
+    HttpEnvironment environment{bridge, clock_};
+    response = co_await http::post(std::move(environment), QUrl(apiServer + QStringLiteral("/api/currentUser")),
                                    headers, deviceBody(id, uuid));
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
@@ -181,7 +183,8 @@ QCoro::Task<AccountResult<LoginResponse>> UserModel::login(LoginRequest request)
   const QString body = QString::fromStdString(request.toJson(deviceInfo).dump());
   HttpResponse response;
   try {
-    response = co_await http::post(HttpEnvironment{bridge, clock_}, QUrl(apiServer + QStringLiteral("/api/login")),
+    HttpEnvironment environment{bridge, clock_};  // named, as above
+    response = co_await http::post(std::move(environment), QUrl(apiServer + QStringLiteral("/api/login")),
                                    std::nullopt, body);
   } catch (const std::exception& error) {
     co_return AccountError{QString::fromUtf8(error.what())};
@@ -265,7 +268,8 @@ QCoro::Task<AccountResult<std::vector<AccountJson>>> UserModel::queryOidcLoginOp
   if (apiServer.trimmed().isEmpty()) co_return std::vector<AccountJson>{};
   HttpResponse response;
   try {
-    response = co_await http::get(HttpEnvironment{bridge, clock_}, QUrl(apiServer + QStringLiteral("/api/login-options")));
+    HttpEnvironment environment{bridge, clock_};  // named, as above
+    response = co_await http::get(std::move(environment), QUrl(apiServer + QStringLiteral("/api/login-options")));
   } catch (const std::exception& error) {
     co_return AccountError{QString::fromUtf8(error.what())};
   }

@@ -41,7 +41,7 @@ struct UserModelView {
 class UserModel : public QObject {
   Q_OBJECT
  public:
-  UserModel(PlatformFFI& ffi, UiClock& clock, QObject* parent = nullptr);
+  UserModel(PlatformFFI& ffi, const UiClock& clock, QObject* parent = nullptr);
 
   // The account user name: non-empty means logged in. A change clears `networkError`.
   ObservableText userName;
@@ -91,7 +91,7 @@ class UserModel : public QObject {
   std::optional<QString> applyCurrentUserAnswer(const QByteArray& body);
 
   PlatformFFI& ffi_;
-  UiClock& clock_;
+  const UiClock& clock_;
   AccountPeerModels peerModels_;
   UserModelView view_;
   bool refreshing_ = false;

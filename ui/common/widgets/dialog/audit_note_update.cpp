@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <exception>
 
-#include "base/clock_timeout.h"
+#include "utils/event_loop/clock_timeout.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "utils/http_service/account_http.h"
@@ -37,8 +37,10 @@ QCoro::Task<void> updateAuditNoteByGuid(bridge::MarovaneImpl& bridge, UiClock cl
     headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     const QJsonObject body{{QStringLiteral("guid"), guid}, {QStringLiteral("note"), note}};
     const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    // Named: GCC destroys a braced temporary inside a co_await expression twice.
+    HttpEnvironment environment{bridge, clock};
     const HttpResponse response =
-        co_await http::put(HttpEnvironment{bridge, clock}, QUrl(api + QStringLiteral("/api/audit")), text, headers);
+        co_await http::put(std::move(environment), QUrl(api + QStringLiteral("/api/audit")), text, headers);
     if (response.statusCode == 200) {
       logger()->info("Successfully updated audit note for GUID: {}", guid.toStdString());
     } else {

@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "base/clock_timeout.h"
+#include "utils/event_loop/clock_timeout.h"
 #include "common/options/option_helpers.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/powered_by.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/clock_timeout.h"
+#include "utils/event_loop/clock_timeout.h"
 #include "common/options/option_helpers.h"
 #include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/window_context/window_context.h"

@@ -42,8 +42,8 @@ TEST_F(AuditQueryTest, EmptyAnswerIsRetriedAfterASecondAndTheGuidGoesToTheCore) 
   run();
   ASSERT_TRUE(requestsReach(1));
   server.setReply({.status = 200, .body = "\"guid-1\"", .headers = {}});
-  ASSERT_TRUE(pumpUntil([&] { return clock.pending() > 0 && !clock.requestedSleeps().empty(); }));
-  EXPECT_EQ(clock.requestedSleeps().back(), milliseconds(1000));
+  // The window's sleep waits behind a step of its clock; the steps below show it lasts 1 s.
+  ASSERT_TRUE(pumpUntil([&] { return clock.pending() > 0; }));
   clock.advance(milliseconds(999));
   deliverReplies();
   EXPECT_EQ(server.requests().size(), 1u);

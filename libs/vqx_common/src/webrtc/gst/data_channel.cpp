@@ -31,7 +31,6 @@ struct GstDataChannel::State {
   bool closed = false;
   std::uint64_t low_events = 0;  // reports of the unsent bytes falling below kLowWater
   WaitList writers;              // writes waiting for such a report or the close
-  std::shared_ptr<RawChannel> raw;
 
   void end() {
     std::lock_guard lock(mutex);
@@ -121,7 +120,7 @@ GstDataChannel::GstDataChannel(GObject* channel, asio::any_io_executor events)
   max_retransmits_ = limit_of(max_retransmits);
   max_packet_lifetime_ = limit_of(max_packet_lifetime);
   g_object_set(channel_, "buffered-amount-low-threshold", kLowWater, nullptr);
-  state_->raw = std::make_shared<GstRawChannel>(channel_, state_);
+  raw_ = std::make_shared<GstRawChannel>(channel_, state_);
 
   handlers_.push_back(connect_weak(channel_, "on-open", G_CALLBACK(on_open_signal), state_));
   handlers_.push_back(connect_weak(channel_, "on-close", G_CALLBACK(on_close_signal), state_));
@@ -158,7 +157,7 @@ StackStatus GstDataChannel::close() {
 StackResult<std::shared_ptr<RawChannel>> GstDataChannel::detach() {
   std::lock_guard lock(state_->mutex);
   if (!state_->open) return StackError{"the data channel has not opened"};
-  return state_->raw;
+  return raw_;
 }
 
 void GstDataChannel::end() { state_->end(); }

@@ -59,6 +59,9 @@ class GstDataChannel final : public DataChannel {
   std::optional<std::uint16_t> max_retransmits_;
   std::optional<std::uint16_t> max_packet_lifetime_;
   std::shared_ptr<State> state_;
+  // Held here, not by the state it holds: that pair would keep each other, and webrtcbin's
+  // channel with them, for good.
+  std::shared_ptr<RawChannel> raw_;
   std::vector<gulong> handlers_;
 };
 

@@ -80,7 +80,9 @@ TEST_F(UnlockPinDialogsTest, SettingAPinGoesThroughTheCoresRulesAndIsStoredSeale
 
 TEST_F(UnlockPinDialogsTest, TheCheckRunsTheUnlockOnlyForTheRightPin) {
   int unlocked = 0;
-  checkUnlockPinDialog(dialogs, ManualClock().clock(), u"8642"_s, [&unlocked] { ++unlocked; });
+  // Lives as long as the dialogs that keep its clock.
+  ManualClock time;
+  checkUnlockPinDialog(dialogs, time.clock(), u"8642"_s, [&unlocked] { ++unlocked; });
   auto* field = view()->findChild<PasswordWidget*>();
   ASSERT_NE(field, nullptr);
   EXPECT_TRUE(field->lineEdit()->text().isEmpty());
@@ -94,7 +96,7 @@ TEST_F(UnlockPinDialogsTest, TheCheckRunsTheUnlockOnlyForTheRightPin) {
   EXPECT_EQ(unlocked, 1);
   EXPECT_TRUE(dialogs.tags().isEmpty());
 
-  checkUnlockPinDialog(dialogs, ManualClock().clock(), u"8642"_s, [&unlocked] { ++unlocked; });
+  checkUnlockPinDialog(dialogs, time.clock(), u"8642"_s, [&unlocked] { ++unlocked; });
   press(u"Cancel"_s);
   EXPECT_EQ(unlocked, 1);
   EXPECT_TRUE(dialogs.tags().isEmpty());

@@ -8,10 +8,12 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <qcoro/qcorotask.h>
 
 #include "base/ui_clock.h"
+#include "generated_bridge/task_frame.h"
 
 namespace marovane::ui {
 
@@ -23,6 +25,11 @@ class ClockTimeoutError : public std::runtime_error {
 
 namespace detail {
 
+// What a wait with a limit waits for: the task's end or the limit, whichever comes first. Two
+// coroutines can settle it, the task's and the limit's sleep; when both went without settling
+// (the window went: its core's calls and its sleeps are released, never resumed), nothing can
+// resume the waiting coroutine any more, and it is released with the coroutines waiting on it
+// alone, never resumed either.
 template <typename T>
 struct TimeoutRace {
   using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
@@ -30,12 +37,27 @@ struct TimeoutRace {
   bool timedOut = false;
   std::optional<Value> value;
   std::exception_ptr error;
-  std::coroutine_handle<> waiter;
+  std::optional<bridge::TaskFrame> waiter;
+  int settlers = 2;
 
   void settle() {
     settled = true;
-    if (auto handle = std::exchange(waiter, nullptr)) handle.resume();
+    if (auto frame = std::exchange(waiter, std::nullopt)) frame->handle().resume();
   }
+  void settlerGone() {
+    if (settled || --settlers > 0) return;
+    if (auto frame = std::exchange(waiter, std::nullopt)) frame->releaseWithWaiters();
+  }
+};
+
+// A local of each settling coroutine: its frame going unsettled counts it out.
+template <typename T>
+struct SettlerGuard {
+  explicit SettlerGuard(std::shared_ptr<TimeoutRace<T>> settling) : race(std::move(settling)) {}
+  SettlerGuard(const SettlerGuard&) = delete;
+  SettlerGuard& operator=(const SettlerGuard&) = delete;
+  ~SettlerGuard() { race->settlerGone(); }
+  std::shared_ptr<TimeoutRace<T>> race;
 };
 
 // Suspends until the race settles; a frame destroyed while waiting is never resumed.
@@ -43,10 +65,13 @@ template <typename T>
 struct TimeoutAwaiter {
   std::shared_ptr<TimeoutRace<T>> race;
   bool await_ready() const noexcept { return race->settled; }
-  void await_suspend(std::coroutine_handle<> handle) noexcept { race->waiter = handle; }
+  template <typename Promise>
+  void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+    race->waiter.emplace(handle);
+  }
   void await_resume() const noexcept {}
   ~TimeoutAwaiter() {
-    if (race) race->waiter = nullptr;
+    if (race) race->waiter.reset();
   }
 };
 
@@ -58,6 +83,7 @@ template <typename T>
 QCoro::Task<T> withTimeout(const UiClock& clock, QCoro::Task<T> task, std::chrono::milliseconds limit, std::string message) {
   auto race = std::make_shared<detail::TimeoutRace<T>>();
   [](QCoro::Task<T> inner, std::shared_ptr<detail::TimeoutRace<T>> state) -> QCoro::Task<void> {
+    detail::SettlerGuard<T> guard(state);
     std::optional<typename detail::TimeoutRace<T>::Value> value;
     std::exception_ptr error;
     try {
@@ -76,12 +102,14 @@ QCoro::Task<T> withTimeout(const UiClock& clock, QCoro::Task<T> task, std::chron
     state->settle();
   }(std::move(task), race);
   if (!race->settled) {
-    clock.later(limit, [weak = std::weak_ptr<detail::TimeoutRace<T>>(race)] {
-      auto state = weak.lock();
-      if (!state || state->settled) return;
+    // A sleep, so that the window releases it with its other sleeps.
+    [](UiClock time, std::chrono::milliseconds wait, std::shared_ptr<detail::TimeoutRace<T>> state) -> QCoro::Task<void> {
+      detail::SettlerGuard<T> guard(state);
+      co_await time.sleep(wait);
+      if (state->settled) co_return;
       state->timedOut = true;
       state->settle();
-    });
+    }(clock, limit, race);
   }
   // A named awaiter: a temporary with a destructor inside a co_await trips the compiler.
   detail::TimeoutAwaiter<T> settled{race};
