@@ -42,8 +42,9 @@ TEST_F(AuditQueryTest, EmptyAnswerIsRetriedAfterASecondAndTheGuidGoesToTheCore) 
   run();
   ASSERT_TRUE(requestsReach(1));
   server.setReply({.status = 200, .body = "\"guid-1\"", .headers = {}});
-  // The window's sleep waits behind a step of its clock; the steps below show it lasts 1 s.
-  ASSERT_TRUE(pumpUntil([&] { return clock.pending() > 0; }));
+  // The first request's time-out is one pending step of the clock; the sleep before the retry
+  // waits behind a second. The steps below show it lasts 1 s.
+  ASSERT_TRUE(pumpUntil([&] { return clock.pending() >= 2; }));
   clock.advance(milliseconds(999));
   deliverReplies();
   EXPECT_EQ(server.requests().size(), 1u);
