@@ -35,6 +35,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 reports=$build/thread-reports
 if [ "$kind" = thread ]; then rm -rf "$reports" && mkdir -p "$reports"; fi
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:log_path=$reports/report
+# The address checker's hook on dlopen makes the loader search as for the checker's own runtime,
+# not for the library that asked; the UI finds its HTTP module through App's search path, so
+# the tests are given App's folder here.
+[ "$kind" != address ] || export LD_LIBRARY_PATH=$build/ui${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 export QT_QPA_PLATFORM=offscreen
 [ ${#folders[@]} -gt 0 ] || folders=(.)
 status=0

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <string>
 
-#include "base/deadline.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
+#include "utils/event_loop/clock_timeout.h"
 #include "utils/http_service/account_http.h"
 #include "utils/http_service/http_service.h"
 
@@ -231,9 +231,9 @@ QCoro::Task<void> UserModel::logOut(std::optional<QString> apiServer) {
     headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     QCoro::Task<HttpResponse> request = http::post(
         HttpEnvironment{bridge, clock_}, QUrl(server + QStringLiteral("/api/logout")), headers, deviceBody(id, uuid));
-    QCoro::Task<std::optional<HttpResponse>> limited = awaitWithDeadline(std::move(request), clock_, kLogoutLimit);
-    const std::optional<HttpResponse> answered = co_await std::move(limited);
-    if (!answered) logger()->debug("request /api/logout failed: err=no answer within {} s", kLogoutLimit.count());
+    // Logging out goes on without the server's answer past the limit (logged below).
+    co_await withTimeout(clock_, std::move(request), kLogoutLimit,
+                         "no answer within " + std::to_string(kLogoutLimit.count()) + " s");
   } catch (const std::exception& error) {
     logger()->debug("request /api/logout failed: err={}", error.what());
   }
