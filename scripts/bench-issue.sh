@@ -21,7 +21,7 @@ echo "logs: $logs" >&2
 echo "load before: $(uptime)" >&2
 # A program that fails leaves its figure out of the table, which then says so.
 "$transport" >"$logs/transport.txt" 2>&1 || true
-# Interleaved repetitions, so both meet the same load; the JSON gives each run's CPU time.
+# Interleaved repetitions, so both meet the same load; the JSON gives each run's times.
 "$frame" --benchmark_filter='BM_Memcpy|BM_RgbaItemToImage' --benchmark_repetitions=$((runs * 3)) \
   --benchmark_enable_random_interleaving=true --benchmark_format=json >"$logs/frame.json" 2>"$logs/frame.err" || true
 # The two sizes alternate from run to run.
@@ -70,14 +70,15 @@ for ours, goal in (("KeptOpen", 1.5), ("Connect", 3.0)):
 try:
     frame = json.load(open(f"{logs}/frame.json"))["benchmarks"]
     errors = [b for b in frame if b.get("error_occurred")]
-    cpu = {name: statistics.median(b["cpu_time"] for b in frame
-                                   if b.get("run_type") == "iteration" and b["name"] == name)
-           for name in ("BM_Memcpy", "BM_RgbaItemToImage")}
+    # Wall time: the frame's copy runs on a thread of the pool while the UI thread waits.
+    wall = {name: statistics.median(b["real_time"] for b in frame
+                                    if b.get("run_type") == "iteration" and b["name"].split("/")[0] == name)
+            for name in ("BM_Memcpy", "BM_RgbaItemToImage")}
     if errors:
         row("9", "Rgba item to image vs memcpy", errors[0].get("error_message", "error"), "<= 1.2x", False)
     else:
-        ratio = cpu["BM_RgbaItemToImage"] / cpu["BM_Memcpy"]
-        row("9", "Rgba item to image vs memcpy (CPU)", f"{ratio:.2f}x", "<= 1.2x", ratio <= 1.2)
+        ratio = wall["BM_RgbaItemToImage"] / wall["BM_Memcpy"]
+        row("9", "Rgba item to image vs memcpy (wall)", f"{ratio:.2f}x", "<= 1.2x", ratio <= 1.2)
 except (ValueError, KeyError, statistics.StatisticsError):
     missing("9", "Rgba item to image vs memcpy", "<= 1.2x")
 

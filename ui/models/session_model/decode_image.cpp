@@ -28,16 +28,4 @@ std::optional<QImage> decodeImageFromPixels(std::span<const std::uint8_t> bytes,
   return image;
 }
 
-bool copyPixelsInto(QImage& image, std::span<const std::uint8_t> bytes, int width, int height) {
-  if (width <= 0 || height <= 0 || image.width() != width || image.height() != height ||
-      image.format() != QImage::Format_RGB32 || image.bytesPerLine() != width * 4) {
-    return false;
-  }
-  const std::size_t expected = std::size_t(width) * std::size_t(height) * 4;
-  if (bytes.size() != expected) return false;
-  // bits() makes the image its own first when another holds it too.
-  std::memcpy(image.bits(), bytes.data(), expected);
-  return true;
-}
-
 }  // namespace marovane::ui

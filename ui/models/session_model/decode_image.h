@@ -13,9 +13,4 @@ namespace marovane::ui {
 // count is not width x height x 4 (the reason is logged).
 std::optional<QImage> decodeImageFromPixels(std::span<const std::uint8_t> bytes, int width, int height);
 
-// The frame copied over `image` when that already has its size and layout (32-bit pixels, rows
-// packed): the image is reused instead of made anew for every frame. False, with the image
-// untouched, when it does not fit.
-bool copyPixelsInto(QImage& image, std::span<const std::uint8_t> bytes, int width, int height);
-
 }  // namespace marovane::ui

@@ -44,7 +44,10 @@ std::shared_ptr<FFI> FFI::create(WindowContext& context, std::optional<bridge::S
 FFI::FFI(WindowContext& context, bridge::SessionId sessionId, GlobalModels* windowModels)
     : context_(context), sessionId_(sessionId), windowModels_(windowModels) {}
 
-FFI::~FFI() = default;
+FFI::~FFI() {
+  // The stream goes first among the members, and with it the core's frame slots.
+  if (imageModel_) imageModel_->settleFrame();
+}
 
 // The models in the order they depend on each other; the image and event models copy the
 // session id, which is set first.
@@ -352,6 +355,8 @@ void FFI::applyPendingMonitorRestore() {
 QCoro::Task<void> FFI::close(bool closeSession) {
   std::weak_ptr<FFI> weak = weak_from_this();
   closed = true;
+  // A closed stream frees its frames: the one still on loan goes back first.
+  imageModel_->settleFrame();
   stream_.cancel();
   chatModel_->close();
   for (auto& [terminalId, model] : terminalModels_) model->dispose();

@@ -1,12 +1,16 @@
 // Frames of a session's stream: each is read in place, copied once into the session's image and
-// given back to the core exactly once; and the waiting-for-image dialog that the first frame
-// ends.
+// given back to the core exactly once; a frame of the shown size is shown in place while it is
+// copied off the UI thread, and goes back only once the session's image holds it; and the
+// waiting-for-image dialog that the first frame ends.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/widgets/overlay_dialog_manager.h"
+#include "generated_bridge/bridge_result.h"
+#include "models/platform_model/platform_ffi.h"
+#include "models/session_model/image_model.h"
 #include "libmarovane_test_controls.h"
 #include "session_test_support.h"
 #include "vqx_common/testing/log_capture.h"
@@ -52,6 +56,12 @@ class FrameHandlingTest : public SessionTest {
     return count;
   }
   QRgb pixel(int x, int y) const { return ffi->imageModel().image()->pixel(x, y); }
+  // The core's bytes of the display's frame now in flight.
+  const std::uint8_t* coreFrame() const {
+    PlatformFFI& platform = context->platformFFI();
+    auto bytes = platform.getRgba(ffi->sessionId(), 0, platform.getRgbaSize(ffi->sessionId(), 0));
+    return bytes ? bytes->data() : nullptr;
+  }
 };
 
 TEST_F(FrameHandlingTest, EachFrameIsGivenBackOnceAndTheImageHoldsItsPixels) {
@@ -75,6 +85,51 @@ TEST_F(FrameHandlingTest, EachFrameIsGivenBackOnceAndTheImageHoldsItsPixels) {
   // The first frame's steps ran once: later frames find the wait over.
   EXPECT_EQ(firstImages, std::vector<QString>{u"123"_s});
   EXPECT_FALSE(ffi->ffiModel().waitForFirstImage.value());
+}
+
+TEST_F(FrameHandlingTest, AFrameOfTheShownSizeIsShownInPlaceAndGoesBackOnceCopied) {
+  startWithDisplay(64, 48);
+  frame(solidFrame(64, 48, 0x10, 0x20, 0x30));
+  // Someone keeps the shown image: it stays as it was.
+  const QImage kept = *ffi->imageModel().image();
+  struct Seen {
+    bool inPlace = false;
+    std::size_t givenBack = 0;
+    QRgb pixel = 0;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(&ffi->imageModel(), &ImageModel::changed, [&] {
+    seen.push_back({ffi->imageModel().image()->constBits() == coreFrame(), givenBack(), pixel(10, 10)});
+  });
+
+  frame(solidFrame(64, 48, 0xc0, 0xb0, 0xa0));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].inPlace);
+  EXPECT_EQ(seen[0].givenBack, 1u);
+  EXPECT_EQ(seen[0].pixel, qRgb(0xa0, 0xb0, 0xc0));
+  // Given back once, after the session's own image took the pixels.
+  EXPECT_EQ(givenBack(), 2u);
+  EXPECT_EQ(coreFrame(), nullptr);
+  EXPECT_EQ(pixel(10, 10), qRgb(0xa0, 0xb0, 0xc0));
+  EXPECT_EQ(kept.pixel(10, 10), qRgb(0x30, 0x20, 0x10));
+}
+
+TEST_F(FrameHandlingTest, ClosingWithAFrameOnLoanGivesItBackFirstAndOnce) {
+  startWithDisplay(64, 48);
+  frame(solidFrame(64, 48, 0x10, 0x20, 0x30));
+  std::size_t givenBackAtClose = 0;
+  QObject::connect(&ffi->imageModel(), &ImageModel::changed, [&] {
+    if (givenBackAtClose != 0 || !ffi->imageModel().image()) return;
+    bridge::runLogged(ffi->close(true), "close");
+    givenBackAtClose = givenBack();
+  });
+  const std::vector<std::uint8_t> second = solidFrame(64, 48, 0xc0, 0xb0, 0xa0);
+  ASSERT_EQ(mvtest_post_frame(sessionText().c_str(), 0, second.data(), static_cast<std::int64_t>(second.size())), 1);
+  ASSERT_TRUE(pumpUntil([&] { return givenBackAtClose != 0; }));
+  EXPECT_EQ(givenBackAtClose, 2u);
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_close").empty(); }));
+  deliverReplies();
+  EXPECT_EQ(givenBack(), 2u);
 }
 
 TEST_F(FrameHandlingTest, AFrameOfTheWrongSizeIsGivenBackUndecoded) {

@@ -1,7 +1,9 @@
 // A 1920x1080 frame on its way to the screen beside one memcpy of it: the Rgba item handled
-// (its size asked, the core's bytes viewed in place, the one copy into the session's image, the
-// frame given back) and the image drawn at scale 1 onto a surface in the window's backing-store
-// format. Goal: each within 1.2 times BM_Memcpy. The whole remote view (BM_ImagePaint) paints
+// (its size asked, the core's bytes viewed in place, the one copy into the session's image on a
+// thread of the pool, the frame given back) and the image drawn at scale 1 onto a surface in the
+// window's backing-store format. Goal: each within 1.2 times BM_Memcpy; the item and the memcpy
+// count the CPU of every thread of the process, and both copy a slot another thread just filled,
+// as the core's peer fills it. The whole remote view (BM_ImagePaint) paints
 // the frame at 100 % and 50 % of its size; goal: within 1.2 times one raw drawImage of the same
 // frame (BM_RawDrawImage). The whole camera view (BM_CameraImagePaint) does the same through a
 // camera page's session; goal: within 1.2 times BM_RawDrawImage.
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -41,6 +44,12 @@ std::vector<std::uint8_t> frameBytes() {
     bytes[i + 3] = 0xff;
   }
   return bytes;
+}
+
+// Runs `work` on a thread of its own and waits for it, as the core's peer fills a frame slot.
+template <typename Work>
+void onAnotherThread(Work work) {
+  std::thread(std::move(work)).join();
 }
 
 template <typename Task>
@@ -98,7 +107,7 @@ struct Session {
   std::string sessionId;
 };
 
-// The copy alone, from a slot that was just filled from another buffer, as the core's slot is
+// The copy alone, from a slot another thread just filled from another buffer, as the core's slot is
 // before each Rgba item below: the memory is in the same state for both.
 void BM_Memcpy(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = frameBytes();
@@ -106,7 +115,7 @@ void BM_Memcpy(benchmark::State& state) {
   std::vector<std::uint8_t> target(kBytes);
   for (auto _ : state) {
     state.PauseTiming();
-    std::memcpy(slot.data(), bytes.data(), kBytes);
+    onAnotherThread([&] { std::memcpy(slot.data(), bytes.data(), kBytes); });
     benchmark::ClobberMemory();
     state.ResumeTiming();
     std::memcpy(target.data(), slot.data(), kBytes);
@@ -166,7 +175,11 @@ void BM_RgbaItemToImage(benchmark::State& state) {
     // Each frame differs in its first pixel, which must then be the image's: a frame the model
     // refused (a size it does not expect) would cost nothing and time nothing.
     posted[0] = ++stamp;
-    if (mvtest_post_frame(session.sessionId.c_str(), 0, posted.data(), static_cast<std::int64_t>(kBytes)) != 1) {
+    std::int32_t filled = 0;
+    onAnotherThread([&] {
+      filled = mvtest_post_frame(session.sessionId.c_str(), 0, posted.data(), static_cast<std::int64_t>(kBytes));
+    });
+    if (filled != 1) {
       state.SkipWithError("the core holds no free frame slot");
       break;
     }
@@ -178,8 +191,11 @@ void BM_RgbaItemToImage(benchmark::State& state) {
       break;
     }
     // Completes at once for every frame after the first: nothing waits once an image is shown.
+    // The frame is then shown in place and copied on the pool; it is in the session's own image
+    // once it is settled.
     auto handled = session.ffi->imageModel().onRgba(0, *frame);
     benchmark::DoNotOptimize(handled);
+    session.ffi->imageModel().settleFrame();
     state.PauseTiming();
     const std::optional<QImage>& image = session.ffi->imageModel().image();
     const bool taken = image && image->width() == kWidth && image->constBits()[0] == stamp;
@@ -277,8 +293,9 @@ void BM_RawDrawImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_RgbaItemToImage);
+// The CPU of every thread of the process: the item's copy runs on a thread of the pool.
+BENCHMARK(BM_Memcpy)->UseRealTime();
+BENCHMARK(BM_RgbaItemToImage)->UseRealTime();
 BENCHMARK(BM_PaintScaleOne);
 BENCHMARK(BM_ImagePaint)->Arg(100)->Arg(50);
 BENCHMARK(BM_CameraImagePaint)->Arg(100)->Arg(50);

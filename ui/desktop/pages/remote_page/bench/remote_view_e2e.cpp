@@ -1,12 +1,13 @@
 // remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]: the frame path end to end.
-// The stand-in's peer sends frames of one display at 30 a second to a remote page shown offscreen at the
-// frame's size, on the real clock: each Rgba item is handled, copied into the session's image,
-// given back and painted. The UI thread's CPU time per painted frame is set beside the floor
-// measured in the same run: one memcpy of the frame and one raw drawImage of it, painted through
-// a bare window of the same size. Goal: within 1.3 times. The page's share is split among the
-// core's items (each frame handled and copied), the page's repaints, other events and the event
-// loop itself, beside the floor's median. It also prints the rate at which the
-// session took the peer's frames ("peer WIDTHxHEIGHT: R frames a second"; goal: 30 +- 0.5).
+// The stand-in's peer sends frames of one display at 30 a second to a remote page shown offscreen at
+// the frame's size, on the real clock: each Rgba item is handled, shown in place while a thread of
+// the pool copies it into the session's image, painted, and given back once copied. The UI
+// thread's CPU time per painted frame is set beside the floor measured in the same run: one memcpy
+// of the frame and one raw drawImage of it, painted through a bare window of the same size. Goal:
+// within 1.3 times. The page's share is split among the core's items (each frame handled and
+// shown), the page's repaints, other events and the event loop itself, beside the floor's median;
+// the copy on the pool is not the UI thread's and is not counted. It also prints the rate at which
+// the session took the peer's frames ("peer WIDTHxHEIGHT: R frames a second"; goal: 30 +- 0.5).
 // Without --size it runs itself once per size
 // (1920x1080 and 3840x2160, each in a fresh process) and prints "ratio WIDTHxHEIGHT R" per size.
 //

@@ -368,7 +368,8 @@ TEST_F(ViewCameraPageTest, AHundredFramesShowTheBarsAndRebuildAndSetNothing) {
   for (int i = 0; i < 100; ++i) {
     const int before = frames;
     ASSERT_EQ(mvtest_step_peer(session.c_str()), 1);
-    ASSERT_TRUE(pumpUntil([&] { return frames > before; }));
+    // Shown, and given back once copied: the peer's next frame can come.
+    ASSERT_TRUE(pumpUntil([&] { return frames > before && !page->ffi()->imageModel().frameOnLoan(); }));
     page->repaint();
   }
   EXPECT_EQ(page->imagePaint().rebuilds(), rebuilds);
