@@ -52,6 +52,14 @@ AssetLoader appAssetLoader() {
   };
 }
 
+QPixmap paintedPixmap(const QImage& painted) { return QPixmap::fromImage(painted.copy()); }
+
+QImage iconCanvas(QSize pixels) {
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 void SvgColorFilter::apply(QImage& image) const {
   QPainter painter(&image);
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -67,8 +75,7 @@ QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColo
   QSvgRenderer renderer(svg);
   if (!renderer.isValid() || size.isEmpty()) return {};
   const qreal ratio = screenRatio();
-  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = iconCanvas(size * ratio);
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -76,7 +83,7 @@ QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColo
   }
   if (filter) filter->apply(image);
   image.setDevicePixelRatio(ratio);
-  return QPixmap::fromImage(std::move(image));
+  return paintedPixmap(image);
 }
 
 QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& color, const AssetLoader& assets) {

@@ -24,6 +24,13 @@ AssetLoader appAssetLoader();
 // by its contents when that fails; false when neither decodes.
 bool decodeAssetImage(const QByteArray& bytes, const QString& path, QImage& image);
 
+// A pixmap of what was painted into `painted`. An image keeps the paint engine of its first painter,
+// with the engine's rasteriser and path buffers (kilobytes each), for as long as its pixels live:
+// the pixmap gets a copy of the pixels alone, so an icon kept for the window's life keeps no engine.
+QPixmap paintedPixmap(const QImage& painted);
+// A transparent image of `pixels` device pixels to paint an icon into.
+QImage iconCanvas(QSize pixels);
+
 // Paints a vector image in one colour, keeping only its shape (source-in blending).
 struct SvgColorFilter {
   QColor color;

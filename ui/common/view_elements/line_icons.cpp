@@ -1,9 +1,12 @@
 #include "common/view_elements/line_icons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
+
+#include "common/view_elements/app_assets.h"
 
 namespace marovane::ui {
 
@@ -337,14 +340,13 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
 
 QPixmap lineIconPixmap(LineIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
   const int pixels = std::max(1, qRound(size * devicePixelRatio));
-  QPixmap pixmap(pixels, pixels);
-  pixmap.fill(Qt::transparent);
+  QImage image = iconCanvas(QSize(pixels, pixels));
   {
-    QPainter painter(&pixmap);
+    QPainter painter(&image);
     paintLineIcon(painter, icon, QRectF(0, 0, pixels, pixels), color);
   }
-  pixmap.setDevicePixelRatio(devicePixelRatio);
-  return pixmap;
+  image.setDevicePixelRatio(devicePixelRatio);
+  return paintedPixmap(image);
 }
 
 QIcon lineIcon(LineIcon icon, const QColor& color, int size) {

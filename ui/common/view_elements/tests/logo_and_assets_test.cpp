@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QPainter>
 #include <map>
 
 #include "common/view_elements/app_assets.h"
@@ -100,6 +101,23 @@ TEST(AppAssetsTest, PlatformIconsAndOneColourDrawing) {
   FakeAssets svgOnly;
   svgOnly.files[u"assets/icon.svg"_s] = *appAssetLoader()(u"assets/icon.svg"_s);
   EXPECT_EQ(loadIcon(48, svgOnly.loader()).deviceIndependentSize().toSize(), QSize(48, 48));
+}
+
+TEST(AppAssetsTest, APaintedIconsPixmapHoldsItsPixelsAndPixelRatioAfterItsImageGoes) {
+  QPixmap pixmap;
+  QImage painted;
+  {
+    QImage image = iconCanvas(QSize(36, 36));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::transparent));
+    QPainter painter(&image);
+    painter.fillRect(QRect(9, 9, 18, 18), QColor(20, 120, 200, 128));
+    painter.end();
+    image.setDevicePixelRatio(2.0);
+    painted = image.copy();
+    pixmap = paintedPixmap(image);
+  }
+  EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+  EXPECT_EQ(pixmap.toImage().convertToFormat(painted.format()), painted);
 }
 
 TEST(AppAssetsTest, RasterAssetsDecodeByTheirSuffixElseByTheirContents) {

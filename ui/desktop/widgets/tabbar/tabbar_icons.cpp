@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include "common/view_elements/app_assets.h"
+
 namespace marovane::ui::tabbar_icons {
 
 namespace {
@@ -42,13 +44,12 @@ QIcon render(const char* svg, const QColor& color) {
   QSvgRenderer renderer(data);
   QIcon icon;
   for (int size : {12, 18, 24, 36, 48}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image = iconCanvas(QSize(size, size));
+    QPainter painter(&image);
     painter.setOpacity(color.alphaF());
     renderer.render(&painter);
     painter.end();
-    icon.addPixmap(pixmap);
+    icon.addPixmap(paintedPixmap(image));
   }
   return icon;
 }
