@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "common/translate/translate.h"
 #include "common/url_links/connect_request.h"
 #include "common/view_elements/fit_text_label.h"
+#include "common/view_elements/line_icons.h"
 #include "common/widgets/autocomplete/all_peers_loader.h"
 #include "common/widgets/autocomplete/autocomplete_peer_tile.h"
 #include "common/widgets/autocomplete/autocomplete_peers.h"
@@ -48,6 +48,7 @@ namespace {
 constexpr int kCardWidth = 360;
 constexpr int kPanelWidth = 319;
 constexpr int kPanelMaxHeight = 200;
+constexpr int kHelpIconSize = 16;
 
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -89,7 +90,10 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   title->setFont(titleFont);
   titleRow->addWidget(title, 1);
   auto* help = new QLabel(card);
-  help->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
+  // Our own help mark, drawn at the one size shown: the style's question icon would decode and
+  // cache every size it has for the window's life.
+  help->setPixmap(lineIconPixmap(LineIcon::help, palette().color(QPalette::PlaceholderText), kHelpIconSize,
+                                 devicePixelRatioF()));
   help->setObjectName(QStringLiteral("idInputTip"));
   help->setToolTip(translate(QStringLiteral("id_input_tip")));
   titleRow->addWidget(help);
