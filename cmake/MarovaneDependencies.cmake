@@ -22,6 +22,22 @@ find_library(ZXCVBN_SHARED_LIBRARY NAMES libzxcvbn.so zxcvbn REQUIRED)
 add_library(zxcvbn::zxcvbn UNKNOWN IMPORTED)
 set_target_properties(zxcvbn::zxcvbn PROPERTIES IMPORTED_LOCATION ${ZXCVBN_SHARED_LIBRARY}
   INTERFACE_INCLUDE_DIRECTORIES ${ZXCVBN_INCLUDE_DIR})
+# The name the dynamic loader knows a shared library by (its soname; the file's own name when it
+# has none), for the libraries the UI opens where a feature first needs them (base/shared_library.h).
+function(marovane_library_soname out library)
+  get_filename_component(real ${library} REALPATH)
+  get_filename_component(name ${real} NAME)
+  if(CMAKE_READELF)
+    execute_process(COMMAND ${CMAKE_READELF} -d ${real} OUTPUT_VARIABLE dynamic ERROR_QUIET)
+    if(dynamic MATCHES "Library soname: \\[([^]]+)\\]")
+      set(name ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+marovane_library_soname(ZXCVBN_SONAME ${ZXCVBN_SHARED_LIBRARY})
+find_library(QRENCODE_SHARED_LIBRARY NAMES qrencode HINTS ${QRENCODE_LIBRARY_DIRS} REQUIRED)
+marovane_library_soname(QRENCODE_SONAME ${QRENCODE_SHARED_LIBRARY})
 # The WebRTC transport runs on GStreamer's webrtcbin. Its own library, libgstwebrtc-1.0, comes
 # without headers here (their Debian package pulls a computer-vision stack), so it is found by
 # its file name and its few functions are declared by the transport.

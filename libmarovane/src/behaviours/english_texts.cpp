@@ -86,6 +86,8 @@ const std::map<std::string, std::string>& table() {
       {"enable-2fa-desc",
        "Scan the QR code with an authenticator app, or type the key below into it, then enter the six-digit code it "
        "shows."},
+      {"qr-code-library-missing", "The QR code cannot be drawn: its library could not be loaded."},
+      {"password-strength-library-missing", "Strength unknown: its library could not be loaded."},
       {"wrong-2fa-code", "The code is not right. Check the time of the device that shows it, then try again."},
       {"enable-bot-desc", "Enter the token of your bot. It then sends you the code of every two-factor login."},
       {"invalid_bot_token", "The bot token is not valid."},

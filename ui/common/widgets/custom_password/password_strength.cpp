@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <zxcvbn.h>
 
+#include "base/shared_library.h"
+
 namespace marovane::ui {
 
 namespace {
@@ -15,12 +17,31 @@ const QColor kWeak(0xFF, 0xC1, 0x07);
 const QColor kMedium(0x21, 0x96, 0xF3);
 const QColor kStrong(0x4C, 0xAF, 0x50);
 
+// The estimator and its dictionaries, opened at the first estimate: only the password dialog
+// judges one.
+struct Estimator {
+  decltype(&ZxcvbnMatch) match = nullptr;
+  QString error;
+};
+
+const Estimator& estimator() {
+  static const Estimator opened = [] {
+    Estimator loaded;
+    SharedLibrary library(MAROVANE_ZXCVBN_LIBRARY);
+    if (!library.resolve("ZxcvbnMatch", loaded.match)) loaded.error = library.error();
+    return loaded;
+  }();
+  return opened;
+}
+
 }  // namespace
 
+QString passwordStrengthLibraryError() { return estimator().error; }
+
 double passwordStrength(const QString& password) {
-  if (password.isEmpty()) return 0;
+  if (password.isEmpty() || estimator().match == nullptr) return 0;
   const QByteArray utf8 = password.toUtf8();
-  const double bits = ZxcvbnMatch(utf8.constData(), nullptr, nullptr);
+  const double bits = estimator().match(utf8.constData(), nullptr, nullptr);
   return std::clamp(bits / kStrongBits, 0.0, 1.0);
 }
 
@@ -41,7 +62,15 @@ PasswordStrengthIndicator::PasswordStrengthIndicator(TranslateText translate, do
 }
 
 void PasswordStrengthIndicator::setPassword(const QString& password) {
-  look_ = strengthLook(password.isEmpty(), passwordStrength(password), lower_, upper_);
+  const QString missing = password.isEmpty() ? QString() : passwordStrengthLibraryError();
+  if (missing.isEmpty()) {
+    look_ = strengthLook(password.isEmpty(), passwordStrength(password), lower_, upper_);
+  } else {
+    // Grey bars and the reason rather than a made-up "Weak".
+    look_ = strengthLook(true, 0, lower_, upper_);
+    look_.label = QStringLiteral("password-strength-library-missing");
+  }
+  setToolTip(missing);
   setAccessibleDescription(shownLabel());
   update();
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/shared_library.h"
+
 namespace marovane::ui {
 
 namespace {
@@ -14,15 +16,38 @@ namespace {
 // where the image is small.
 constexpr int kMinMarginModules = 2;
 
+// The encoder, opened at the first code: only the two-factor set-up draws one.
+struct QrEncoder {
+  decltype(&QRcode_encodeString8bit) encode = nullptr;
+  decltype(&QRcode_free) release = nullptr;
+  QString error;
+};
+
+const QrEncoder& qrEncoder() {
+  static const QrEncoder encoder = [] {
+    QrEncoder opened;
+    SharedLibrary library(MAROVANE_QRENCODE_LIBRARY);
+    if (!library.resolve("QRcode_encodeString8bit", opened.encode) || !library.resolve("QRcode_free", opened.release)) {
+      opened.error = library.error();
+    }
+    return opened;
+  }();
+  return encoder;
+}
+
 struct QrDeleter {
-  void operator()(QRcode* code) const { QRcode_free(code); }
+  void operator()(QRcode* code) const { qrEncoder().release(code); }
 };
 
 }  // namespace
 
+QString qrCodeLibraryError() { return qrEncoder().error; }
+
 std::optional<QImage> qrCodeImage(const QString& text, int size) {
+  const QrEncoder& encoder = qrEncoder();
+  if (!encoder.error.isEmpty()) return std::nullopt;
   const QByteArray utf8 = text.toUtf8();
-  std::unique_ptr<QRcode, QrDeleter> code(QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_L));
+  std::unique_ptr<QRcode, QrDeleter> code(encoder.encode(utf8.constData(), 0, QR_ECLEVEL_L));
   if (!code || code->width <= 0) return std::nullopt;
   const int modules = code->width;
   const int scale = std::max(1, size / (modules + 2 * kMinMarginModules));

@@ -67,7 +67,14 @@ void showSetUpDialog(OverlayDialogManager& dialogs, bridge::MarovaneImpl& bridge
     auto* qr = new QLabel;
     qr->setObjectName(QStringLiteral("twoFactorQrCode"));
     qr->setFixedSize(kTwoFactorQrSize, kTwoFactorQrSize);
-    if (const auto image = qrCodeImage(uri, kTwoFactorQrSize)) qr->setPixmap(QPixmap::fromImage(*image));
+    if (const auto image = qrCodeImage(uri, kTwoFactorQrSize)) {
+      qr->setPixmap(QPixmap::fromImage(*image));
+    } else if (const QString why = qrCodeLibraryError(); !why.isEmpty()) {
+      // The secret below still enrols by hand.
+      qr->setWordWrap(true);
+      qr->setAlignment(Qt::AlignCenter);
+      qr->setText(translate(QStringLiteral("qr-code-library-missing")) + QStringLiteral("\n") + why);
+    }
     column->addWidget(qr, 0, Qt::AlignHCenter);
     QLabel* secretLine = dialog_parts::text(secret, {.pixelSize = 12});
     secretLine->setObjectName(QStringLiteral("twoFactorSecret"));
