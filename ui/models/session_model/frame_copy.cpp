@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace marovane::ui {
@@ -31,6 +30,7 @@ FrameCopy::FrameCopy(QImage target, std::span<const std::uint8_t> bytes)
     : target_(std::move(target)),
       bytes_(bytes),
       stripes_(stripeCount(bytes.size())),
+      left_(stripes_),
       over_(static_cast<std::ptrdiff_t>(stripes_)) {}
 
 std::shared_ptr<FrameCopy> FrameCopy::start(QImage target, std::span<const std::uint8_t> bytes, QObject* context,
@@ -38,17 +38,16 @@ std::shared_ptr<FrameCopy> FrameCopy::start(QImage target, std::span<const std::
   std::shared_ptr<FrameCopy> copy(new FrameCopy(std::move(target), bytes));
   // Taken here, on the owner's thread, while the image is not shared: no detach on the pool.
   std::uint8_t* pixels = copy->target_.bits();
-  auto left = std::make_shared<std::atomic<std::size_t>>(copy->stripes_);
   const std::size_t size = copy->bytes_.size();
   const std::size_t stripe = stripeLength(size);
   for (std::size_t index = 0; index < copy->stripes_; ++index) {
     const std::size_t from = index * stripe;
     const std::size_t length = std::min(stripe, size - from);
-    QThreadPool::globalInstance()->start([copy, left, context, done, to = pixels + from, from, length] {
+    QThreadPool::globalInstance()->start([copy, context, done, to = pixels + from, from, length] {
       if (length > 0) std::memcpy(to, copy->bytes_.data() + from, length);
       // The last stripe posts before the latch opens: a context that waits for the copy before
       // it goes is still there to take the post, and drops it as it goes.
-      if (left->fetch_sub(1) == 1) QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
+      if (copy->left_.fetch_sub(1) == 1) QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
       copy->over_.count_down();
     });
   }

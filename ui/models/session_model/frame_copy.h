@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <latch>
@@ -39,8 +40,10 @@ class FrameCopy {
 
   QImage target_;
   std::span<const std::uint8_t> bytes_;
-  // How many parts of the pool copy at once, and the latch that opens once each is over.
+  // How many parts of the pool copy at once, how many are still running (the last one posts
+  // the owner's call), and the latch that opens once each is over.
   std::size_t stripes_;
+  std::atomic<std::size_t> left_;
   std::latch over_;
 };
 

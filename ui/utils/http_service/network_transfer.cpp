@@ -1,6 +1,6 @@
 #include "utils/http_service/network_transfer.h"
 
-#include <dlfcn.h>
+#include "base/shared_library.h"
 
 namespace marovane::ui {
 
@@ -21,13 +21,8 @@ struct NetworkModule {
 const NetworkModule& networkModule() {
   static const NetworkModule module = [] {
     NetworkModule loaded;
-    void* handle = dlopen(kModuleFile, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      loaded.error = QString::fromLocal8Bit(dlerror());
-      return loaded;
-    }
-    loaded.start = reinterpret_cast<StartFunction>(dlsym(handle, kStartName));
-    if (loaded.start == nullptr) loaded.error = QString::fromLocal8Bit(dlerror());
+    SharedLibrary library(kModuleFile);
+    if (!library.resolve(kStartName, loaded.start)) loaded.error = library.error();
     return loaded;
   }();
   return module;
