@@ -41,7 +41,7 @@ constexpr long kMaxExtraKib = 16 * 1024;
 
 // A peer that plays `script` on each connection, on its own thread, so that the probe meets it
 // as it would a real one. When the script is done, the peer reads until the client goes, and it
-// notes how long its first connection lasted from the accept until then. Scripts that write
+// notes when its first connection was accepted and when the client went. Scripts that write
 // without end spawn their writer, which stops at the first write after the client went.
 class ScriptedPeer {
  public:
@@ -56,7 +56,7 @@ class ScriptedPeer {
           std::array<char, 4096> sink{};
           boost::system::error_code error;
           while (!error) co_await socket->async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, error));
-          note(Clock::now() - started);
+          note({started, Clock::now()});
           socket->close(error);
         }),
         thread_([this] { io_.run(); }) {}
@@ -68,17 +68,22 @@ class ScriptedPeer {
 
   unsigned short port() const { return server_.endpoint().port(); }
 
-  // How long the first connection lasted; none when it has not ended within 10 s.
-  std::optional<std::chrono::milliseconds> lasted() {
+  struct Connection {
+    Clock::time_point accepted;
+    Clock::time_point ended;
+  };
+
+  // The first connection; none when it has not ended within 10 s.
+  std::optional<Connection> first() {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, 10s, [this] { return lasted_.has_value(); })) return std::nullopt;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(*lasted_);
+    if (!changed_.wait_for(lock, 10s, [this] { return first_.has_value(); })) return std::nullopt;
+    return first_;
   }
 
  private:
-  void note(Clock::duration lasted) {
+  void note(Connection connection) {
     std::lock_guard lock(mutex_);
-    if (!lasted_) lasted_ = lasted;
+    if (!first_) first_ = connection;
     changed_.notify_all();
   }
 
@@ -88,7 +93,7 @@ class ScriptedPeer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<Clock::duration> lasted_;
+  std::optional<Connection> first_;
 };
 
 asio::awaitable<void> write(Socket socket, std::string bytes) {
@@ -176,15 +181,20 @@ class HostilePeers : public ::testing::Test {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       ScriptedPeer peer(c.script);
-      const ToolRun run = probe(target_of(peer.port()));
+      const std::string target = target_of(peer.port());
+      const auto launched = Clock::now();
+      const ToolRun run = probe(target);
       EXPECT_EQ(run.exit_code, 1);
       EXPECT_THAT(run.out, StartsWith("error: " + c.error)) << run.err;
-      const auto lasted = peer.lasted();
-      ASSERT_TRUE(lasted.has_value()) << "the probe never let go of the peer";
+      const auto connection = peer.first();
+      ASSERT_TRUE(connection.has_value()) << "the probe never let go of the peer";
+      // The probe's deadline starts after its launch and before the peer's accept, which a busy
+      // machine may run late: the launch bounds how early the run ended, the accept how late.
       if (c.at_deadline) {
-        EXPECT_GE(*lasted, kDeadline - 10ms);
+        EXPECT_GE(connection->ended - launched, kDeadline);
       }
-      EXPECT_LE(*lasted, (c.at_deadline ? kDeadline : 0ms) + kGrace);
+      const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(connection->ended - connection->accepted);
+      EXPECT_LE(lasted, (c.at_deadline ? kDeadline : 0ms) + kGrace);
       EXPECT_LT(run.peak_rss_kib - baseline, kMaxExtraKib);
     }
   }
@@ -305,7 +315,7 @@ TEST_F(HostilePeers, AnAllocationFailureIsAnErrorWithItsReason) {
     const ToolRun run = vqx::testing::run_tool(args, {{"HOME", home_}});
     EXPECT_EQ(run.exit_code, 1) << run.err;
     EXPECT_EQ(run.out, "error: " + c.error + "\n") << run.err;
-    EXPECT_TRUE(peer.lasted().has_value()) << "the probe never let go of the peer";
+    EXPECT_TRUE(peer.first().has_value()) << "the probe never let go of the peer";
   }
 }
 
