@@ -1,6 +1,8 @@
 # Every outside library comes from Debian's packages (scripts/packages.txt).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# Nothing links Svg: the app draws its SVG assets through Qt's SVG image-format plug-in, which
+# loads the library where a drawing is first needed. Finding it checks the plug-in's package.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Svg Test)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(nlohmann_json 3.11 REQUIRED)

@@ -10,8 +10,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QSvgRenderer>
 
+#include "base/svg_image.h"
 #include "common/widgets/shared_routines.h"
 
 namespace marovane::ui {
@@ -72,14 +72,14 @@ std::optional<SvgColorFilter> svgColor(const std::optional<QColor>& color) {
 }
 
 QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColorFilter>& filter) {
-  QSvgRenderer renderer(svg);
-  if (!renderer.isValid() || size.isEmpty()) return {};
+  if (size.isEmpty()) return {};
   const qreal ratio = screenRatio();
+  const QImage drawn = svgImage(svg, size * ratio);
+  if (drawn.isNull()) return {};
   QImage image = iconCanvas(size * ratio);
   {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
+    painter.drawImage(0, 0, drawn);
   }
   if (filter) filter->apply(image);
   image.setDevicePixelRatio(ratio);

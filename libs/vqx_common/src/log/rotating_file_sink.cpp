@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <regex>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,34 @@ std::string stamp(RotatingFileSink::Clock::time_point time) {
   const std::tm t = local_time(time);
   return fmt::format("{:04}-{:02}-{:02}_{:02}-{:02}-{:02}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                      t.tm_min, t.tm_sec);
+}
+
+// A rotated file's name after its prefix: "YYYY-MM-DD_HH-MM-SS", then "_N" for a clash, then
+// ".log". Read by hand rather than with a regular expression, which every start-up that rotates
+// would otherwise compile. A clash number too large to hold is not a name this sink gave.
+struct RotatedName {
+  std::string_view stamp;
+  unsigned long clash = 0;
+};
+
+std::optional<RotatedName> parse_rotated_name(std::string_view rest) {
+  constexpr std::string_view kShape = "0000-00-00_00-00-00";
+  constexpr std::string_view kSuffix = ".log";
+  if (rest.size() < kShape.size() + kSuffix.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = rest[i] >= '0' && rest[i] <= '9';
+    if (kShape[i] == '0' ? !digit : rest[i] != kShape[i]) return std::nullopt;
+  }
+  RotatedName name{rest.substr(0, kShape.size())};
+  std::string_view tail = rest.substr(kShape.size());
+  if (tail.size() < kSuffix.size() || tail.substr(tail.size() - kSuffix.size()) != kSuffix) return std::nullopt;
+  tail.remove_suffix(kSuffix.size());
+  if (tail.empty()) return name;
+  if (tail.front() != '_' || tail.size() < 2) return std::nullopt;
+  tail.remove_prefix(1);
+  const auto [end, failure] = std::from_chars(tail.data(), tail.data() + tail.size(), name.clash);
+  if (failure != std::errc() || end != tail.data() + tail.size()) return std::nullopt;
+  return name;
 }
 
 void write_all(int fd, const char* data, std::size_t size) {
@@ -152,8 +182,6 @@ void RotatingFileSink::rotate(Clock::time_point now) {
 
 void RotatingFileSink::remove_oldest_rotated() {
   // Names sort by their stamp and then by their clash number.
-  const std::regex rotated_name(
-      R"((\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})(?:_(\d+))?\.log)");
   const std::string prefix = settings_.base_name + "_r";
   struct Rotated {
     std::string stamp;
@@ -164,11 +192,10 @@ void RotatingFileSink::remove_oldest_rotated() {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(settings_.directory, error)) {
     const std::string name = entry.path().filename().string();
-    std::smatch match;
     if (name.rfind(prefix, 0) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    if (!std::regex_match(rest, match, rotated_name)) continue;
-    rotated.push_back({match[1], match[2].matched ? std::stoul(match[2]) : 0, entry.path()});
+    const auto parsed = parse_rotated_name(std::string_view(name).substr(prefix.size()));
+    if (!parsed) continue;
+    rotated.push_back({std::string(parsed->stamp), parsed->clash, entry.path()});
   }
   if (rotated.size() <= settings_.kept_files) return;
   std::sort(rotated.begin(), rotated.end(),

@@ -1,5 +1,5 @@
-// Unread badges, the toolbar's MenuButton, the fingerprint copy, the remote-input block and the
-// printer list read from the core.
+// Unread badges, the toolbar's MenuButton, the fingerprint copy, the remote-input block, the
+// printer list read from the core and painted panels.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "common/view_elements/fingerprint.h"
 #include "common/view_elements/menu_button.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/view_elements/printer_names.h"
 #include "common/view_elements/remote_block.h"
 #include "common/view_elements/unread_badge.h"
@@ -175,6 +176,37 @@ TEST(FitTextLabel, ALongTextShrinksItsFontToFitAndAShortOneKeepsIt) {
   EXPECT_LT(fitted.pixelSize(), 12);
   EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(longText), 80);
   EXPECT_EQ(fontToFit(font, QStringLiteral("0ms"), 80).pixelSize(), 12);
+}
+
+TEST(PaintedPanelTest, TranslucentColoursArePaintedAsTheyShowOverTheWindow) {
+  const struct {
+    QColor top;
+    QColor over;
+    QColor shown;
+  } cases[] = {{QColor(0, 0, 0, 30), QColor(Qt::white), QColor(225, 225, 225)},
+               {QColor(0, 0, 0, 0), QColor(10, 20, 30), QColor(10, 20, 30)},
+               {QColor(200, 100, 0), QColor(Qt::white), QColor(200, 100, 0)},
+               {QColor(255, 255, 255, 128), QColor(Qt::black), QColor(128, 128, 128)}};
+  for (const auto& c : cases) EXPECT_EQ(opaqueOver(c.top, c.over), c.shown) << c.top.name(QColor::HexArgb).toStdString();
+
+  QWidget window;
+  QPalette colours = window.palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  window.setPalette(colours);
+  window.resize(60, 60);
+  auto* line = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, &window);
+  line->setGeometry(0, 0, 1, 60);
+  auto* card = new PaintedPanel({.fill = {}, .outline = QColor(0, 0, 0, 30), .radius = 8}, &window);
+  card->setGeometry(10, 10, 40, 40);
+  const QImage shown = window.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(0, 30), QColor(225, 225, 225));
+  // The outline's straight edges are one sharp opaque pixel; inside and the rounded-off corner
+  // stay the window's.
+  EXPECT_EQ(shown.pixelColor(30, 10), QColor(225, 225, 225));
+  EXPECT_EQ(shown.pixelColor(10, 30), QColor(225, 225, 225));
+  EXPECT_EQ(shown.pixelColor(30, 11), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(30, 30), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "common/widgets/login/button_op.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+
+#include "base/svg_image.h"
 
 #include "common/view_elements/fit_text_label.h"
 #include "common/widgets/login/config_op.h"
@@ -11,17 +14,26 @@ namespace marovane::ui {
 
 IconOP::IconOP(const QString& iconKey, const std::optional<QString>& iconText, QWidget* parent) : QWidget(parent) {
   setFixedSize(20, 20);
-  if (iconText && renderer_.load(iconText->toUtf8()) && renderer_.isValid()) {
-    givenIcon_ = true;
-  } else {
-    renderer_.load(iconAssetPath(iconKey));
+  const QSize pixels = size() * devicePixelRatioF();
+  if (iconText) {
+    svg_ = iconText->toUtf8();
+    drawn_ = svgImage(svg_, pixels);
+    givenIcon_ = !drawn_.isNull();
+  }
+  if (!givenIcon_) {
+    QFile asset(iconAssetPath(iconKey));
+    svg_ = asset.open(QIODevice::ReadOnly) ? asset.readAll() : QByteArray();
+    drawn_ = svgImage(svg_, pixels);
   }
 }
 
 void IconOP::paintEvent(QPaintEvent*) {
+  const QSize pixels = size() * devicePixelRatioF();
+  if (drawn_.size() != pixels) drawn_ = svgImage(svg_, pixels);
+  if (drawn_.isNull()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer_.render(&painter, QRectF(rect()));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(rect()), drawn_);
 }
 
 ButtonOP::ButtonOP(const QString& op, ObservableText& currentOperation, const std::optional<QString>& iconText,

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPushButton>
 #include <QString>
-#include <QSvgRenderer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -29,7 +30,9 @@ class IconOP : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QSvgRenderer renderer_;
+  // The document drawn, and its drawing at the size last painted.
+  QByteArray svg_;
+  QImage drawn_;
   bool givenIcon_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "common/view_elements/line_icons.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/widgets/peer_tab_page/hover_action.h"
 #include "models/peer_tab_model/peer_tab_model.h"
 
@@ -34,11 +35,9 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   connect(button_, &HoverAction::clicked, this, [this] { setExpanded(true); });
   row->addWidget(button_);
 
-  box_ = new QWidget(this);
+  box_ = new PaintedPanel({.fill = palette().color(QPalette::Base), .outline = {}, .radius = 6}, this);
   box_->setObjectName(QStringLiteral("peerSearchBox"));
   box_->setFixedWidth(portrait ? kPortraitWidth : kWidth);
-  box_->setAttribute(Qt::WA_StyledBackground);
-  box_->setStyleSheet(QStringLiteral("#peerSearchBox{border-radius:6px;background:palette(base);}"));
   auto* inside = new QHBoxLayout(box_);
   inside->setContentsMargins(4, 2, 2, 2);
   inside->setSpacing(2);

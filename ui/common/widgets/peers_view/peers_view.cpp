@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/view_elements/painted_panel.h"
 #include "common/translate/translate.h"
 #include "common/widgets/peers_view/peer_card_view.h"
 #include "common/widgets/peers_view/shown_peers_model.h"
@@ -40,9 +41,10 @@ class EmptyFace : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor colour = palette().color(QPalette::WindowText);
-    colour.setAlphaF(0.5f);
-    QPen pen(colour, 2.5);
+    QColor half = palette().color(QPalette::WindowText);
+    half.setAlphaF(0.5f);
+    // Opaque, so the crossing strokes do not darken where they meet.
+    QPen pen(opaqueOver(half, palette().color(QPalette::Window)), 2.5);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawEllipse(QRectF(3, 3, 34, 34));

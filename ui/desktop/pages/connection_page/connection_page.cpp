@@ -21,6 +21,7 @@
 #include "common/url_links/connect_request.h"
 #include "common/view_elements/fit_text_label.h"
 #include "common/view_elements/line_icons.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/widgets/autocomplete/all_peers_loader.h"
 #include "common/widgets/autocomplete/autocomplete_peer_tile.h"
 #include "common/widgets/autocomplete/autocomplete_peers.h"
@@ -50,10 +51,14 @@ constexpr int kPanelWidth = 319;
 constexpr int kPanelMaxHeight = 200;
 constexpr int kHelpIconSize = 16;
 
+const QColor kOutline(0, 0, 0, 30);
+
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFrameShape(QFrame::HLine);
-  line->setStyleSheet(QStringLiteral("color: rgba(0,0,0,30);"));
+  QPalette colours = line->palette();
+  colours.setColor(QPalette::WindowText, opaqueOver(kOutline, colours.color(QPalette::Window)));
+  line->setPalette(colours);
   return line;
 }
 
@@ -76,10 +81,9 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* card = new QFrame(this);
+  auto* card = new PaintedPanel({.fill = {}, .outline = kOutline, .radius = 13}, this);
   card->setObjectName(QStringLiteral("connectionCard"));
   card->setFixedWidth(kCardWidth);
-  card->setStyleSheet(QStringLiteral("#connectionCard{border:1px solid rgba(0,0,0,30);border-radius:13px;}"));
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(22, 18, 22, 18);
   auto* titleRow = new QHBoxLayout;
@@ -158,11 +162,11 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
     column->addWidget(new OnlineStatusWidget(context, {}, systemOpenUrl(), this));
   }
 
-  panel_ = new QFrame(this);
+  panel_ = new PaintedPanel({.fill = QColor(Qt::white), .outline = QColor(0, 0, 0, 40), .radius = 5}, this);
   panel_->setObjectName(QStringLiteral("suggestions"));
-  panel_->setStyleSheet(QStringLiteral("#suggestions{background:white;border-radius:5px;border:1px solid rgba(0,0,0,40);}"));
   auto* panelLayout = new QVBoxLayout(panel_);
-  panelLayout->setContentsMargins(0, 0, 0, 0);
+  // The list stays inside the outline.
+  panelLayout->setContentsMargins(1, 1, 1, 1);
   panelList_ = new QScrollArea(panel_);
   panelList_->setWidgetResizable(true);
   panelList_->setFrameShape(QFrame::NoFrame);

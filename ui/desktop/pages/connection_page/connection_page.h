@@ -6,7 +6,6 @@
 
 #include "models/peer_model/peer.h"
 
-class QFrame;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -66,7 +65,7 @@ class ConnectionPage : public QWidget {
   std::unique_ptr<ConnectionPageState> state_;
   QLineEdit* idField_ = nullptr;
   QToolButton* optionsButton_ = nullptr;
-  QFrame* panel_ = nullptr;
+  QWidget* panel_ = nullptr;
   QScrollArea* panelList_ = nullptr;
   QList<Peer> shown_;
   PeerTabPage* peerTabPage_ = nullptr;

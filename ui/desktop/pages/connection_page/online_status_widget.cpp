@@ -24,13 +24,28 @@ namespace {
 
 auto logger() { return vqx::log::get("App::connection_page"); }
 
-QPushButton* link(const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton{border:none;text-decoration:underline;padding:0;}"));
-  return button;
-}
+// A button that is only its underlined text, without the style's bevel or padding.
+class TextLink : public QPushButton {
+ public:
+  TextLink(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+  }
+  QSize sizeHint() const override { return fontMetrics().size(Qt::TextSingleLine, text()); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+  }
+};
+
+QPushButton* link(const QString& text, QWidget* parent) { return new TextLink(text, parent); }
 
 // The 8 × 8 status dot with slightly rounded corners.
 class StatusDot : public QWidget {

@@ -16,6 +16,7 @@
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
 #include "common/view_elements/logo.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/view_elements/powered_by.h"
 #include "common/view_elements/preset_password_warning.h"
 #include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
@@ -65,7 +66,9 @@ QLineEdit* boardText(QWidget* parent, const QString& name) {
   font.setPixelSize(20);
   font.setWeight(QFont::Medium);
   text->setFont(font);
-  text->setStyleSheet(QStringLiteral("background:transparent;"));
+  QPalette colours = text->palette();
+  colours.setColor(QPalette::Base, Qt::transparent);
+  text->setPalette(colours);
   return text;
 }
 
@@ -73,9 +76,8 @@ QWidget* accentBoard(QWidget* content, QWidget* parent) {
   auto* board = new QWidget(parent);
   auto* row = new QHBoxLayout(board);
   row->setContentsMargins(16, 8, 12, 8);
-  auto* bar = new QFrame(board);
+  auto* bar = new PaintedPanel({.fill = QColor(0x00, 0x74, 0x59), .outline = {}, .radius = 0}, board);
   bar->setFixedWidth(2);
-  bar->setStyleSheet(QStringLiteral("background:#007459;"));
   row->addWidget(bar);
   row->addWidget(content, 1);
   return board;
@@ -99,9 +101,8 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
   row->setSpacing(0);
   row->addWidget(buildLeftPane());
   if (!incomingOnly_) {
-    auto* divider = new QFrame(this);
+    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, this);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(0,0,0,30);"));
     row->addWidget(divider);
     connectionPage_ = new ConnectionPage(context, this);
     row->addWidget(connectionPage_, 1);
@@ -230,12 +231,19 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   row->addWidget(passwordText_, 1);
   auto* icon = new QLabel(QStringLiteral("↻"), content);
   icon->setToolTip(translate(QStringLiteral("Refresh Password")));
-  icon->setStyleSheet(QStringLiteral("color:#DDDDDD;font-size:16px;"));
+  QFont iconFont = icon->font();
+  iconFont.setPixelSize(16);
+  icon->setFont(iconFont);
+  const auto tint = [icon](bool hovered) {
+    QPalette colours = icon->palette();
+    colours.setColor(QPalette::WindowText, hovered ? QColor(0x00, 0x00, 0x00) : QColor(0xDD, 0xDD, 0xDD));
+    icon->setPalette(colours);
+  };
+  tint(false);
   bridge::MarovaneImpl* core = &context_.platformFFI().ffiBind();
   auto* refresh = new AnimatedRotationWidget(
       icon, [core] { bridge::runLogged(core->mainUpdateTemporaryPassword(), "main_update_temporary_password"); },
-      [icon](bool hovered) { icon->setStyleSheet(QStringLiteral("color:%1;font-size:16px;").arg(hovered ? QStringLiteral("#000000") : QStringLiteral("#DDDDDD"))); },
-      content);
+      tint, content);
   refresh->setObjectName(QStringLiteral("refreshPassword"));
   refresh->setAccessibleName(translate(QStringLiteral("Refresh Password")));
   refreshButton_ = refresh;

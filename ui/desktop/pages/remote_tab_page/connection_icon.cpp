@@ -1,9 +1,9 @@
 #include "desktop/pages/remote_tab_page/connection_icon.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <map>
+
+#include "base/svg_image.h"
 
 namespace marovane::ui {
 
@@ -45,14 +45,7 @@ QPixmap connectionIcon(const QString& assetPath, int size, qreal devicePixelRati
   auto it = pictures().find(assetPath);
   if (it == pictures().end()) return {};
   const int side = qRound(size * devicePixelRatio);
-  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QSvgRenderer renderer(it->second.toUtf8());
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter);
-  painter.end();
-  QPixmap pixmap = QPixmap::fromImage(image);
+  QPixmap pixmap = QPixmap::fromImage(svgImage(it->second.toUtf8(), QSize(side, side)));
   pixmap.setDevicePixelRatio(devicePixelRatio);
   return pixmap;
 }
@@ -62,17 +55,8 @@ QIcon desktopWindowsIcon(bool filled) {
                                 : QStringLiteral(R"(<path fill-rule="evenodd" d="M2 4h20v13H2zm2 2v9h16V6z"/>)");
   const QString svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") + screen +
                       QStringLiteral(R"(<path d="M8 19h8v2H8z"/></svg>)");
-  QSvgRenderer renderer(svg.toUtf8());
   QIcon icon;
-  for (int side : {18, 36}) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    painter.end();
-    icon.addPixmap(QPixmap::fromImage(image));
-  }
+  for (int side : {18, 36}) icon.addPixmap(QPixmap::fromImage(svgImage(svg.toUtf8(), QSize(side, side))));
   return icon;
 }
 

@@ -2,8 +2,9 @@
 
 #include <QPainter>
 #include <QWidget>
-#include <QSvgRenderer>
 #include <map>
+
+#include "base/svg_image.h"
 
 namespace marovane::ui {
 
@@ -68,11 +69,9 @@ QPixmap toolbarIcon(const QString& assetPath, const QColor& color, int size, qre
   auto it = pictures().find(assetPath);
   if (it == pictures().end()) return {};
   const int side = qRound(size * devicePixelRatio);
-  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QSvgRenderer renderer(it->second.toUtf8());
+  QImage image = svgImage(it->second.toUtf8(), QSize(side, side));
+  if (image.isNull()) return {};
   QPainter painter(&image);
-  renderer.render(&painter);
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(image.rect(), color);
   painter.end();

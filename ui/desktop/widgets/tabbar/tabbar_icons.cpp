@@ -1,9 +1,12 @@
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
-#include <QSvgRenderer>
+#include <functional>
+#include <iterator>
 
+#include "base/svg_image.h"
 #include "common/view_elements/app_assets.h"
 
 namespace marovane::ui::tabbar_icons {
@@ -11,20 +14,12 @@ namespace marovane::ui::tabbar_icons {
 namespace {
 
 // 24 × 24 outlines; %1 is the tint.
-const char* const kHouseFilled =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="%1" d="M12 3 2.5 11.2l1.3 1.5L5 11.7V20a1 1 0 0 0 1 1h4.5v-6h3v6H18a1 1 0 0 0 1-1v-8.3l1.2 1 1.3-1.5z"/></svg>)";
-const char* const kHouseOutlined =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round" d="M3.5 11.5 12 4l8.5 7.5M6 10v10h4.5v-6h3v6H18V10"/></svg>)";
 const char* const kWrenchFilled =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="%1" d="M21.7 6.3a6 6 0 0 1-8 7.4l-7.5 7.5a2.1 2.1 0 0 1-3-3l7.5-7.5a6 6 0 0 1 7.4-8L14.5 6.3l.7 2.5 2.5.7z"/></svg>)";
 const char* const kWrenchOutlined =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round" d="M21 7a5.5 5.5 0 0 1-7.3 5.8L6 20.4A1.9 1.9 0 0 1 3.6 18l7.6-7.7A5.5 5.5 0 0 1 17 3l-2.9 2.9.6 2.4 2.4.6z"/></svg>)";
-const char* const kSettings =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="%1" stroke-width="2"><circle cx="12" cy="12" r="3.2"/><path d="M12 2.5v3M12 18.5v3M2.5 12h3M18.5 12h3M5.3 5.3l2.1 2.1M16.6 16.6l2.1 2.1M5.3 18.7l2.1-2.1M16.6 7.4l2.1-2.1"/><circle cx="12" cy="12" r="6.5"/></g></svg>)";
 const char* const kClose =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path stroke="%1" stroke-width="2.2" stroke-linecap="round" d="m6.5 6.5 11 11m0-11-11 11"/></svg>)";
-const char* const kDropDown =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="%1" d="m5 8.5 7 7 7-7z"/></svg>)";
 const char* const kAdd =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path stroke="%1" stroke-width="2.4" stroke-linecap="round" d="M12 4v16M4 12h16"/></svg>)";
 const char* const kMouse =
@@ -39,30 +34,98 @@ const char* const kForwardSharp =
 const char* const kForwardOutlined =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round" stroke-linecap="round" d="M4.5 12h14M13 6l6 6-6 6"/></svg>)";
 
+constexpr int kIconSizes[] = {12, 18, 24, 36, 48};
+
 QIcon render(const char* svg, const QColor& color) {
   const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
-  QSvgRenderer renderer(data);
   QIcon icon;
-  for (int size : {12, 18, 24, 36, 48}) {
+  for (int size : kIconSizes) {
     QImage image = iconCanvas(QSize(size, size));
     QPainter painter(&image);
     painter.setOpacity(color.alphaF());
-    renderer.render(&painter);
+    painter.drawImage(0, 0, svgImage(data, QSize(size, size)));
     painter.end();
     icon.addPixmap(paintedPixmap(image));
   }
   return icon;
 }
 
+// The home and settings tabs' icons and the tab list's arrow, which the main window makes for its
+// first frame, are drawn
+// here rather than from SVG, so that start-up does not load the SVG library for them. `draw`
+// paints on the 24 × 24 grid in the opaque tint.
+QIcon drawn(const std::function<void(QPainter&, const QColor&)>& draw, const QColor& color) {
+  QColor opaque = color;
+  opaque.setAlphaF(1.0f);
+  QIcon icon;
+  for (int size : kIconSizes) {
+    QImage image = iconCanvas(QSize(size, size));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(color.alphaF());
+    painter.scale(size / 24.0, size / 24.0);
+    draw(painter, opaque);
+    painter.end();
+    icon.addPixmap(paintedPixmap(image));
+  }
+  return icon;
+}
+
+void drawHouseFilled(QPainter& painter, const QColor& tint) {
+  QPainterPath house;
+  house.moveTo(12, 3);
+  house.lineTo(2.5, 11.2);
+  house.lineTo(3.8, 12.7);
+  house.lineTo(5, 11.7);
+  house.lineTo(5, 20);
+  house.arcTo(QRectF(5, 19, 2, 2), 180, 90);
+  house.lineTo(10.5, 21);
+  house.lineTo(10.5, 15);
+  house.lineTo(13.5, 15);
+  house.lineTo(13.5, 21);
+  house.lineTo(18, 21);
+  house.arcTo(QRectF(17, 19, 2, 2), 270, 90);
+  house.lineTo(19, 11.7);
+  house.lineTo(20.2, 12.7);
+  house.lineTo(21.5, 11.2);
+  house.closeSubpath();
+  painter.fillPath(house, tint);
+}
+
+void drawHouseOutlined(QPainter& painter, const QColor& tint) {
+  painter.setPen(QPen(tint, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF({{3.5, 11.5}, {12, 4}, {20.5, 11.5}}));
+  painter.drawPolyline(
+      QPolygonF({{6, 10}, {6, 20}, {10.5, 20}, {10.5, 14}, {13.5, 14}, {13.5, 20}, {18, 20}, {18, 10}}));
+}
+
+void drawDropDown(QPainter& painter, const QColor& tint) {
+  QPainterPath arrow;
+  arrow.addPolygon(QPolygonF({{5, 8.5}, {12, 15.5}, {19, 8.5}}));
+  arrow.closeSubpath();
+  painter.fillPath(arrow, tint);
+}
+
+void drawSettings(QPainter& painter, const QColor& tint) {
+  painter.setPen(QPen(tint, 2, Qt::SolidLine, Qt::FlatCap));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+  painter.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+  const QLineF spokes[] = {{12, 2.5, 12, 5.5},     {12, 18.5, 12, 21.5},   {2.5, 12, 5.5, 12},
+                           {18.5, 12, 21.5, 12},   {5.3, 5.3, 7.4, 7.4},   {16.6, 16.6, 18.7, 18.7},
+                           {5.3, 18.7, 7.4, 16.6}, {16.6, 7.4, 18.7, 5.3}};
+  painter.drawLines(spokes, static_cast<int>(std::size(spokes)));
+}
+
 }  // namespace
 
-QIcon houseFilled(const QColor& color) { return render(kHouseFilled, color); }
-QIcon houseOutlined(const QColor& color) { return render(kHouseOutlined, color); }
+QIcon houseFilled(const QColor& color) { return drawn(drawHouseFilled, color); }
+QIcon houseOutlined(const QColor& color) { return drawn(drawHouseOutlined, color); }
 QIcon wrenchFilled(const QColor& color) { return render(kWrenchFilled, color); }
 QIcon wrenchOutlined(const QColor& color) { return render(kWrenchOutlined, color); }
-QIcon settings(const QColor& color) { return render(kSettings, color); }
+QIcon settings(const QColor& color) { return drawn(drawSettings, color); }
 QIcon close(const QColor& color) { return render(kClose, color); }
-QIcon dropDown(const QColor& color) { return render(kDropDown, color); }
+QIcon dropDown(const QColor& color) { return drawn(drawDropDown, color); }
 QIcon add(const QColor& color) { return render(kAdd, color); }
 QIcon mouse(const QColor& color) { return render(kMouse, color); }
 QIcon terminalFilled(const QColor& color) { return render(kTerminalFilled, color); }

@@ -93,6 +93,12 @@ TEST_F(RotatingFile, StartsAFreshFileWithTheFirstLineOfANewLocalDay) {
 
 TEST_F(RotatingFile, KeepsOnlyTheNewestRotatedFilesAndNamesClashesApart) {
   fs::create_directories(dir_);
+  // Names of the shape kept apart from their look-alikes: a clash number too large to read, a
+  // stamp cut short, a letter in a stamp, no ".log", an empty clash.
+  const std::vector<std::string> strangers = {"service_r2024-11-01_00-00-00_99999999999999999999999.log",
+                                              "service_r2024-11-01_00-00.log", "service_r2024-11-0x_00-00-00.log",
+                                              "service_r2024-11-01_00-00-00", "service_r2024-11-01_00-00-00_.log"};
+  for (const std::string& old : strangers) std::ofstream(dir_ / old) << "not ours\n";
   for (const char* old : {"service_r2024-12-01_00-00-00.log", "service_r2024-12-02_00-00-00.log",
                           "service_r2024-12-02_00-00-00_1.log", "other_r2020-01-01_00-00-00.log", "notes.txt"}) {
     std::ofstream(dir_ / old) << "old\n";
@@ -100,9 +106,12 @@ TEST_F(RotatingFile, KeepsOnlyTheNewestRotatedFilesAndNamesClashesApart) {
   const auto t0 = local(2025, 1, 31, 10, 0, 0);
   auto sink = open(10, 3, t0);
   for (int i = 0; i < 4; ++i) write(*sink, t0, "line " + std::to_string(i));  // three rotations in one second
-  EXPECT_EQ(names(), (std::vector<std::string>{"notes.txt", "other_r2020-01-01_00-00-00.log",
-                                               "service_r2025-01-31_10-00-00.log", "service_r2025-01-31_10-00-00_1.log",
-                                               "service_r2025-01-31_10-00-00_2.log", "service_rCURRENT.log"}));
+  std::vector<std::string> kept = {"notes.txt", "other_r2020-01-01_00-00-00.log",
+                                    "service_r2025-01-31_10-00-00.log", "service_r2025-01-31_10-00-00_1.log",
+                                    "service_r2025-01-31_10-00-00_2.log", "service_rCURRENT.log"};
+  kept.insert(kept.end(), strangers.begin(), strangers.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names(), kept);
   EXPECT_NE(read("service_r2025-01-31_10-00-00.log").find("line 0"), std::string::npos);
   EXPECT_NE(read("service_r2025-01-31_10-00-00_2.log").find("line 2"), std::string::npos);
 }
