@@ -14,21 +14,26 @@ QColor opaqueOver(const QColor& top, const QColor& over) {
 
 PaintedPanel::PaintedPanel(Look look, QWidget* parent) : QWidget(parent), look_(std::move(look)) {}
 
+QColor PaintedPanel::shown(const Colour& colour) const {
+  const QColor* fixed = std::get_if<QColor>(&colour);
+  const QColor top = fixed != nullptr ? *fixed : palette().color(std::get<QPalette::ColorRole>(colour));
+  return opaqueOver(top, palette().color(QPalette::Window));
+}
+
 void PaintedPanel::paintEvent(QPaintEvent*) {
-  const QColor window = palette().color(QPalette::Window);
   QPainter painter(this);
   if (look_.radius <= 0 && !look_.outline) {
-    if (look_.fill) painter.fillRect(rect(), opaqueOver(*look_.fill, window));
+    if (look_.fill) painter.fillRect(rect(), shown(*look_.fill));
     return;
   }
   painter.setRenderHint(QPainter::Antialiasing);
   if (look_.outline) {
-    painter.setPen(QPen(opaqueOver(*look_.outline, window), 1));
+    painter.setPen(QPen(shown(*look_.outline), 1));
   } else {
     painter.setPen(Qt::NoPen);
   }
   if (look_.fill) {
-    painter.setBrush(opaqueOver(*look_.fill, window));
+    painter.setBrush(shown(*look_.fill));
   } else {
     painter.setBrush(Qt::NoBrush);
   }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QWidget>
 #include <optional>
+#include <variant>
 
 namespace marovane::ui {
 
@@ -10,15 +12,19 @@ namespace marovane::ui {
 QColor opaqueOver(const QColor& top, const QColor& over);
 
 // A rectangle with an optional fill and an optional one-pixel outline, its corners rounded by
-// `radius`. Translucent colours are drawn as they show over the panel's window colour. A style
-// sheet for the same look would bring the style-sheet engine into the window that shows it,
-// and a translucent colour over a tall area makes the raster engine start threads to blend it.
+// `radius`. Colours are read when the panel paints, so they follow a change of theme, and
+// translucent ones are drawn as they show over the panel's window colour. A style sheet for the
+// same look would bring the style-sheet engine into the window that shows it, and a translucent
+// colour over a tall area makes the raster engine start threads to blend it.
 class PaintedPanel : public QWidget {
   Q_OBJECT
  public:
+  // A fixed colour, or a colour of the panel's palette.
+  using Colour = std::variant<QColor, QPalette::ColorRole>;
+
   struct Look {
-    std::optional<QColor> fill;
-    std::optional<QColor> outline;
+    std::optional<Colour> fill;
+    std::optional<Colour> outline;
     qreal radius = 0;
   };
 
@@ -30,6 +36,8 @@ class PaintedPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QColor shown(const Colour& colour) const;
+
   Look look_;
 };
 

@@ -35,7 +35,7 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   connect(button_, &HoverAction::clicked, this, [this] { setExpanded(true); });
   row->addWidget(button_);
 
-  box_ = new PaintedPanel({.fill = palette().color(QPalette::Base), .outline = {}, .radius = 6}, this);
+  box_ = new PaintedPanel({.fill = QPalette::Base, .outline = {}, .radius = 6}, this);
   box_->setObjectName(QStringLiteral("peerSearchBox"));
   box_->setFixedWidth(portrait ? kPortraitWidth : kWidth);
   auto* inside = new QHBoxLayout(box_);

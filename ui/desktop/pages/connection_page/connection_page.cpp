@@ -53,12 +53,9 @@ constexpr int kHelpIconSize = 16;
 
 const QColor kOutline(0, 0, 0, 30);
 
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  QPalette colours = line->palette();
-  colours.setColor(QPalette::WindowText, opaqueOver(kOutline, colours.color(QPalette::Window)));
-  line->setPalette(colours);
+QWidget* divider(QWidget* parent) {
+  auto* line = new PaintedPanel({.fill = kOutline, .outline = {}, .radius = 0}, parent);
+  line->setFixedHeight(1);
   return line;
 }
 
