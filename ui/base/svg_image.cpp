@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <atomic>
+
+#include "log/log.h"
 
 namespace marovane::ui {
 
@@ -16,7 +19,14 @@ QImage svgImage(const QByteArray& svg, QSize pixels) {
   reader.setAutoDetectImageFormat(false);
   reader.setScaledSize(pixels);
   QImage image = reader.read();
-  if (image.isNull()) return {};
+  if (image.isNull()) {
+    // Without the plug-in every SVG drawing is blank: say so once, not at each icon.
+    static std::atomic<bool> told{false};
+    if (reader.error() == QImageReader::UnsupportedFormatError && !told.exchange(true)) {
+      vqx::log::get("App::svg")->error("SVG drawings cannot be read: Qt's SVG image-format plug-in is missing");
+    }
+    return {};
+  }
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

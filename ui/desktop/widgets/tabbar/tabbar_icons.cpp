@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 
 #include "base/svg_image.h"
@@ -36,58 +37,50 @@ const char* const kForwardOutlined =
 
 constexpr int kIconSizes[] = {12, 18, 24, 36, 48};
 
-QIcon render(const char* svg, const QColor& color) {
-  const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
+// An icon with one pixmap for each size icons are shown at, `paint` drawing each at `opacity`.
+QIcon iconAtSizes(qreal opacity, const std::function<void(QPainter&, int size)>& paint) {
   QIcon icon;
   for (int size : kIconSizes) {
     QImage image = iconCanvas(QSize(size, size));
     QPainter painter(&image);
-    painter.setOpacity(color.alphaF());
-    painter.drawImage(0, 0, svgImage(data, QSize(size, size)));
+    painter.setOpacity(opacity);
+    paint(painter, size);
     painter.end();
     icon.addPixmap(paintedPixmap(image));
   }
   return icon;
+}
+
+QIcon render(const char* svg, const QColor& color) {
+  const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
+  return iconAtSizes(color.alphaF(),
+                     [&data](QPainter& painter, int size) { painter.drawImage(0, 0, svgImage(data, QSize(size, size))); });
 }
 
 // The home and settings tabs' icons and the tab list's arrow, which the main window makes for its
-// first frame, are drawn
-// here rather than from SVG, so that start-up does not load the SVG library for them. `draw`
-// paints on the 24 × 24 grid in the opaque tint.
+// first frame, are drawn here rather than from SVG, so that start-up does not load the SVG
+// library for them. `draw` paints on the 24 × 24 grid in the opaque tint.
 QIcon drawn(const std::function<void(QPainter&, const QColor&)>& draw, const QColor& color) {
   QColor opaque = color;
   opaque.setAlphaF(1.0f);
-  QIcon icon;
-  for (int size : kIconSizes) {
-    QImage image = iconCanvas(QSize(size, size));
-    QPainter painter(&image);
+  return iconAtSizes(color.alphaF(), [&](QPainter& painter, int size) {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(color.alphaF());
     painter.scale(size / 24.0, size / 24.0);
     draw(painter, opaque);
-    painter.end();
-    icon.addPixmap(paintedPixmap(image));
-  }
-  return icon;
+  });
 }
 
 void drawHouseFilled(QPainter& painter, const QColor& tint) {
-  QPainterPath house;
-  house.moveTo(12, 3);
-  house.lineTo(2.5, 11.2);
-  house.lineTo(3.8, 12.7);
-  house.lineTo(5, 11.7);
-  house.lineTo(5, 20);
+  // The roof and the left wall, the floor with the door, the right wall; the lower corners round.
+  const auto lines = [](QPainterPath& path, std::initializer_list<QPointF> points) {
+    for (const QPointF& point : points) path.lineTo(point);
+  };
+  QPainterPath house(QPointF(12, 3));
+  lines(house, {{2.5, 11.2}, {3.8, 12.7}, {5, 11.7}, {5, 20}});
   house.arcTo(QRectF(5, 19, 2, 2), 180, 90);
-  house.lineTo(10.5, 21);
-  house.lineTo(10.5, 15);
-  house.lineTo(13.5, 15);
-  house.lineTo(13.5, 21);
-  house.lineTo(18, 21);
+  lines(house, {{10.5, 21}, {10.5, 15}, {13.5, 15}, {13.5, 21}, {18, 21}});
   house.arcTo(QRectF(17, 19, 2, 2), 270, 90);
-  house.lineTo(19, 11.7);
-  house.lineTo(20.2, 12.7);
-  house.lineTo(21.5, 11.2);
+  lines(house, {{19, 11.7}, {20.2, 12.7}, {21.5, 11.2}});
   house.closeSubpath();
   painter.fillPath(house, tint);
 }
