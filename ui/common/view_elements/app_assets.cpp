@@ -74,13 +74,8 @@ std::optional<SvgColorFilter> svgColor(const std::optional<QColor>& color) {
 QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColorFilter>& filter) {
   if (size.isEmpty()) return {};
   const qreal ratio = screenRatio();
-  const QImage drawn = svgImage(svg, size * ratio);
-  if (drawn.isNull()) return {};
-  QImage image = iconCanvas(size * ratio);
-  {
-    QPainter painter(&image);
-    painter.drawImage(0, 0, drawn);
-  }
+  QImage image = svgImage(svg, size * ratio);
+  if (image.isNull()) return {};
   if (filter) filter->apply(image);
   image.setDevicePixelRatio(ratio);
   return paintedPixmap(image);

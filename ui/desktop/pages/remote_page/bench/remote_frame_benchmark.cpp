@@ -2,8 +2,8 @@
 // (its size asked, the core's bytes viewed in place, the one copy into the session's image on a
 // thread of the pool, the frame given back) and the image drawn at scale 1 onto a surface in the
 // window's backing-store format. Goal: each within 1.2 times BM_Memcpy; the item and the memcpy
-// count the CPU of every thread of the process, and both copy a slot another thread just filled,
-// as the core's peer fills it. The whole remote view (BM_ImagePaint) paints
+// are timed on the wall clock, and both copy a slot another thread just filled, as the core's
+// peer fills it. The whole remote view (BM_ImagePaint) paints
 // the frame at 100 % and 50 % of its size; goal: within 1.2 times one raw drawImage of the same
 // frame (BM_RawDrawImage). The whole camera view (BM_CameraImagePaint) does the same through a
 // camera page's session; goal: within 1.2 times BM_RawDrawImage.
@@ -293,7 +293,7 @@ void BM_RawDrawImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 
-// The CPU of every thread of the process: the item's copy runs on a thread of the pool.
+// On the wall clock: the item's copy runs on a thread of the pool while the UI thread waits.
 BENCHMARK(BM_Memcpy)->UseRealTime();
 BENCHMARK(BM_RgbaItemToImage)->UseRealTime();
 BENCHMARK(BM_PaintScaleOne);
