@@ -1,6 +1,7 @@
 #include "marovane_app.h"
 
 #include <QJsonDocument>
+#include <QTimer>
 
 #include "common/window_context/window_context.h"
 #include "host_platform.h"
@@ -30,6 +31,10 @@ bool MarovaneApp::applicationShouldOpenUntitledFile() {
   return true;
 }
 
+void MarovaneApp::quit() {
+  QTimer::singleShot(0, this, [this] { platform_.terminate(); });
+}
+
 marovane::ui::UiWindow* MarovaneApp::start(const QStringList& args) {
   // The core starts first, once, before any window of the UI exists.
   if (!coreStarted_) {
@@ -55,7 +60,7 @@ marovane::ui::UiWindow* MarovaneApp::launch(const QStringList& args) {
 
 void MarovaneApp::equip(marovane::ui::UiWindow& window, bool isMainWindow) {
   auto& entry = equipped_[&window];
-  auto* channel = new HostChannel(HostServices{platform_, *relativeMouse_, workAreas_}, window.widget(),
+  auto* channel = new HostChannel(HostServices{platform_, *relativeMouse_, workAreas_, [this] { quit(); }}, window.widget(),
                                   window.context().uiMessenger(), &window);
   channel->serve(window.context().hostMessenger());
   entry.second = channel;

@@ -42,6 +42,10 @@ class MarovaneApp : public QObject {
   // The multi-window plug-in that every window of this process shares.
   marovane::ui::InProcessMultiWindowHost& multiWindowHost() { return *multiWindowHost_; }
 
+  // The app's own quit, as the UI's "terminate" asks for it: the process ends on a later turn
+  // of the event loop, never inside the caller's stack.
+  void quit();
+
   // Launch state of the application object: the reopen request reaches the core only after it.
   void finishLaunching() { launched_ = true; }
   bool applicationShouldOpenUntitledFile();

@@ -58,18 +58,18 @@ void saveShownWindows(QObject* app, const QString& dir, QWidget* mainWindow, boo
 }
 
 // The first look: the main window, then its settings tab.
-void snapshotMainAndSettings(marovane::ui::UiWindow* window, const QString& dir) {
+void snapshotMainAndSettings(marovane::app::MarovaneApp& marovane, marovane::ui::UiWindow* window, const QString& dir) {
   auto grab = [window](const QString& path) {
     QWidget* widget = window->widget();
     QGuiApplication::primaryScreen()->grabWindow(0).save(path + QStringLiteral("_screen.png"));
     widget->grab().save(path + QStringLiteral(".png"));
   };
-  QTimer::singleShot(kSettleMs, [window, dir, grab] {
+  QTimer::singleShot(kSettleMs, [&marovane, window, dir, grab] {
     grab(dir + QStringLiteral("/main"));
     if (auto* page = window->widget()->findChild<marovane::ui::DesktopTabPage*>()) page->settingsButton()->click();
-    QTimer::singleShot(800, [dir, grab] {
+    QTimer::singleShot(800, [&marovane, dir, grab] {
       grab(dir + QStringLiteral("/settings"));
-      QCoreApplication::exit(0);
+      marovane.quit();
     });
   });
 }
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   update_steps::UrlPrinter urlPrinter(printLine);
   marovane::ui::UiWindow* window = marovane.start(arguments.launchArguments);
   if (arguments.steps.empty() && arguments.launchArguments.isEmpty()) {
-    snapshotMainAndSettings(window, dir);
+    snapshotMainAndSettings(marovane, window, dir);
     return app.exec();
   }
 
@@ -124,8 +124,9 @@ int main(int argc, char** argv) {
     if (peerTab && window != nullptr && window->widget()->isVisible()) {
       window->widget()->grab().save(dir + QStringLiteral("/peers.png"));
     }
-    // The app goes on running meanwhile: its windows, sessions and tunnels stay usable.
-    QTimer::singleShot(holdMs, [] { QCoreApplication::exit(0); });
+    // The app goes on running meanwhile: its windows, sessions and tunnels stay usable. The run
+    // ends through the app's own quit, as a user's does.
+    QTimer::singleShot(holdMs, &marovane, [&marovane] { marovane.quit(); });
   };
   auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
   whenSettled(&marovane, kSettleMs, [driver, window, launched] {
