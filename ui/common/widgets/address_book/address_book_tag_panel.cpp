@@ -116,6 +116,12 @@ AddressBookTagPanel::AddressBookTagPanel(Setup setup, QWidget* parent) : QFrame(
   permissionRow->setSpacing(4);
   column_->addWidget(permissions_);
 
+  // The selector is made once and follows the books itself: it is never rebuilt here, since a
+  // choice in it changes the current book, which rebuilds this panel while the choice still runs.
+  if (setup_.bookSelector) {
+    selector_ = setup_.bookSelector(this);
+    if (selector_ != nullptr) column_->insertWidget(0, selector_);
+  }
   rebuild();
 }
 
@@ -128,12 +134,6 @@ bool AddressBookTagPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void AddressBookTagPanel::rebuild() {
   const bool legacy = setup_.ab.legacyMode.value();
-  delete selector_;
-  selector_ = nullptr;
-  if (!legacy && setup_.bookSelector) {
-    selector_ = setup_.bookSelector(this);
-    if (selector_ != nullptr) column_->insertWidget(0, selector_);
-  }
   headerRow_->setContentsMargins(0, legacy ? kLegacyHeaderTop : 0, legacy ? kLegacyHeaderRight : 0, 0);
   rebuildChips();
   rebuildPermissions();
