@@ -65,8 +65,10 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--ab-start"_s, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s, u"--ab-call"_s, uR"({"op":"addressBookNames"})"_s},
        {{Kind::AbStart, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s}, {Kind::AbCall, uR"({"op":"addressBookNames"})"_s}},
        {}},
-      {{u"--update"_s, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s, u"--permissions"_s, u"--controls"_s},
-       {{Kind::Update, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s}, {Kind::Permissions, {}}, {Kind::Controls, {}}},
+      {{u"--update"_s, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s, u"--await-download"_s, u"--permissions"_s,
+        u"--controls"_s},
+       {{Kind::Update, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s}, {Kind::AwaitDownload, {}}, {Kind::Permissions, {}},
+        {Kind::Controls, {}}},
        {}},
       // The peer tab is chosen before the actions, wherever it is given.
       {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s, u"--tags-menu"_s},

@@ -40,6 +40,7 @@ constexpr std::array kOptions{
     StepOption{"--cards", SnapshotStep::Kind::Cards, 0},
     StepOption{"--update", SnapshotStep::Kind::Update, 1},
     StepOption{"--permissions", SnapshotStep::Kind::Permissions, 0},
+    StepOption{"--await-download", SnapshotStep::Kind::AwaitDownload, 0},
     StepOption{"--tags-menu", SnapshotStep::Kind::TagsMenu, 0},
     StepOption{"--card-menu", SnapshotStep::Kind::CardMenu, 1},
 };

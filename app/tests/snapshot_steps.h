@@ -29,8 +29,8 @@ struct SnapshotStep {
     // Opens the menu of a peer's card (argument: the peer's ID) in the shown tab and lists it.
     CardMenu,
     // Starts the main window's update from a download URL as the update card does; shows the
-    // permission assistant in the main window.
-    Update, Permissions,
+    // permission assistant in the main window; waits until the update's download has begun.
+    Update, Permissions, AwaitDownload,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps

@@ -147,6 +147,10 @@ void StepDriver::next() {
                      [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
+  if (step.kind == SnapshotStep::Kind::AwaitDownload) {
+    update_steps::awaitDownload(this, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
   if (step.kind == SnapshotStep::Kind::AddTunnel) {
     // The pause follows the tunnel's listening.
     runAddTunnelStep(app_, *parseTunnelSpec(step.argument), options_.print, [this](int exitCode) {
@@ -324,6 +328,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::FilePanes:
     case Kind::Send:
     case Kind::AddTunnel:
+    case Kind::AwaitDownload:
       break;  // run by next(), which waits for their end
     case Kind::Hold:
       break;  // the tool holds after rendering

@@ -1,15 +1,22 @@
 #include "update_steps.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QTimer>
+#include <QWidget>
 
 #include "common/orlena_permissions/orlena_permissions.h"
 #include "desktop/widgets/update_progress/update_flow.h"
+#include "desktop/widgets/update_progress/update_progress.h"
 #include "generated_bridge/bridge_result.h"
 #include "models/platform_model/platform_plugins.h"
 
 namespace update_steps {
 
 namespace {
+
+constexpr int kDownloadPollMs = 50;
+constexpr int kDownloadWaitMs = 10000;
 
 // The schemes pages open; every one of them is printed while the tool runs.
 const char* const kSchemes[] = {"http", "https", "file", "mailto", "x-apple.systempreferences"};
@@ -38,6 +45,24 @@ void startUpdate(marovane::ui::WindowContext& main, const QString& downloadUrl) 
 
 void showPermissions(marovane::ui::WindowContext& main) {
   marovane::bridge::runLogged(marovane::ui::showOrlenaPermissions(main), "showOrlenaPermissions");
+}
+
+void awaitDownload(QObject* parent, Print print, std::function<void(int exitCode)> done) {
+  auto* poll = new QTimer(parent);
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, parent, [poll, waited, print, done] {
+    *waited += kDownloadPollMs;
+    bool started = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      for (auto* progress : window->findChildren<marovane::ui::UpdateProgress*>()) started = started || progress->polling();
+    }
+    if (!started && *waited < kDownloadWaitMs) return;
+    poll->stop();
+    poll->deleteLater();
+    print(started ? QStringLiteral("download: started") : QStringLiteral("download: not started"));
+    done(started ? 0 : 1);
+  });
+  poll->start(kDownloadPollMs);
 }
 
 std::shared_ptr<marovane::ui::PlatformPlugins> printingPlugins(Print print) {
