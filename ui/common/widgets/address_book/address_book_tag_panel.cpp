@@ -119,8 +119,7 @@ AddressBookTagPanel::AddressBookTagPanel(Setup setup, QWidget* parent) : QFrame(
   // The selector is made once and follows the books itself: it is never rebuilt here, since a
   // choice in it changes the current book, which rebuilds this panel while the choice still runs.
   if (setup_.bookSelector) {
-    selector_ = setup_.bookSelector(this);
-    if (selector_ != nullptr) column_->insertWidget(0, selector_);
+    if (QWidget* selector = setup_.bookSelector(this)) column_->insertWidget(0, selector);
   }
   rebuild();
 }

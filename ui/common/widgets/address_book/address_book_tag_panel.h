@@ -77,7 +77,6 @@ class AddressBookTagPanel : public QFrame {
 
   Setup setup_;
   QVBoxLayout* column_ = nullptr;
-  QWidget* selector_ = nullptr;
   QWidget* header_ = nullptr;
   QHBoxLayout* headerRow_ = nullptr;
   MoreButton* menuButton_ = nullptr;

@@ -110,7 +110,7 @@ UpdateProgress::~UpdateProgress() {
   if (!env_.live()) return;
   PlatformFFI& ffi = env_.context->platformFFI();
   ffi.unregisterEventHandler(kUpdateMeEvent, kUpdateMeEvent);
-  if (!announced_ && !handedOn_) {
+  if (!announced_) {
     cancelWhenAnnounced();
     return;
   }

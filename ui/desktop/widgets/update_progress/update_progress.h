@@ -72,8 +72,9 @@ class UpdateProgress : public QWidget {
   int failedCount_ = 0;
   // The core answered the start: with the downloader's ID, or with why it did not start.
   bool announced_ = false;
-  // Cancel was pressed; the core was asked to cancel the downloader.
+  // The dialog's Cancel was pressed.
   bool cancelRequested_ = false;
+  // The core was asked to cancel the downloader (by this progress or by the Cancel button).
   bool cancelled_ = false;
   // The finished download went to the update's question: it is the installation's now.
   bool handedOn_ = false;
