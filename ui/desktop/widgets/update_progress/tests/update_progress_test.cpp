@@ -53,6 +53,8 @@ class UpdateProgressTest : public StandinTest {
   // The download dialog's progress once the core announced downloader "7"; the core itself is
   // kept from starting a download of its own.
   UpdateProgress* startDownload() {
+    // A call still on its way (the cancel of an earlier progress) must not take the answer below.
+    deliverReplies();
     queueAnswer("main_set_common", nullptr);
     dialogs->dismissAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
