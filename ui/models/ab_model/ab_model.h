@@ -53,11 +53,11 @@ class AbModel : public QObject {
   // The book named by the current name, else the dummy book.
   BaseAb& current() const;
 
-  ObservableText currentName;
-  ObservableText listPullError;
-  ObservableFlag legacyMode;
-  ObservableFlag sortTags;
-  ObservableFlag filterByIntersection;
+  ObservableText currentName{QString(), this};
+  ObservableText listPullError{QString(), this};
+  ObservableFlag legacyMode{false, this};
+  ObservableFlag sortTags{false, this};
+  ObservableFlag filterByIntersection{false, this};
   std::optional<QString> personalGuid() const { return personalGuid_; }
   int maxPeerOneAb() const { return maxPeerOneAb_; }
   bool listInitialized() const { return listInitialized_; }

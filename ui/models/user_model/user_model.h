@@ -44,13 +44,13 @@ class UserModel : public QObject {
   UserModel(PlatformFFI& ffi, const UiClock& clock, QObject* parent = nullptr);
 
   // The account user name: non-empty means logged in. A change clears `networkError`.
-  ObservableText userName;
-  ObservableText displayName;
-  ObservableText avatar;
+  ObservableText userName{QString(), this};
+  ObservableText displayName{QString(), this};
+  ObservableText avatar{QString(), this};
   // The text of the last failed current-user refresh.
-  ObservableText networkError;
+  ObservableText networkError{QString(), this};
   // The last refresh failed because the server answered with an "error".
-  ObservableFlag isServerError;
+  ObservableFlag isServerError{false, this};
 
   bool isLogin() const { return !userName.value().isEmpty(); }
   // The display name unless blank, else the user name.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "models/server_model/server_model.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -140,6 +141,8 @@ void ChatPage::fitInput() {
 }
 
 void ChatPage::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   readOnly_ = chatPageReadOnly(type_, model_, clients());
   inputBar_->setVisible(!readOnly_);
   while (QLayoutItem* item = messages_->takeAt(0)) {

@@ -35,6 +35,8 @@
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "utils/platform_channel/mv_platform_channel.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -109,7 +111,11 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
   }
   connect(state_.get(), &DesktopHomePageState::rebuildRequested, this, [this] { rebuildHelpCards(); });
   connect(state_->serviceStopped().get(), &ObservableFlag::changed, this, [this] { rebuildHelpCards(); });
-  connect(&context.stateGlobal(), &StateGlobal::changed, this, [this] { rebuildHelpCards(); });
+  // Of the window's state only the update URL decides a card: focus, service status and the
+  // connection count change often, and a rebuild would take the focus and a press from a card.
+  connect(&context.stateGlobal(), &StateGlobal::changed, this, [this] {
+    if (context_.stateGlobal().updateUrl() != cardsUpdateUrl_) rebuildHelpCards();
+  });
   connect(&globalModels(context).server, &ServerModel::changed, this, [this] { rebuildPasswordBoard(); });
   rebuildPasswordBoard();
   rebuildHelpCards();
@@ -271,6 +277,8 @@ bool DesktopHomePage::oneTimePassword() const {
 }
 
 void DesktopHomePage::rebuildPasswordBoard() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   ServerModel& server = globalModels(context_).server;
   if (idText_) idText_->setText(server.serverId().text());
   if (!passwordText_) return;
@@ -298,6 +306,8 @@ void DesktopHomePage::copyToClipboard(const QString& text) {
 }
 
 void DesktopHomePage::rebuildHelpCards() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   if (cardSlot_ == nullptr) return;
   if (helpCard_ != nullptr) {
     // Gone from the pane at once; deleted later, since its own button may be running this.
@@ -309,6 +319,7 @@ void DesktopHomePage::rebuildHelpCards() {
   }
   bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
   const Translator translate = translatorOf(context_);
+  cardsUpdateUrl_ = context_.stateGlobal().updateUrl();
   HelpCardFacts facts;
   facts.customClient = valueOrLog(core.isCustomClient(), false);
   facts.outgoingOnly = outgoingOnly_;
@@ -338,7 +349,8 @@ void DesktopHomePage::rebuildHelpCards() {
     case HelpCardKind::quit: {
       auto* quit = new QPushButton(translate(QStringLiteral("Quit")), content_);
       quit->setObjectName(QStringLiteral("quit"));
-      connect(quit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+      // The app's own quit: its windows go down in order before the process ends.
+      connect(quit, &QPushButton::clicked, this, [this] { bridge::runLogged(context_.platformChannel().terminate(), "terminate"); });
       helpCard_ = quit;
       cardSlot_->addWidget(quit, 0, Qt::AlignRight);
       return;

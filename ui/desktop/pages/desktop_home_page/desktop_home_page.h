@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -57,6 +58,8 @@ class DesktopHomePage : public QWidget {
   QWidget* editButton_ = nullptr;
   QVBoxLayout* cardSlot_ = nullptr;
   QWidget* helpCard_ = nullptr;
+  // The update URL the shown card was chosen with.
+  QString cardsUpdateUrl_;
 };
 
 }  // namespace marovane::ui

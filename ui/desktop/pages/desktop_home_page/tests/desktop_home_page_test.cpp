@@ -74,6 +74,31 @@ TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTh
   EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), nullptr);
 }
 
+// A card stays what it is while the window's focus, service status or connection count change:
+// its button keeps the keyboard focus, and a press that spans such a change is not lost. A new
+// update URL brings the update card.
+TEST_F(DesktopHomePageTest, ACardIsRebuiltOnlyWhenTheUpdateUrlChanges) {
+  start(R"({"installed": true, "installed_daemon": true, "update": {"version": "9.9.9"},
+            "macos_permissions": {"screen_recording": "denied"}})");
+  settleFor(0ms);
+  auto* configure = page->findChild<FixedWidthButton*>(u"cardButton"_s);
+  ASSERT_NE(configure, nullptr);
+  page->activateWindow();
+  configure->setFocus();
+  StateGlobal& state = context->stateGlobal();
+  state.setFocused(true);
+  state.setFocused(false);
+  state.setSvcStatus(SvcStatus::ready);
+  state.setVideoConnCount(1);
+  settleFor(1100ms);
+  EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), configure);
+  EXPECT_TRUE(configure->hasFocus());
+  state.setUpdateUrl(u"https://example.invalid/r/9.9.9.dmg"_s);
+  auto* update = page->findChild<FixedWidthButton*>(u"cardButton"_s);
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update->label(), u"Update"_s);
+}
+
 // In an installed program "Update" hands the update URL to the window's update handler.
 TEST_F(DesktopHomePageTest, UpdateOnTheUpdateCardHandsTheUpdateUrlToTheUpdateHandler) {
   start(R"({"installed": true, "installed_daemon": true, "update": {"version": "9.9.9"}})");
