@@ -149,8 +149,8 @@ TEST_F(HttpServiceTest, ACoreFailureOrABadReplyFailsTheRequest) {
   const std::pair<nlohmann::ordered_json, std::string> cases[] = {
       {nullptr, "The HTTP request failed"},
       {R"({"body":"x","headers":{},"status_code":"204"})",
-       "Failed to parse response.\n{\"body\":\"x\",\"headers\":{},\"status_code\":\"204\"}"},
-      {"  ", "Failed to parse response.\n  "},
+       "Failed to parse response.\nA reply of 45 bytes: status_code is not an integer"},
+      {"  ", "Failed to parse response.\nA reply of 2 bytes: no JSON (syntax error at byte 3)"},
   };
   for (const auto& [answer, error] : cases) {
     queueAnswer("main_http_request", nullptr);
