@@ -35,6 +35,7 @@
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 
 namespace marovane::ui {
 
@@ -466,6 +467,10 @@ void DesktopHomePage::rebuildHelpCards() {
 
 void DesktopHomePage::updateWindowSize() {
   if (!incomingOnly_ || content_ == nullptr) return;
+  // Another tab keeps the size it gave the window; Home gives the stored size back when it is
+  // selected again.
+  const auto* tabs = context_.services().find<DesktopTabController>();
+  if (tabs != nullptr && !isInHomePage(tabs)) return;
   // The column keeps its fixed width; a text that wraps there makes it taller, never wider.
   const int width = content_->minimumWidth();
   const int height = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
@@ -473,7 +478,10 @@ void DesktopHomePage::updateWindowSize() {
   if (size.isEmpty()) return;
   QWidget* top = window();
   if (top == this) return;
-  top->setFixedSize(size.width() + 2, size.height() + 38);
+  IncomingOnlyHomeSize& stored = imcomingOnlyHomeSize(context_);
+  if (stored.content == size && top->size() == getIncomingOnlyHomeSize(context_)) return;
+  stored.content = size;
+  top->setFixedSize(getIncomingOnlyHomeSize(context_));
 }
 
 }  // namespace marovane::ui

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
 #include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/screen/desktop_tab_page.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/button/fixed_width_button.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
@@ -32,12 +35,14 @@ using namespace Qt::StringLiterals;
 class DesktopHomePageTest : public StandinTest {
  protected:
   void TearDown() override {
+    tabs.reset();
     page.reset();
     context.reset();
     ::unsetenv("MAROVANE_STANDIN_CONFIG");
     StandinTest::TearDown();
   }
-  void start(const std::string& configuration) {
+  // A window on a core of this build configuration.
+  void startWindow(const std::string& configuration) {
     config.emplace();
     const std::string path = QString(config->path() + u"/standin.json"_s).toStdString();
     std::ofstream(path) << configuration;
@@ -46,6 +51,9 @@ class DesktopHomePageTest : public StandinTest {
     context = startedWindow(time.clock());
     ASSERT_TRUE(context);
     initGlobalFFI(*context);
+  }
+  void start(const std::string& configuration) {
+    startWindow(configuration);
     page = std::make_unique<DesktopHomePage>(*context);
     page->resize(1000, 700);
     page->show();
@@ -59,6 +67,7 @@ class DesktopHomePageTest : public StandinTest {
   std::optional<QTemporaryDir> config;
   std::unique_ptr<WindowContext> context;
   std::unique_ptr<DesktopHomePage> page;
+  std::unique_ptr<QWidget> tabs;  // a main window's root page
 };
 
 TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTheCardWithinASecond) {
@@ -131,6 +140,47 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
   page->idText()->setText(u"123 456 789"_s);
   QTest::mouseDClick(page->idText(), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"123 456 789"_s);
+}
+
+// An incoming-only window gives Settings its own resizable size, wherever Settings is opened
+// from; while Settings shows, the home page does not fit the window to itself, and back on Home
+// the window has the size fitted to the page, not the one it started with.
+TEST_F(DesktopHomePageTest, AnIncomingOnlyWindowOpensSettingsAtItsOwnSizeAndGoesBackToTheFittedHome) {
+  // With a card on the page, which refits the window whenever the cards are rebuilt.
+  startWindow(R"({"build-flags": {"incoming-only": true}, "core_error": "disk full"})");
+  auto* root = new DesktopTabPage(*context);
+  tabs = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(tabs.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(root);
+  tabs->show();
+  settleFor(400ms);
+  settleFor(400ms);
+  auto* home = qobject_cast<DesktopHomePage*>(root->controller().widget(u"Home"_s));
+  ASSERT_NE(home, nullptr);
+  const QSize homeSize = tabs->size();
+  EXPECT_EQ(homeSize.width(), 282);
+  EXPECT_EQ(tabs->minimumSize(), tabs->maximumSize()) << "fixed on Home";
+  ASSERT_NE(homeSize, QSize(282, 338)) << "the page's own height, not the size at start";
+
+  for (const char* opener : {"changePassword", "idBoardSettings"}) {
+    SCOPED_TRACE(opener);
+    auto* button = home->findChild<QToolButton*>(QString::fromUtf8(opener));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    settleFor(0ms);
+    EXPECT_EQ(root->controller().state().selected, 1);
+    EXPECT_EQ(tabs->size(), QSize(768, 600));
+    EXPECT_NE(tabs->minimumSize(), tabs->maximumSize()) << "resizable";
+    // Something the home page shows changes meanwhile.
+    Q_EMIT home->state().rebuildRequested();
+    settleFor(400ms);
+    EXPECT_EQ(tabs->size(), QSize(768, 600));
+    root->controller().jumpTo(0);
+    settleFor(400ms);
+    EXPECT_EQ(tabs->size(), homeSize);
+    EXPECT_EQ(tabs->minimumSize(), tabs->maximumSize());
+  }
 }
 
 }  // namespace
