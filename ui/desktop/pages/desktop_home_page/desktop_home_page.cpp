@@ -13,12 +13,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
 #include "common/view_elements/logo.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/powered_by.h"
 #include "common/view_elements/preset_password_warning.h"
+#include "common/view_elements/remote_block.h"
 #include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
 #include "common/widgets/toast.h"
 #include "common/window_context/window_context.h"
@@ -97,17 +99,31 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
   };
   state_->initState();
 
-  auto* row = new QHBoxLayout(this);
+  auto* rowHolder = new QWidget(this);
+  rowHolder->setObjectName(QStringLiteral("homeRow"));
+  auto* row = new QHBoxLayout(rowHolder);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(buildLeftPane());
   if (!incomingOnly_) {
-    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, this);
+    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, rowHolder);
     divider->setFixedWidth(1);
     row->addWidget(divider);
-    connectionPage_ = new ConnectionPage(context, this);
+    connectionPage_ = new ConnectionPage(context, rowHolder);
     row->addWidget(connectionPage_, 1);
   }
+  // A peer that controls this machine must not refresh its password, connect out from it or
+  // edit its peers: while its mouse moves here the page is dimmed and takes no input, unless
+  // remote changes are allowed.
+  bridge::MarovaneImpl* windowBridge = &core;
+  QPointer<DesktopHomePage> self(this);
+  remoteBlock_ = buildRemoteBlock(
+      state_->block(), rowHolder, true,
+      remoteMouseProbe(core, context.clock(), [windowBridge] { return canBeBlocked(*windowBridge); },
+                       [self] { return !self.isNull(); }));
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(remoteBlock_);
   connect(state_.get(), &DesktopHomePageState::rebuildRequested, this, [this] { rebuildHelpCards(); });
   connect(state_->serviceStopped().get(), &ObservableFlag::changed, this, [this] { rebuildHelpCards(); });
   connect(&context.stateGlobal(), &StateGlobal::changed, this, [this] { rebuildHelpCards(); });

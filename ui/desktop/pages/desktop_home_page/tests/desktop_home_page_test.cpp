@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -15,6 +17,8 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
+#include "common/view_elements/remote_block.h"
+#include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/desktop_home_page/home_page_state.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -61,6 +65,16 @@ class DesktopHomePageTest : public StandinTest {
   void settleFor(std::chrono::milliseconds by) {
     time.advance(by);
     for (int i = 0; i < 8; ++i) deliverReplies();
+  }
+
+  void setOption(const char* key, const char* value) {
+    auto done = settle(bridge.mainSetOption(QString::fromUtf8(key), QString::fromUtf8(value)));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  }
+  // A click as the window system delivers it, to whatever is on top at the control's middle.
+  static void clickThroughTheWindow(QWidget* control) {
+    QWidget* top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, control->rect().center()));
   }
 
   ManualClock time;
@@ -140,6 +154,57 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
   page->idText()->setText(u"123 456 789"_s);
   QTest::mouseDClick(page->idText(), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"123 456 789"_s);
+}
+
+// While a controlling peer moves this machine's mouse, and remote changes are not allowed (the
+// default), the page is dimmed and its controls hear nothing: no new password, no connection.
+TEST_F(DesktopHomePageTest, WhileAPeerMovesTheMouseThePageIsDimmedAndItsControlsDoNothing) {
+  struct Case {
+    const char* what;
+    const char* allowRemoteChanges;  // "allow-remote-config-modification"
+    bool blocked;
+  };
+  const Case cases[] = {{"remote changes not allowed", "", true}, {"remote changes allowed", "Y", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page.reset();
+    start(R"({"remote_mouse_input": true})");
+    setOption("allow-remote-config-modification", c.allowRemoteChanges);
+    settleFor(0ms);
+    QTest::keyClicks(page->connectionPage()->idField(), u"123456789"_s);
+    QWidget* refresh = page->findChild<QWidget*>(u"refreshPassword"_s);
+    auto* connect = page->findChild<QPushButton*>(u"connectButton"_s);
+    ASSERT_TRUE(refresh && connect && refresh->isVisible());
+    const QPoint inLeftPane = page->leftPane()->mapTo(page.get(), QPoint(100, page->leftPane()->height() - 20));
+    const int lightBefore = page->grab().toImage().pixelColor(inLeftPane).lightness();
+
+    // The pointer comes in: the core is asked whether the mouse moves from the remote side.
+    mvtest_reset();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(page->remoteBlock(), &enter);
+    ASSERT_TRUE(pumpUntil([] { return !journalCalls("main_get_option").empty(); }));
+    for (int i = 0; i < 8; ++i) deliverReplies();
+    settleFor(120ms);
+    if (c.blocked) {
+      ASSERT_TRUE(pumpUntil([&] { return page->state().block()->value(); }));
+    }
+    EXPECT_EQ(page->state().block()->value(), c.blocked);
+    EXPECT_EQ(page->remoteBlock()->isBlocked(), c.blocked);
+    const int lightAfter = page->grab().toImage().pixelColor(inLeftPane).lightness();
+    if (c.blocked) {
+      EXPECT_LT(lightAfter, lightBefore * 3 / 4) << "dimmed";
+    } else {
+      EXPECT_EQ(lightAfter, lightBefore);
+    }
+
+    mvtest_reset();
+    clickThroughTheWindow(refresh);
+    clickThroughTheWindow(connect);
+    for (int i = 0; i < 8; ++i) deliverReplies();
+    const std::size_t reached = c.blocked ? 0u : 1u;
+    EXPECT_EQ(journalCalls("main_update_temporary_password").size(), reached);
+    EXPECT_EQ(journalCalls("main_handle_relay_id").size(), reached);
+  }
 }
 
 // An incoming-only window gives Settings its own resizable size, wherever Settings is opened
