@@ -78,7 +78,8 @@ class AbModel : public QObject {
   QCoro::Task<void> setCurrentName(QString name);
   // Makes the book last chosen in the address-book tab current, when it still exists.
   void trySetCurrentToLast();
-  // Forgets the books and asks the core to drop its cache, as at a logout.
+  // Forgets the books, the personal book's GUID, legacy mode and the per-book limit of the
+  // server, and asks the core to drop its cache, as at a logout.
   QCoro::Task<void> reset();
   // Re-pulls a book quietly after an edit: the named one, else the current one; never the legacy
   // book, whose edits already wrote it whole.

@@ -10,6 +10,7 @@
 #include "base/observable_values.h"
 #include "base/ui_clock.h"
 #include "models/user_model/account_records.h"
+#include "utils/http_service/http_types.h"
 
 namespace marovane::ui {
 
@@ -88,7 +89,7 @@ class UserModel : public QObject {
   void updateLocalUserInfo();
   void parseAndUpdateUser(const UserPayload& user);
   // The outcome of the current-user request: none when the user was applied, else the failure.
-  std::optional<QString> applyCurrentUserAnswer(const QByteArray& body);
+  std::optional<QString> applyCurrentUserAnswer(const HttpResponse& response);
 
   PlatformFFI& ffi_;
   const UiClock& clock_;

@@ -13,15 +13,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
 #include "common/view_elements/logo.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/powered_by.h"
 #include "common/view_elements/preset_password_warning.h"
+#include "common/view_elements/remote_block.h"
 #include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
 #include "common/widgets/toast.h"
 #include "common/window_context/window_context.h"
+#include "common/window_context/window_teardown.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/connection_page/online_status_widget.h"
 #include "desktop/pages/desktop_home_page/help_cards.h"
@@ -35,8 +38,8 @@
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "utils/platform_channel/mv_platform_channel.h"
-#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -98,17 +101,31 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
   };
   state_->initState();
 
-  auto* row = new QHBoxLayout(this);
+  auto* rowHolder = new QWidget(this);
+  rowHolder->setObjectName(QStringLiteral("homeRow"));
+  auto* row = new QHBoxLayout(rowHolder);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(buildLeftPane());
   if (!incomingOnly_) {
-    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, this);
+    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, rowHolder);
     divider->setFixedWidth(1);
     row->addWidget(divider);
-    connectionPage_ = new ConnectionPage(context, this);
+    connectionPage_ = new ConnectionPage(context, rowHolder);
     row->addWidget(connectionPage_, 1);
   }
+  // A peer that controls this machine must not refresh its password, connect out from it or
+  // edit its peers: while its mouse moves here the page is dimmed and takes no input, unless
+  // remote changes are allowed.
+  bridge::MarovaneImpl* windowBridge = &core;
+  QPointer<DesktopHomePage> self(this);
+  remoteBlock_ = buildRemoteBlock(
+      state_->block(), rowHolder, true,
+      remoteMouseProbe(core, context.clock(), [windowBridge] { return canBeBlocked(*windowBridge); },
+                       [self] { return !self.isNull(); }));
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(remoteBlock_);
   connect(state_.get(), &DesktopHomePageState::rebuildRequested, this, [this] { rebuildHelpCards(); });
   connect(state_->serviceStopped().get(), &ObservableFlag::changed, this, [this] { rebuildHelpCards(); });
   // Of the window's state only the update URL decides a card: focus, service status and the
@@ -478,6 +495,10 @@ void DesktopHomePage::rebuildHelpCards() {
 
 void DesktopHomePage::updateWindowSize() {
   if (!incomingOnly_ || content_ == nullptr) return;
+  // Another tab keeps the size it gave the window; Home gives the stored size back when it is
+  // selected again.
+  const auto* tabs = context_.services().find<DesktopTabController>();
+  if (tabs != nullptr && !isInHomePage(tabs)) return;
   // The column keeps its fixed width; a text that wraps there makes it taller, never wider.
   const int width = content_->minimumWidth();
   const int height = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
@@ -485,7 +506,10 @@ void DesktopHomePage::updateWindowSize() {
   if (size.isEmpty()) return;
   QWidget* top = window();
   if (top == this) return;
-  top->setFixedSize(size.width() + 2, size.height() + 38);
+  IncomingOnlyHomeSize& stored = imcomingOnlyHomeSize(context_);
+  if (stored.content == size && top->size() == getIncomingOnlyHomeSize(context_)) return;
+  stored.content = size;
+  top->setFixedSize(getIncomingOnlyHomeSize(context_));
 }
 
 }  // namespace marovane::ui

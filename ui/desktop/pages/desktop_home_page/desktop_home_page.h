@@ -12,6 +12,7 @@ namespace marovane::ui {
 
 class ConnectionPage;
 class DesktopHomePageState;
+class RemoteBlock;
 class WindowContext;
 
 // The main window's first tab: the left pane with this machine's ID and one-time password, tips
@@ -29,6 +30,8 @@ class DesktopHomePage : public QWidget {
   QLineEdit* idText() const { return idText_; }
   QLineEdit* passwordText() const { return passwordText_; }
   QWidget* helpCard() const { return helpCard_; }
+  // The page's row, dimmed and deaf to input while a controlling peer moves the mouse over it.
+  RemoteBlock* remoteBlock() const { return remoteBlock_; }
   // Whether the password board treats the shown password as a one-time one.
   bool oneTimePassword() const;
 
@@ -60,6 +63,7 @@ class DesktopHomePage : public QWidget {
   QWidget* helpCard_ = nullptr;
   // The update URL the shown card was chosen with.
   QString cardsUpdateUrl_;
+  RemoteBlock* remoteBlock_ = nullptr;
 };
 
 }  // namespace marovane::ui
