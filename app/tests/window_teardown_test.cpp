@@ -256,6 +256,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 using QuitButtonTest = TeardownFixture;
+using LinkStartedAppTest = TeardownFixture;
+
+// An app started by a link has no main window shown: closing the link's window ends the process,
+// but only after the window's file panes stored their folders with the core.
+TEST_F(LinkStartedAppTest, ClosingItsLastWindowStoresThePanesFoldersBeforeTheProcessEnds) {
+  launch({u"--file-transfer"_s, u"123"_s}, true);
+  ASSERT_FALSE(mainWindow->widget()->isVisible());
+  std::vector<std::string> storedWhenEnded;
+  host.onTerminate = [&] {
+    for (const auto& call : marovane::ui::testing::journalCalls("session_peer_option")) {
+      storedWhenEnded.push_back(call.value("name", std::string()));
+    }
+  };
+  app->multiWindowHost().windowWidget(1)->close();
+  awaitTheEnd();
+  EXPECT_NE(std::find(storedWhenEnded.begin(), storedWhenEnded.end(), "local_dir"), storedWhenEnded.end());
+  EXPECT_NE(std::find(storedWhenEnded.begin(), storedWhenEnded.end(), "remote_dir"), storedWhenEnded.end());
+}
 
 // The Quit button of an incoming-only build is the app's own quit: the windows go down in order
 // and the process ends once.
