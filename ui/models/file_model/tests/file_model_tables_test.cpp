@@ -122,6 +122,11 @@ TEST(PathUtilTest, NamesAndOtherSidePathsFollowEachSidesRules) {
   EXPECT_EQ(PathUtil::getOtherSidePath(u"/home/me"_s, u"/home/me/a/empty"_s, false, u"C:\\Users\\peer"_s, true),
             u"C:\\Users\\peer\\a\\empty"_s);
   EXPECT_EQ(PathUtil::getOtherSidePath(u"C:\\data"_s, u"C:/data/x/y"_s, true, u"/srv"_s, false), u"/srv/x/y"_s);
+  // A path that is not below the base would need ".." steps out of the target: refused.
+  for (const QString& outside : {u"/home/other/empty"_s, u"/home/me/../other"_s, u"/elsewhere"_s}) {
+    EXPECT_FALSE(PathUtil::getOtherSidePath(u"/home/me"_s, outside, false, u"/srv"_s, false)) << outside.toStdString();
+  }
+  EXPECT_FALSE(PathUtil::getOtherSidePath(u"C:\\data"_s, u"D:\\data\\x"_s, true, u"/srv"_s, false));
   EXPECT_EQ(PathUtil::dirname(u"C:\\"_s, true), u"C:\\"_s);
   EXPECT_EQ(PathUtil::dirname(u"C:\\a"_s, true), u"C:\\"_s);
   EXPECT_EQ(PathUtil::split(u"C:\\a\\b"_s, true), (QStringList{u"C:\\"_s, u"a"_s, u"b"_s}));
