@@ -44,9 +44,14 @@ SessionEvent jobErrorEvent(int id, const QString& err) {
 
 QCoro::Task<void> FileController::sendFiles(std::vector<EntryPtr> items, bool itemsAreLocal, DirectoryData otherSide) {
   if (itemsAreLocal != isLocal()) co_return;
+  const QString toPath = otherSide.directory->path;
+  // Before the other pane's first listing there is no folder to send to.
+  if (toPath.isEmpty()) {
+    logger()->warn("sendFiles: the other side shows no directory yet");
+    co_return;
+  }
   std::weak_ptr<int> alive = alive_;
   const bool isRemote = !isLocal();
-  const QString toPath = otherSide.directory->path;
   const bool targetIsWindows = otherSide.options->isWindows;
   const bool includeHidden = otherSide.options->showHidden;
   const bool isWindows = options_->isWindows;
