@@ -234,6 +234,25 @@ TEST_F(JobControllerTest, ReportsChangeOnlyTheirRowAndDeletionReportsComeInOrder
   EXPECT_EQ(controller->getJob(transfer), -1);
 }
 
+TEST_F(JobControllerTest, ATransferDoneWithoutAFileNumberEndsAtFileZeroAndAnUnreadableOneKeepsItsNumber) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> fileNum;  // none: the key is absent
+    int shown;
+  };
+  const Case cases[] = {{"absent", std::nullopt, 0}, {"a number", "5", 5}, {"no number", "five", 3}};
+  for (const Case& c : cases) {
+    const int id = addTransfer();
+    controller->tryUpdateJobProgress({{"id", std::to_string(id)}, {"file_num", "3"}, {"speed", "1"}, {"finished_size", "1"}});
+    ASSERT_EQ(row(id).fileNum, 3) << c.what;
+    SessionEvent done{{"name", "job_done"}, {"id", std::to_string(id)}, {"speed", "2"}};
+    if (c.fileNum) done["file_num"] = *c.fileNum;
+    EXPECT_TRUE(controller->jobDone(done)) << c.what;
+    EXPECT_EQ(row(id).state, JobState::done) << c.what;
+    EXPECT_EQ(row(id).fileNum, c.shown) << c.what;
+  }
+}
+
 TEST_F(JobControllerTest, ADeleteFileReportWhileTheRemovalWaitsDoesNotRefreshThePanes) {
   const int file = controller->addDeleteFileJob(makeEntry(4, u"/f"_s), false);
   auto waiting = settle(controller->jobResultListener().start());
