@@ -106,11 +106,12 @@ std::vector<std::string> tree(const fs::path& folder) {
   return entries;
 }
 
-bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit) {
+bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit,
+              std::chrono::milliseconds poll = std::chrono::milliseconds(100)) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(poll);
   }
   return true;
 }
@@ -183,6 +184,14 @@ class Installation {
   fs::path bundle() const { return root_ / "Applications/Marovane.app"; }
   std::string daemon_plist() const { return (root_ / ("Library/LaunchDaemons/" + kDaemonLabel + ".plist")).string(); }
   std::string agent_plist() const { return (root_ / ("Library/LaunchAgents/" + kAgentLabel + ".plist")).string(); }
+  // Whether the stand-in launchctl holds a job of `label`, in any domain.
+  bool has_job(const std::string& label) const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root_ / "var/db/launchctl", error)) {
+      if (entry.path().filename().string().ends_with("@" + label)) return true;
+    }
+    return false;
+  }
   std::string daemon_socket() const { return (root_ / "tmp/Marovane-service/ipc_service").string(); }
   std::string agent_socket() const { return (root_ / ("tmp/Marovane-" + std::to_string(::geteuid()) + "/ipc")).string(); }
   bool running() const { return fs::exists(daemon_socket()) && fs::exists(agent_socket()); }
@@ -357,11 +366,29 @@ TEST_F(UpdateInstall, ARollbackGivesBackTheOldReleaseAndLeavesTheMarker) {
   }
 }
 
-// Killed at any moment, the script leaves the installed path holding one whole release.
+// Killed at any moment, the script leaves the installed path holding one whole release. Each
+// kill is made once the script has reached a step, so kills land on both sides of the swap;
+// one that leaves the old bundle aside stops the next cycle with an error that names it.
 TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
   publish();
   const std::vector<std::string> new_tree = tree(release_bundle_);
-  for (const double delay : {0.5, 2.0, 3.5, 5.0, 6.5, 8.0}) {
+  const auto aside = [&] { return installation_->bundle().string() + ".bak"; };
+  const auto staged = [&] {
+    for (const std::string& name : installation_->work_folders()) {
+      if (fs::exists(installation_->root() / "tmp" / name / "staged.app")) return true;
+    }
+    return false;
+  };
+  const std::pair<const char*, std::function<bool()>> steps[] = {
+      {"the old daemon stopped", [&] { return !installation_->has_job(kDaemonLabel); }},
+      {"the staged copy made", staged},
+      {"the old bundle moved aside", [&] { return fs::exists(aside()); }},
+      {"the new daemon loaded", [&] { return fs::exists(aside()) && installation_->has_job(kDaemonLabel); }},
+      {"the new agent loaded", [&] { return fs::exists(aside()) && installation_->has_job(kAgentLabel); }},
+  };
+  std::vector<std::string> landings;
+  for (const auto& [step, reached] : steps) {
+    SCOPED_TRACE(step);
     install_old_release();
     const std::vector<std::string> old_tree = tree(installation_->bundle());
     const ToolRun cycle = update_cycle();
@@ -369,14 +396,25 @@ TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
     const std::string script_marker = installation_->root().string() + "/tmp/.marovaneupdate-root-";
     std::vector<pid_t> scripts;
     ASSERT_TRUE(wait_for([&] { return !(scripts = processes_mentioning(script_marker)).empty(); }, std::chrono::seconds(5)));
-    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    ASSERT_TRUE(wait_for(reached, std::chrono::seconds(60), std::chrono::milliseconds(1)));
     for (const pid_t pid : scripts) ::kill(-::getpgid(pid), SIGKILL);
     const std::vector<std::string> left = tree(installation_->bundle());
-    EXPECT_TRUE(left == old_tree || left == new_tree) << "killed after " << delay << " s: " << left.size() << " entries";
-    std::cout << "killed after " << delay << " s: " << (left == new_tree ? "new" : left == old_tree ? "old" : "mixed")
-              << " tree" << std::endl;
+    const bool left_aside = fs::exists(aside());
+    EXPECT_TRUE(left == old_tree || left == new_tree) << left.size() << " entries";
+    landings.push_back(std::string(step) + ": " + (left == new_tree ? "new" : left == old_tree ? "old" : "mixed") +
+                       " tree" + (left_aside ? ", the old bundle aside" : ""));
+    std::cout << "killed once " << landings.back() << std::endl;
+    if (left_aside) {
+      const ToolRun next = update_cycle();
+      EXPECT_EQ(next.out, "next-wait 1800\n");
+      EXPECT_THAT(next.err, HasSubstr("[root-update] Update check failed: [root-update] An interrupted update left a "
+                                      "bundle aside; updates stay stopped until it is inspected and removed: " +
+                                      aside()));
+    }
     installation_.reset();
   }
+  EXPECT_THAT(landings, Contains(HasSubstr(": old tree")));
+  EXPECT_THAT(landings, Contains(HasSubstr(": new tree, the old bundle aside")));
 }
 
 }  // namespace
