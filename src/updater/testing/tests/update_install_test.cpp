@@ -379,12 +379,16 @@ TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
     }
     return false;
   };
+  // Each step counts as reached also once a later one is, so that a moment the polling missed
+  // only moves the kill later.
+  const auto moved_aside = [&] { return fs::exists(aside()) || installation_->work_folders().empty(); };
+  const auto committed = [&] { return installation_->work_folders().empty(); };
   const std::pair<const char*, std::function<bool()>> steps[] = {
-      {"the old daemon stopped", [&] { return !installation_->has_job(kDaemonLabel); }},
-      {"the staged copy made", staged},
-      {"the old bundle moved aside", [&] { return fs::exists(aside()); }},
-      {"the new daemon loaded", [&] { return fs::exists(aside()) && installation_->has_job(kDaemonLabel); }},
-      {"the new agent loaded", [&] { return fs::exists(aside()) && installation_->has_job(kAgentLabel); }},
+      {"the old daemon stopped", [&] { return !installation_->has_job(kDaemonLabel) || moved_aside(); }},
+      {"the staged copy made", [&] { return staged() || moved_aside(); }},
+      {"the old bundle moved aside", moved_aside},
+      {"the new daemon loaded", [&] { return (fs::exists(aside()) && installation_->has_job(kDaemonLabel)) || committed(); }},
+      {"the new agent loaded", [&] { return (fs::exists(aside()) && installation_->has_job(kAgentLabel)) || committed(); }},
   };
   std::vector<std::string> landings;
   for (const auto& [step, reached] : steps) {
