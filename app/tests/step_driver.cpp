@@ -18,12 +18,14 @@
 #include "control_walk.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "file_panes.h"
+#include "front_window.h"
 #include "port_forward_steps.h"
 #include "peer_tab_steps.h"
 #include "update_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -114,15 +116,20 @@ StepDriver::StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options op
 
 void StepDriver::start() { next(); }
 
+void StepDriver::traceStep(const QString& what) {
+  if (options_.trace) options_.print(QStringLiteral("step %1: %2").arg(++traced_).arg(what));
+}
+
 void StepDriver::next() {
   if (at_ >= steps_.size()) {
     finish(0);
     return;
   }
   const SnapshotStep& step = steps_[at_++];
+  traceStep(describeStep(step));
   extraPauseMs_ = 0;
   if (runWaiting(step)) return;
-  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+  if ((step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) || step.kind == SnapshotStep::Kind::TypeTerminal) {
     // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
     whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
       if (window == nullptr) {
@@ -145,6 +152,16 @@ void StepDriver::next() {
     // The panes' listings and the transfers take their own time; the pause follows them.
     runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
                      [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Front) {
+    // The window's paint on the screen takes its own time; the pause follows it.
+    front_window::bringForward(app_, options_.mainWindow ? options_.mainWindow() : nullptr, step.argument, options_.dir,
+                               options_.frontLimitMs, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Menu) {
+    openMenu(step);
     return;
   }
   if (step.kind == SnapshotStep::Kind::AddTunnel) {
@@ -298,19 +315,16 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       // The menu's entries are listed by a later step once drawn.
       extraPauseMs_ = options_.menuDrawnMs;
       return std::nullopt;
-    case Kind::Menu:
-    case Kind::TabMenu: {
-      const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
-      if (!opened) {
-        options_.print(QStringLiteral("error: no such menu: %1")
-                           .arg(step.kind == Kind::Menu ? step.argument : QStringLiteral("tab menu")));
+    case Kind::TabMenu:
+      if (!openFirstTabMenu(app_)) {
+        options_.print(QStringLiteral("error: no such menu: tab menu"));
         return kExitFailed;
       }
-      // The entries are listed once drawn; the pause follows the listing.
-      extraPauseMs_ = options_.menuDrawnMs;
-      QTimer::singleShot(options_.menuDrawnMs, this, [this] {
-        for (const QString& line : listOpenMenu(app_, options_.dir)) options_.print(line);
-      });
+      listMenuLater();
+      return std::nullopt;
+    case Kind::Shot: {
+      const int saved = window_pictures::saveShown(options_.dir, step.argument);
+      options_.print(QStringLiteral("shot: %1 %2").arg(step.argument).arg(saved));
       return std::nullopt;
     }
     case Kind::Touch:
@@ -324,11 +338,57 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::FilePanes:
     case Kind::Send:
     case Kind::AddTunnel:
+    case Kind::Front:
+    case Kind::Menu:
+    case Kind::TypeTerminal:
       break;  // run by next(), which waits for their end
     case Kind::Hold:
       break;  // the tool holds after rendering
   }
   return std::nullopt;
+}
+
+void StepDriver::listMenuLater() {
+  // The entries are listed once drawn; the pause follows the listing.
+  extraPauseMs_ = options_.menuDrawnMs;
+  QTimer::singleShot(options_.menuDrawnMs, this, [this] {
+    for (const QString& line : listOpenMenu(app_, options_.dir)) options_.print(line);
+  });
+}
+
+void StepDriver::openMenu(const SnapshotStep& step) {
+  const QString tooltip = step.argument;
+  auto opened = [this] {
+    listMenuLater();
+    QTimer::singleShot(options_.pauseMs + extraPauseMs_, this, [this] { next(); });
+  };
+  if (openToolbarMenu(app_, tooltip)) {
+    opened();
+    return;
+  }
+  const QString expand = QStringLiteral("Show Toolbar");
+  if (!findControl(shownWindows(), expand) || click(expand, Qt::LeftButton)) {
+    options_.print(QStringLiteral("error: no such menu: %1").arg(tooltip));
+    finish(kExitFailed);
+    return;
+  }
+  // The toolbar shows its buttons once the session stored its expanded state.
+  auto waited = std::make_shared<int>(0);
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this, poll, waited, tooltip, opened] {
+    *waited += kSettlePollMs;
+    const bool open = openToolbarMenu(app_, tooltip);
+    if (!open && *waited < options_.toolbarShownMs) return;
+    poll->stop();
+    poll->deleteLater();
+    if (!open) {
+      options_.print(QStringLiteral("error: no such menu: %1").arg(tooltip));
+      finish(kExitFailed);
+      return;
+    }
+    opened();
+  });
+  poll->start(kSettlePollMs);
 }
 
 std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
