@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -313,6 +314,8 @@ class SnapshotDriverTest : public ::testing::Test {
     options.trace = trace;
     options.pauseMs = 0;
     options.menuDrawnMs = 0;
+    options.controlShownMs = waitMs;
+    options.awaitMs = waitMs;
     options.print = [this](const QString& line) { printed << line; };
     options.done = [&exitCode](int code) { exitCode = code; };
     StepDriver driver(&app, std::move(steps), std::move(options));
@@ -325,7 +328,30 @@ class SnapshotDriverTest : public ::testing::Test {
   std::unique_ptr<FixtureWindow> window;
   QStringList printed;
   QTemporaryDir pictures;
+  int waitMs = 0;  // how long a click and an await wait for what they look for
 };
+
+TEST_F(SnapshotDriverTest, AClickAndAnAwaitWaitForWhatComesLater) {
+  auto* later = new QPushButton(u"Later"_s, window.get());
+  later->hide();
+  int presses = 0;
+  QObject::connect(later, &QPushButton::clicked, [&] { ++presses; });
+  auto* note = new QLabel(u"Saved"_s, window.get());
+  note->hide();
+  // Both come after the driver first looked for them.
+  QObject::connect(later, &QPushButton::clicked, note, &QLabel::show);
+  QTimer::singleShot(0, later, &QPushButton::show);
+  waitMs = 5000;
+  EXPECT_EQ(drive({{Kind::Click, u"Later"_s}, {Kind::Await, u"Saved"_s}}), 0) << joined(printed);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(joined(printed), joined({u"seen: Saved"_s}));
+
+  // What never comes ends the run once the wait is over.
+  printed.clear();
+  waitMs = 200;
+  EXPECT_EQ(drive({{Kind::Await, u"Never"_s}}), StepDriver::kExitFailed);
+  EXPECT_EQ(joined(printed), joined({u"error: Never not shown within 0 s"_s}));
+}
 
 TEST_F(SnapshotDriverTest, AShotSavesEveryShownWindowUnderItsLabelWithItsTitle) {
   const std::optional<int> exitCode =

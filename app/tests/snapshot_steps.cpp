@@ -47,6 +47,7 @@ constexpr std::array kOptions{
     StepOption{"--shot", SnapshotStep::Kind::Shot, 1},
     StepOption{"--front", SnapshotStep::Kind::Front, 1},
     StepOption{"--type-terminal", SnapshotStep::Kind::TypeTerminal, 1},
+    StepOption{"--await", SnapshotStep::Kind::Await, 1},
 };
 
 constexpr const char* kTrace = "--trace";

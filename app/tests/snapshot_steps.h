@@ -34,8 +34,9 @@ struct SnapshotStep {
     // Saves every shown window now under a label; brings a window forward through the window
     // system and checks on the screen that it painted ("main" or "remote").
     Shot, Front,
-    // Types into the first sub-window's terminal once it has opened, in any run.
-    TypeTerminal,
+    // Types into the first sub-window's terminal once it has opened, in any run. Waits until a
+    // shown window shows a text, control or card by its words.
+    TypeTerminal, Await,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps

@@ -33,6 +33,8 @@ constexpr int kSettlePollMs = 100;
 constexpr int kSettleLimitMs = 15000;
 // What a terminal prints after --type has this long to arrive.
 constexpr int kTypedOutputMs = 2000;
+// A login provider's button comes once the server's login options are in.
+constexpr int kProviderShownMs = 5000;
 
 QWindow* handleOf(QWidget* window) {
   if (window == nullptr) return nullptr;
@@ -164,6 +166,14 @@ void StepDriver::next() {
     openMenu(step);
     return;
   }
+  if (step.kind == SnapshotStep::Kind::Click || step.kind == SnapshotStep::Kind::RightClick) {
+    clickWhenShown(step);
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Await) {
+    awaitShown(step.argument);
+    return;
+  }
   if (step.kind == SnapshotStep::Kind::AddTunnel) {
     // The pause follows the tunnel's listening.
     runAddTunnelStep(app_, *parseTunnelSpec(step.argument), options_.print, [this](int exitCode) {
@@ -213,17 +223,9 @@ bool StepDriver::runWaiting(const SnapshotStep& step) {
     case Kind::ClickProvider: {
       // The button comes once the server's login options are in.
       const QString label = account_steps::providerLabel(*main, step.argument);
-      auto* poll = new QTimer(this);
-      auto waited = std::make_shared<int>(0);
-      connect(poll, &QTimer::timeout, this, [this, poll, waited, label] {
-        *waited += 100;
-        if (!findControl(shownWindows(), label) && *waited < 5000) return;
-        poll->stop();
-        poll->deleteLater();
-        const std::optional<int> failed = click(label, Qt::LeftButton);
-        continueAfter(failed.value_or(0));
-      });
-      poll->start(100);
+      pollUntil(
+          kProviderShownMs, [label] { return findControl(shownWindows(), label).has_value(); },
+          [this, label](bool) { continueAfter(click(label, Qt::LeftButton).value_or(0)); });
       break;
     }
     case Kind::AwaitDialog:
@@ -255,10 +257,6 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Wait:
       extraPauseMs_ = step.argument.toInt();
       return std::nullopt;
-    case Kind::Click:
-      return click(step.argument, Qt::LeftButton);
-    case Kind::RightClick:
-      return click(step.argument, Qt::RightButton);
     case Kind::Input:
       type(step.argument);
       return std::nullopt;
@@ -341,6 +339,9 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Front:
     case Kind::Menu:
     case Kind::TypeTerminal:
+    case Kind::Click:
+    case Kind::RightClick:
+    case Kind::Await:
       break;  // run by next(), which waits for their end
     case Kind::Hold:
       break;  // the tool holds after rendering
@@ -373,22 +374,74 @@ void StepDriver::openMenu(const SnapshotStep& step) {
     return;
   }
   // The toolbar shows its buttons once the session stored its expanded state.
+  pollUntil(options_.toolbarShownMs, [this, tooltip] { return openToolbarMenu(app_, tooltip); },
+            [this, tooltip, opened](bool open) {
+              if (!open) {
+                options_.print(QStringLiteral("error: no such menu: %1").arg(tooltip));
+                finish(kExitFailed);
+                return;
+              }
+              opened();
+            });
+}
+
+void StepDriver::pollUntil(int limitMs, std::function<bool()> check, std::function<void(bool)> then) {
+  if (const bool met = check(); met || limitMs <= 0) {
+    then(met);
+    return;
+  }
   auto waited = std::make_shared<int>(0);
   auto* poll = new QTimer(this);
-  connect(poll, &QTimer::timeout, this, [this, poll, waited, tooltip, opened] {
+  connect(poll, &QTimer::timeout, this, [poll, waited, limitMs, check = std::move(check), then = std::move(then)] {
     *waited += kSettlePollMs;
-    const bool open = openToolbarMenu(app_, tooltip);
-    if (!open && *waited < options_.toolbarShownMs) return;
+    const bool met = check();
+    if (!met && *waited < limitMs) return;
     poll->stop();
     poll->deleteLater();
-    if (!open) {
-      options_.print(QStringLiteral("error: no such menu: %1").arg(tooltip));
+    then(met);
+  });
+  poll->start(kSettlePollMs);
+}
+
+void StepDriver::clickWhenShown(const SnapshotStep& step) {
+  const Qt::MouseButton button = step.kind == SnapshotStep::Kind::RightClick ? Qt::RightButton : Qt::LeftButton;
+  const QString text = step.argument;
+  auto failed = std::make_shared<std::optional<int>>();
+  pollUntil(
+      options_.controlShownMs,
+      [this, text, button, failed] {
+        *failed = click(text, button, true);
+        return !failed->has_value() || **failed != kExitNoControl;
+      },
+      [this, text, button, failed](bool pressed) {
+        // The last try names what it did not find.
+        if (!pressed) *failed = click(text, button);
+        if (failed->has_value()) {
+          finish(**failed);
+          return;
+        }
+        QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+      });
+}
+
+void StepDriver::awaitShown(const QString& words) {
+  auto shown = [words] {
+    const std::vector<QWidget*> windows = shownWindows();
+    for (QWidget* window : windows) {
+      const QStringList texts = visibleTexts(window);
+      if (texts.contains(QStringLiteral("text: ") + words) || texts.contains(QStringLiteral("tooltip: ") + words)) return true;
+    }
+    return findControl(windows, words).has_value() || peer_tab_steps::cardByTitle(words).has_value();
+  };
+  pollUntil(options_.awaitMs, shown, [this, words](bool seen) {
+    if (!seen) {
+      options_.print(QStringLiteral("error: %1 not shown within %2 s").arg(words).arg(options_.awaitMs / 1000));
       finish(kExitFailed);
       return;
     }
-    opened();
+    options_.print(QStringLiteral("seen: ") + words);
+    QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
   });
-  poll->start(kSettlePollMs);
 }
 
 std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
@@ -408,7 +461,7 @@ std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
   return std::nullopt;
 }
 
-std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button) {
+std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button, bool quiet) {
   std::vector<QWidget*> windows = shownWindows();
   // The window the keys go to is looked at first: it is the one in front.
   if (QWidget* front = keyWindow()) {
@@ -429,7 +482,7 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
     }
   }
   if (!found || found->widget == nullptr) {
-    options_.print(QStringLiteral("error: no control %1").arg(text));
+    if (!quiet) options_.print(QStringLiteral("error: no control %1").arg(text));
     return kExitNoControl;
   }
   QWidget* target = found->widget;

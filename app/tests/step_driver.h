@@ -43,6 +43,9 @@ class StepDriver : public QObject {
     int frontLimitMs = 10000;
     // How long --menu waits for a collapsed toolbar it expanded to show the button.
     int toolbarShownMs = 5000;
+    // How long --click and --right-click wait for their control to show, and --await for its text.
+    int controlShownMs = 5000;
+    int awaitMs = 10000;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);
@@ -59,7 +62,14 @@ class StepDriver : public QObject {
   void continueAfter(int exitCode);
   // Runs one step; an exit code ends the run.
   std::optional<int> run(const SnapshotStep& step);
-  std::optional<int> click(const QString& text, Qt::MouseButton button);
+  // Presses the control; a missing one is reported unless `quiet`.
+  std::optional<int> click(const QString& text, Qt::MouseButton button, bool quiet = false);
+  // Presses it once it shows, as a user waits for a menu or a card to come.
+  void clickWhenShown(const SnapshotStep& step);
+  // Waits until a shown window shows the words as a text, a control or a card.
+  void awaitShown(const QString& words);
+  // Calls `check` every poll until it is true or `limitMs` passed, then `then` with its last answer.
+  void pollUntil(int limitMs, std::function<bool()> check, std::function<void(bool)> then);
   std::optional<int> runHomeStep(const SnapshotStep& step);
   // Opens a toolbar's menu; a collapsed toolbar is expanded first, as a user presses "Show
   // Toolbar" before the button shows.
