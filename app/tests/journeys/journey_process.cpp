@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "vqx_common/testing/child_process.h"
 
 namespace journey {
 
@@ -20,25 +20,6 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr auto kStopGrace = std::chrono::seconds(5);
-
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    if (!changes.contains(text.substr(0, text.find('=')))) entries.push_back(text);
-  }
-  for (const auto& [key, value] : changes) {
-    if (!value.empty()) entries.push_back(key + "=" + value);
-  }
-  return entries;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> out;
-  for (std::string& text : texts) out.push_back(text.data());
-  out.push_back(nullptr);
-  return out;
-}
 
 int msUntil(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -54,9 +35,9 @@ std::string Ending::describe() const {
 }
 
 Process::Process(std::vector<std::string> argv, const std::map<std::string, std::string>& env) {
-  std::vector<std::string> envTexts = environmentWith(env);
-  std::vector<char*> argvPointers = pointers(argv);
-  std::vector<char*> envPointers = pointers(envTexts);
+  std::vector<std::string> envTexts = vqx::testing::environment_with(env);
+  std::vector<char*> argvPointers = vqx::testing::pointers(argv);
+  std::vector<char*> envPointers = vqx::testing::pointers(envTexts);
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return;
   const pid_t parent = ::getpid();
