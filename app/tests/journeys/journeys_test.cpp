@@ -132,6 +132,7 @@ class JourneyRun : public ::testing::Test {
   void travel(const Journey& journey) {
     std::string error;
     const std::unique_ptr<JourneyDisplay> display = JourneyDisplay::start(home().string(), journey.windowManager, error);
+    if (!display) std::ofstream(folder_ / "result.txt") << "failed: no display: " << error << "\n";
     ASSERT_TRUE(display) << "journey " << name_ << " found no display: " << error;
     const fs::path config = folder_ / "standin.json";
     std::ofstream(config) << journey.standin.dump(2);
@@ -152,8 +153,8 @@ class JourneyRun : public ::testing::Test {
                         // The app runs as a user's would: with the HOME given, not a test's.
                         {"MAROVANE_TEST", ""},
                         {"LC_ALL", "C.UTF-8"},
-                        // Freed memory is overwritten: a window's code that reaches a destroyed
-                        // widget fails at once instead of now and then.
+                        // Freed memory is overwritten: code that reaches a destroyed widget
+                        // reads the pattern instead of what was there, and fails more often.
                         {"MALLOC_PERTURB_", "165"}});
     ASSERT_TRUE(tool.started()) << "cannot start " << SNAPSHOT_TOOL;
     const Ending ending = tool.waitForEnd(Clock::now() + kJourneyLimit);
@@ -165,6 +166,21 @@ class JourneyRun : public ::testing::Test {
     }
     std::ofstream(folder_ / "result.txt") << verdict.summary() << "\n";
     if (!verdict.passed()) ADD_FAILURE() << verdict.report(name_, tool.output(), folder_.string());
+  }
+
+  // Home, an ID typed, Connect, the peer's picture on the screen, its files and a terminal, and
+  // the main window brought forward again: painted, with the recent peer's card.
+  Journey homeToRemoteAndBack(bool windowManager) {
+    return {.steps = {"--type", "123", "--front", "remote", "--shot", "remote",
+                      "--menu", "Control Actions", "--click", "Transfer file", "--file-panes", "--shot", "files",
+                      "--menu", "Control Actions", "--click", "Terminal (beta)",
+                      "--type-terminal", "echo journey-$((6*7))\\r", "--shot", "terminal",
+                      "--front", "main", "--cards", "--shot", "home"},
+            .expected = {"^field: 123$", "^front: remote painted$", "^pane local: ", R"(^row local: Documents \|)",
+                         "^pane remote: ", R"(^row remote: Documents \|)", "^front: main painted$", R"(^card: 123 \|)",
+                         "^terminal: journey-42$", kQuit},
+            .windowManager = windowManager,
+            .pictures = peerPatternOnScreen};
   }
 
   Journey chatJourney(const std::string& link) {
@@ -192,17 +208,11 @@ class JourneyRun : public ::testing::Test {
 // The suite's name in CTest: journeys.<journey>.
 using journeys = JourneyRun;
 
-TEST_F(journeys, a_home_to_remote_and_back) {
-  travel({.steps = {"--type", "123", "--front", "remote", "--shot", "remote",
-                    "--menu", "Control Actions", "--click", "Transfer file", "--file-panes", "--shot", "files",
-                    "--menu", "Control Actions", "--click", "Terminal (beta)",
-                    "--type-terminal", "echo journey-$((6*7))\\r", "--shot", "terminal",
-                    "--front", "main", "--cards", "--shot", "home"},
-          .expected = {"^field: 123$", "^front: remote painted$", "^pane local: ", R"(^row local: Documents \|)",
-                       "^pane remote: ", R"(^row remote: Documents \|)", "^front: main painted$", R"(^card: 123 \|)",
-                       "^terminal: journey-42$", kQuit},
-          .pictures = peerPatternOnScreen});
-}
+
+TEST_F(journeys, a_home_to_remote_and_back) { travel(homeToRemoteAndBack(true)); }
+
+// The main window comes forward by a raise and the input focus alone.
+TEST_F(journeys, a_home_to_remote_and_back_without_a_window_manager) { travel(homeToRemoteAndBack(false)); }
 
 TEST_F(journeys, b_quit_with_a_chat_message) { travel(chatJourney("marovane://connection/new/123")); }
 
@@ -258,8 +268,15 @@ TEST_F(journeys, b_quit_after_choosing_another_address_book) {
   const int port = startServer({ACCOUNT_TEST_SERVER, "--users", (folder_ / "users.json").string(), "--ab",
                                 (folder_ / "books.json").string()});
   ASSERT_NE(port, 0);
-  travel({.steps = {"--login", "ana", "pw-ana", "--peer-tab", "ab", "--account-models", "--click", "My address book",
-                    "--click", "Team", "--await", "Build box", "--shot", "team"},
+  // The choice goes back and forth as a user compares the books: each one is a chance for the
+  // selector to go while its own choice runs.
+  std::vector<std::string> steps{"--login", "ana", "pw-ana", "--peer-tab", "ab", "--account-models"};
+  for (int round = 0; round < 3; ++round) {
+    steps.insert(steps.end(), {"--click", "My address book", "--click", "Team", "--await", "Build box", "--click", "Team",
+                               "--click", "My address book", "--await", "Desk"});
+  }
+  steps.insert(steps.end(), {"--click", "My address book", "--click", "Team", "--await", "Build box", "--shot", "team"});
+  travel({.steps = steps,
           .standin = {{"override-settings", {{"api-server", "http://127.0.0.1:" + std::to_string(port)}}}},
           .expected = {"^login: true$", R"(^book: Team \|)", "^seen: Build box$", kQuit}});
 }
