@@ -270,7 +270,7 @@ TEST_F(journeys, b_quit_after_choosing_another_address_book) {
   ASSERT_NE(port, 0);
   // The choice goes back and forth as a user compares the books: each one is a chance for the
   // selector to go while its own choice runs.
-  std::vector<std::string> steps{"--login", "ana", "pw-ana", "--peer-tab", "ab", "--account-models"};
+  std::vector<std::string> steps{"--login", "ana", "pw-ana", "--peer-tab", "ab", "--account-models", "--shot", "books"};
   for (int round = 0; round < 3; ++round) {
     steps.insert(steps.end(), {"--click", "My address book", "--click", "Team", "--await", "Build box", "--click", "Team",
                                "--click", "My address book", "--await", "Desk"});
