@@ -20,16 +20,25 @@ std::vector<std::string> linesOf(const std::string& output) {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// How the app's window teardown logs a widget made in a window that goes down.
+constexpr const char* kBuiltWhileGoing = "while its window goes down";
+
 }  // namespace
 
 Verdict judge(const std::string& output, const Ending& ending, const std::vector<std::string>& expected) {
   Verdict verdict;
   const std::vector<std::string> lines = linesOf(output);
+  std::vector<std::string> builtWhileGoing;
   for (const std::string& line : lines) {
     if (startsWith(line, "step ")) verdict.lastStep = line;
     if (startsWith(line, "error: ")) verdict.said.push_back(line);
+    // The app's own word that a window going down made a widget: its teardown is out of order.
+    if (line.find(kBuiltWhileGoing) != std::string::npos) {
+      builtWhileGoing.push_back(line.substr(line.find("a widget was made")) + " (" + verdict.lastStep + ")");
+    }
   }
   if (!ending.clean()) verdict.problems.push_back(ending.describe());
+  for (const std::string& fault : builtWhileGoing) verdict.problems.push_back(fault);
   std::size_t from = 0;
   for (const std::string& pattern : expected) {
     const std::regex wanted(pattern);

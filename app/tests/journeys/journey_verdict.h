@@ -22,8 +22,9 @@ struct Verdict {
   std::string report(const std::string& journey, const std::string& output, const std::string& folder) const;
 };
 
-// Judges a run: it must end with exit code 0, and every pattern (ECMAScript) must match a line
-// of the output after the line the one before it matched.
+// Judges a run: it must end with exit code 0, the app must log no widget made in a window that
+// goes down, and every pattern (ECMAScript) must match a line of the output after the line the
+// one before it matched.
 Verdict judge(const std::string& output, const Ending& ending, const std::vector<std::string>& expected);
 
 }  // namespace journey

@@ -39,6 +39,13 @@ TEST(JourneyVerdictTest, TheRunEndsCleanlyAndShowsEveryExpectedLineInOrder) {
       {"lines out of order", exited(0), {"^front: main painted$", "^field: 123$"},
        "failed at step 4: quit: no line like /^field: 123$/ after \"front: main painted\""},
   };
+  // A window that went down out of order says so in the app's log, even when nothing crashed.
+  const std::string outOfOrder = std::string(kOutput) +
+      "[2026-12-28 00:20:02.1 +00:00] ERROR [ui/common/window_context/window_teardown.cpp:81] a widget was made inside "
+      "QWidget \"qt_scrollarea_viewport\" while its window goes down\n";
+  EXPECT_EQ(judge(outOfOrder, exited(0), {}).summary(),
+            "failed at step 4: quit: a widget was made inside QWidget \"qt_scrollarea_viewport\" while its window goes down "
+            "(step 4: quit)");
   for (const Case& c : cases) {
     const Verdict verdict = judge(kOutput, c.ending, c.expected);
     EXPECT_EQ(verdict.summary(), c.summary) << c.what;
