@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QTimer>
 #include <QWidget>
 
 #include "common/orlena_permissions/orlena_permissions.h"
@@ -14,9 +13,6 @@
 namespace update_steps {
 
 namespace {
-
-constexpr int kDownloadPollMs = 50;
-constexpr int kDownloadWaitMs = 10000;
 
 // The schemes pages open; every one of them is printed while the tool runs.
 const char* const kSchemes[] = {"http", "https", "file", "mailto", "x-apple.systempreferences"};
@@ -47,22 +43,13 @@ void showPermissions(marovane::ui::WindowContext& main) {
   marovane::bridge::runLogged(marovane::ui::showOrlenaPermissions(main), "showOrlenaPermissions");
 }
 
-void awaitDownload(QObject* parent, Print print, std::function<void(int exitCode)> done) {
-  auto* poll = new QTimer(parent);
-  auto waited = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, parent, [poll, waited, print, done] {
-    *waited += kDownloadPollMs;
-    bool started = false;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      for (auto* progress : window->findChildren<marovane::ui::UpdateProgress*>()) started = started || progress->polling();
+bool downloadStarted() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (auto* progress : window->findChildren<marovane::ui::UpdateProgress*>()) {
+      if (progress->polling()) return true;
     }
-    if (!started && *waited < kDownloadWaitMs) return;
-    poll->stop();
-    poll->deleteLater();
-    print(started ? QStringLiteral("download: started") : QStringLiteral("download: not started"));
-    done(started ? 0 : 1);
-  });
-  poll->start(kDownloadPollMs);
+  }
+  return false;
 }
 
 std::shared_ptr<marovane::ui::PlatformPlugins> printingPlugins(Print print) {
