@@ -25,6 +25,8 @@ if [ $# -gt 0 ]; then
 fi
 # shellcheck disable=SC2086
 cmake --build "$build" --target "${fuzzers[@]}" -- ${NINJA_ARGS:--j6 -l 18}
+# Undefined behaviour is a finding like any other: the run stops at the first report.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 for f in "${fuzzers[@]}"; do
   exe=$(find "$build" -type f -name "$f" -perm -u+x | head -n 1)
   corpus=$build/corpus/$f

@@ -23,7 +23,8 @@ struct FolderFiles {
   int fileCount = 0;
   std::int64_t totalSize = 0;
 
-  // None unless "id" and "num_entries" are whole numbers and "total_size" a real one.
+  // None unless "id" and "num_entries" are whole numbers and "total_size" a real one, each
+  // within the range of its field (the total is cut to whole bytes).
   static std::optional<FolderFiles> fromEvent(const SessionEvent& event);
 };
 
@@ -32,13 +33,13 @@ struct LastJob {
   QString remote;
   QString to;
   bool showHidden = false;
-  int fileNum = 0;
+  int fileNum = 0;  // a real number is cut to its whole part
   bool isRemote = false;
   bool autoStart = false;
-  std::optional<int> id;  // when it is a whole number
+  std::optional<int> id;  // when it is a whole number an int holds
 
   // None unless "value" is an object; a member that is absent keeps its default. None too
-  // when a member is of another type than its default's.
+  // when a member is of another type than its default's, or a file number an int cannot hold.
   static std::optional<LastJob> fromEvent(const SessionEvent& event);
 };
 
