@@ -97,7 +97,11 @@ QCoro::Task<QVariant> HostChannel::handle(MethodCall call) {
     co_return QVariant();
   }
   if (method == QLatin1String("terminate")) {
-    services_.platform.terminate();
+    if (services_.quit) {
+      services_.quit();
+    } else {
+      services_.platform.terminate();
+    }
     co_return QVariant();
   }
   if (method == QLatin1String("canRecordAudio")) co_return services_.platform.audioAuthorisation();

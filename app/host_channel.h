@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +34,9 @@ struct HostServices {
   HostPlatform& platform;
   RelativeMouseState& relativeMouse;
   FullscreenWorkAreas& workAreas;
+  // The app's quit, which takes its windows down before the process ends; without one,
+  // "terminate" ends the process at once.
+  std::function<void()> quit{};
 };
 
 // The app's side of one window's host channel "org.marovane.marovane/host": answers the UI's

@@ -1,10 +1,13 @@
 #include "marovane_app.h"
 
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/window_context/window_context.h"
 #include "host_platform.h"
 #include "libmarovane_entry.h"
+#include "log/log.h"
 #include "main/ui_main.h"
 #include "main/ui_window.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
@@ -28,6 +31,46 @@ MarovaneApp::~MarovaneApp() = default;
 bool MarovaneApp::applicationShouldOpenUntitledFile() {
   if (launched_ && coreReopen) coreReopen();
   return true;
+}
+
+namespace {
+
+// How long the quit waits at most for the windows' sessions to end with the core, and how often
+// it looks.
+constexpr int kSessionEndLimitMs = 3000;
+constexpr int kSessionEndPollMs = 20;
+
+}  // namespace
+
+void MarovaneApp::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  QTimer::singleShot(0, this, [this] { takeWindowsDown(); });
+}
+
+std::vector<marovane::ui::UiWindow*> MarovaneApp::windows() const {
+  const QList<marovane::ui::UiWindow*> found = findChildren<marovane::ui::UiWindow*>(Qt::FindDirectChildrenOnly);
+  return {found.begin(), found.end()};
+}
+
+void MarovaneApp::takeWindowsDown() {
+  for (marovane::ui::UiWindow* window : windows()) window->goDownToSessions();
+  endOnceSessionsEnded(0);
+}
+
+void MarovaneApp::endOnceSessionsEnded(int waitedMs) {
+  std::size_t running = 0;
+  for (marovane::ui::UiWindow* window : windows()) running += window->closingSessions();
+  if (running > 0 && waitedMs < kSessionEndLimitMs) {
+    QPointer<MarovaneApp> self(this);
+    platform_.later(kSessionEndPollMs, [self, waitedMs] {
+      if (self) self->endOnceSessionsEnded(waitedMs + kSessionEndPollMs);
+    });
+    return;
+  }
+  if (running > 0) vqx::log::get("Marovane::app")->warn("quit with {} session ends still running", running);
+  for (marovane::ui::UiWindow* window : windows()) delete window;
+  platform_.terminate();
 }
 
 marovane::ui::UiWindow* MarovaneApp::start(const QStringList& args) {
@@ -55,7 +98,7 @@ marovane::ui::UiWindow* MarovaneApp::launch(const QStringList& args) {
 
 void MarovaneApp::equip(marovane::ui::UiWindow& window, bool isMainWindow) {
   auto& entry = equipped_[&window];
-  auto* channel = new HostChannel(HostServices{platform_, *relativeMouse_, workAreas_}, window.widget(),
+  auto* channel = new HostChannel(HostServices{platform_, *relativeMouse_, workAreas_, [this] { quit(); }}, window.widget(),
                                   window.context().uiMessenger(), &window);
   channel->serve(window.context().hostMessenger());
   entry.second = channel;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "host_channel.h"
 #include "plugin_registry.h"
@@ -42,6 +43,13 @@ class MarovaneApp : public QObject {
   // The multi-window plug-in that every window of this process shares.
   marovane::ui::InProcessMultiWindowHost& multiWindowHost() { return *multiWindowHost_; }
 
+  // The app's own quit, as the UI's "terminate" asks for it. On a later turn of the event loop
+  // (never inside the caller's stack) every window goes down in its one order up to its
+  // sessions, the sessions' ends with the core are awaited (within a limit), the windows go with
+  // their widgets, and then the process ends. Asking again meanwhile changes nothing.
+  void quit();
+  bool quitting() const { return quitting_; }
+
   // Launch state of the application object: the reopen request reaches the core only after it.
   void finishLaunching() { launched_ = true; }
   bool applicationShouldOpenUntitledFile();
@@ -55,6 +63,9 @@ class MarovaneApp : public QObject {
  private:
   marovane::ui::UiWindow* launch(const QStringList& args);
   void equip(marovane::ui::UiWindow& window, bool isMainWindow);
+  std::vector<marovane::ui::UiWindow*> windows() const;
+  void takeWindowsDown();
+  void endOnceSessionsEnded(int waitedMs);
 
   CoreMain coreMain_;
   HostPlatform& platform_;
@@ -64,6 +75,7 @@ class MarovaneApp : public QObject {
   std::map<marovane::ui::UiWindow*, std::pair<PluginRegistry, HostChannel*>> equipped_;
   bool launched_ = false;
   bool coreStarted_ = false;
+  bool quitting_ = false;
 };
 
 }  // namespace marovane::app

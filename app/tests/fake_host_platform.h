@@ -30,7 +30,10 @@ class FakeHostPlatform : public HostPlatform {
   void removeMouseMonitor() override { monitor = nullptr; }
   void later(int, std::function<void()> step) override { delayed.push_back(std::move(step)); }
   void setAppearance(QWidget* window, bool dark) override { appearance[window] = dark; }
-  void terminate() override { ++terminations; }
+  void terminate() override {
+    ++terminations;
+    if (onTerminate) onTerminate();
+  }
   int audioAuthorisation() override { return 0; }
   QCoro::Task<bool> requestAudio() override { co_return true; }
   bool onMainThread() override { return true; }
@@ -44,6 +47,7 @@ class FakeHostPlatform : public HostPlatform {
   std::vector<std::function<void()>> delayed;
   std::map<QWidget*, bool> appearance;
   int terminations = 0;
+  std::function<void()> onTerminate;
 };
 
 }  // namespace marovane::app::testing

@@ -6,7 +6,7 @@
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
 // --account-models, --ab-call, --ab-start, --peer-tab, --cards, --card-menu, --update,
-// --permissions), each
+// --permissions, --shot, --front, --type-terminal; --trace names each step as it starts), each
 // followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
 // rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
@@ -34,6 +34,7 @@
 #include "snapshot_steps.h"
 #include "step_driver.h"
 #include "update_steps.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -46,30 +47,30 @@ void printLine(const QString& line) {
 }
 
 void saveShownWindows(QObject* app, const QString& dir, QWidget* mainWindow, bool withScreen) {
-  if (withScreen) QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
-  int n = 0;
-  for (QWidget* shown : shownWindows()) {
-    shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
-    printLine(QStringLiteral("shown: %1").arg(shown->windowTitle()));
+  if (withScreen) {
+    window_pictures::save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("the screen"),
+                          dir + QStringLiteral("/launch_screen.png"));
   }
-  if (mainWindow != nullptr && mainWindow->isVisible()) mainWindow->grab().save(dir + QStringLiteral("/main.png"));
+  window_pictures::saveShown(dir, QStringLiteral("launch_window"));
+  for (QWidget* shown : shownWindows()) printLine(QStringLiteral("shown: %1").arg(shown->windowTitle()));
+  if (mainWindow != nullptr && mainWindow->isVisible()) window_pictures::saveDrawing(mainWindow, dir + QStringLiteral("/main.png"));
   for (const QString& row : terminalRows(app)) printLine(row);
   for (const QString& row : tunnelRows(app)) printLine(row);
 }
 
 // The first look: the main window, then its settings tab.
-void snapshotMainAndSettings(marovane::ui::UiWindow* window, const QString& dir) {
+void snapshotMainAndSettings(marovane::app::MarovaneApp& marovane, marovane::ui::UiWindow* window, const QString& dir) {
   auto grab = [window](const QString& path) {
     QWidget* widget = window->widget();
     QGuiApplication::primaryScreen()->grabWindow(0).save(path + QStringLiteral("_screen.png"));
     widget->grab().save(path + QStringLiteral(".png"));
   };
-  QTimer::singleShot(kSettleMs, [window, dir, grab] {
+  QTimer::singleShot(kSettleMs, [&marovane, window, dir, grab] {
     grab(dir + QStringLiteral("/main"));
     if (auto* page = window->widget()->findChild<marovane::ui::DesktopTabPage*>()) page->settingsButton()->click();
-    QTimer::singleShot(800, [dir, grab] {
+    QTimer::singleShot(800, [&marovane, dir, grab] {
       grab(dir + QStringLiteral("/settings"));
-      QCoreApplication::exit(0);
+      marovane.quit();
     });
   });
 }
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   update_steps::UrlPrinter urlPrinter(printLine);
   marovane::ui::UiWindow* window = marovane.start(arguments.launchArguments);
   if (arguments.steps.empty() && arguments.launchArguments.isEmpty()) {
-    snapshotMainAndSettings(window, dir);
+    snapshotMainAndSettings(marovane, window, dir);
     return app.exec();
   }
 
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
   options.dir = dir;
   options.print = printLine;
   options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
+  options.mainWindow = [window]() -> QWidget* { return window != nullptr ? window->widget() : nullptr; };
+  options.trace = arguments.trace;
   // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
   options.typeIntoTerminal = launched;
   int holdMs = 0;
@@ -114,20 +117,26 @@ int main(int argc, char** argv) {
     if (step.kind == SnapshotStep::Kind::Hold) holdMs = step.argument.toInt() * 1000;
     if (step.kind == SnapshotStep::Kind::PeerTab) peerTab = true;
   }
-  options.done = [&marovane, dir, window, launched, holdMs, peerTab](int exitCode) {
+  StepDriver* driver = nullptr;
+  options.done = [&marovane, &driver, dir, window, launched, holdMs, peerTab](int exitCode) {
     if (exitCode != 0) {
       QCoreApplication::exit(exitCode);
       return;
     }
+    driver->traceStep(QStringLiteral("save the shown windows"));
     saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
     // With a peer tab chosen, the main window after the steps is also its tab's picture.
     if (peerTab && window != nullptr && window->widget()->isVisible()) {
       window->widget()->grab().save(dir + QStringLiteral("/peers.png"));
     }
-    // The app goes on running meanwhile: its windows, sessions and tunnels stay usable.
-    QTimer::singleShot(holdMs, [] { QCoreApplication::exit(0); });
+    // The app goes on running meanwhile: its windows, sessions and tunnels stay usable. The run
+    // ends through the app's own quit, as a user's does.
+    QTimer::singleShot(holdMs, &marovane, [&marovane, &driver] {
+      driver->traceStep(QStringLiteral("quit"));
+      marovane.quit();
+    });
   };
-  auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
+  driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
   whenSettled(&marovane, kSettleMs, [driver, window, launched] {
     // The steps act on the main window as on the window in front, with the focus, as a user's
     // would; a launch brings its own window forward instead.

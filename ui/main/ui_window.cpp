@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <chrono>
+#include <utility>
 
 #include "base/guarded_call.h"
 #include "common/options/option_helpers.h"
@@ -56,6 +57,9 @@ using namespace std::chrono_literals;
 const QSize kCmWindowSize(300, 490);
 const QSize kInstallWindowSize(800, 600);
 constexpr auto kUpdateCheckDelay = 1s;
+// A window closed for good waits this long at most for its sessions to end with the core.
+constexpr std::chrono::milliseconds kSessionEndLimit{3000};
+constexpr std::chrono::milliseconds kSessionEndPoll{20};
 
 auto logger() { return vqx::log::get("App::main_window"); }
 
@@ -96,7 +100,8 @@ WindowType frameKind(const LaunchForm& form) {
 UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* parent)
     : QObject(parent), form_(std::move(form)), bootArgs_(std::move(bootArgs)), host_(std::move(host)) {
   context_ = std::make_unique<WindowContext>(host_.plugins(), host_.resolver, host_.multiWindowPlugin);
-  context_->setClock(host_.clock());
+  hostClock_ = host_.clock();
+  context_->setClock(hostClock_);
   context_->setCurrentWindowId(form_.windowId);
   context_->setCurrentWindowType(form_.kind == LaunchForm::Kind::multiWindow ? form_.windowType : std::nullopt);
   context_->setCurrentDesktopType(form_.desktopType);
@@ -118,7 +123,56 @@ UiWindow::UiWindow(LaunchForm form, QStringList bootArgs, UiHost host, QObject* 
     }
   };
   context_->theme().follow(window_);
+  joinTeardown();
   if (host_.onWindowCreated) host_.onWindowCreated(*this);
+}
+
+void UiWindow::joinTeardown() {
+  WindowTeardown& teardown = context_->teardown();
+  teardown.setWindow(window_);
+  teardownSteps_.push_back(teardown.add(TeardownPhase::timers, [this] {
+    // Start-up still waiting on the core is released first, while all it may touch exists.
+    context_->releaseStartUp();
+    stopWindowEvents();
+  }));
+  teardownSteps_.push_back(teardown.add(TeardownPhase::overlays, [this] {
+    if (auto* dialogs = context_->services().find<OverlayDialogManager>()) dialogs->dismissAll();
+  }));
+  teardownSteps_.push_back(teardown.add(TeardownPhase::widgets, [this] { destroyWidget(); }));
+}
+
+void UiWindow::stopWindowEvents() {
+  MultiWindowPlugin& plugin = context_->multiWindowPlugin();
+  if (windowEventListener_ >= 0) plugin.removeEventListener(std::exchange(windowEventListener_, -1));
+  if (!attached_) return;
+  plugin.setMethodHandler(windowId(), {});
+  // The blur and close of a window going down reach no listener of its pages.
+  plugin.muteWindowEvents(windowId());
+}
+
+void UiWindow::destroyWidget() {
+  if (!window_) return;
+  // Hidden first: its deactivation reaches nothing, the views being cut from what they watch.
+  window_->hide();
+  delete window_.data();
+}
+
+void UiWindow::goDownToSessions() { context_->teardown().runThrough(TeardownPhase::sessions); }
+
+std::size_t UiWindow::closingSessions() const { return context_->teardown().pendingEnds(); }
+
+void UiWindow::finishGoingDown() { context_->teardown().run(); }
+
+void UiWindow::deleteOnceSessionsEnded(std::chrono::milliseconds waited) {
+  if (closingSessions() == 0 || waited >= kSessionEndLimit) {
+    if (closingSessions() > 0) logger()->warn("window {} goes with {} session ends still running", windowId(), closingSessions());
+    deleteLater();
+    return;
+  }
+  QPointer<UiWindow> self(this);
+  hostClock_.later(kSessionEndPoll, [self, waited] {
+    if (self) self->deleteOnceSessionsEnded(waited + kSessionEndPoll);
+  });
 }
 
 WindowPositions& UiWindow::positions() { return *context_->windowPositions(); }
@@ -161,19 +215,15 @@ void UiWindow::onWindowEvent(WindowEvent event) {
     context_->platformChannel().terminate();
   } else if (event == WindowEvent::closed) {
     if (install) context_->platformChannel().terminate();
-    // The plug-in deletes the widget; the window's context outlives it until this goes too.
-    deleteLater();
+    // The plug-in deletes the widget on a later turn: the window goes down in its order up to
+    // its sessions now, and its widget goes with this object unless the plug-in's turn comes
+    // first; the context outlives the widget either way.
+    context_->teardown().runThrough(TeardownPhase::sessions);
+    deleteOnceSessionsEnded(std::chrono::milliseconds(0));
   }
 }
 
-UiWindow::~UiWindow() {
-  // Start-up still waiting on the core is released first, while all it may touch exists.
-  context_->releaseStartUp();
-  MultiWindowPlugin& plugin = context_->multiWindowPlugin();
-  if (windowEventListener_ >= 0) plugin.removeEventListener(windowEventListener_);
-  if (attached_) plugin.setMethodHandler(windowId(), {});
-  delete window_.data();
-}
+UiWindow::~UiWindow() { context_->teardown().run(); }
 
 QCoro::Task<void> UiWindow::saveFrame(bool flush) {
   co_await positions().saveWindowPosition(frameKind(form_), form_.windowId, flush);

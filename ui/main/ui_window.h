@@ -4,11 +4,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <QStringList>
+#include <chrono>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
 #include "base/ui_clock.h"
+#include "common/window_context/window_teardown.h"
 #include "generated_bridge/marovane_wire.h"
 #include "main/launch_form.h"
 #include "models/platform_model/platform_plugins.h"
@@ -58,6 +61,14 @@ class UiWindow : public QObject {
   WindowPositions& positions();
   bool started() const { return started_; }
 
+  // Takes the window down in its one order up to its sessions (timers, overlays, connections,
+  // sessions); the widgets go with `finishGoingDown` or with this object.
+  void goDownToSessions();
+  // The sessions' ends that are still running with the core.
+  std::size_t closingSessions() const;
+  // The widgets go; nothing of the window is shown any more.
+  void finishGoingDown();
+
   QCoro::Task<void> showCmWindow(bool isStartup = false);
   QCoro::Task<void> hideCmWindow(bool isStartup = false);
   bool cmWindowReady() const { return cmWindowReady_; }
@@ -84,6 +95,14 @@ class UiWindow : public QObject {
   QCoro::Task<bool> handleStartupLinks();
   void onWindowEvent(WindowEvent event);
   void placeCmWindow(QSize size);
+  // The window's part of its teardown: its start-up, method handler and events stop first, its
+  // global dialogs close with the overlays, and its widget goes last.
+  void joinTeardown();
+  void stopWindowEvents();
+  void destroyWidget();
+  // Once the plug-in closed the window for good: this object goes when its sessions have ended
+  // with the core, or at the latest after a limit.
+  void deleteOnceSessionsEnded(std::chrono::milliseconds waited);
   // Gives the window's server model and chat the steps of this window.
   void serveConnectionManager();
   QCoro::Task<void> saveFrame(bool flush);
@@ -102,6 +121,9 @@ class UiWindow : public QObject {
   bool started_ = false;
   bool cmWindowReady_ = false;
   bool cmPageHandlesClose_ = false;
+  // The host's clock, whose delayed steps outlive the window's own.
+  UiClock hostClock_;
+  std::vector<TeardownHandle> teardownSteps_;
 };
 
 }  // namespace marovane::ui

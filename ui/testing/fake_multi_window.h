@@ -156,6 +156,9 @@ class FakeMultiWindowPlugin : public MultiWindowPlugin {
     return nextListener_++;
   }
   void removeEventListener(int listenerId) override { listeners_.erase(listenerId); }
+  void muteWindowEvents(int windowId) override {
+    std::erase_if(listeners_, [windowId](const auto& entry) { return entry.second.first == windowId; });
+  }
 
   std::vector<Call> calls;
   std::vector<Created> created;

@@ -3,6 +3,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
+
 namespace marovane::ui::testing {
 
 namespace http = boost::beast::http;
@@ -55,15 +57,28 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
 }
 
 void LoopbackHttpServer::answerHeld(Reply reply) {
-  auto held = std::make_shared<std::vector<std::unique_ptr<tcp::socket>>>();
+  auto held = std::make_shared<std::vector<Held>>();
   {
     std::lock_guard lock(mutex_);
     held->swap(held_);
   }
   // On the server's thread, which owns the sockets.
   boost::asio::post(io_, [held, reply = std::move(reply)] {
-    for (const auto& socket : *held) writeReply(*socket, reply, 11);
+    for (const Held& one : *held) writeReply(*one.socket, reply, 11);
   });
+}
+
+bool LoopbackHttpServer::answerHeldWithBody(const std::string& body, Reply reply) {
+  auto held = std::make_shared<Held>();
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(held_.begin(), held_.end(), [&body](const Held& one) { return one.body == body; });
+    if (it == held_.end()) return false;
+    *held = std::move(*it);
+    held_.erase(it);
+  }
+  boost::asio::post(io_, [held, reply = std::move(reply)] { writeReply(*held->socket, reply, 11); });
+  return true;
 }
 
 void LoopbackHttpServer::acceptNext() {
@@ -92,7 +107,7 @@ void LoopbackHttpServer::serve(tcp::socket socket) {
     if (own == replies_.end()) own = replies_.find(path);
     reply = own != replies_.end() ? own->second : reply_;
     if (reply.silent) {
-      held_.push_back(std::make_unique<tcp::socket>(std::move(socket)));
+      held_.push_back(Held{requests_.back().body, std::make_unique<tcp::socket>(std::move(socket))});
       return;
     }
   }

@@ -50,6 +50,9 @@ class LoopbackHttpServer {
   std::vector<Request> requests() const;
   // Answers the requests that a silent reply holds, in the order they came.
   void answerHeld(Reply reply);
+  // Answers the one held request that carried `body`, leaving the others held; false when no
+  // held request carried it.
+  bool answerHeldWithBody(const std::string& body, Reply reply);
 
  private:
   void acceptNext();
@@ -62,7 +65,11 @@ class LoopbackHttpServer {
   Reply reply_;
   std::map<std::string, Reply> replies_;
   std::vector<Request> requests_;
-  std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> held_;
+  struct Held {
+    std::string body;
+    std::unique_ptr<boost::asio::ip::tcp::socket> socket;
+  };
+  std::vector<Held> held_;
   std::thread thread_;
 };
 

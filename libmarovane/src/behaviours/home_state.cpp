@@ -258,6 +258,8 @@ class AskedPermissions {
 
 void recordRecentSession(const std::string& peerId) { RecentPeers::instance().record(peerId); }
 
+Json recentPeerRecords() { return RecentPeers::instance().list(); }
+
 std::string recentPeerAlias(const std::string& peerId) {
   const Json alias = RecentPeers::instance().field(peerId, "alias");
   return alias.is_string() ? alias.get<std::string>() : std::string();

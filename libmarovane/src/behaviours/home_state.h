@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace marovane::standin {
@@ -7,6 +8,10 @@ namespace marovane::standin {
 // Puts a peer at the front of the recent sessions and makes it the last remote ID, as the core
 // does when a session is added.
 void recordRecentSession(const std::string& peerId);
+
+// The recent sessions' peer records, newest first: the recent-peer store that the home page
+// lists, which starts from the build configuration's "recent_peers" on the first run.
+nlohmann::ordered_json recentPeerRecords();
 
 // The alias the recent sessions keep for a peer ("" for none): what the peer's option "alias"
 // holds until one is set.

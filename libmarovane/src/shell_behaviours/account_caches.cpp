@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "config/app_name.h"
+#include "behaviours/home_state.h"
 #include "config/atomic_file.h"
 #include "config/key_pair.h"
 #include "config/paths.h"
@@ -65,16 +65,11 @@ void clear(const char* name) {
   std::filesystem::remove(vqx::config::config_dir(name), ignored);
 }
 
-// The recent sessions' peers, as the home page's recent-peer store keeps them ({"last", "peers"}
-// in "<app name>_recent_peers.json" of the configuration folder); an unreadable file is none.
+// The recent sessions' peers as the home page lists them, so that what it shows is what the sync
+// takes.
 Json recentPeers() {
-  const std::filesystem::path path = vqx::config::config_dir("") / (vqx::config::app_name() + "_recent_peers.json");
-  std::error_code missing;
-  if (!std::filesystem::exists(path, missing)) return Json::array();
-  const Json stored = Json::parse(readFile(path), nullptr, false);
-  if (!stored.is_object()) return Json::array();
-  const auto peers = stored.find("peers");
-  return peers != stored.end() && peers->is_array() ? *peers : Json::array();
+  const Json peers = recentPeerRecords();
+  return peers.is_array() ? peers : Json::array();
 }
 
 std::string idOf(const Json& peer) {

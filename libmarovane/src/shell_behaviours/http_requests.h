@@ -12,7 +12,9 @@
 
 namespace marovane::standin {
 
-// The HTTP requests that the UI started through the core, found again by their URL text alone.
+// The HTTP requests that the UI started through the core, found again by the URL text the UI gave
+// them. The UI makes that text its request's own (a handle as the URL's fragment, which the
+// transfer does not send), so requests to one URL in flight together keep their own replies.
 // Each request runs on a thread of its own, so the stand-in's worker never waits for a server.
 class HttpRequests {
  public:

@@ -21,7 +21,6 @@
 extern char** environ;
 
 namespace vqx::testing {
-namespace {
 
 std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes) {
   std::vector<std::string> entries;
@@ -42,6 +41,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   out.push_back(nullptr);
   return out;
 }
+
+namespace {
 
 // Starts the program with its standard output on a new pipe and standard error on `err_fd`.
 pid_t spawn(std::vector<std::string> argv, const std::map<std::string, std::string>& env, int& output, int err_fd) {

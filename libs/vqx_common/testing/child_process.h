@@ -9,6 +9,12 @@
 
 namespace vqx::testing {
 
+// The test's environment changed by `changes` (a value of "" removes the variable), as the
+// KEY=VALUE texts a new program is given.
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes);
+// The texts' C strings, ended by a null, for exec's argv and envp; valid while the texts live.
+std::vector<char*> pointers(std::vector<std::string>& texts);
+
 // A program a test starts (a proxy, a stand-in server) and stops by its pid when it goes.
 class ChildProcess {
  public:

@@ -39,9 +39,11 @@ bool isWholeNumber(const QString& text) {
   return ok;
 }
 
-// The blanks an ID loses: the ASCII white space (space, tab, line feed, vertical tab, form feed,
-// carriage return).
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); }
+// The blanks an ID loses: every Unicode white-space character (the ASCII ones, no-break and
+// narrow no-break spaces, the typographic spaces, line and paragraph separators), and the
+// zero-width no-break space that a copied text may carry at its start. IDs pasted from
+// documents and chats bring such spaces between their digit groups.
+bool isBlank(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace marovane::ui {
 // no whole number comes back unchanged.
 QString formatID(const QString& id);
 
-// A peer ID as it is used: every ASCII white-space character removed.
+// A peer ID as it is used: every white-space character removed, Unicode spaces included.
 QString trimID(const QString& id);
 
 }  // namespace marovane::ui

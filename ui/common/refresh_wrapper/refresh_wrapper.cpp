@@ -9,6 +9,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "log/log.h"
 #include "orlena_theme/my_theme.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -45,6 +46,8 @@ RefreshWrapper* RefreshWrapper::of(const QWidget* widget) {
 }
 
 void RefreshWrapper::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   const std::optional<int> id = context_.currentWindowId();
   const std::string window = id ? std::to_string(*id) : std::string("main");
   vqx::log::get("App::refresh_wrapper")->info("=====Global State Rebuild (win-{})=====", window);

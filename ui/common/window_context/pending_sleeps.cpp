@@ -17,6 +17,7 @@ using Later = std::function<void(std::chrono::milliseconds, std::function<void()
 struct PendingSleeps::State {
   std::map<std::uint64_t, bridge::TaskFrame> shut;
   std::uint64_t nextId = 0;
+  bool delayedStepsStopped = false;
 
   // Wakes the gate's coroutine unless its owner released it meanwhile.
   static void open(const std::weak_ptr<State>& weak, std::uint64_t id) {
@@ -86,11 +87,23 @@ PendingSleeps::~PendingSleeps() { release(); }
 
 UiClock PendingSleeps::gate(UiClock clock) const {
   UiClock gated = clock;
-  gated.sleep = [state = std::weak_ptr<State>(state_), later = std::move(clock.later)](std::chrono::milliseconds delay) {
+  gated.sleep = [state = std::weak_ptr<State>(state_), later = clock.later](std::chrono::milliseconds delay) {
     return gatedSleep(state, later, delay);
+  };
+  gated.later = [state = std::weak_ptr<State>(state_), later = std::move(clock.later)](std::chrono::milliseconds delay,
+                                                                                      std::function<void()> step) {
+    later(delay, [state, step = std::move(step)] {
+      auto owner = state.lock();
+      if (!owner || owner->delayedStepsStopped) return;
+      step();
+    });
   };
   return gated;
 }
+
+void PendingSleeps::stopDelayedSteps() { state_->delayedStepsStopped = true; }
+
+bool PendingSleeps::delayedStepsStopped() const { return state_->delayedStepsStopped; }
 
 void PendingSleeps::release() {
   // One at a time: freeing a frame may end or begin other sleeps, which change the list.

@@ -25,8 +25,12 @@ class PendingSleeps {
   PendingSleeps(const PendingSleeps&) = delete;
   PendingSleeps& operator=(const PendingSleeps&) = delete;
 
-  // `clock` with its sleeps kept here; its time and delayed steps are the clock's own.
+  // `clock` with its sleeps kept here and its delayed steps run only while they are not stopped;
+  // its time is the clock's own.
   UiClock gate(UiClock clock) const;
+  // From now on no delayed step of a gated clock runs; sleeps still end.
+  void stopDelayedSteps();
+  bool delayedStepsStopped() const;
   // Releases every sleep that has not ended; later sleeps are kept again.
   void release();
   std::size_t sleeping() const;

@@ -1,5 +1,7 @@
 #include "common/window_context/window_context.h"
 
+#include <QCoreApplication>
+
 #include "common/window_env/window_frame_host.h"
 #include "common/window_env/window_positions.h"
 #include "models/platform_model/platform_ffi.h"
@@ -25,7 +27,16 @@ WindowContext::WindowContext(std::shared_ptr<PlatformPlugins> plugins, bridge::M
       multiWindowPlugin_(multiWindowPlugin ? std::move(multiWindowPlugin)
                                            : std::make_shared<InProcessMultiWindowHost>()),
       multiWindowManager_(std::make_unique<MarovaneMultiWindowManager>(*this, *multiWindowPlugin_)),
-      windowMethods_(std::make_unique<WindowMethodRouter>()) {}
+      windowMethods_(std::make_unique<WindowMethodRouter>()) {
+  teardown_.addSource(stateGlobal_.get());
+  teardown_.addSource(theme_.get());
+  // Its own children are other parts' business; only its signals (focus, palette) are cut.
+  teardown_.addSource(QCoreApplication::instance(), false);
+  registry_.onObjectPut = [this](QObject* object) { teardown_.addSource(object); };
+  services_.onObjectOwned = [this](QObject* object) { teardown_.addSource(object); };
+  // The polls and delayed steps of the window's clock stop with its timers; its sleeps end.
+  stopClock_ = teardown_.add(TeardownPhase::timers, [this] { sleeps_.stopDelayedSteps(); });
+}
 
 // The waiting start-up goes first, then the shared objects of the registry (session containers
 // use the window's models), then the higher layers' objects, while everything they may use still

@@ -9,6 +9,7 @@
 #include "common/window_context/pending_sleeps.h"
 #include "common/window_context/window_registry.h"
 #include "common/window_context/window_services.h"
+#include "common/window_context/window_teardown.h"
 #include "consts/window_kinds.h"
 #include "generated_bridge/marovane_wire.h"
 #include "generated_bridge/pending_awaits.h"
@@ -98,6 +99,13 @@ class WindowContext {
   // Releases them now, before the window's own objects go.
   void releaseStartUp() { startUp_ = std::make_unique<bridge::PendingAwaits>(); }
 
+  // How the window goes down: every part of it hands its steps to this one order (timers,
+  // overlays, connections, sessions, widgets), and the models and states its views watch are
+  // its sources. The window's own state, theme and registered shared objects are sources
+  // already, and its clock stops its delayed steps with the timers.
+  WindowTeardown& teardown() { return teardown_; }
+  const WindowTeardown& teardown() const { return teardown_; }
+
   // The window's objects of the layers above this one.
   WindowServices& services() { return services_; }
   const WindowServices& services() const { return services_; }
@@ -108,6 +116,8 @@ class WindowContext {
 
  private:
   WindowIdentity identity_;
+  // Outlives every part that hands it steps or sources.
+  WindowTeardown teardown_;
   // Declared in this order so that PlatformFFI (and the bridge it holds) goes before the slot.
   std::unique_ptr<QObject> owner_;
   bridge::WindowBridgeSlot bridgeSlot_;
@@ -130,6 +140,7 @@ class WindowContext {
   WindowServices services_;
   WindowRegistry registry_;
   std::unique_ptr<bridge::PendingAwaits> startUp_ = std::make_unique<bridge::PendingAwaits>();
+  TeardownHandle stopClock_;
 };
 
 }  // namespace marovane::ui

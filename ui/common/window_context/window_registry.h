@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 
+#include <QObject>
 #include <QString>
 
 namespace marovane::ui {
@@ -24,6 +27,9 @@ class WindowRegistry {
   template <class T>
   T& put(std::shared_ptr<T> object, const QString& tag = {}) {
     T& result = *object;
+    if constexpr (std::is_base_of_v<QObject, T>) {
+      if (onObjectPut) onObjectPut(&result);
+    }
     // The replaced object goes after the map no longer names it.
     std::shared_ptr<void> replaced = std::exchange(entries_[key<T>(tag)], std::move(object));
     return result;
@@ -35,6 +41,9 @@ class WindowRegistry {
     auto it = entries_.find(key<T>(tag));
     return it == entries_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
   }
+
+  // Told of every QObject put here (the per-peer states views watch).
+  std::function<void(QObject*)> onObjectPut;
 
   template <class T>
   bool isRegistered(const QString& tag = {}) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -26,9 +27,15 @@ class WindowServices {
   WindowServices(const WindowServices&) = delete;
   WindowServices& operator=(const WindowServices&) = delete;
 
+  // Told of every QObject handed to the window (a source its views may watch).
+  std::function<void(QObject*)> onObjectOwned;
+
   template <class T>
   T& own(std::unique_ptr<T> object) {
     T& result = *object;
+    if constexpr (std::is_base_of_v<QObject, T>) {
+      if (onObjectOwned) onObjectOwned(&result);
+    }
     forget<T>();
     owned_.push_back(Owned{std::type_index(typeid(T)), Holder(object.release(), &destroy<T>)});
     return result;

@@ -27,8 +27,14 @@ const QString kHome = QStringLiteral("Home");
 const QString kSettings = QStringLiteral("Settings");
 }  // namespace
 
-QSize incomingOnlyHomeSize() { return {280 + 2, 300 + 38}; }
-QSize incomingOnlySettingsSize() { return {768, 600}; }
+IncomingOnlyHomeSize& imcomingOnlyHomeSize(WindowContext& context) {
+  if (std::shared_ptr<IncomingOnlyHomeSize> stored = context.registry().find<IncomingOnlyHomeSize>()) return *stored;
+  return context.registry().put(std::make_shared<IncomingOnlyHomeSize>());
+}
+
+QSize getIncomingOnlyHomeSize(WindowContext& context) { return imcomingOnlyHomeSize(context).content + QSize(2, 38); }
+
+QSize getIncomingOnlySettingsSize() { return {768, 600}; }
 
 DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidget(parent), context_(context) {
   setObjectName(QStringLiteral("DesktopTabPage"));
@@ -36,7 +42,10 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   PlatformFFI& ffi = context.platformFFI();
   const bool incomingOnly = valueOrLog(ffi.ffiBind().isIncomingOnly(), false);
   const bool settingsDisabled = valueOrLog(ffi.ffiBind().isDisableSettings(), false);
-  controller_ = new DesktopTabController(DesktopTabType::main, false, context.clock(), this);
+  // A build that goes only one way hears of every selection, those made by adding a tab too: an
+  // incoming-only window takes each tab's size from it.
+  controller_ = new DesktopTabController(DesktopTabType::main, isIncomingOrOutgoingOnly(ffi.ffiBind()), context.clock(),
+                                         this);
   context.services().track(controller_);
 
   DesktopTabOptions options;
@@ -69,13 +78,12 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   if (incomingOnly) {
     controller_->onSelected = [this](const QString& key) {
       QWidget* window = this->window();
-      const QSize size = key == kHome ? incomingOnlyHomeSize() : incomingOnlySettingsSize();
       if (key == kHome) {
-        window->setFixedSize(size);
+        window->setFixedSize(getIncomingOnlyHomeSize(context_));
       } else {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        window->resize(size);
+        window->resize(getIncomingOnlySettingsSize());
       }
     };
   }

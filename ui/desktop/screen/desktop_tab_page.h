@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -35,8 +36,17 @@ class DesktopTabPage : public QWidget {
   ActionIcon* settingsButton_ = nullptr;
 };
 
-// An incoming-only build's window sizes for the Home page and for the others.
-QSize incomingOnlyHomeSize();
-QSize incomingOnlySettingsSize();
+// The content size of an incoming-only build's home page as last fitted to it (280 × 300 until
+// then), one per window: the home page stores it, and Home gives it back to the window when it is
+// selected again.
+struct IncomingOnlyHomeSize {
+  QSize content{280, 300};
+};
+IncomingOnlyHomeSize& imcomingOnlyHomeSize(WindowContext& context);
+// The window size of an incoming-only main window on Home: the stored content size plus 2 px of
+// width and 38 px of height.
+QSize getIncomingOnlyHomeSize(WindowContext& context);
+// Its size on every other tab, where it is resizable.
+QSize getIncomingOnlySettingsSize();
 
 }  // namespace marovane::ui

@@ -290,6 +290,11 @@ QCoro::Task<void> AbModel::reset() {
   logger()->debug("reset ab model");
   std::weak_ptr<bool> alive = alive_;
   forgetBooks();
+  // What the last server said of itself goes with its login: the next server may be another,
+  // so its next list pull asks for the personal book and the settings again.
+  personalGuid_.reset();
+  legacyMode.set(false);
+  maxPeerOneAb_ = 0;
   co_await awaitOrLog(ffi_.ffiBind().mainClearAb(), "main_clear_ab");
   if (alive.expired()) co_return;
   listInitialized_ = false;

@@ -53,11 +53,11 @@ class AbModel : public QObject {
   // The book named by the current name, else the dummy book.
   BaseAb& current() const;
 
-  ObservableText currentName;
-  ObservableText listPullError;
-  ObservableFlag legacyMode;
-  ObservableFlag sortTags;
-  ObservableFlag filterByIntersection;
+  ObservableText currentName{QString(), this};
+  ObservableText listPullError{QString(), this};
+  ObservableFlag legacyMode{false, this};
+  ObservableFlag sortTags{false, this};
+  ObservableFlag filterByIntersection{false, this};
   std::optional<QString> personalGuid() const { return personalGuid_; }
   int maxPeerOneAb() const { return maxPeerOneAb_; }
   bool listInitialized() const { return listInitialized_; }
@@ -78,7 +78,8 @@ class AbModel : public QObject {
   QCoro::Task<void> setCurrentName(QString name);
   // Makes the book last chosen in the address-book tab current, when it still exists.
   void trySetCurrentToLast();
-  // Forgets the books and asks the core to drop its cache, as at a logout.
+  // Forgets the books, the personal book's GUID, legacy mode and the per-book limit of the
+  // server, and asks the core to drop its cache, as at a logout.
   QCoro::Task<void> reset();
   // Re-pulls a book quietly after an edit: the named one, else the current one; never the legacy
   // book, whose edits already wrote it whole.

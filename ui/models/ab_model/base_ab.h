@@ -58,9 +58,9 @@ class BaseAb : public QObject {
   void setTags(QStringList tags, QMap<QString, std::uint32_t> colors);
   void setSelectedTags(QStringList tags);
 
-  ObservableText pullError;
-  ObservableText pushError;
-  ObservableFlag loading;
+  ObservableText pullError{QString(), this};
+  ObservableText pushError{QString(), this};
+  ObservableFlag loading{false, this};
   // The last pull succeeded.
   bool initialized = false;
   bool pulling() const { return pulling_; }

@@ -110,7 +110,7 @@ class CanvasModel : public QObject {
   ScrollController horizontal;
   ScrollController vertical;
   // The centred image sticks out of the canvas area.
-  ObservableFlag isScrollable;
+  ObservableFlag isScrollable{false, this};
 
   // On the session's close: position, scale and view style start again.
   void clear();

@@ -42,8 +42,8 @@ class ChatModel : public QObject {
   ~ChatModel() override;
 
   bool isConnManager = false;
-  ObservableFlag isWindowFocus{true};
-  ObservableInt unreadCount{0};
+  ObservableFlag isWindowFocus{true, this};
+  ObservableInt unreadCount{0, this};
   QPointF chatWindowPosition{20, 80};
   const ChatUser& me() const { return me_; }
   const MessageKey& currentKey() const { return currentKey_; }

@@ -169,7 +169,12 @@ bool JobController::jobDone(const SessionEvent& event) {
       break;
     }
     case JobType::transfer:
-      if (auto fileNum = jobEventInt(event, "file_num")) job.fileNum = *fileNum;
+      // Absent: 0; a text that is no number leaves the number as it was.
+      if (!event.contains("file_num")) {
+        job.fileNum = 0;
+      } else if (auto fileNum = jobEventInt(event, "file_num")) {
+        job.fileNum = *fileNum;
+      }
       job.speed = jobEventReal(event, "speed").value_or(0.0);
       job.state = JobState::done;
       break;

@@ -1,6 +1,7 @@
 #include "models/global_models/global_models.h"
 
 #include <QPointer>
+#include <initializer_list>
 #include <memory>
 
 #include "common/window_context/window_context.h"
@@ -57,6 +58,18 @@ GlobalModels::GlobalModels(PlatformFFI& ffi, const UiClock& clock)
 GlobalModels& globalModels(WindowContext& context) {
   if (auto* models = context.services().find<GlobalModels>()) return *models;
   GlobalModels& models = context.services().own(std::make_unique<GlobalModels>(context.platformFFI(), context.clock()));
+  WindowTeardown& teardown = context.teardown();
+  for (QObject* model : std::initializer_list<QObject*>{&models.server, &models.user, &models.ab, &models.group, &models.peerTab}) {
+    teardown.addSource(model);
+  }
+  // The books come and go with the account; their errors and loading states are watched too.
+  models.booksAsSources = teardown.addSources([ab = QPointer<AbModel>(&models.ab)]() -> std::vector<QObject*> {
+    std::vector<QObject*> books;
+    if (ab) {
+      for (const std::shared_ptr<BaseAb>& book : ab->books()) books.push_back(book.get());
+    }
+    return books;
+  });
   models.server.startPolling();
   setAccountPeerSources(context, std::make_unique<AccountModelsPeerSources>(models.ab, models.group));
   return models;

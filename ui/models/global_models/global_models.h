@@ -4,6 +4,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include "common/window_context/window_teardown.h"
+
 #include "models/ab_model/ab_model.h"
 #include "models/group_model/group_model.h"
 #include "models/peer_tab_model/peer_tab_model.h"
@@ -28,6 +30,8 @@ struct GlobalModels {
   AbModel ab;
   GroupModel group;
   PeerTabModel peerTab;
+  // Held by the window's teardown while the models live.
+  TeardownHandle booksAsSources;
 };
 
 // The window's global models, made with the window's first use of them and owned by it.

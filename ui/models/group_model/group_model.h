@@ -28,11 +28,11 @@ class GroupModel : public QObject {
   GroupModel(PlatformFFI& ffi, UiClock clock, UserModel& user, QObject* parent = nullptr);
   ~GroupModel() override;
 
-  ObservableFlag groupLoading;
-  ObservableText groupLoadError;
-  ObservableFlag isSelectedDeviceGroup;
-  ObservableText selectedAccessibleItemName;
-  ObservableText searchAccessibleItemNameText;
+  ObservableFlag groupLoading{false, this};
+  ObservableText groupLoadError{QString(), this};
+  ObservableFlag isSelectedDeviceGroup{false, this};
+  ObservableText selectedAccessibleItemName{QString(), this};
+  ObservableText searchAccessibleItemNameText{QString(), this};
 
   // Sorted by name.
   const QList<DeviceGroupPayload>& deviceGroups() const { return deviceGroups_; }

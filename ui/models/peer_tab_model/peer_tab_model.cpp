@@ -256,8 +256,12 @@ ObservableText& PeerViewValues::peerSort() {
 PeerViewValues& peerViewValues(WindowContext& context) {
   if (auto* values = context.services().find<PeerViewValues>()) return *values;
   PlatformFFI& ffi = context.platformFFI();
-  return context.services().own(std::make_unique<PeerViewValues>(
+  PeerViewValues& values = context.services().own(std::make_unique<PeerViewValues>(
       [&ffi](const QString& k) { return valueOrLog(ffi.ffiBind().getLocalUiOption(k), QString()); }));
+  values.teardownSources = context.teardown().addSources([&values]() -> std::vector<QObject*> {
+    return {&values.peerSearchText, &values.peerCardUiType, &values.hideAbTagsPanel, &values.peerSort()};
+  });
+  return values;
 }
 
 }  // namespace marovane::ui

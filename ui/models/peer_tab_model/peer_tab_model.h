@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/observable_values.h"
+#include "common/window_context/window_teardown.h"
 #include "models/peer_model/peer.h"
 #include "models/peer_tab_model/peer_tab_index.h"
 
@@ -131,6 +132,8 @@ class PeerViewValues {
   ObservableFlag hideAbTagsPanel;
   // Read from "peer-sorting" on first use.
   ObservableText& peerSort();
+  // The window's teardown cuts the views from these values.
+  TeardownHandle teardownSources;
 
  private:
   std::function<QString(const QString&)> getLocalUiOption_;

@@ -108,7 +108,7 @@ class RelativeMouseModel : public QObject {
   bridge::SessionId sessionId_;
   Session session_;
   QPointer<NativeRelativeMouse> native_;
-  ObservableFlag enabled_;
+  ObservableFlag enabled_{false, this};
   RelativeMouseAccumulator accumulator_;
   std::optional<QPointF> localCenter_;
   std::optional<QPointF> lockCenter_;

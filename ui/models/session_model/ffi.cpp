@@ -84,6 +84,40 @@ void FFI::build() {
                                                 QStringLiteral("load_fav_peers"));
   lanPeersModel_ = std::make_unique<Peers>(platform, QStringLiteral("discovered peer"), Peers::InitialPeers(),
                                            QStringLiteral("load_lan_peers"));
+  joinWindowTeardown();
+}
+
+void FFI::joinWindowTeardown() {
+  std::weak_ptr<FFI> self = weak_from_this();
+  WindowTeardown& teardown = context_.teardown();
+  teardownSources_ = teardown.addSources([self]() -> std::vector<QObject*> {
+    auto ffi = self.lock();
+    return ffi ? ffi->sourceObjects() : std::vector<QObject*>();
+  });
+  teardownOverlays_ = teardown.add(TeardownPhase::overlays, [self] {
+    auto ffi = self.lock();
+    if (!ffi) return;
+    if (ffi->dialogManager_) ffi->dialogManager_->dismissAll();
+    ffi->chatModel_->hideChatWindowOverlay();
+  });
+}
+
+std::vector<QObject*> FFI::sourceObjects() {
+  std::vector<QObject*> sources{imageModel_.get(),       ffiModel_.get(),      cursorModel_.get(),
+                                canvasModel_.get(),      chatModel_.get(),     fileModel_.get(),
+                                qualityMonitorModel_.get(), recordingModel_.get(), elevationModel_.get(),
+                                cmFileModel_.get(),      textureModel_.get(),  recentPeersModel_.get(),
+                                favoritePeersModel_.get(), lanPeersModel_.get(), &inputModel_->isPhysicalMouse,
+                                &ffiModel_->pi()};
+  // The file model keeps its panes and jobs in objects of their own.
+  sources.push_back(&fileModel_->localController());
+  sources.push_back(&fileModel_->remoteController());
+  sources.push_back(&fileModel_->jobController());
+  if (dialogManager_) sources.push_back(dialogManager_.get());
+  for (const auto& [terminalId, model] : terminalModels_) {
+    sources.push_back(model.get());
+  }
+  return sources;
 }
 
 // The window's global container is the parent of the window's server model: the model's

@@ -30,6 +30,7 @@
 #include "models/texture_model/texture_model.h"
 #include "common/url_links/monitor_session.h"
 #include "common/widgets/dialog/session_dialog_host.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::bridge {
 class MarovaneImpl;
@@ -148,6 +149,10 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
  private:
   FFI(WindowContext& context, bridge::SessionId sessionId, GlobalModels* windowModels);
   void build();
+  // The session's models are sources of the window's teardown, and its dialogs and chat window
+  // close with the window's overlays.
+  void joinWindowTeardown();
+  std::vector<QObject*> sourceObjects();
   void serveWindowModels();
   void handleItem(bridge::EventToUI item);
   QCoro::Task<void> handleEvent(QString text);
@@ -186,6 +191,8 @@ class FFI : public std::enable_shared_from_this<FFI>, public SessionDisplaySwitc
   bool hasGpuTextureRender_ = false;
   bool cachedDataRequested_ = false;
   bridge::StreamSubscription stream_;
+  TeardownHandle teardownSources_;
+  TeardownHandle teardownOverlays_;
 };
 
 }  // namespace marovane::ui

@@ -65,8 +65,8 @@ class FfiModel : public QObject {
   bool isPeerLinux() const;
 
   // Waiting for the first frame of a (re)connection.
-  ObservableFlag waitForImageDialogShow{true};
-  ObservableFlag waitForFirstImage{true};
+  ObservableFlag waitForImageDialogShow{true, this};
+  ObservableFlag waitForFirstImage{true, this};
   bool textureRenderSwitched = false;
   ClockTimer& waitForImageTimer() { return waitForImageTimer_; }
   // The dialog "Connected, waiting for image..." of the session, and its 1.5 s timer.

@@ -44,21 +44,25 @@ void StateGlobal::setMaximized(bool value) {
 }
 
 void StateGlobal::setSvcStatus(SvcStatus status) {
+  if (status == svcStatus_) return;
   svcStatus_ = status;
   Q_EMIT changed();
 }
 
 void StateGlobal::setVideoConnCount(int count) {
+  if (count == videoConnCount_) return;
   videoConnCount_ = count;
   Q_EMIT changed();
 }
 
 void StateGlobal::setFocused(bool focused) {
+  if (focused == isFocused_) return;
   isFocused_ = focused;
   Q_EMIT changed();
 }
 
 void StateGlobal::setUpdateUrl(const QString& url) {
+  if (url == updateUrl_) return;
   updateUrl_ = url;
   Q_EMIT changed();
 }
@@ -77,6 +81,8 @@ QCoro::Task<void> StateGlobal::setInputSource(bridge::MarovaneImpl& bridge, brid
 }
 
 void StateGlobal::setRelativeMouseMode(const QString& peerId, bool on) {
+  auto known = relativeMouseModes_.constFind(peerId);
+  if (known != relativeMouseModes_.constEnd() && *known == on) return;
   relativeMouseModes_[peerId] = on;
   Q_EMIT changed();
 }

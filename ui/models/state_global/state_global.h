@@ -22,7 +22,8 @@ enum class SvcStatus { notReady, connecting, ready };
 // The one record of UI state of a window: its id, minimised / maximised / full-screen state and
 // the sizes that follow from it, focus, service status, the update URL, the cached input source,
 // relative-mouse peers and the last resolution choices. One per window, held by its context;
-// used on the window's UI thread only. Views watch `changed`.
+// used on the window's UI thread only. Views watch `changed`, which is signalled only when a
+// value changed.
 class StateGlobal : public QObject {
   Q_OBJECT
  public:

@@ -114,15 +114,16 @@ void UserModel::parseAndUpdateUser(const UserPayload& user) {
   setLocalOption(keys::kUserInfo, QString::fromStdString(user.toJson().dump()));
 }
 
-std::optional<QString> UserModel::applyCurrentUserAnswer(const QByteArray& body) {
-  HttpResponse response;
-  response.body = body;
+std::optional<QString> UserModel::applyCurrentUserAnswer(const HttpResponse& response) {
   auto decoded = decodeObject(response);
   if (!decoded) return decoded.error();
   if (const std::optional<AccountJson> error = errorOf(*decoded)) {
     isServerError.set(true);
     return errorText(*error);
   }
+  // A server that is down for maintenance answers with some other JSON ({"message": ...}): that
+  // is no user, and the stored one stays.
+  if (response.statusCode != 200) return QStringLiteral("HTTP %1").arg(response.statusCode);
   RecordResult<UserPayload> user = UserPayload::fromJson(*decoded);
   if (!user) return user.error().reason;
   parseAndUpdateUser(*user);
@@ -165,7 +166,7 @@ QCoro::Task<void> UserModel::refreshCurrentUser() {
       // The token is refused: the login goes (and with a 401 the books and groups too).
       runLogged(reset(response->statusCode == 401), "reset");
     } else {
-      failure = applyCurrentUserAnswer(response->body);
+      failure = applyCurrentUserAnswer(*response);
     }
   }
   if (failure) {

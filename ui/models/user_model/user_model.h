@@ -10,6 +10,7 @@
 #include "base/observable_values.h"
 #include "base/ui_clock.h"
 #include "models/user_model/account_records.h"
+#include "utils/http_service/http_types.h"
 
 namespace marovane::ui {
 
@@ -44,13 +45,13 @@ class UserModel : public QObject {
   UserModel(PlatformFFI& ffi, const UiClock& clock, QObject* parent = nullptr);
 
   // The account user name: non-empty means logged in. A change clears `networkError`.
-  ObservableText userName;
-  ObservableText displayName;
-  ObservableText avatar;
+  ObservableText userName{QString(), this};
+  ObservableText displayName{QString(), this};
+  ObservableText avatar{QString(), this};
   // The text of the last failed current-user refresh.
-  ObservableText networkError;
+  ObservableText networkError{QString(), this};
   // The last refresh failed because the server answered with an "error".
-  ObservableFlag isServerError;
+  ObservableFlag isServerError{false, this};
 
   bool isLogin() const { return !userName.value().isEmpty(); }
   // The display name unless blank, else the user name.
@@ -88,7 +89,7 @@ class UserModel : public QObject {
   void updateLocalUserInfo();
   void parseAndUpdateUser(const UserPayload& user);
   // The outcome of the current-user request: none when the user was applied, else the failure.
-  std::optional<QString> applyCurrentUserAnswer(const QByteArray& body);
+  std::optional<QString> applyCurrentUserAnswer(const HttpResponse& response);
 
   PlatformFFI& ffi_;
   const UiClock& clock_;

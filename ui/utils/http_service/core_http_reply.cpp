@@ -1,6 +1,7 @@
 #include "utils/http_service/core_http_reply.h"
 
 #include <chrono>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "generated_bridge/marovane_impl.h"
@@ -26,15 +27,27 @@ HttpResponse decodeReply(const QString& reply) {
   return response;
 }
 
+// What was wrong with a reply, without any of its text: the JSON parser's own message quotes
+// the input it read last, so a syntax error is told by its place alone.
+std::string replyFault(const std::exception& error) {
+  if (const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&error)) {
+    return "no JSON (syntax error at byte " + std::to_string(syntax->byte) + ")";
+  }
+  return error.what();
+}
+
 }  // namespace
 
 HttpResponse parseCoreHttpReply(const QString& reply) {
   try {
     return decodeReply(reply);
   } catch (const std::exception& error) {
-    vqx::log::get("App::http_service")
-        ->error("Failed to parse response\n{}\nError:\n{}", reply.toStdString(), error.what());
-    throw HttpServiceError("Failed to parse response.\n" + reply.toStdString());
+    // The reply may be a login's answer with the account's token in it: only its length and what
+    // was wrong with it are told, never its text.
+    const std::string why = replyFault(error);
+    const std::size_t length = reply.toUtf8().size();
+    vqx::log::get("App::http_service")->error("Failed to parse response ({} bytes)\nError:\n{}", length, why);
+    throw HttpServiceError("Failed to parse response.\nA reply of " + std::to_string(length) + " bytes: " + why);
   }
 }
 

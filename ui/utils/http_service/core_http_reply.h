@@ -14,8 +14,8 @@ class MarovaneImpl;
 namespace marovane::ui {
 
 // The core's reply to a request it carried out: {"body": text, "headers": {text: text},
-// "status_code": integer}. Throws HttpServiceError "Failed to parse response.\n" + the reply
-// when it is anything else.
+// "status_code": integer}. Throws HttpServiceError "Failed to parse response.\n" followed by the
+// reply's length and what is wrong with it (never its text) when it is anything else.
 HttpResponse parseCoreHttpReply(const QString& reply);
 
 // Polls the core for the reply to the request it started for this URL text: at once, then again

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 #include "base/option_truth.h"
 #include "consts/option_keys.h"
@@ -20,6 +21,13 @@ QString headersJson(const HttpHeaders& headers) {
   QJsonObject object;
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) object.insert(it.key(), it.value());
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// The text under which the core carries one request to `url`: the URL with this request's own
+// handle as its fragment.
+QString coreRequestText(QUrl url) {
+  url.setFragment(QUuid::createUuid().toString(QUuid::WithoutBraces));
+  return url.toString(QUrl::FullyEncoded);
 }
 
 }  // namespace
@@ -47,8 +55,11 @@ QCoro::Task<bool> HttpService::goesThroughCore() {
 
 QCoro::Task<HttpResponse> HttpService::sendThroughCore(QUrl url, HttpMethod method, HttpHeaders headers,
                                                        std::optional<QString> body) {
-  // The core keys the pending reply by this text alone, so the poll must use the same.
-  const QString urlText = url.toString(QUrl::FullyEncoded);
+  // The core finds a pending reply by the URL text it was given, and two requests to one URL
+  // (an address-book edit beside the recent-session sync, a GET and a POST of one path) are often
+  // in flight together. Each request's text carries a handle of its own as the fragment, which is
+  // never sent to the server, so every poll finds its own request's reply.
+  const QString urlText = coreRequestText(url);
   co_await environment_.bridge.mainHttpRequest(urlText, methodName(method), body, headersJson(headers));
   QString reply = co_await pollForCoreHttpReply(environment_.bridge, environment_.clock, urlText);
   co_return parseCoreHttpReply(reply);

@@ -196,4 +196,8 @@ int InProcessMultiWindowHost::addEventListener(int windowId, WindowEventListener
 
 void InProcessMultiWindowHost::removeEventListener(int listenerId) { impl_->listeners.erase(listenerId); }
 
+void InProcessMultiWindowHost::muteWindowEvents(int windowId) {
+  std::erase_if(impl_->listeners, [windowId](const auto& entry) { return entry.second.windowId == windowId; });
+}
+
 }  // namespace marovane::ui

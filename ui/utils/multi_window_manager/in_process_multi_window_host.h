@@ -42,6 +42,7 @@ class InProcessMultiWindowHost : public QObject, public MultiWindowPlugin {
   void setMethodHandler(int windowId, WindowMethodHandler handler) override;
   int addEventListener(int windowId, WindowEventListener listener) override;
   void removeEventListener(int listenerId) override;
+  void muteWindowEvents(int windowId) override;
 
  private:
   struct Impl;

@@ -108,6 +108,8 @@ class MultiWindowPlugin {
   // Listens to one window's events until the returned id is removed.
   virtual int addEventListener(int windowId, WindowEventListener listener) = 0;
   virtual void removeEventListener(int listenerId) = 0;
+  // Drops every listener of the window's events: a window going down reports nothing more.
+  virtual void muteWindowEvents(int windowId) { (void)windowId; }
 };
 
 }  // namespace marovane::ui

@@ -51,7 +51,10 @@ class InstallerTest : public StandinTest {
     root = fs::path(rootDir.path().toStdString());
     source = root / "build" / "Marovane";
     fs::create_directories(source / "Resources");
-    std::ofstream(source / "Marovane", std::ios::binary) << randomBytes(1 << 20);
+    // The program notes in its own folder that it was started.
+    std::ofstream(source / "Marovane") << "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n";
+    fs::permissions(source / "Marovane", fs::perms::owner_all);
+    std::ofstream(source / "Resources" / "payload", std::ios::binary) << randomBytes(1 << 20);
     std::ofstream(source / "Resources" / "custom.txt") << "brand";
     ::setenv("MAROVANE_ROOT", root.c_str(), 1);
     const std::string config = (root / "standin.json").string();
@@ -123,8 +126,11 @@ TEST_F(InstallerTest, TheProgramsFilesGoIntoTheChosenFolderAndTheMachineKnowsItI
   std::ofstream(chosen / ".DS_Store") << "mine";
 
   await(bridge.installInstallMe(u" startmenu desktopicon"_s, QString::fromStdString(chosen.string())));
-  ASSERT_TRUE(pumpUntil([&] { return bridge.mainIsInstalled().value(); }));
-  for (const char* file : {"Marovane", "Resources/custom.txt"}) {
+  // Answered once the copy is in and its program started.
+  EXPECT_TRUE(bridge.mainIsInstalled().value());
+  EXPECT_TRUE(pumpUntil([&] { return fs::exists(chosen / "started"); }));
+  EXPECT_FALSE(fs::exists(source / "started"));
+  for (const char* file : {"Marovane", "Resources/payload", "Resources/custom.txt"}) {
     EXPECT_EQ(sha256Of(contents(chosen / file)), sha256Of(contents(source / file))) << file;
   }
   EXPECT_EQ(contents(chosen / ".DS_Store"), "mine");
@@ -137,6 +143,21 @@ TEST_F(InstallerTest, TheProgramsFilesGoIntoTheChosenFolderAndTheMachineKnowsItI
   mvtest_restart_core();
   EXPECT_TRUE(bridge.mainIsInstalled().value());
   EXPECT_EQ(bridge.installInstallPath().value().toStdString(), chosen.string());
+}
+
+// A copy that cannot be made or a program that cannot start fails the call with its reason;
+// running without installing starts the program where it is.
+TEST_F(InstallerTest, AFailedInstallationFailsTheCallAndRunningWithoutInstallStartsTheProgramWhereItIs) {
+  std::ofstream(root / "Apps") << "a file in the way";
+  EXPECT_THROW(await(bridge.installInstallMe(QString(), QString::fromStdString((root / "Apps" / "Marovane").string()))),
+               std::exception);
+  EXPECT_FALSE(bridge.mainIsInstalled().value());
+  fs::permissions(source / "Marovane", fs::perms::owner_read);
+  EXPECT_THROW(await(bridge.installRunWithoutInstall()), std::exception);
+  EXPECT_FALSE(fs::exists(source / "started"));
+  fs::permissions(source / "Marovane", fs::perms::owner_all);
+  await(bridge.installRunWithoutInstall());
+  EXPECT_TRUE(pumpUntil([&] { return fs::exists(source / "started"); }));
 }
 
 TEST_F(InstallerTest, OnlyAReleaseBelowThePrefixThatItsServerOffersWithASizeIsVerified) {

@@ -41,6 +41,23 @@ TEST(FormatIdTest, TrimRemovesEveryWhiteSpace) {
   EXPECT_EQ(trimID(QStringLiteral("1\v2\f3\r4")), QStringLiteral("1234"));
 }
 
+// An ID pasted from a document or a chat has no-break or typographic spaces between its groups.
+TEST(FormatIdTest, UnicodeSpacesAreWhiteSpaceToo) {
+  const std::pair<char16_t, const char*> spaces[] = {
+      {u'\u00A0', "no-break space"},   {u'\u202F', "narrow no-break space"}, {u'\u2009', "thin space"},
+      {u'\u3000', "ideographic space"}, {u'\u2028', "line separator"},         {u'\uFEFF', "zero-width no-break space"},
+  };
+  for (const auto& [space, name] : spaces) {
+    const QString pasted = QStringLiteral("123") + QChar(space) + QStringLiteral("456") + QChar(space) + QStringLiteral("789");
+    EXPECT_EQ(trimID(pasted), QStringLiteral("123456789")) << name;
+    EXPECT_EQ(formatID(pasted), QStringLiteral("123 456 789")) << name;
+  }
+  // A zero-width space is no white space: the text is no number and stays as it is.
+  const QString joined = QStringLiteral("123") + QChar(u'\u200B') + QStringLiteral("456");
+  EXPECT_EQ(trimID(joined), joined);
+  EXPECT_EQ(formatID(joined), joined);
+}
+
 TEST(FormatIdTest, IdControllerShowsTheDisplayFormAndAnswersTheTrimmedId) {
   IDTextEditingController controller;
   int changes = 0;

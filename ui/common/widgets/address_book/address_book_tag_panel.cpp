@@ -16,6 +16,7 @@
 #include "common/widgets/peer_card/peer_card_badges.h"
 #include "models/ab_model/ab_kinds.h"
 #include "models/ab_model/ab_model.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -127,6 +128,8 @@ bool AddressBookTagPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AddressBookTagPanel::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   const bool legacy = setup_.ab.legacyMode.value();
   delete selector_;
   selector_ = nullptr;

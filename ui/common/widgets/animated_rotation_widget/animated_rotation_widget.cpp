@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "base/accessible_role.h"
+
 namespace marovane::ui {
 
 AnimatedRotationWidget::AnimatedRotationWidget(QWidget* content, std::function<void()> onPressed,
@@ -15,6 +17,8 @@ AnimatedRotationWidget::AnimatedRotationWidget(QWidget* content, std::function<v
       onHover_(std::move(onHover)),
       animation_(new QVariantAnimation(this)) {
   setCursor(Qt::PointingHandCursor);
+  // Pressed like a button, so announced as one (by its accessible name or tooltip).
+  setAccessibleRole(this, QAccessible::Button);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(content_);

@@ -5,6 +5,7 @@
 
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -58,6 +59,8 @@ ApiServerWarning::ApiServerWarning(QLineEdit* apiField, QLineEdit* idField, QStr
 }
 
 void ApiServerWarning::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   const QString api = apiField_ ? apiField_->text().trimmed() : QString();
   const QString custom = idField_ ? idField_->text().trimmed() : QString();
   const auto resolved = resolver_(api, custom);

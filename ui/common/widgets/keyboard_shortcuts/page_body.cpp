@@ -22,6 +22,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -209,6 +210,8 @@ KeyboardShortcutActionGroups KeyboardShortcutsPageBody::groupsForCurrentPlatform
 }
 
 void KeyboardShortcutsPageBody::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   if (header_) header_->setParent(nullptr);
   if (QWidget* old = takeWidget()) {
     old->hide();

@@ -1,8 +1,11 @@
 #include "common/widgets/login/oidc_auth_status.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFrame>
 #include <QPainter>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace marovane::ui {
 
@@ -37,10 +40,39 @@ class ElidedLink : public QPushButton {
   QColor colour_;
 };
 
+// The whole address as selectable text that wraps anywhere, since an address has next to no
+// places to break a line at. The characters stay the address's own, so a selection copied by
+// hand is the address itself. As tall as its lines, so the dialog shows it all.
+class WrappedSelectableText : public QTextEdit {
+ public:
+  explicit WrappedSelectableText(QColor colour) {
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setViewportMargins(4, 0, 4, 0);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, colour);
+    colours.setColor(QPalette::Base, Qt::transparent);
+    setPalette(colours);
+    viewport()->setAutoFillBackground(false);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) { setFixedHeight(qCeil(size.height()) + 2 * frameWidth()); });
+  }
+};
+
 }  // namespace
 
 OidcAuthFallback::OidcAuthFallback(bool dark, QWidget* parent)
-    : QWidget(parent), dark_(dark), hint_(new QLabel), link_(new ElidedLink(linkColour(dark))), full_(new QLabel) {
+    : QWidget(parent),
+      dark_(dark),
+      hint_(new QLabel),
+      link_(new ElidedLink(linkColour(dark))),
+      full_(new WrappedSelectableText(linkColour(dark))) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 4, 0, 0);
   column->setSpacing(6);
@@ -56,10 +88,6 @@ OidcAuthFallback::OidcAuthFallback(bool dark, QWidget* parent)
   auto* inside = new QVBoxLayout(box);
   inside->setContentsMargins(0, 0, 0, 0);
   inside->addWidget(link_);
-  full_->setWordWrap(true);
-  full_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  full_->setContentsMargins(8, 4, 8, 4);
-  full_->setStyleSheet(QStringLiteral("color:%1;").arg(linkColour(dark).name()));
   inside->addWidget(full_);
   column->addWidget(box);
   connect(link_, &QPushButton::clicked, this, [this] { copyAndExpand(); });
@@ -75,10 +103,7 @@ void OidcAuthFallback::setUrl(const QString& hint, const QString& url, const QSt
   link_->setText(url);
   link_->setAccessibleName(url);
   link_->setToolTip(copyAction_ ? copyTooltip : QString());
-  // Long addresses break anywhere once shown in full.
-  QString breakable;
-  for (const QChar c : url) breakable += QString(c) + QChar(0x200B);
-  full_->setText(breakable);
+  full_->setPlainText(url);
   showState();
 }
 

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+class QTextEdit;
+
 namespace marovane::ui {
 
 // The sign-in address when the browser did not open: a hint, then the address on one underlined
@@ -20,6 +22,8 @@ class OidcAuthFallback : public QWidget {
   bool expanded() const { return expanded_; }
   // The collapsed line, to press.
   QPushButton* link() const { return link_; }
+  // The expanded address.
+  QTextEdit* fullText() const { return full_; }
 
  private:
   void copyAndExpand();
@@ -28,7 +32,7 @@ class OidcAuthFallback : public QWidget {
   bool dark_;
   QLabel* hint_;
   QPushButton* link_;
-  QLabel* full_;
+  QTextEdit* full_;
   QString url_;
   std::function<void()> copyAction_;
   bool expanded_ = false;

@@ -9,6 +9,7 @@
 #include "common/widgets/login/button_op.h"
 #include "common/widgets/login/oidc_auth_status.h"
 #include "common/widgets/login/widget_op_state.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -69,6 +70,8 @@ WidgetOP::WidgetOP(ConfigOP option, ObservableText& currentOperation, OidcSignIn
 QString WidgetOP::shownFailure() const { return failureBox_->isVisibleTo(this) ? failure_->text() : QString(); }
 
 void WidgetOP::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   const QString& current = currentOperation_.value();
   if (!current.isEmpty() && current != option_.name) state_->forgetFailure();
   const QString& failure = state_->failureText();

@@ -24,6 +24,7 @@
 #include "models/group_model/group_model.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/user_model/user_model.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -273,6 +274,8 @@ void MyGroup::showPage(Page page) {
 }
 
 void MyGroup::rebuildItems() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   items_.setItems(accessibleItems(group_.deviceGroups(), group_.users(), group_.searchAccessibleItemNameText.value(),
                                   user_.userName.value()));
 }

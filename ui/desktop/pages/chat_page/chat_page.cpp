@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "models/server_model/server_model.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -64,6 +65,16 @@ QWidget* bubble(const ChatMessage& message, bool mine, int maxWidth) {
 
 QString chatTimeText(const QTime& time) {
   return QString::number(time.hour()) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString chatPageTypeText(ChatPageType type) {
+  switch (type) {
+    case ChatPageType::mobileMain:
+      return QStringLiteral("ChatPageType.mobileMain");
+    case ChatPageType::desktopCM:
+      return QStringLiteral("ChatPageType.desktopCM");
+  }
+  return {};
 }
 
 bool chatPageReadOnly(std::optional<ChatPageType> type, const ChatModel& model, const ClientListModel* clients) {
@@ -140,6 +151,8 @@ void ChatPage::fitInput() {
 }
 
 void ChatPage::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   readOnly_ = chatPageReadOnly(type_, model_, clients());
   inputBar_->setVisible(!readOnly_);
   while (QLayoutItem* item = messages_->takeAt(0)) {

@@ -41,6 +41,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -265,6 +266,8 @@ void ConnectionPage::choose(const Peer& peer) {
 
 // The loader merged or heard an answer: the typed text's suggestions are taken again.
 void ConnectionPage::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   if (!idField_->hasFocus() || idField_->text().isEmpty()) return;
   onTextEdited(idField_->text());
 }

@@ -17,6 +17,7 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -213,6 +214,8 @@ void OnlineStatusWidget::onUsePublicServerGuide() {
 }
 
 void OnlineStatusWidget::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
   const Translator translate(coreTranslate(core), context_.platformFFI().localeName());
   static_cast<StatusDot*>(dot_)->setColor(dotColor());

@@ -13,15 +13,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
 #include "common/view_elements/logo.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/powered_by.h"
 #include "common/view_elements/preset_password_warning.h"
+#include "common/view_elements/remote_block.h"
 #include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
 #include "common/widgets/toast.h"
 #include "common/window_context/window_context.h"
+#include "common/window_context/window_teardown.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/connection_page/online_status_widget.h"
 #include "desktop/pages/desktop_home_page/help_cards.h"
@@ -35,6 +38,8 @@
 #include "models/global_models/global_models.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
+#include "models/tab_controller/desktop_tab_controller.h"
+#include "utils/platform_channel/mv_platform_channel.h"
 
 namespace marovane::ui {
 
@@ -96,20 +101,38 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
   };
   state_->initState();
 
-  auto* row = new QHBoxLayout(this);
+  auto* rowHolder = new QWidget(this);
+  rowHolder->setObjectName(QStringLiteral("homeRow"));
+  auto* row = new QHBoxLayout(rowHolder);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(buildLeftPane());
   if (!incomingOnly_) {
-    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, this);
+    auto* divider = new PaintedPanel({.fill = QColor(0, 0, 0, 30), .outline = {}, .radius = 0}, rowHolder);
     divider->setFixedWidth(1);
     row->addWidget(divider);
-    connectionPage_ = new ConnectionPage(context, this);
+    connectionPage_ = new ConnectionPage(context, rowHolder);
     row->addWidget(connectionPage_, 1);
   }
+  // A peer that controls this machine must not refresh its password, connect out from it or
+  // edit its peers: while its mouse moves here the page is dimmed and takes no input, unless
+  // remote changes are allowed.
+  bridge::MarovaneImpl* windowBridge = &core;
+  QPointer<DesktopHomePage> self(this);
+  remoteBlock_ = buildRemoteBlock(
+      state_->block(), rowHolder, true,
+      remoteMouseProbe(core, context.clock(), [windowBridge] { return canBeBlocked(*windowBridge); },
+                       [self] { return !self.isNull(); }));
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(remoteBlock_);
   connect(state_.get(), &DesktopHomePageState::rebuildRequested, this, [this] { rebuildHelpCards(); });
   connect(state_->serviceStopped().get(), &ObservableFlag::changed, this, [this] { rebuildHelpCards(); });
-  connect(&context.stateGlobal(), &StateGlobal::changed, this, [this] { rebuildHelpCards(); });
+  // Of the window's state only the update URL decides a card: focus, service status and the
+  // connection count change often, and a rebuild would take the focus and a press from a card.
+  connect(&context.stateGlobal(), &StateGlobal::changed, this, [this] {
+    if (context_.stateGlobal().updateUrl() != cardsUpdateUrl_) rebuildHelpCards();
+  });
   connect(&globalModels(context).server, &ServerModel::changed, this, [this] { rebuildPasswordBoard(); });
   rebuildPasswordBoard();
   rebuildHelpCards();
@@ -271,6 +294,8 @@ bool DesktopHomePage::oneTimePassword() const {
 }
 
 void DesktopHomePage::rebuildPasswordBoard() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   ServerModel& server = globalModels(context_).server;
   if (idText_) idText_->setText(server.serverId().text());
   if (!passwordText_) return;
@@ -298,6 +323,8 @@ void DesktopHomePage::copyToClipboard(const QString& text) {
 }
 
 void DesktopHomePage::rebuildHelpCards() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   if (cardSlot_ == nullptr) return;
   if (helpCard_ != nullptr) {
     // Gone from the pane at once; deleted later, since its own button may be running this.
@@ -309,6 +336,7 @@ void DesktopHomePage::rebuildHelpCards() {
   }
   bridge::MarovaneImpl& core = context_.platformFFI().ffiBind();
   const Translator translate = translatorOf(context_);
+  cardsUpdateUrl_ = context_.stateGlobal().updateUrl();
   HelpCardFacts facts;
   facts.customClient = valueOrLog(core.isCustomClient(), false);
   facts.outgoingOnly = outgoingOnly_;
@@ -338,7 +366,8 @@ void DesktopHomePage::rebuildHelpCards() {
     case HelpCardKind::quit: {
       auto* quit = new QPushButton(translate(QStringLiteral("Quit")), content_);
       quit->setObjectName(QStringLiteral("quit"));
-      connect(quit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+      // The app's own quit: its windows go down in order before the process ends.
+      connect(quit, &QPushButton::clicked, this, [this] { bridge::runLogged(context_.platformChannel().terminate(), "terminate"); });
       helpCard_ = quit;
       cardSlot_->addWidget(quit, 0, Qt::AlignRight);
       return;
@@ -466,6 +495,10 @@ void DesktopHomePage::rebuildHelpCards() {
 
 void DesktopHomePage::updateWindowSize() {
   if (!incomingOnly_ || content_ == nullptr) return;
+  // Another tab keeps the size it gave the window; Home gives the stored size back when it is
+  // selected again.
+  const auto* tabs = context_.services().find<DesktopTabController>();
+  if (tabs != nullptr && !isInHomePage(tabs)) return;
   // The column keeps its fixed width; a text that wraps there makes it taller, never wider.
   const int width = content_->minimumWidth();
   const int height = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
@@ -473,7 +506,10 @@ void DesktopHomePage::updateWindowSize() {
   if (size.isEmpty()) return;
   QWidget* top = window();
   if (top == this) return;
-  top->setFixedSize(size.width() + 2, size.height() + 38);
+  IncomingOnlyHomeSize& stored = imcomingOnlyHomeSize(context_);
+  if (stored.content == size && top->size() == getIncomingOnlyHomeSize(context_)) return;
+  stored.content = size;
+  top->setFixedSize(getIncomingOnlyHomeSize(context_));
 }
 
 }  // namespace marovane::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -11,6 +12,7 @@ namespace marovane::ui {
 
 class ConnectionPage;
 class DesktopHomePageState;
+class RemoteBlock;
 class WindowContext;
 
 // The main window's first tab: the left pane with this machine's ID and one-time password, tips
@@ -28,6 +30,8 @@ class DesktopHomePage : public QWidget {
   QLineEdit* idText() const { return idText_; }
   QLineEdit* passwordText() const { return passwordText_; }
   QWidget* helpCard() const { return helpCard_; }
+  // The page's row, dimmed and deaf to input while a controlling peer moves the mouse over it.
+  RemoteBlock* remoteBlock() const { return remoteBlock_; }
   // Whether the password board treats the shown password as a one-time one.
   bool oneTimePassword() const;
 
@@ -57,6 +61,9 @@ class DesktopHomePage : public QWidget {
   QWidget* editButton_ = nullptr;
   QVBoxLayout* cardSlot_ = nullptr;
   QWidget* helpCard_ = nullptr;
+  // The update URL the shown card was chosen with.
+  QString cardsUpdateUrl_;
+  RemoteBlock* remoteBlock_ = nullptr;
 };
 
 }  // namespace marovane::ui

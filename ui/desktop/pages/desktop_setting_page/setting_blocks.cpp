@@ -20,6 +20,7 @@
 #include "log/log.h"
 #include "orlena_theme/my_theme.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -130,6 +131,8 @@ RebuildingSlot::RebuildingSlot(std::function<QWidget*()> make, QWidget* parent) 
 }
 
 void RebuildingSlot::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   if (content_) {
     content_->hide();
     content_->deleteLater();
@@ -386,6 +389,13 @@ bool InfoTooltipIcon::event(QEvent* event) {
       break;
     case QEvent::MouseButtonPress:
       showTip();
+      event->accept();
+      return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      // The mark is a question, not a part of the row: the row it stands in (a check box that
+      // toggles on a release) must not see the click.
+      event->accept();
       return true;
     default:
       break;

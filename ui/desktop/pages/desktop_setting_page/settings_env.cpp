@@ -11,6 +11,7 @@
 #include "orlena_theme/my_theme.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -41,6 +42,8 @@ SettingsTab::SettingsTab(std::shared_ptr<SettingsEnv> env, const QString& name, 
 }
 
 void SettingsTab::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   const int scrolled = verticalScrollBar()->value();
   if (QWidget* old = takeWidget()) {
     old->hide();

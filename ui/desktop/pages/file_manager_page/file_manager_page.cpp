@@ -54,8 +54,14 @@ QCoro::Task<void> endSession(std::shared_ptr<FFI> ffi, WindowContext* context, Q
 }  // namespace
 
 FileManagerPage::FileManagerPage(WindowContext& context, FileManagerPageArgs args, QWidget* parent)
-    : QWidget(parent), context_(context), args_(std::move(args)) {
+    : QWidget(parent), context_(context), args_(std::move(args)), teardown_(context.teardown(), *this) {
   setObjectName(QStringLiteral("FileManagerPage"));
+  // The panes store their folders as the file model closes, which the window's end waits for.
+  teardown_.add(TeardownPhase::sessions, [this] {
+    ffi_->dialogManager().dismissAll();
+    ffi_->dialogManager().setOverlayState(nullptr);
+    context_.teardown().keepUntilDone(endSession(ffi_, &context_, args_.id, wakelockKey_));
+  });
   ffi_ = FFI::create(context_);
   FfiStartArgs start;
   start.id = args_.id;
@@ -119,11 +125,7 @@ FileManagerPage::FileManagerPage(WindowContext& context, FileManagerPageArgs arg
   });
 }
 
-FileManagerPage::~FileManagerPage() {
-  ffi_->dialogManager().dismissAll();
-  ffi_->dialogManager().setOverlayState(nullptr);
-  runLogged(endSession(ffi_, &context_, args_.id, wakelockKey_), "file manager close");
-}
+FileManagerPage::~FileManagerPage() { teardown_.run(); }
 
 FileModel& FileManagerPage::model() const { return ffi_->fileModel(); }
 

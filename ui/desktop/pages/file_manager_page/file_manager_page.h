@@ -10,6 +10,7 @@
 
 #include "base/result.h"
 #include "common/widgets/dialog/session_dialog_host.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -64,6 +65,7 @@ class FileManagerPage : public QWidget, public SessionDialogHostPage {
   WindowContext& context_;
   FileManagerPageArgs args_;
   std::shared_ptr<FFI> ffi_;
+  PageTeardown teardown_;
   QString wakelockKey_;
   FileManagerView* local_ = nullptr;
   FileManagerView* remote_ = nullptr;

@@ -26,6 +26,7 @@
 #include "models/file_model/file_fetcher.h"
 #include "models/file_model/path_util.h"
 #include "orlena_theme/my_theme.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -162,6 +163,8 @@ std::vector<QWidget*> LocationBar::segmentButtons() const {
 }
 
 void LocationBar::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   const bool bread = env_.state->locationStatus() == LocationStatus::bread;
   bread_->setVisible(bread);
   fieldRow_->setVisible(!bread);

@@ -94,8 +94,12 @@ QLabel* arrowIcon(const QColor& color) {
 }  // namespace
 
 PortForwardPage::PortForwardPage(WindowContext& context, PortForwardPageArgs args, QWidget* parent)
-    : QWidget(parent), context_(context), args_(std::move(args)) {
+    : QWidget(parent), context_(context), args_(std::move(args)), teardown_(context.teardown(), *this) {
   setObjectName(QStringLiteral("PortForwardPage"));
+  teardown_.add(TeardownPhase::sessions, [this] {
+    ffi_->dialogManager().setOverlayState(nullptr);
+    context_.teardown().keepUntilDone(endSession(ffi_, &context_, args_.id));
+  });
   ffi_ = FFI::create(context_);
   FfiStartArgs start;
   start.id = args_.id;
@@ -141,10 +145,7 @@ PortForwardPage::PortForwardPage(WindowContext& context, PortForwardPageArgs arg
   });
 }
 
-PortForwardPage::~PortForwardPage() {
-  ffi_->dialogManager().setOverlayState(nullptr);
-  runLogged(endSession(ffi_, &context_, args_.id), "port forward close");
-}
+PortForwardPage::~PortForwardPage() { teardown_.run(); }
 
 QString PortForwardPage::translate(const QString& text) const {
   return Translator(coreTranslate(context_.platformFFI().ffiBind()), context_.platformFFI().localeName())(text);

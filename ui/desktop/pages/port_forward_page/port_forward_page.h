@@ -9,6 +9,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+#include "common/window_context/window_teardown.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,6 +89,7 @@ class PortForwardPage : public QWidget {
   WindowContext& context_;
   PortForwardPageArgs args_;
   std::shared_ptr<FFI> ffi_;
+  PageTeardown teardown_;
   PortForwardListModel* tunnels_ = nullptr;
   QWidget* contents_ = nullptr;
   QWidget* banner_ = nullptr;

@@ -85,9 +85,11 @@ RemotePage::RemotePage(WindowContext& context, QJsonObject sessionArguments, QUu
     : QWidget(parent),
       context_(context),
       session_(context, false, std::move(sessionArguments), sessionId, *this),
+      teardown_(context.teardown(), *this),
       grab_(*this, lifecycleOf(QGuiApplication::applicationState())),
       wakelockKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   setObjectName(QStringLiteral("RemotePage"));
+  teardown_.add(TeardownPhase::sessions, [this] { dispose(); });
   // The page paints every pixel itself: the frame, and black only where the frame is not.
   setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette black = palette();
@@ -275,10 +277,16 @@ bool RemotePage::isOverlayMiddleBlocked() const { return overlays_ && overlays_-
 
 RemotePage::~RemotePage() {
   tearingDown_ = true;
+  teardown_.run();
   hoveredAbove_.clear();
   // The toolbar goes while the page's listener slot it clears is still there.
   delete toolbar_;
   toolbar_ = nullptr;
+}
+
+void RemotePage::dispose() {
+  tearingDown_ = true;
+  hoveredAbove_.clear();
   // The disposal runs on the window's state and the session's container, both of which outlive
   // this widget; the core is told last.
   const bool closeSession =
@@ -291,17 +299,18 @@ RemotePage::~RemotePage() {
   pointerLockCenterDebounce_.reset();
   ffi()->inputModel().setPointerLockCenterCancel(nullptr);
   // The textures go after the page, with the container kept alive until they are withdrawn.
-  auto dispose = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> {
+  auto withdrawTextures = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> {
     co_await ffi->textureModel().onRemotePageDispose(closeSession);
   };
-  runLogged(dispose(ffi(), closeSession), "texture dispose");
-  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*windowListener_);
+  runLogged(withdrawTextures(ffi(), closeSession), "texture dispose");
+  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*std::exchange(windowListener_, std::nullopt));
   ffi()->dialogManager().hideMobileActionsOverlay(false);
   ffi()->imageModel().disposeImage();
   if (closeSession) clearWaylandKeyboardPromptSuppressedForConnection(context_, sessionIdText());
   sessionPageWakelocks(context_).disable(wakelockKey_);
-  // The session itself closes (or, for a moved tab, stays open) with the page's session member.
+  // The session itself closes now, or, for a moved tab, stays open.
   session_.setCloseSessionOnDispose(closeSession);
+  session_.close();
 }
 
 void RemotePage::buildInputRegions() {

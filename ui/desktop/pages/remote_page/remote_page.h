@@ -12,6 +12,7 @@
 
 #include "base/clock_timer.h"
 #include "base/observable_values.h"
+#include "common/window_context/window_teardown.h"
 #include "desktop/pages/remote_page/keyboard_grab.h"
 #include "desktop/pages/session_page/page_session.h"
 #include "desktop/pages/session_page/session_page_window.h"
@@ -153,12 +154,16 @@ class RemotePage : public QWidget,
   void scheduleViewStyleUpdate();
   // In relative mouse mode the lock centre follows the window 100 ms after it moved or resized.
   void updatePointerLockCenterIfNeeded();
+  // The page's part of the session's end, run with the window's sessions or when the page goes
+  // alone: its input, textures and image are let go, then the session closes.
+  void dispose();
 
   WindowContext& context_;
   // Set while the page goes: its session and children may still send events then. Declared
   // before the session, so it outlives it.
   bool tearingDown_ = false;
   PageSession session_;
+  PageTeardown teardown_;
   RemoteKeyboardGrab grab_;
   RawKeyFocusScope* keyScope_ = nullptr;
   RawTouchGestureDetectorRegion* touchRegion_ = nullptr;

@@ -14,6 +14,7 @@
 #include "desktop/pages/server_page/cm_rules.h"
 #include "models/cm_file_model/cm_file_log_list.h"
 #include "models/cm_file_model/cm_file_model.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -203,6 +204,8 @@ void FileTransferLogPage::follow(CmFileLogList* list) {
 }
 
 void FileTransferLogPage::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   for (CmFileLogCard* card : cards_) {
     rows_->removeWidget(card);
     delete card;

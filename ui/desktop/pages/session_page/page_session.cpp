@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QTimer>
+#include <utility>
 
 #include "common/shared_state/shared_state_groups.h"
 #include "common/widgets/close_connection.h"
@@ -81,13 +82,17 @@ PageSession::PageSession(WindowContext& context, bool isCamera, QJsonObject argu
   });
 }
 
-PageSession::~PageSession() {
+PageSession::~PageSession() { close(); }
+
+void PageSession::close() {
+  if (std::exchange(closed_, true)) return;
   if (context_.registry().find<FFI>(peerId_) == ffi_) context_.registry().remove<FFI>(peerId_);
   removeSharedStates(context_.registry(), peerId_);
   ffi_->dialogManager().dismissAll();
   ffi_->dialogManager().setOverlayState(nullptr);
+  // The task keeps the container until the core has been told.
   auto close = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> { co_await ffi->close(closeSession); };
-  bridge::runLogged(close(std::move(ffi_), closeSessionOnDispose_), "session close");
+  context_.teardown().keepUntilDone(close(ffi_, closeSessionOnDispose_));
 }
 
 QString PageSession::sessionIdText() const { return ffi_->sessionId().toString(QUuid::WithoutBraces).toLower(); }

@@ -39,6 +39,10 @@ class PageSession {
   void keepSessionOnDispose() { closeSessionOnDispose_ = false; }
   void setCloseSessionOnDispose(bool close) { closeSessionOnDispose_ = close; }
   bool closesSessionOnDispose() const { return closeSessionOnDispose_; }
+  // Ends the session here (or, for a moved tab, only its view): its registration and shared
+  // states go, its dialogs close, and its container ends with the core in a step the window's
+  // teardown waits for. Once; the container stays for the page until the page goes.
+  void close();
 
  private:
   WindowContext& context_;
@@ -46,6 +50,7 @@ class PageSession {
   QString peerId_;
   std::shared_ptr<FFI> ffi_;
   bool closeSessionOnDispose_ = true;
+  bool closed_ = false;
 };
 
 // A page that runs a session of a remote-desktop or camera tab.

@@ -70,7 +70,7 @@ void TerminalConnectionManager::releaseConnection(const QString& peerId) {
   removeSharedStates(context_.registry(), peerId);
   // The close goes on without the page; the task keeps the session until the core was told.
   auto close = [](std::shared_ptr<FFI> session) -> QCoro::Task<void> { co_await session->close(); };
-  bridge::runLogged(close(std::move(ffi)), "terminal session close");
+  context_.teardown().keepUntilDone(close(std::move(ffi)));
 }
 
 int TerminalConnectionManager::getTerminalCount(const QString& peerId) const {

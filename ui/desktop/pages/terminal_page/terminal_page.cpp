@@ -57,8 +57,16 @@ QMarginsF calculateTerminalPadding(double height, std::optional<double> cellHeig
 }
 
 TerminalPage::TerminalPage(WindowContext& context, DesktopTabController& tabs, TerminalPageArgs args, QWidget* parent)
-    : QWidget(parent), context_(context), tabs_(&tabs), args_(std::move(args)) {
+    : QWidget(parent), context_(context), tabs_(&tabs), args_(std::move(args)), teardown_(context.teardown(), *this) {
   setObjectName(QStringLiteral("TerminalPage"));
+  teardown_.add(TeardownPhase::sessions, [this] {
+    // The view goes before the terminal it shows.
+    delete interaction_;
+    interaction_ = nullptr;
+    ffi_->unregisterTerminalModel(args_.terminalId);
+    model_->dispose();
+    TerminalConnectionManager::of(context_).releaseConnection(args_.id);
+  });
   setAutoFillBackground(true);
   // Every change of the tabs may select this one.
   QAbstractItemModel* model = tabs.model();
@@ -103,14 +111,7 @@ TerminalPage::TerminalPage(WindowContext& context, DesktopTabController& tabs, T
   QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
 }
 
-TerminalPage::~TerminalPage() {
-  // The view goes before the terminal it shows.
-  delete interaction_;
-  interaction_ = nullptr;
-  ffi_->unregisterTerminalModel(args_.terminalId);
-  model_->dispose();
-  TerminalConnectionManager::of(context_).releaseConnection(args_.id);
-}
+TerminalPage::~TerminalPage() { teardown_.run(); }
 
 void TerminalPage::afterFirstFrame() {
   if (tabs_ && tabs_->onSelected) tabs_->onSelected(args_.id);

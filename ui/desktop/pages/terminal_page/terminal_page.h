@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/widgets/dialog/session_dialog_host.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -72,6 +73,7 @@ class TerminalPage : public QWidget, public SessionDialogHostPage {
   std::shared_ptr<TerminalModel> model_;
   TerminalMouseInteraction* interaction_ = nullptr;
   std::optional<double> cellHeight_;
+  PageTeardown teardown_;
 };
 
 }  // namespace marovane::ui

@@ -28,6 +28,7 @@
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
 #include "models/tab_controller/desktop_tab_controller.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -43,8 +44,10 @@ ViewCameraPage::ViewCameraPage(WindowContext& context, QJsonObject sessionArgume
     : QWidget(parent),
       context_(context),
       session_(context, true, std::move(sessionArguments), sessionId, *this),
+      teardown_(context.teardown(), *this),
       wakelockKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   setObjectName(QStringLiteral("ViewCameraPage"));
+  teardown_.add(TeardownPhase::sessions, [this] { dispose(); });
   setAutoFillBackground(true);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
@@ -84,27 +87,32 @@ ViewCameraPage::ViewCameraPage(WindowContext& context, QJsonObject sessionArgume
 }
 
 ViewCameraPage::~ViewCameraPage() {
+  teardown_.run();
   // The toolbar goes while the page's listener slot it clears is still there.
   delete toolbar_;
   toolbar_ = nullptr;
+}
+
+void ViewCameraPage::dispose() {
   *mounted_ = false;
   // The disposal runs on the window's state and the session's container, both of which outlive
   // this widget; the core is told last.
   const bool closeSession =
       sessionPageWindowState(context_, SessionPageKind::viewCamera).takeCloseSessionOnDispose(id());
   logger()->info("VIEW CAMERA PAGE dispose session {} {}", sessionIdText().toStdString(), id().toStdString());
-  auto dispose = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> {
+  auto withdrawTextures = [](std::shared_ptr<FFI> ffi, bool closeSession) -> QCoro::Task<void> {
     co_await ffi->textureModel().onViewCameraPageDispose(closeSession);
   };
-  runLogged(dispose(ffi(), closeSession), "texture dispose");
+  runLogged(withdrawTextures(ffi(), closeSession), "texture dispose");
   // A tab that moves to another window keeps its pointer there.
   if (closeSession) ffi()->inputModel().enterOrLeave(false);
-  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*windowListener_);
+  if (windowListener_) context_.multiWindowPlugin().removeEventListener(*std::exchange(windowListener_, std::nullopt));
   ffi()->dialogManager().hideMobileActionsOverlay(false);
   ffi()->imageModel().disposeImage();
   sessionPageWakelocks(context_).disable(wakelockKey_);
-  // The session itself closes (or, for a moved tab, stays open) with the page's session member.
+  // The session itself closes now, or, for a moved tab, stays open.
   session_.setCloseSessionOnDispose(closeSession);
+  session_.close();
 }
 
 int ViewCameraPage::currentDisplay() const { return ffi()->ffiModel().pi().currentDisplay; }
@@ -160,6 +168,8 @@ void ViewCameraPage::buildView() {
 }
 
 void ViewCameraPage::rebuildBody() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   overlays_->renewOnceShowing(*ffi());
   buildView();
   update();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/window_context/window_teardown.h"
 #include "desktop/pages/session_page/page_session.h"
 #include "desktop/pages/session_page/session_page_window.h"
 #include "models/tab_controller/tab_info.h"
@@ -73,6 +74,9 @@ class ViewCameraPage : public QWidget, public SessionDisplayPage, public Session
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The page's part of the session's end, run with the window's sessions or when the page goes
+  // alone: its textures, input and image are let go, then the session closes.
+  void dispose();
   void buildInputRegions();
   // The pointer entered or left the camera image.
   void enterView();
@@ -91,6 +95,7 @@ class ViewCameraPage : public QWidget, public SessionDisplayPage, public Session
 
   WindowContext& context_;
   PageSession session_;
+  PageTeardown teardown_;
   RawTouchGestureDetectorRegion* touchRegion_ = nullptr;
   CameraRawPointerMouseRegion* pointerRegion_ = nullptr;
   ImagePaint* imagePaint_ = nullptr;

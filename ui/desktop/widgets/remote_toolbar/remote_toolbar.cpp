@@ -25,6 +25,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -218,6 +219,8 @@ void RemoteToolbar::setHiddenByPage(bool hidden) {
 }
 
 void RemoteToolbar::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   if (!shown() || hiddenByPage_) {
     hide();
     preview_->hide();

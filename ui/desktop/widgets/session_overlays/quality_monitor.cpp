@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "common/view_elements/fit_text_label.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -48,6 +49,8 @@ QualityMonitor::QualityMonitor(QualityMonitorModel& model, QWidget* parent) : QF
 }
 
 void QualityMonitor::rebuild() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   auto* layout = static_cast<QGridLayout*>(this->layout());
   while (QLayoutItem* item = layout->takeAt(0)) {
     delete item->widget();

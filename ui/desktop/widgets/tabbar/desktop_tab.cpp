@@ -24,6 +24,7 @@
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "models/state_global/state_global.h"
 #include "orlena_theme/my_theme.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -223,6 +224,8 @@ bool DesktopTab::itemsFollowRows() {
 }
 
 void DesktopTab::rebuildTabs() {
+  // Nothing is built in a window that goes down.
+  if (windowIsGoing(this)) return;
   for (int row = int(items_.size()) - 1; row >= 0; --row) dropItem(row);
   itemsShown_ = !isHideSingleItem(controller_.tabType(), controller_.length());
   if (!itemsShown_) return;

@@ -169,6 +169,38 @@ TEST_F(AbListTest, ListAnswersThatEndThePagingOrAreNotErrors) {
   }
 }
 
+// A logout and a login to another server: what the old server said of itself is not kept.
+TEST_F(AbListTest, ALogoutForgetsTheServersLimitsAndItsKind) {
+  auto logInAgain = [this] {
+    run(bridge.mainSetLocalOption(QStringLiteral("access_token"), QStringLiteral("tok")));
+    user->userName.set(QStringLiteral("ana"));
+  };
+  // A legacy server first.
+  server.setReplyFor("/api/ab/personal", answer(404, ""));
+  server.setReplyFor("/api/ab", answer(200, R"({"data":"{\"tags\":[],\"peers\":[]}"})"));
+  pullList();
+  ASSERT_TRUE(model->legacyMode.value());
+  run(user->reset(true));
+  EXPECT_FALSE(model->legacyMode.value());
+
+  // Then one that allows 300 peers a book.
+  logInAgain();
+  serveBooks("{}");
+  pullList();
+  ASSERT_EQ(model->maxPeerOneAb(), 300);
+  ASSERT_EQ(model->personalGuid(), std::optional<QString>(u"P"_s));
+  run(user->reset(true));
+  EXPECT_EQ(model->maxPeerOneAb(), 0);
+  EXPECT_EQ(model->personalGuid(), std::nullopt);
+
+  // The next server is asked for its own limit.
+  logInAgain();
+  server.setReplyFor("/api/ab/settings", answer(200, R"({"max_peer_one_ab":5})"));
+  pullList();
+  EXPECT_EQ(targets("/api/ab/settings").size(), 2u);
+  EXPECT_EQ(model->maxPeerOneAb(), 5);
+}
+
 TEST_F(AbListTest, AnUnknownCurrentNameFallsBackToThePersonalBook) {
   serveBooks(R"({"total":1,"data":[{"guid":"T","name":"Team","rule":2}]})");
   run(bridge.setLocalUiOption(u"current-ab-name"_s, u"Team"_s));

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QUuid>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "generated_bridge/marovane_impl.h"
 #include "models/state_global/state_global.h"
@@ -34,6 +37,27 @@ TEST(StateGlobalTest, FullscreenAndMaximiseDriveTheSizes) {
   state.setMaximized(false);
   EXPECT_EQ(state.resizeEdgeSize(), 5.0);
   EXPECT_EQ(state.tabBarHeight(), 28.0);
+}
+
+// Views rebuild on `changed`: a value set again to what it is says nothing.
+TEST(StateGlobalTest, AChangeIsSignalledOnlyWhenAValueChanged) {
+  StateGlobal state;
+  int changes = 0;
+  QObject::connect(&state, &StateGlobal::changed, [&changes] { ++changes; });
+  const std::vector<std::pair<const char*, std::function<void()>>> sets = {
+      {"focus", [&] { state.setFocused(true); }},
+      {"service status", [&] { state.setSvcStatus(SvcStatus::ready); }},
+      {"connection count", [&] { state.setVideoConnCount(2); }},
+      {"update URL", [&] { state.setUpdateUrl(QStringLiteral("https://example.invalid/r.dmg")); }},
+      {"relative mouse", [&] { state.setRelativeMouseMode(QStringLiteral("123"), true); }},
+  };
+  for (const auto& [what, set] : sets) {
+    const int before = changes;
+    set();
+    EXPECT_EQ(changes, before + 1) << what;
+    set();
+    EXPECT_EQ(changes, before + 1) << what << " set again";
+  }
 }
 
 TEST(StateGlobalTest, ResolutionMemoryPerPeerAndDisplay) {

@@ -113,11 +113,15 @@ TEST_F(UserModelTest, RefreshAnswersDecideWhatStays) {
       {"400", answer(400, R"({"error":"Bad request"})"), false, 0, "", "", false},
       {"server error", answer(200, R"({"error":"Account locked"})"), true, 0, "ana", "Account locked", true},
       {"no JSON", answer(502, "<html>"), true, 0, "ana", "FormatException: the reply is no JSON", false},
+      // A server down for maintenance: no user with empty names, and the login stays.
+      {"maintenance", answer(503, R"({"message":"Down for maintenance"})"), true, 0, "ana", "HTTP 503", false},
+      {"not found", answer(404, R"({"name":"someone"})"), true, 0, "ana", "HTTP 404", false},
       {"user of the wrong kind", answer(200, R"({"name":7})"), true, 0, "ana", "\"name\" is not a text", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    logIn("tok", R"({"name":"ana","display_name":"","avatar":"","status":1})");
+    const char* stored = R"({"name":"ana","display_name":"","avatar":"","status":1})";
+    logIn("tok", stored);
     server.setReply(c.reply);
     pulls = resets = 0;
     const std::size_t before = server.requests().size();
@@ -137,6 +141,9 @@ TEST_F(UserModelTest, RefreshAnswersDecideWhatStays) {
     EXPECT_EQ(user->userName.value(), QString::fromUtf8(c.userName));
     EXPECT_EQ(user->networkError.value(), QString::fromUtf8(c.networkError));
     EXPECT_EQ(user->isServerError.value(), c.serverError);
+    if (c.keepsLogin && std::string(c.userName) == "ana") {
+      EXPECT_EQ(local("user_info"), QString::fromUtf8(stored)) << "a failed refresh stores nothing";
+    }
   }
   EXPECT_EQ(local("access_token"), QStringLiteral("tok"));
 }

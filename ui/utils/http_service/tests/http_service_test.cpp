@@ -56,7 +56,11 @@ TEST_F(HttpServiceTest, UnsetOptionSendsThroughTheCoreAndPollsForTheReply) {
   EXPECT_EQ(calls[0]["args"]["key"], "enable-ui-http-on-core");
   EXPECT_EQ(count(ops, "main_get_proxy_status"), 0) << "the proxy is asked only when the option is off";
   ASSERT_EQ(ops[1], "main_http_request");
-  const std::string urlText = url.toString(QUrl::FullyEncoded).toStdString();
+  // The URL with the request's own handle as its fragment, which the server never sees.
+  const std::string urlText = calls[1]["args"]["url"].get<std::string>();
+  const std::string prefix = url.toString(QUrl::FullyEncoded).toStdString() + "#";
+  EXPECT_EQ(urlText.substr(0, prefix.size()), prefix);
+  EXPECT_GT(urlText.size(), prefix.size());
   EXPECT_EQ(calls[1]["args"], (nlohmann::ordered_json{{"url", urlText},
                                                       {"method", "post"},
                                                       {"body", "{\"id\":1}"},
@@ -149,8 +153,8 @@ TEST_F(HttpServiceTest, ACoreFailureOrABadReplyFailsTheRequest) {
   const std::pair<nlohmann::ordered_json, std::string> cases[] = {
       {nullptr, "The HTTP request failed"},
       {R"({"body":"x","headers":{},"status_code":"204"})",
-       "Failed to parse response.\n{\"body\":\"x\",\"headers\":{},\"status_code\":\"204\"}"},
-      {"  ", "Failed to parse response.\n  "},
+       "Failed to parse response.\nA reply of 45 bytes: status_code is not an integer"},
+      {"  ", "Failed to parse response.\nA reply of 2 bytes: no JSON (syntax error at byte 3)"},
   };
   for (const auto& [answer, error] : cases) {
     queueAnswer("main_http_request", nullptr);
@@ -159,6 +163,34 @@ TEST_F(HttpServiceTest, ACoreFailureOrABadReplyFailsTheRequest) {
     ASSERT_TRUE(pumpUntil([&] { return response->done; }));
     EXPECT_EQ(response->errorText(), error);
   }
+}
+
+// An address-book edit and the recent-session sync both PUT to one URL; each gets its own reply
+// whichever the server answers first.
+TEST_F(HttpServiceTest, TwoRequestsToOneUrlThroughTheCoreEachGetTheirOwnReply) {
+  testing::LoopbackHttpServer::Reply held;
+  held.silent = true;
+  server.setReply(held);
+  const QUrl url = server.url("/api/ab/peer/update/G");
+  const HttpHeaders headers{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
+  auto edit = settle(http::put(environment(), url, QStringLiteral(R"({"id":"a","alias":"Lab"})"), headers));
+  auto sync = settle(http::put(environment(), url, QStringLiteral(R"({"id":"a","hostname":"pc2"})"), headers));
+  ASSERT_TRUE(pumpUntil([&] { return server.requests().size() == 2; }, 10s, [this] { time.advance(100ms); }));
+
+  // The later request is answered first.
+  ASSERT_TRUE(server.answerHeldWithBody(R"({"id":"a","hostname":"pc2"})", {201, "synced", {}}));
+  finishThroughCore(sync);
+  EXPECT_FALSE(edit->done) << "the earlier request still waits for its own reply";
+  ASSERT_TRUE(server.answerHeldWithBody(R"({"id":"a","alias":"Lab"})", {200, "edited", {}}));
+  finishThroughCore(edit);
+
+  ASSERT_TRUE(sync->value) << sync->errorText();
+  ASSERT_TRUE(edit->value) << edit->errorText();
+  EXPECT_EQ(sync->value->statusCode, 201);
+  EXPECT_EQ(sync->value->bodyText(), QStringLiteral("synced"));
+  EXPECT_EQ(edit->value->statusCode, 200);
+  EXPECT_EQ(edit->value->bodyText(), QStringLiteral("edited"));
+  for (const auto& request : server.requests()) EXPECT_EQ(request.target, "/api/ab/peer/update/G");
 }
 
 TEST_F(HttpServiceTest, AccountHeadersCarryTheStoredToken) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTextEdit>
 #include <algorithm>
 #include <QTest>
 #include <deque>
@@ -302,6 +305,31 @@ TEST_F(ProviderControlTest, TheCopyActionServesOnlyItsOwnAttemptAndAddress) {
   old();
   EXPECT_EQ(copied.size(), 1);
   EXPECT_FALSE(fallback->expanded()) << "a new address collapses the box";
+}
+
+// The expanded address wraps inside its box and holds the address's own characters: what a user
+// selects and copies by hand is the URL.
+TEST(OidcAuthFallbackTest, TheExpandedAddressWrapsAndItsSelectionIsTheAddress) {
+  const QString url = u"https://id.example/authorize?client_id="_s + QString(240, u'x') + u"&state=1"_s;
+  OidcAuthFallback fallback(false);
+  fallback.setUrl(u"hint"_s, url, u"Copy to clipboard"_s, [] {});
+  fallback.resize(240, 400);
+  fallback.show();
+  QTest::mouseClick(fallback.link(), Qt::LeftButton);
+  ASSERT_TRUE(fallback.expanded());
+  QCoreApplication::sendPostedEvents();
+  QTextEdit* full = fallback.fullText();
+  ASSERT_TRUE(full->isVisible());
+  EXPECT_EQ(full->toPlainText(), url);
+  EXPECT_LE(full->width(), fallback.width());
+  EXPECT_GT(full->height(), 4 * full->fontMetrics().lineSpacing()) << "the address is shown whole, on several lines";
+
+  full->setFocus();
+  QTest::keyClick(full, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(full->textCursor().selectedText(), url);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(full, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
 }
 
 TEST_F(ProviderControlTest, FailuresShowFailedAndClearTheOperationOnlyWhenTheCancelTookIt) {

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -14,7 +17,11 @@
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
+#include "common/view_elements/remote_block.h"
+#include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/screen/desktop_tab_page.h"
+#include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/button/fixed_width_button.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
@@ -32,12 +39,14 @@ using namespace Qt::StringLiterals;
 class DesktopHomePageTest : public StandinTest {
  protected:
   void TearDown() override {
+    tabs.reset();
     page.reset();
     context.reset();
     ::unsetenv("MAROVANE_STANDIN_CONFIG");
     StandinTest::TearDown();
   }
-  void start(const std::string& configuration) {
+  // A window on a core of this build configuration.
+  void startWindow(const std::string& configuration) {
     config.emplace();
     const std::string path = QString(config->path() + u"/standin.json"_s).toStdString();
     std::ofstream(path) << configuration;
@@ -46,6 +55,9 @@ class DesktopHomePageTest : public StandinTest {
     context = startedWindow(time.clock());
     ASSERT_TRUE(context);
     initGlobalFFI(*context);
+  }
+  void start(const std::string& configuration) {
+    startWindow(configuration);
     page = std::make_unique<DesktopHomePage>(*context);
     page->resize(1000, 700);
     page->show();
@@ -55,10 +67,21 @@ class DesktopHomePageTest : public StandinTest {
     for (int i = 0; i < 8; ++i) deliverReplies();
   }
 
+  void setOption(const char* key, const char* value) {
+    auto done = settle(bridge.mainSetOption(QString::fromUtf8(key), QString::fromUtf8(value)));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  }
+  // A click as the window system delivers it, to whatever is on top at the control's middle.
+  static void clickThroughTheWindow(QWidget* control) {
+    QWidget* top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, control->rect().center()));
+  }
+
   ManualClock time;
   std::optional<QTemporaryDir> config;
   std::unique_ptr<WindowContext> context;
   std::unique_ptr<DesktopHomePage> page;
+  std::unique_ptr<QWidget> tabs;  // a main window's root page
 };
 
 TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTheCardWithinASecond) {
@@ -72,6 +95,31 @@ TEST_F(DesktopHomePageTest, ConfigureOnAPermissionGrantedAfterThePromptRemovesTh
   settleFor(1100ms);
   EXPECT_FALSE(page->state().watchScreenRecording);
   EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), nullptr);
+}
+
+// A card stays what it is while the window's focus, service status or connection count change:
+// its button keeps the keyboard focus, and a press that spans such a change is not lost. A new
+// update URL brings the update card.
+TEST_F(DesktopHomePageTest, ACardIsRebuiltOnlyWhenTheUpdateUrlChanges) {
+  start(R"({"installed": true, "installed_daemon": true, "update": {"version": "9.9.9"},
+            "macos_permissions": {"screen_recording": "denied"}})");
+  settleFor(0ms);
+  auto* configure = page->findChild<FixedWidthButton*>(u"cardButton"_s);
+  ASSERT_NE(configure, nullptr);
+  page->activateWindow();
+  configure->setFocus();
+  StateGlobal& state = context->stateGlobal();
+  state.setFocused(true);
+  state.setFocused(false);
+  state.setSvcStatus(SvcStatus::ready);
+  state.setVideoConnCount(1);
+  settleFor(1100ms);
+  EXPECT_EQ(page->findChild<FixedWidthButton*>(u"cardButton"_s), configure);
+  EXPECT_TRUE(configure->hasFocus());
+  state.setUpdateUrl(u"https://example.invalid/r/9.9.9.dmg"_s);
+  auto* update = page->findChild<FixedWidthButton*>(u"cardButton"_s);
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update->label(), u"Update"_s);
 }
 
 // In an installed program "Update" hands the update URL to the window's update handler.
@@ -131,6 +179,98 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
   page->idText()->setText(u"123 456 789"_s);
   QTest::mouseDClick(page->idText(), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"123 456 789"_s);
+}
+
+// While a controlling peer moves this machine's mouse, and remote changes are not allowed (the
+// default), the page is dimmed and its controls hear nothing: no new password, no connection.
+TEST_F(DesktopHomePageTest, WhileAPeerMovesTheMouseThePageIsDimmedAndItsControlsDoNothing) {
+  struct Case {
+    const char* what;
+    const char* allowRemoteChanges;  // "allow-remote-config-modification"
+    bool blocked;
+  };
+  const Case cases[] = {{"remote changes not allowed", "", true}, {"remote changes allowed", "Y", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page.reset();
+    start(R"({"remote_mouse_input": true})");
+    setOption("allow-remote-config-modification", c.allowRemoteChanges);
+    settleFor(0ms);
+    QTest::keyClicks(page->connectionPage()->idField(), u"123456789"_s);
+    QWidget* refresh = page->findChild<QWidget*>(u"refreshPassword"_s);
+    auto* connect = page->findChild<QPushButton*>(u"connectButton"_s);
+    ASSERT_TRUE(refresh && connect && refresh->isVisible());
+    const QPoint inLeftPane = page->leftPane()->mapTo(page.get(), QPoint(100, page->leftPane()->height() - 20));
+    const int lightBefore = page->grab().toImage().pixelColor(inLeftPane).lightness();
+
+    // The pointer comes in: the core is asked whether the mouse moves from the remote side.
+    mvtest_reset();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(page->remoteBlock(), &enter);
+    ASSERT_TRUE(pumpUntil([] { return !journalCalls("main_get_option").empty(); }));
+    for (int i = 0; i < 8; ++i) deliverReplies();
+    settleFor(120ms);
+    if (c.blocked) {
+      ASSERT_TRUE(pumpUntil([&] { return page->state().block()->value(); }));
+    }
+    EXPECT_EQ(page->state().block()->value(), c.blocked);
+    EXPECT_EQ(page->remoteBlock()->isBlocked(), c.blocked);
+    const int lightAfter = page->grab().toImage().pixelColor(inLeftPane).lightness();
+    if (c.blocked) {
+      EXPECT_LT(lightAfter, lightBefore * 3 / 4) << "dimmed";
+    } else {
+      EXPECT_EQ(lightAfter, lightBefore);
+    }
+
+    mvtest_reset();
+    clickThroughTheWindow(refresh);
+    clickThroughTheWindow(connect);
+    for (int i = 0; i < 8; ++i) deliverReplies();
+    const std::size_t reached = c.blocked ? 0u : 1u;
+    EXPECT_EQ(journalCalls("main_update_temporary_password").size(), reached);
+    EXPECT_EQ(journalCalls("main_handle_relay_id").size(), reached);
+  }
+}
+
+// An incoming-only window gives Settings its own resizable size, wherever Settings is opened
+// from; while Settings shows, the home page does not fit the window to itself, and back on Home
+// the window has the size fitted to the page, not the one it started with.
+TEST_F(DesktopHomePageTest, AnIncomingOnlyWindowOpensSettingsAtItsOwnSizeAndGoesBackToTheFittedHome) {
+  // With a card on the page, which refits the window whenever the cards are rebuilt.
+  startWindow(R"({"build-flags": {"incoming-only": true}, "core_error": "disk full"})");
+  auto* root = new DesktopTabPage(*context);
+  tabs = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(tabs.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(root);
+  tabs->show();
+  settleFor(400ms);
+  settleFor(400ms);
+  auto* home = qobject_cast<DesktopHomePage*>(root->controller().widget(u"Home"_s));
+  ASSERT_NE(home, nullptr);
+  const QSize homeSize = tabs->size();
+  EXPECT_EQ(homeSize.width(), 282);
+  EXPECT_EQ(tabs->minimumSize(), tabs->maximumSize()) << "fixed on Home";
+  ASSERT_NE(homeSize, QSize(282, 338)) << "the page's own height, not the size at start";
+
+  for (const char* opener : {"changePassword", "idBoardSettings"}) {
+    SCOPED_TRACE(opener);
+    auto* button = home->findChild<QToolButton*>(QString::fromUtf8(opener));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    settleFor(0ms);
+    EXPECT_EQ(root->controller().state().selected, 1);
+    EXPECT_EQ(tabs->size(), QSize(768, 600));
+    EXPECT_NE(tabs->minimumSize(), tabs->maximumSize()) << "resizable";
+    // Something the home page shows changes meanwhile.
+    Q_EMIT home->state().rebuildRequested();
+    settleFor(400ms);
+    EXPECT_EQ(tabs->size(), QSize(768, 600));
+    root->controller().jumpTo(0);
+    settleFor(400ms);
+    EXPECT_EQ(tabs->size(), homeSize);
+    EXPECT_EQ(tabs->minimumSize(), tabs->maximumSize());
+  }
 }
 
 }  // namespace

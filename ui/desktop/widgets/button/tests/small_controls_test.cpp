@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -41,6 +42,17 @@ TEST_F(SmallControlsTest, RotationTurnsAddUpAndEachPressActs) {
   for (int i = 0; i < 3; ++i) QTest::mouseClick(&widget, Qt::LeftButton);
   EXPECT_EQ(widget.turns(), 3.0);
   EXPECT_EQ(presses, 3);
+}
+
+// Screen readers and the snapshot driver find the mark as the button it is, by its tooltip.
+TEST_F(SmallControlsTest, TheRotationMarkIsAnnouncedAsAButton) {
+  auto* icon = new QLabel(QStringLiteral("↻"));
+  icon->setToolTip(QStringLiteral("Refresh Password"));
+  AnimatedRotationWidget widget(icon, {}, {});
+  QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(&widget);
+  ASSERT_NE(announced, nullptr);
+  EXPECT_EQ(announced->role(), QAccessible::Button);
+  EXPECT_EQ(widget.toolTip(), QStringLiteral("Refresh Password"));
 }
 
 }  // namespace
