@@ -89,6 +89,13 @@ int ChildProcess::wait_for_exit() {
   return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ChildProcess::kill_hard() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 std::string ChildProcess::read_line() {
   std::string line;
   char c = 0;

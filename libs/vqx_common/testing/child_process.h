@@ -31,6 +31,8 @@ class ChildProcess {
   std::string read_line();
   // Waits for it to end by itself; its exit status, -1 when a signal ended it.
   int wait_for_exit();
+  // Ends it at once with SIGKILL, as a crash would, and waits until it has gone.
+  void kill_hard();
 
  private:
   pid_t pid_ = -1;
