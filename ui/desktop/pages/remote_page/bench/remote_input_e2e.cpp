@@ -13,17 +13,10 @@
 #include <dlfcn.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QUuid>
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -33,30 +26,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/window_context/window_context.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "generated_bridge/marovane_exports.h"
-#include "libmarovane_test_controls.h"
-#include "models/canvas_model/canvas_model.h"
-#include "models/canvas_model/canvas_window.h"
-#include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/image_model.h"
+#include "page_rig.h"
 #include "x_test_input.h"
 
 namespace {
 
 using namespace marovane::ui;
+using namespace marovane::ui::bench;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kEventsPerTurn = 20;
 constexpr int kWaitLimitMs = 2000;
-
-std::uint64_t steadyNs() {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
 
 enum class Kind { key, pointer };
 
@@ -146,22 +131,6 @@ class FloorWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {}
 };
 
-// Runs the event loop, waiting for events rather than polling, until `done` holds or `limitMs`
-// passes; false on the time limit.
-template <typename Done>
-bool pumpUntil(Done done, int limitMs = 10'000) {
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() > limitMs) loop.quit();
-  });
-  check.start(5);
-  if (!done()) loop.exec();
-  return done();
-}
-
 // Sends keys and moves as a keyboard and a mouse would and times each to its arrival.
 class Injector {
  public:
@@ -215,13 +184,6 @@ bool bringForward(QWidget& window, Injector& injector) {
   return pumpUntil([&] { return window.isActiveWindow() && QApplication::focusWidget() == &window; });
 }
 
-double percentile(std::vector<double> values, double share) {
-  if (values.empty()) return std::nan("");
-  std::sort(values.begin(), values.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
 // An event that never arrived is later than any that did.
 std::size_t missing(std::vector<double>& values) {
   std::size_t lost = 0;
@@ -251,34 +213,13 @@ int run(int rounds) {
     std::fprintf(stderr, "remote_input_e2e: needs an X server with the test extension (DISPLAY)\n");
     return 1;
   }
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  const QString config = home.filePath(QStringLiteral("standin.json"));
-  QFile file(config);
-  if (!file.open(QIODevice::WriteOnly)) return 1;
   const nlohmann::ordered_json peer = {
       {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", kWidth}, {"height", kHeight}}})}};
-  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
-  file.close();
-  qputenv("MAROVANE_STANDIN_CONFIG", config.toUtf8());
-
-  WindowContext context(makeSystemPlatformPlugins(), &resolve);
-  bool started = false;
-  auto init = [](WindowContext& window, bool& done) -> QCoro::Task<void> {
-    co_await window.platformFFI().init(QStringLiteral("main"));
-    done = true;
-  }(context, started);
-  if (!pumpUntil([&] { return started; })) return 1;
-  mvtest_wait_idle();
-  RemotePage page(context, QJsonObject{{QStringLiteral("id"), QStringLiteral("123")}}, QUuid::createUuid());
-  page.resize(kWidth, kHeight);
+  const std::unique_ptr<PageRig> rig = PageRig::start(peer, &resolve);
+  if (!rig) return 1;
+  const std::unique_ptr<RemotePage> shownPage = rig->page(kWidth, kHeight);
+  RemotePage& page = *shownPage;
   page.move(0, 0);
-  CanvasModel& canvas = page.ffi()->canvasModel();
-  canvas.setWindowSource([&page, &canvas] {
-    return CanvasWindow{QSizeF(page.width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               page.height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
   FloorWidget floor;
   floor.resize(kWidth, kHeight);
   floor.move(0, 0);

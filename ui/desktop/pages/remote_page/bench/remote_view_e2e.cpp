@@ -58,10 +58,12 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/image_model.h"
+#include "page_rig.h"
 
 namespace {
 
 using namespace marovane::ui;
+using namespace marovane::ui::bench;
 
 constexpr int kDefaultFps = 30;
 
@@ -69,12 +71,6 @@ double threadCpuNs() {
   timespec now{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
-
-// The steady clock's nanoseconds, the clock of the peer's stamps.
-std::uint64_t steadyNs() {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
 // The peer's stamp on a frame: its first 8 bytes, little-endian.
@@ -138,22 +134,6 @@ class TimedApplication : public QApplication {
 
   int depth_ = 0;
 };
-
-// Runs the event loop, waiting for events rather than polling, until `done` holds or `limitMs`
-// passes; false on the time limit.
-template <typename Done>
-bool pumpUntil(Done done, int limitMs = 10'000) {
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() > limitMs) loop.quit();
-  });
-  check.start(5);
-  if (!done()) loop.exec();
-  return done();
-}
 
 // Counts the paints of the page that had a frame to draw.
 class PaintCounter : public QObject {
@@ -242,27 +222,18 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The value below which `share` of the sorted values lie (nearest rank).
-double percentile(const std::vector<double>& sorted, double share) {
-  if (sorted.empty()) return std::nan("");
-  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
-  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 void printFrameToScreen(const FrameTimes& frames, int width, int height, int fps) {
   std::vector<double> ms;
   for (double ns : frames.toScreenNs) ms.push_back(ns / 1e6);
   // A frame taken and never flushed is later than any that was.
   const std::size_t unshown = frames.taken.size() > ms.size() ? frames.taken.size() - ms.size() : 0;
   ms.insert(ms.end(), unshown, INFINITY);
-  std::sort(ms.begin(), ms.end());
   std::printf("frame-to-screen %dx%d@%d: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu frames, %zu never flushed; "
               "goal: p99 <= 16.7 ms)\n",
-              width, height, fps, percentile(ms, 0.5), percentile(ms, 0.99), ms.empty() ? std::nan("") : ms.back(),
+              width, height, fps, percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1),
               ms.size(), unshown);
   std::vector<double> toImage;
   for (double ns : frames.toImageNs) toImage.push_back(ns / 1e6);
-  std::sort(toImage.begin(), toImage.end());
   std::printf("  of which from the stamp to the page's image: p50 %.2f ms, p99 %.2f ms\n", percentile(toImage, 0.5),
               percentile(toImage, 0.99));
 }
@@ -278,11 +249,6 @@ long peakRssKib() {
 // both meet the same load of the machine. With `msgboxes`, the page's frames and the peak RSS
 // while the peer's message boxes come. Nonzero on failure.
 int measure(TimedApplication& app, int width, int height, int fps, double seconds, int msgboxes) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  const QString config = home.filePath(QStringLiteral("standin.json"));
-  QFile file(config);
-  if (!file.open(QIODevice::WriteOnly)) return 1;
   nlohmann::ordered_json peer = {
       {"fps", fps}, {"stamp", true}, {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}})}};
   if (msgboxes > 0) {
@@ -298,27 +264,10 @@ int measure(TimedApplication& app, int width, int height, int fps, double second
                           {"link", ""}}}});
     }
   }
-  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
-  file.close();
-  qputenv("MAROVANE_STANDIN_CONFIG", config.toUtf8());
-
-  WindowContext context;
-  bool started = false;
-  auto init = [](WindowContext& window, bool& done) -> QCoro::Task<void> {
-    co_await window.platformFFI().init(QStringLiteral("main"));
-    done = true;
-  }(context, started);
-  if (!pumpUntil([&] { return started; })) return 1;
-  // The bridge binds the core's exports of this process; naming one keeps the library linked.
-  mvtest_wait_idle();
-  RemotePage page(context, QJsonObject{{QStringLiteral("id"), QStringLiteral("123")}}, QUuid::createUuid());
-  page.resize(width, height);
-  CanvasModel& canvas = page.ffi()->canvasModel();
-  canvas.setWindowSource([&page, &canvas] {
-    return CanvasWindow{QSizeF(page.width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               page.height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
+  const std::unique_ptr<PageRig> rig = PageRig::start(peer);
+  if (!rig) return 1;
+  const std::unique_ptr<RemotePage> shownPage = rig->page(width, height);
+  RemotePage& page = *shownPage;
   page.show();
   PaintCounter counter(page);
   // The first frames set the session up (view style, scroll views); the steady state is after.
