@@ -28,8 +28,6 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
-#include "base/byte_buffer.h"
-#include "bytes_codec/bytes_codec.h"
 #include "config/home_dir.h"
 #include "socket_client/connect.h"
 #include "vqx_common/testing/benchmark_summary.h"
@@ -151,12 +149,14 @@ void run(Body body) {
   io.run();
 }
 
-// The request's frame as framed TCP puts it on the wire.
+// The request's frame as framed TCP puts it on the wire: a payload this short goes behind a
+// one-byte length prefix whose two low bits are zero.
 std::vector<std::uint8_t> request_frame() {
   const protos::Bytes payload = protos::RendezvousEnvelope(protos::NatTestRequest{}).write_to_bytes();
-  ByteBuffer frame(payload.size() + 4);
-  if (!bytes_codec::BytesCodec().encode(payload, frame)) return {};
-  return {frame.bytes().begin(), frame.bytes().end()};
+  if (payload.size() >= 64) return {};
+  std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(payload.size() << 2)};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
 }
 
 // A connect from an unbound socket, the frame out and its echo in; false when one failed.
@@ -206,6 +206,10 @@ void connect_each_time(benchmark::State& state, Connect connect) {
 void BM_BareSocket_Connect(benchmark::State& state) {
   const auto server = Servers::get().echo_endpoint();
   const auto frame = request_frame();
+  if (frame.empty()) {
+    state.SkipWithError("the request no longer fits a one-byte prefix");
+    return;
+  }
   run([&]() -> asio::awaitable<void> {
     CpuCount count(state);
     for (auto _ : state) {
