@@ -27,11 +27,12 @@ echo "load before: $(uptime)" >&2
 # Interleaved repetitions, so both meet the same load; the JSON gives each run's times.
 "$frame" --benchmark_filter='BM_Memcpy|BM_RgbaItemToImage' --benchmark_repetitions=$((runs * 3)) \
   --benchmark_enable_random_interleaving=true --benchmark_format=json >"$logs/frame.json" 2>"$logs/frame.err" || true
-# The sizes and rates alternate from run to run.
+# The sizes and rates alternate from run to run; 10 s a run, so that a p99 stands on some 300
+# frames at 30 a second rather than being the worst of 90.
 for ((i = 0; i < runs; ++i)); do
   for fps in 30 60; do
     for size in 1920x1080 3840x2160; do
-      "$e2e" --size "$size" --fps "$fps" >>"$logs/e2e-$size@$fps.txt" 2>>"$logs/e2e.err" || true
+      "$e2e" --size "$size" --fps "$fps" --seconds 10 >>"$logs/e2e-$size@$fps.txt" 2>>"$logs/e2e.err" || true
     done
   done
 done
