@@ -5,8 +5,10 @@
 // session_handle_ui_key_event, or the raw or named key call of the keyboard mode in force; a
 // move's session_send_mouse). The floor is the same events delivered to a bare widget of the
 // same size that does nothing with them, timed to its event handler. The page shows the
-// stand-in's peer, whose frames go on meanwhile. Page and floor take turns, N rounds (10) of 20
-// keys (each a press and a release) and 20 moves each, so both meet the same load.
+// stand-in's peer, whose frames go on meanwhile; the two windows stand side by side, so that the
+// page paints its frames during the floor's turns too (a covered window paints nothing). Page and
+// floor take turns, N rounds (10) of 20 keys (each a press and a release) and 20 moves each, so
+// both meet the same load.
 //
 // Prints "key-to-core p50 A ms, p99 B ms; floor p50 C ms" and "pointer-to-core p50 A ms, p99 B
 // ms; floor p50 C ms" (goals: p99 within 2 ms, p50 within 1.5 times the floor's).
@@ -38,8 +40,9 @@ namespace {
 using namespace marovane::ui;
 using namespace marovane::ui::bench;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+// Two of these fit side by side on a 1920x1080 screen.
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
 constexpr int kEventsPerTurn = 20;
 constexpr int kWaitLimitMs = 2000;
 
@@ -222,7 +225,7 @@ int run(int rounds) {
   page.move(0, 0);
   FloorWidget floor;
   floor.resize(kWidth, kHeight);
-  floor.move(0, 0);
+  floor.move(kWidth, 0);
   floor.show();
   page.show();
   // The session is up once its first frames are shown.
