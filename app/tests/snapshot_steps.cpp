@@ -42,6 +42,7 @@ constexpr std::array kOptions{
     StepOption{"--permissions", SnapshotStep::Kind::Permissions, 0},
     StepOption{"--tags-menu", SnapshotStep::Kind::TagsMenu, 0},
     StepOption{"--card-menu", SnapshotStep::Kind::CardMenu, 1},
+    StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
 };
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they

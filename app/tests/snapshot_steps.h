@@ -31,6 +31,8 @@ struct SnapshotStep {
     // Starts the main window's update from a download URL as the update card does; shows the
     // permission assistant in the main window.
     Update, Permissions,
+    // Lists the visible texts that stand out too little from what they are painted on.
+    Contrast,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps
