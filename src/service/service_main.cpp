@@ -20,6 +20,7 @@
 #include "platform/launchd/write_plists.h"
 #include "platform/main_queue.h"
 #include "platform/root_dir.h"
+#include "platform/socket_probe.h"
 #include "platform/thread_name.h"
 #include "privacy_mode/ipc_binding.h"
 #include "server/input_service/ipc_binding.h"
@@ -105,6 +106,11 @@ void service_main(const std::vector<std::string>& args) {
       std::exit(1);
     }
     std::exit(0);
+  }
+  // The root update script asks whether a restarted job really listens: a socket file alone
+  // may be one its stopped predecessor left.
+  if (args.size() == 3 && args[1] == "--probe-socket") {
+    std::exit(platform::local_socket_accepts(args[2], std::chrono::milliseconds(1000)) ? 0 : 1);
   }
   {
     // Lines are written as they come; the handle only flushes a background writer.

@@ -5,9 +5,9 @@
 
 namespace marovane::service {
 
-// The daemon after the process is prepared: brand settings, the "--write-plists" and
-// "--exchange-paths A B" commands, the log, then the IPC server for good. May end the process
-// itself in either command's mode.
+// The daemon after the process is prepared: brand settings, the "--write-plists",
+// "--exchange-paths A B" and "--probe-socket PATH" commands, the log, then the IPC server for
+// good. May end the process itself in any command's mode.
 void service_main(const std::vector<std::string>& args);
 
 // Logs who runs the daemon, starts the updater thread and blocks on the "_service" channel;

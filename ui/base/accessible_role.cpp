@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kRoleProperty = "marovaneAccessibleRole";
 constexpr const char* kCheckedProperty = "marovaneAccessibleChecked";
+constexpr const char* kTitleProperty = "marovaneAccessibleTitle";
 
 QString labelText(const QLabel* label) {
   if (label->textFormat() == Qt::PlainText) return label->text();
@@ -26,8 +27,14 @@ class RoleWidget : public QAccessibleWidget {
     QString text = QAccessibleWidget::text(kind);
     if (kind != QAccessible::Name || !text.isEmpty()) return text;
     if (auto* label = qobject_cast<QLabel*>(widget())) return labelText(label);
+    const QList<QLabel*> labels = widget()->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+      if (!label->property(kTitleProperty).toBool() || !label->isVisibleTo(widget())) continue;
+      const QString title = labelText(label).trimmed();
+      if (!title.isEmpty()) return title;
+    }
     QStringList parts;
-    for (const QLabel* label : widget()->findChildren<QLabel*>()) {
+    for (const QLabel* label : labels) {
       if (label->isVisibleTo(widget())) parts << labelText(label);
     }
     parts.removeAll(QString());
@@ -74,5 +81,7 @@ void setAccessibleChecked(QWidget* widget, bool checked) {
   QAccessibleStateChangeEvent event(widget, changed);
   QAccessible::updateAccessibility(&event);
 }
+
+void setAccessibleTitle(QLabel* label) { label->setProperty(kTitleProperty, true); }
 
 }  // namespace marovane::ui

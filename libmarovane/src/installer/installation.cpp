@@ -3,7 +3,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include "behaviours/test_configuration.h"
 #include "config/app_name.h"
 #include "installer/program_files.h"
+#include "installer/program_start.h"
 #include "log/log.h"
 
 namespace marovane::standin {
@@ -73,29 +73,47 @@ void Installation::install(const std::string& options, const fs::path& target) {
   logger()->info("installed {} files from {} into {} (options \"{}\")", files, source.string(), target.string(), options);
 }
 
-void Installation::installInBackground(std::string options, fs::path target) {
-  std::thread([this, options = std::move(options), target = std::move(target)] {
-    try {
-      install(options, target);
-    } catch (const std::exception& error) {
-      logger()->error("the installation into {} failed: {}", target.string(), error.what());
-    }
-  }).detach();
+fs::path Installation::programIn(const fs::path& folder) { return folder / vqx::config::app_name(); }
+
+void Installation::installAndStart(const std::string& options, const fs::path& target) {
+  try {
+    install(options, target);
+    startProgram(programIn(target));
+  } catch (const std::exception& error) {
+    logger()->error("the installation into {} failed: {}", target.string(), error.what());
+    throw OperationFailure("INSTALL", error.what());
+  }
+  logger()->info("the installed program in {} was started", target.string());
+}
+
+void Installation::runWithoutInstall() {
+  try {
+    startProgram(programIn(sourceFolder()));
+  } catch (const std::exception& error) {
+    logger()->error("the program cannot run without installing it: {}", error.what());
+    throw OperationFailure("INSTALL", error.what());
+  }
 }
 
 void defineInstallation() {
   define<Op::install_install_path>([]() -> Json { return Installation::instance().installPath().string(); });
   // No box has a stored preference: the page's own defaults apply.
   define<Op::install_install_options>([]() -> Json { return "{}"; });
+  // Answered once the copy is in and the installed program started (the page then ends the
+  // installer), or failed with the reason; on the stand-in's worker, which nothing else waits
+  // on while the installer runs.
   define<Op::install_install_me>([](const auto& args) -> Json {
     if (args.path.empty()) throw OperationFailure("INSTALL", "no installation folder was given");
-    Installation::instance().installInBackground(args.options, args.path);
+    Installation::instance().installAndStart(args.options, args.path);
     return nullptr;
   });
   // The program can always run from where it is.
   define<Op::install_show_run_without_install>([]() -> Json { return false; });
-  // It already runs from where it is: there is nothing more to start.
-  define<Op::install_run_without_install>([]() -> Json { return nullptr; });
+  // The program from where it is, started as the app without the installer's argument.
+  define<Op::install_run_without_install>([]() -> Json {
+    Installation::instance().runWithoutInstall();
+    return nullptr;
+  });
   define<Op::main_is_installed>([]() -> Json { return Installation::instance().installed(); });
 }
 

@@ -22,11 +22,17 @@ class Installation {
   // machine recorded still has its folder. The one answer every page that asks gets.
   bool installed();
 
-  // Copies the program's files into `target` on a thread of its own and records the
-  // installation once every file is in; failures are logged (the install page shows none).
-  void installInBackground(std::string options, std::filesystem::path target);
-  // The same on the calling thread; throws std::runtime_error with the reason.
+  // Copies the program's files into `target` and records the installation once every file is
+  // in; throws std::runtime_error with the reason.
   void install(const std::string& options, const std::filesystem::path& target);
+  // Installs, then starts the installed program; a failure is logged and thrown as the
+  // operation's failure with its reason.
+  void installAndStart(const std::string& options, const std::filesystem::path& target);
+  // Starts the program from the folder it runs from, as the app (without the installer's
+  // argument); a failure is thrown as the operation's failure.
+  void runWithoutInstall();
+  // The app's executable in a program folder.
+  static std::filesystem::path programIn(const std::filesystem::path& folder);
 
   // The folder whose files an installation copies: the build configuration's "install-source",
   // else the folder of the running executable.

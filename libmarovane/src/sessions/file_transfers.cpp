@@ -9,6 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -59,7 +62,25 @@ class Fd {
 
 std::string text(std::int64_t value) { return std::to_string(value); }
 
-std::string partName(const std::string& name) { return "." + name + kPartSuffix; }
+// The hidden name a file is written under until it is complete. It must fit where the name
+// itself fits: a name too long for the prefix and suffix keeps its beginning (whole UTF-8
+// characters) and a hash of the whole name, so the same file finds its part again on resume.
+std::string partName(const std::string& name) {
+  std::string part = "." + name + kPartSuffix;
+  if (part.size() <= NAME_MAX) return part;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : name) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  const std::string tail = std::string("~") + hex + kPartSuffix;
+  std::size_t keep = NAME_MAX - 1 - tail.size();
+  // Not in the middle of a character: a continuation byte is never where a character begins.
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + name.substr(0, keep) + tail;
+}
 
 // Opens (creating it when missing) a folder below `parent` without following a link in its
 // place: no write ever passes through a link below the target folder.

@@ -34,6 +34,26 @@ job_pid() { awk '/^[[:space:]]*pid = / { print $3; exit }'; }
 alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
 args_of() { ps -o args= -p "$1" 2>/dev/null; }
 has_word() { case " $1 " in *" $2 "*) return 0 ;; esac; return 1; }
+# A job is ready only once its socket takes a connection: the file alone may be the one its
+# stopped predecessor left. The release that ran before this update asks, since the new one is
+# what is being judged.
+known_good_service() {
+  if [ "$bundle_swapped" = 1 ]; then
+    printf '%s\n' "$old_bundle/Contents/MacOS/service"
+  else
+    printf '%s\n' "$installed_bundle/Contents/MacOS/service"
+  fi
+}
+socket_accepts() { [ -S "$1" ] && "$(known_good_service)" --probe-socket "$1" >/dev/null 2>&1; }
+# A stopped job's socket and pid file go, so that no readiness check can take them for its
+# successor's; nothing is followed out of a socket folder that is a link.
+clear_socket_files() {
+  local folder=${1%/*}
+  [ -d "$folder" ] && [ ! -L "$folder" ] || return 0
+  if [ -S "$1" ] || [ -L "$1" ]; then rm -f "$1"; fi
+  if [ -f "$1.pid" ] || [ -L "$1.pid" ]; then rm -f "$1.pid"; fi
+  return 0
+}
 is_agent_args() {
   case "$1" in *"$agent_executable"*) has_word "$1" --server ;; *) return 1 ;; esac
 }
@@ -182,16 +202,18 @@ captured_agent_pids_gone() {
 }
 agents_stopped() { captured_agent_pids_gone && agent_jobs_absent; }
 stop_agents() {
+  local uid
   bootout_agents
   terminate_agent_processes
-  wait_loop agents_stopped agents_stopped terminate_agent_processes
+  wait_loop agents_stopped agents_stopped terminate_agent_processes || return 1
+  for uid in $agent_uids; do clear_socket_files "$agent_socket_prefix$uid/ipc"; done
 }
 capture_agent_snapshot() {
   local uid pid
   agent_pids=""
   for uid in $agent_uids; do
     pid=$(agent_pid_for_uid "$uid") || return 1
-    [ -S "$agent_socket_prefix$uid/ipc" ] || return 1
+    socket_accepts "$agent_socket_prefix$uid/ipc" || return 1
     alive "$pid" || return 1
     agent_process_matches "$uid" "$pid" || return 1
     agent_pids="$agent_pids $uid:$pid"
@@ -204,7 +226,7 @@ agent_snapshot_stable() {
     pid=${entry#*:}
     now=$(agent_pid_for_uid "$uid") || return 1
     [ "$now" = "$pid" ] || return 1
-    [ -S "$agent_socket_prefix$uid/ipc" ] || return 1
+    socket_accepts "$agent_socket_prefix$uid/ipc" || return 1
     alive "$pid" || return 1
     agent_process_matches "$uid" "$pid" || return 1
   done
@@ -219,7 +241,7 @@ daemon_up() {
   daemon_pid=$(printf '%s\n' "$out" | job_pid)
   [ -n "$daemon_pid" ] || return 1
   printf '%s\n' "$out" | job_running || return 1
-  [ -S "$daemon_socket" ] || return 1
+  socket_accepts "$daemon_socket" || return 1
   alive "$daemon_pid"
 }
 daemon_snapshot_stable() {
@@ -229,7 +251,7 @@ daemon_snapshot_stable() {
   pid=$(printf '%s\n' "$out" | job_pid)
   [ "$pid" = "$daemon_pid" ] || return 1
   printf '%s\n' "$out" | job_running || return 1
-  [ -S "$daemon_socket" ] || return 1
+  socket_accepts "$daemon_socket" || return 1
   alive "$daemon_pid"
 }
 daemon_ready() {
@@ -244,7 +266,8 @@ daemon_stopped() {
 stop_daemon() {
   capture_stopping_daemon_pid
   launchctl bootout "system/$daemon_label" >/dev/null 2>&1 || launchctl unload -w "$daemon_plist" >/dev/null 2>&1
-  wait_loop daemon_stopped daemon_stopped
+  wait_loop daemon_stopped daemon_stopped || return 1
+  clear_socket_files "$daemon_socket"
 }
 load_daemon() {
   launchctl load -w "$daemon_plist" >/dev/null 2>&1 || launchctl bootstrap system "$daemon_plist" >/dev/null 2>&1

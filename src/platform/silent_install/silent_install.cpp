@@ -136,6 +136,10 @@ vqx::Result<std::string, std::string> read_staged_bundle_version(const vqx::proc
                      "[root-update] staged bundle version is not UTF-8: ", "[root-update] staged bundle version is empty");
 }
 
+std::array<std::string, 2> bundle_recovery_paths(const std::string& installed_bundle) {
+  return {installed_bundle + ".bak", installed_bundle + ".failed-update"};
+}
+
 vqx::Result<void, std::string> backup_installed_plist(const std::string& source, const std::string& backup) {
   struct stat status {};
   if (::lstat(source.c_str(), &status) != 0) {
@@ -219,7 +223,7 @@ vqx::Result<void, std::string> install_root_update(const std::string& image, con
            vqx::quoted_for_message(*version);
   }
   // A bundle left aside by an earlier swap must be looked at by a person before any update.
-  for (const std::string& leftover : {installed_bundle + ".bak", installed_bundle + ".failed-update"}) {
+  for (const std::string& leftover : bundle_recovery_paths(installed_bundle)) {
     if (::lstat(leftover.c_str(), &status) == 0) {
       remove_work_dir(work_dir, false);
       return "[root-update] stale application recovery path requires inspection: " + leftover;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ vqx::Result<std::string, std::string> read_bundle_plist_value(const vqx::process
                                                               const std::string& bundle, const std::string& key);
 vqx::Result<std::string, std::string> read_staged_bundle_version(const vqx::process::CommandRunner& runner,
                                                                  const std::string& info_plist);
+
+// Where an interrupted swap leaves a bundle aside: the backup of the replaced one, then the
+// failed one a rollback vacated. Either blocks every later install until it is removed.
+std::array<std::string, 2> bundle_recovery_paths(const std::string& installed_bundle);
 
 // A copy of the installed definition, which must be a regular file, keeping its mode.
 vqx::Result<void, std::string> backup_installed_plist(const std::string& source, const std::string& backup);

@@ -1,4 +1,6 @@
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -9,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "vqx_common/testing/child_process.h"
+#include "vqx_common/testing/config_test_home.h"
+
 #include "config/home_dir.h"
 #include "config/paths.h"
 #include "platform/main_queue.h"
 #include "platform/process_info.h"
 #include "platform/root_dir.h"
+#include "platform/socket_probe.h"
 #include "platform/thread_name.h"
 #include "platform/testing/manual_clock.h"
 
@@ -94,6 +100,37 @@ TEST(ProcessInfo, SnapshotOfAProcess) {
   ::prctl(PR_SET_NAME, name);
   EXPECT_EQ(renamed, snapshot->identity);
   EXPECT_EQ(process_snapshot(0x3ffffff0), std::nullopt);
+}
+
+// A listening socket bound at `path`; the descriptor.
+int listen_at(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+  EXPECT_EQ(::listen(fd, 4), 0);
+  return fd;
+}
+
+// Only a socket with a listener behind it counts; the file a stopped server left does not.
+TEST(LocalSocketProbe, OnlyAListeningSocketAccepts) {
+  const std::string folder = vqx::testing::make_temp_folder("socket-probe");
+  const std::string listening = folder + "/listening";
+  const std::string stale = folder + "/stale";
+  const std::string plain = folder + "/plain";
+  const int server = listen_at(listening);
+  ::close(listen_at(stale));
+  vqx::config::testing::write_file(plain, "");
+  const std::pair<std::string, bool> cases[] = {
+      {listening, true}, {stale, false}, {plain, false}, {folder + "/absent", false}, {"", false},
+  };
+  for (const auto& [path, accepts] : cases) {
+    EXPECT_EQ(local_socket_accepts(path, std::chrono::milliseconds(1000)), accepts) << path;
+  }
+  ::close(server);
+  EXPECT_FALSE(local_socket_accepts(listening, std::chrono::milliseconds(1000)));
+  std::filesystem::remove_all(folder);
 }
 
 // The queue serves one thread of its own, in order: work queued before a sync runs before it,

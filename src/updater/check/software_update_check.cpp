@@ -167,8 +167,14 @@ asio::awaitable<vqx::Result<void, std::string>> check_software_update(const Upda
   if (response->status() < 200 || response->status() > 299) {
     co_return failed("Software update check failed with HTTP status: " + vqxs_http::status_text(response->status()));
   }
-  auto reply = co_await response->read_to_end(SIZE_MAX);
+  // One byte beyond the cap is read, so that a reply just too long is seen; the announced
+  // length is not trusted.
+  auto reply = co_await response->read_to_end(kVersionCheckReplyCap + 1);
   if (!reply) co_return failed(reply.error().message);
+  if (reply->size() > kVersionCheckReplyCap) {
+    co_return failed("Software update check reply exceeds maximum allowed size of " +
+                     std::to_string(kVersionCheckReplyCap) + " bytes");
+  }
   auto url = read_version_check_response(std::string_view(reinterpret_cast<const char*>(reply->data()), reply->size()));
   if (!url) co_return failed(std::move(url).error());
   auto release_id = validate_update_url(*url, source);

@@ -55,5 +55,7 @@ asio::awaitable<vqx::Result<void, std::string>> check_software_update(const Upda
 
 // A whole check is bounded: a silent server must not stall the updater for good.
 inline constexpr std::chrono::seconds kUpdateCheckTimeout{30};
+// The longest reply read, as for the release's sidecars.
+inline constexpr std::size_t kVersionCheckReplyCap = 1048576;
 
 }  // namespace marovane::updater

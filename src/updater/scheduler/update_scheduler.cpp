@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "log/log.h"
 #include "platform/console_users/console_users.h"
+#include "platform/launchd/app_identity.h"
 #include "platform/os_error.h"
 #include "platform/private_directory.h"
 #include "platform/root_dir.h"
@@ -112,7 +113,7 @@ void remove_download_dir(const std::string& directory) {
 // Steps 12 to 20 once the lock is held and a newer release is named; success when the installer
 // launched.
 vqx::Result<void, std::string> fetch_and_install(const SchedulerEnvironment& environment, const std::string& update_url) {
-  auto verified = fetch_verified_update(update_url, macos_update_selector(), environment.source);
+  auto verified = environment.fetch_update(update_url);
   if (!verified) return std::move(verified).error();
   updater_log()->info("[root-update] New version: {}, downloading from {}", verified->version, verified->url);
   if (!is_allowed_release_url(verified->url, environment.source)) {
@@ -129,8 +130,7 @@ vqx::Result<void, std::string> fetch_and_install(const SchedulerEnvironment& env
     if (errno != EINTR) return os_error();
   }
   const std::string destination = directory + "/" + vqx::utf8_lossy(verified->file_name);
-  auto downloaded = download_update_file(destination, verified->url, verified->size, verified->sha256,
-                                         environment.source.connect_to);
+  auto downloaded = environment.download(destination, *verified);
   if (!downloaded) {
     remove_download_dir(directory);
     return downloaded;
@@ -143,6 +143,21 @@ vqx::Result<void, std::string> fetch_and_install(const SchedulerEnvironment& env
   auto installed = environment.install(destination, verified->version);
   remove_download_dir(directory);
   return installed;
+}
+
+// A bundle that an interrupted swap left aside, when there is one. No install can run while it
+// is there, and a person must look at it first.
+std::optional<std::string> bundle_left_aside() {
+  const auto layout = platform::launchd::InstallationLayout::for_app(vqx::config::app_name());
+  for (const std::string& path : platform::bundle_recovery_paths(platform::resolve(layout.installed_bundle).string())) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) return path;
+  }
+  return std::nullopt;
+}
+
+bool updating_wanted(const SchedulerEnvironment& environment) {
+  return environment.auto_update_option() == "Y" && vqx::config::app_name() == kStockAppName;
 }
 
 std::string segment(const std::string& path, std::size_t index) {
@@ -204,14 +219,22 @@ void run_startup_waits(const SchedulerEnvironment& environment) {
 
 std::chrono::seconds run_update_cycle(const SchedulerEnvironment& environment) {
   updater_log()->info("[root-update] Running scheduled update check...");
-  if (!environment.no_active_connections()) {
-    updater_log()->info("[root-update] Active session in progress, retrying in 10 min.");
-    return kSessionActiveWait;
-  }
   auto failed = [](const std::string& error) {
     updater_log()->error("[root-update] Update check failed: {}", error);
     return kRetryWait;
   };
+  // Said before the session query: the interruption that left the bundle aside may also have
+  // left the users' agents stopped, which the query takes for an active session every time.
+  if (updating_wanted(environment)) {
+    if (const auto left = bundle_left_aside()) {
+      return failed("[root-update] An interrupted update left a bundle aside; updates stay stopped until it is "
+                    "inspected and removed: " + *left);
+    }
+  }
+  if (!environment.no_active_connections()) {
+    updater_log()->info("[root-update] Active session in progress, retrying in 10 min.");
+    return kSessionActiveWait;
+  }
   auto lock = take_update_lock();
   if (!lock) return failed(lock.error());
   if (environment.auto_update_option() != "Y") {
@@ -248,6 +271,13 @@ SchedulerEnvironment system_scheduler_environment(UpdateSource source) {
   environment.runner = &vqx::process::system_command_runner();
   environment.no_active_connections = [] { return check_no_active_connections(); };
   environment.check_for_update = [source = environment.source] { return run_update_check(source); };
+  environment.fetch_update = [source = environment.source](const std::string& update_url) {
+    return fetch_verified_update(update_url, macos_update_selector(), source);
+  };
+  environment.download = [connect_to = environment.source.connect_to](const std::string& destination,
+                                                                      const VerifiedUpdate& update) {
+    return download_update_file(destination, update.url, update.size, update.sha256, connect_to);
+  };
   environment.install = [](const std::string& image, const std::string& version) {
     const auto install_environment = platform::system_install_environment(
         [] { return check_no_active_connections(); },

@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "platform/clock.h"
 #include "process/command_runner.h"
+#include "updater/metadata/update_metadata.h"
 #include "updater/source/update_source.h"
 
 // The daemon's automatic updater: after a start delay (and what remains of the half hour after
@@ -30,6 +31,10 @@ struct SchedulerEnvironment {
   const vqx::process::CommandRunner* runner = nullptr;
   std::function<bool()> no_active_connections;
   std::function<vqx::Result<void, std::string>()> check_for_update;
+  // The release's signed metadata, fetched and verified for the update URL.
+  std::function<vqx::Result<VerifiedUpdate, std::string>(const std::string& update_url)> fetch_update;
+  // The verified artifact put at `destination`, inside the cycle's private download folder.
+  std::function<vqx::Result<void, std::string>(const std::string& destination, const VerifiedUpdate& update)> download;
   std::function<vqx::Result<void, std::string>(const std::string& image, const std::string& version)> install;
   std::function<std::string()> auto_update_option;
 };
@@ -45,7 +50,8 @@ bool is_allowed_release_url(const std::string& url, const UpdateSource& source);
 // The start delay and the failure marker's remaining wait, once per thread start.
 void run_startup_waits(const SchedulerEnvironment& environment);
 
-// One cycle; the seconds to wait before the next.
+// One cycle; the seconds to wait before the next. A bundle that an interrupted swap left aside
+// stops every cycle while updating is on, each time with an error line naming it.
 std::chrono::seconds run_update_cycle(const SchedulerEnvironment& environment);
 
 // Start-up waits, then cycles forever.

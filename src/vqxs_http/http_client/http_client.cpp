@@ -311,6 +311,11 @@ asio::awaitable<vqx::Result<HttpResponse, HttpError>> HttpClient::send(HttpReque
       co_return HttpError(HttpErrorKind::Redirect, "error following redirect for url (" + shown(*url) +
                                                        "): URL scheme is not allowed: " + next->scheme);
     }
+    // What was asked over TLS is never fetched in the clear.
+    if (url->scheme == "https" && next->scheme != "https") {
+      co_return HttpError(HttpErrorKind::Redirect, "error following redirect for url (" + shown(*url) +
+                                                       "): an https request is not redirected to " + next->scheme);
+    }
     // A 303, and a 301 or 302 after a POST, ask for the new place with GET and no body.
     if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
       if (request.method != "HEAD") request.method = "GET";

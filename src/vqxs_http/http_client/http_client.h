@@ -81,7 +81,8 @@ class HttpResponse {
   std::unique_ptr<HttpExchange> exchange_;
 };
 
-// An asynchronous client, used on the caller's executor. Redirects are followed (at most 10).
+// An asynchronous client, used on the caller's executor. Redirects are followed (at most 10),
+// never from an https URL to one of another scheme.
 class HttpClient {
  public:
   explicit HttpClient(HttpClientSettings settings) : settings_(std::move(settings)) {}

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/accessible_role.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 
 namespace marovane::ui {
@@ -130,6 +131,8 @@ QWidget* msgboxContent(const QString& type, const QString& title, const QString&
   auto* titleLabel = new QLabel();
   showTranslated(titleLabel, title, translate);
   titleLabel->setObjectName(QStringLiteral("msgboxTitle"));
+  // The box's title is the dialog's title, however deep in its content it is drawn.
+  setAccessibleTitle(titleLabel);
   titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont titleFont = titleLabel->font();
   titleFont.setPixelSize(21);

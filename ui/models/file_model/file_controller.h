@@ -68,6 +68,8 @@ class FileController : public QObject {
   bridge::SessionId sessionId() const { return env_.sessionId(); }
   DirectoryData directoryData() const { return {options_, directory_}; }
   DirectoryData otherSideDirectoryData() const { return env_.otherSide(); }
+  // Whether the other pane shows a folder to send to (not before its first listing).
+  bool otherSideHasDirectory() const { return env_.otherSide && !env_.otherSide().directory->path.isEmpty(); }
   void setOtherSide(std::function<DirectoryData()> otherSide) { env_.otherSide = std::move(otherSide); }
   QString homePath() const { return options_->home; }
   void setHomePath(const QString& home);
@@ -105,6 +107,8 @@ class FileController : public QObject {
 
  Q_SIGNALS:
   void directoryChanged();
+  // The other pane shows another directory.
+  void otherSideChanged();
   void optionsChanged();
   void historyChanged();
   void sortChanged();

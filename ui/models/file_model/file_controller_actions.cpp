@@ -44,12 +44,16 @@ SessionEvent jobErrorEvent(int id, const QString& err) {
 
 QCoro::Task<void> FileController::sendFiles(std::vector<EntryPtr> items, bool itemsAreLocal, DirectoryData otherSide) {
   if (itemsAreLocal != isLocal()) co_return;
+  const QString toPath = otherSide.directory->path;
+  // Before the other pane's first listing there is no folder to send to.
+  if (toPath.isEmpty()) {
+    logger()->warn("sendFiles: the other side shows no directory yet");
+    co_return;
+  }
   std::weak_ptr<int> alive = alive_;
   const bool isRemote = !isLocal();
-  const QString toPath = otherSide.directory->path;
   const bool targetIsWindows = otherSide.options->isWindows;
   const bool includeHidden = otherSide.options->showHidden;
-  const QString currentDir = directory_->path;
   const bool isWindows = options_->isWindows;
   JobController& jobs = *env_.jobs;
   FileFetcher& fetcher = *env_.fetcher;
@@ -89,9 +93,16 @@ QCoro::Task<void> FileController::sendFiles(std::vector<EntryPtr> items, bool it
       if (!entry->isDirectory()) continue;
       const std::vector<FileDirectory> empty = co_await fetcher.readEmptyDirs(entry->path, true, includeHidden);
       if (alive.expired()) co_return;
+      // Each folder lands below the target as it lies below its own parent, which is the shown
+      // directory for a selection but anywhere on this computer for a dropped folder.
+      const QString sourceDir = PathUtil::dirname(entry->path, isWindows);
       for (const FileDirectory& dir : empty) {
-        const QString there = PathUtil::getOtherSidePath(currentDir, dir.path, isWindows, toPath, targetIsWindows);
-        co_await createDirWithRemote(there, true);
+        const auto there = PathUtil::getOtherSidePath(sourceDir, dir.path, isWindows, toPath, targetIsWindows);
+        if (!there) {
+          logger()->error("Empty dir {} is not below {}", dir.path.toStdString(), sourceDir.toStdString());
+          continue;
+        }
+        co_await createDirWithRemote(*there, true);
       }
     }
   } catch (const std::exception& error) {

@@ -55,6 +55,10 @@ FileModel::FileModel(WindowContext& context, std::weak_ptr<FFI> parent, bridge::
   // Each pane sends to the other.
   localController_->setOtherSide([this] { return remoteController_->directoryData(); });
   remoteController_->setOtherSide([this] { return localController_->directoryData(); });
+  connect(localController_.get(), &FileController::directoryChanged, remoteController_.get(),
+          &FileController::otherSideChanged);
+  connect(remoteController_.get(), &FileController::directoryChanged, localController_.get(),
+          &FileController::otherSideChanged);
   evtLoop_ = std::make_unique<FileDialogEventLoop>(clockPeriodicTimers(clock));
 }
 

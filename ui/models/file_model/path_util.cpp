@@ -22,12 +22,13 @@ bool PathUtil::validName(const QString& name, bool isWindows) {
   return true;
 }
 
-QString PathUtil::getOtherSidePath(const QString& currentDir, const QString& path, bool isWindows,
-                                   const QString& otherDir, bool otherIsWindows) {
+std::optional<QString> PathUtil::getOtherSidePath(const QString& base, const QString& path, bool isWindows,
+                                                  const QString& otherDir, bool otherIsWindows) {
   const PathRules here(isWindows);
   const PathRules there(otherIsWindows);
+  if (!here.equals(path, base) && !here.isWithin(base, path)) return std::nullopt;
   QString result = otherDir;
-  for (const QString& part : here.split(here.relative(path, currentDir))) {
+  for (const QString& part : here.split(here.relative(path, base))) {
     if (part != QLatin1String(".")) result = there.join(result, part);
   }
   return result;

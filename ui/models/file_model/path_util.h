@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace marovane::ui {
 
@@ -13,10 +14,11 @@ struct PathUtil {
   // A name a pane may create or rename to: not empty, without NUL and "/"; by Windows rules also
   // without < > : " \ | ? *.
   static bool validName(const QString& name, bool isWindows);
-  // The path on the other side for a path below this side's current directory: its components
-  // relative to currentDir, laid onto otherDir by the other side's rules.
-  static QString getOtherSidePath(const QString& currentDir, const QString& path, bool isWindows,
-                                  const QString& otherDir, bool otherIsWindows);
+  // The path on the other side for a path at or below `base` on this side: its components
+  // relative to base, laid onto otherDir by the other side's rules. None for a path that is not
+  // below base: its ".." steps would lead out of otherDir.
+  static std::optional<QString> getOtherSidePath(const QString& base, const QString& path, bool isWindows,
+                                                 const QString& otherDir, bool otherIsWindows);
 };
 
 // Paths that stand for a document tree of an Android peer ("/@marovane/...").

@@ -15,6 +15,7 @@
 
 #include "common/window_context/window_context.h"
 #include "libmarovane_behaviour_controls.h"
+#include "libmarovane_entry.h"
 #include "loopback_http_server.h"
 #include "models/platform_model/platform_ffi.h"
 #include "shell_test_support.h"
@@ -51,7 +52,10 @@ class InstallerTest : public StandinTest {
     root = fs::path(rootDir.path().toStdString());
     source = root / "build" / "Marovane";
     fs::create_directories(source / "Resources");
-    std::ofstream(source / "Marovane", std::ios::binary) << randomBytes(1 << 20);
+    // The program notes in its own folder that it was started.
+    std::ofstream(source / "Marovane") << "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n";
+    fs::permissions(source / "Marovane", fs::perms::owner_all);
+    std::ofstream(source / "Resources" / "payload", std::ios::binary) << randomBytes(1 << 20);
     std::ofstream(source / "Resources" / "custom.txt") << "brand";
     ::setenv("MAROVANE_ROOT", root.c_str(), 1);
     const std::string config = (root / "standin.json").string();
@@ -96,10 +100,11 @@ class InstallerTest : public StandinTest {
   }
   std::string release(const char* name) const { return server.url("/releases/").toString().toStdString() + name; }
   fs::path installFolder() const { return root / "Applications" / "Marovane.app"; }
+  fs::path updatesFolder() const { return root / "tmp" / ("Marovane-" + std::to_string(::geteuid()) + "-updates"); }
   // What the user's private update folder still holds.
   std::vector<std::string> leftInUpdates() const {
     std::vector<std::string> left;
-    const fs::path folder = root / "tmp" / ("Marovane-" + std::to_string(::geteuid()) + "-updates");
+    const fs::path folder = updatesFolder();
     if (!fs::exists(folder)) return left;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) left.push_back(entry.path().string());
     return left;
@@ -123,8 +128,11 @@ TEST_F(InstallerTest, TheProgramsFilesGoIntoTheChosenFolderAndTheMachineKnowsItI
   std::ofstream(chosen / ".DS_Store") << "mine";
 
   await(bridge.installInstallMe(u" startmenu desktopicon"_s, QString::fromStdString(chosen.string())));
-  ASSERT_TRUE(pumpUntil([&] { return bridge.mainIsInstalled().value(); }));
-  for (const char* file : {"Marovane", "Resources/custom.txt"}) {
+  // Answered once the copy is in and its program started.
+  EXPECT_TRUE(bridge.mainIsInstalled().value());
+  EXPECT_TRUE(pumpUntil([&] { return fs::exists(chosen / "started"); }));
+  EXPECT_FALSE(fs::exists(source / "started"));
+  for (const char* file : {"Marovane", "Resources/payload", "Resources/custom.txt"}) {
     EXPECT_EQ(sha256Of(contents(chosen / file)), sha256Of(contents(source / file))) << file;
   }
   EXPECT_EQ(contents(chosen / ".DS_Store"), "mine");
@@ -137,6 +145,21 @@ TEST_F(InstallerTest, TheProgramsFilesGoIntoTheChosenFolderAndTheMachineKnowsItI
   mvtest_restart_core();
   EXPECT_TRUE(bridge.mainIsInstalled().value());
   EXPECT_EQ(bridge.installInstallPath().value().toStdString(), chosen.string());
+}
+
+// A copy that cannot be made or a program that cannot start fails the call with its reason;
+// running without installing starts the program where it is.
+TEST_F(InstallerTest, AFailedInstallationFailsTheCallAndRunningWithoutInstallStartsTheProgramWhereItIs) {
+  std::ofstream(root / "Apps") << "a file in the way";
+  EXPECT_THROW(await(bridge.installInstallMe(QString(), QString::fromStdString((root / "Apps" / "Marovane").string()))),
+               std::exception);
+  EXPECT_FALSE(bridge.mainIsInstalled().value());
+  fs::permissions(source / "Marovane", fs::perms::owner_read);
+  EXPECT_THROW(await(bridge.installRunWithoutInstall()), std::exception);
+  EXPECT_FALSE(fs::exists(source / "started"));
+  fs::permissions(source / "Marovane", fs::perms::owner_all);
+  await(bridge.installRunWithoutInstall());
+  EXPECT_TRUE(pumpUntil([&] { return fs::exists(source / "started"); }));
 }
 
 TEST_F(InstallerTest, OnlyAReleaseBelowThePrefixThatItsServerOffersWithASizeIsVerified) {
@@ -213,6 +236,32 @@ TEST_F(InstallerTest, ACancelledOrFailedDownloadLeavesNoFileAndCannotBeInstalled
     EXPECT_TRUE(nextEvent().contains("error")) << name;
   }
   EXPECT_FALSE(fs::exists(installFolder()));
+}
+
+TEST_F(InstallerTest, WhatAnEarlierRunLeftGoesWhenTheCoreStartsWhileARunningDownloadStays) {
+  LoopbackHttpServer::Reply held;
+  held.silent = true;
+  server.setReplyFor("/releases/held.dmg", held);
+  setCommon("download-new-version", release("held.dmg"));
+  const std::string running = nextEvent()["id"];
+  // An earlier run that ended before it could clean up: its part file, a complete download that
+  // was never installed, and a stray file.
+  const fs::path updates = updatesFolder();
+  fs::create_directories(updates / "0123456789abcdef");
+  std::ofstream(updates / "0123456789abcdef" / ".Marovane-2.0.dmg.part") << "partial";
+  fs::create_directories(updates / "fedcba9876543210");
+  std::ofstream(updates / "fedcba9876543210" / "Marovane-1.9.dmg") << "complete";
+  std::ofstream(updates / "stray") << "stray";
+
+  marovane_core_main();
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(updates)) kept.push_back(entry.path().filename().string());
+  EXPECT_EQ(kept, std::vector<std::string>{running});
+  EXPECT_EQ(common("download-data-" + running), R"({"total_size":null,"downloaded_size":0,"finished":false,"error":null})");
+
+  setCommon("cancel-downloader", running);
+  ASSERT_TRUE(pumpUntil([&] { return common("download-data-" + running) == "error:Downloader not found"; }));
+  EXPECT_EQ(leftInUpdates(), std::vector<std::string>{});
 }
 
 }  // namespace

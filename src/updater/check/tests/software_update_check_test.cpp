@@ -108,6 +108,20 @@ TEST_F(SoftwareUpdateCheck, EveryFailureEmptiesTheUrl) {
   }
 }
 
+TEST_F(SoftwareUpdateCheck, TheReplyIsReadUpToOneMebibyte) {
+  const std::string reply = R"({"url":")" + kTag + R"(v1.6.0"})";
+  // Blanks after the value are part of a valid reply; they fill it up to the cap.
+  const std::string at_cap = reply + std::string(kVersionCheckReplyCap - reply.size(), ' ');
+  const auto [accepted, asked] = check(200, at_cap);
+  ASSERT_TRUE(accepted.ok()) << accepted.error();
+  EXPECT_EQ(software_update_url(), kTag + "v1.6.0");
+
+  const auto [refused, asked_again] = check(200, at_cap + " ");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Software update check reply exceeds maximum allowed size of 1048576 bytes");
+  EXPECT_EQ(software_update_url(), "");
+}
+
 TEST_F(SoftwareUpdateCheck, TheTlsKindThatAnsweredIsRememberedWhateverTheStatus) {
   ScriptedHttpServer server([](const RecordedRequest&) { return std::optional(ScriptedHttpServer::response(404, "")); });
   UpdateSource source = builtin_update_source();

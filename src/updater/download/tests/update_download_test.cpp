@@ -140,6 +140,21 @@ TEST_F(UpdateDownload, FailuresLeaveNoTemporaryFileBehind) {
               HasSubstr(".download: expected 19, got 7"));
 }
 
+TEST_F(UpdateDownload, AnArtifactIsNeverFetchedOverPlainHttp) {
+  ScriptedHttpServer plain([](const vqxs_http::testing::RecordedRequest&) {
+    return std::optional(ScriptedHttpServer::response(200, kArtifact));
+  }, {.tls = false});
+  ScriptedHttpServer secure([&](const vqxs_http::testing::RecordedRequest&) {
+    return std::optional(ScriptedHttpServer::response(302, "", "Location: " + plain.url("/a.dmg") + "\r\n"));
+  });
+  const auto downloaded = download_update_file(destination_, secure.url("/a.dmg"), 19, kDigest);
+  ASSERT_FALSE(downloaded.ok());
+  EXPECT_EQ(downloaded.error(), "error following redirect for url (" + secure.url("/a.dmg") +
+                                    "): an https request is not redirected to http");
+  EXPECT_THAT(entries(), IsEmpty());
+  EXPECT_EQ(plain.connections(), 0);
+}
+
 TEST_F(UpdateDownload, OnlyRegularFilesAndLinksAreEverRemoved) {
   fs::create_directory(destination_);
   EXPECT_EQ(download_update_file(destination_, "https://127.0.0.1:1/a.dmg", 19, kDigest).error(),

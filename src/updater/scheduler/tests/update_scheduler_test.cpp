@@ -15,6 +15,7 @@
 #include "platform/testing/manual_clock.h"
 #include "process/system_command_runner.h"
 #include "updater/check/software_update_check.h"
+#include "updater/fetch/fetch_verified_update.h"
 #include "vqx_common/testing/config_test_home.h"
 #include "vqx_common/testing/log_capture.h"
 
@@ -70,7 +71,18 @@ class Scheduler : public vqx::config::testing::ConfigTestHome {
       if (check_error_) return *check_error_;
       return {};
     };
-    environment_.install = [](const std::string&, const std::string&) -> vqx::Result<void, std::string> { return {}; };
+    environment_.fetch_update = [this](const std::string& url) -> vqx::Result<VerifiedUpdate, std::string> {
+      if (verified_) return *verified_;
+      return fetch_verified_update(url, macos_update_selector(), environment_.source);
+    };
+    environment_.download = [this](const std::string& destination, const VerifiedUpdate&) {
+      downloads_.push_back(destination);
+      return download_();
+    };
+    environment_.install = [this](const std::string& image, const std::string&) {
+      installs_.push_back(image);
+      return install_();
+    };
     environment_.auto_update_option = [this] { return option_; };
     set_software_update_url("");
   }
@@ -103,6 +115,12 @@ class Scheduler : public vqx::config::testing::ConfigTestHome {
   std::string update_url_;
   std::optional<std::string> check_error_;
   std::string option_ = "Y";
+  // What the fetch verified (the real fetch when unset), and how download and install end.
+  std::optional<VerifiedUpdate> verified_;
+  std::function<vqx::Result<void, std::string>()> download_ = [] { return vqx::Result<void, std::string>(); };
+  std::function<vqx::Result<void, std::string>()> install_ = [] { return vqx::Result<void, std::string>(); };
+  std::vector<std::string> downloads_;
+  std::vector<std::string> installs_;
   SchedulerEnvironment environment_;
   vqx::config::testing::LogCapture log_{{"libmarovane::updater"}};
 };
@@ -236,6 +254,109 @@ TEST_F(Scheduler, TheSweepRemovesOnlyRootsOldPrivateWorkingFolders) {
   for (const Folder& folder : folders) EXPECT_EQ(!fs::exists(tmp / folder.name), folder.removed) << folder.name;
   EXPECT_TRUE(fs::is_directory(victim));
   EXPECT_TRUE(fs::is_symlink(tmp / ".marovanedownload-link"));
+}
+
+// The names of the download folders under the root's /tmp.
+std::vector<std::string> download_folders(const fs::path& tmp) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(tmp)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".marovanedownload-")) found.push_back(name);
+  }
+  return found;
+}
+
+// From the verified release to the install: each way the steps end, with its wait, its line,
+// and no download folder left behind.
+TEST_F(Scheduler, TheStepsFromDownloadToInstallEndWithTheirWaitAndLeaveNoDownloadFolder) {
+  const std::string release = "https://github.com/marovane/marovane/releases/download/v1.6.0/";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::size_t downloads;
+    std::size_t installs;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the install is launched", [] {}, 1, 1, "[root-update] Downloaded and verified at "},
+      {"a session starts during the download",
+       [&] {
+         download_ = [&] {
+           busy_ = true;
+           return vqx::Result<void, std::string>();
+         };
+       },
+       1, 0,
+       "[root-update] Update check failed: [root-update] Active session started during download, deferring update."},
+      {"the download fails",
+       [&] { download_ = [] { return vqx::Result<void, std::string>("Failed to download the new version file: 404 Not Found"); }; },
+       1, 0, "[root-update] Update check failed: Failed to download the new version file: 404 Not Found"},
+      {"the install fails",
+       [&] { install_ = [] { return vqx::Result<void, std::string>("[root-update] candidate bundle identifier mismatch"); }; },
+       1, 1, "[root-update] Update check failed: [root-update] candidate bundle identifier mismatch"},
+      {"the artifact lies outside the repository",
+       [&] { verified_->url = "https://github.com/marovane/other/releases/download/v1.6.0/Marovane-1.6.0.dmg"; }, 0, 0,
+       "[root-update] Update check failed: [root-update] URL failed allowlist check: "
+       "https://github.com/marovane/other/releases/download/v1.6.0/Marovane-1.6.0.dmg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    busy_ = false;
+    downloads_.clear();
+    installs_.clear();
+    update_url_ = "https://github.com/marovane/marovane/releases/tag/v1.6.0";
+    verified_ = VerifiedUpdate{"1.6.0", release + "Marovane-1.6.0.dmg", "Marovane-1.6.0.dmg", std::string(64, 'a'), 19};
+    download_ = [&] {
+      // The folder is the cycle's own while the download runs.
+      struct stat status {};
+      EXPECT_EQ(::lstat(fs::path(downloads_.back()).parent_path().c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode, S_IFDIR | 0700u);
+      return vqx::Result<void, std::string>();
+    };
+    install_ = [] { return vqx::Result<void, std::string>(); };
+    c.arrange();
+    EXPECT_EQ(run_update_cycle(environment_), seconds(1800));
+    EXPECT_THAT(lines(), Contains(HasSubstr(c.line)));
+    ASSERT_EQ(downloads_.size(), c.downloads);
+    EXPECT_EQ(installs_.size(), c.installs);
+    if (c.installs > 0) {
+      EXPECT_EQ(installs_[0], downloads_[0]);
+    }
+    if (c.downloads > 0) {
+      EXPECT_THAT(downloads_[0], HasSubstr((root_ / "tmp/.marovanedownload-").string()));
+      EXPECT_THAT(downloads_[0], testing::EndsWith("/Marovane-1.6.0.dmg"));
+    }
+    EXPECT_THAT(download_folders(root_ / "tmp"), IsEmpty());
+  }
+}
+
+// After an interrupted swap every cycle says which bundle was left aside, before it asks about
+// sessions (the agents the swap stopped would answer as busy), until it is removed.
+TEST_F(Scheduler, ABundleLeftAsideStopsEveryCycleWithAnErrorNamingIt) {
+  const fs::path applications = root_ / "Applications";
+  fs::create_directories(applications / "Marovane.app");
+  for (const char* left : {"Marovane.app.bak", "Marovane.app.failed-update"}) {
+    SCOPED_TRACE(left);
+    log_.clear();
+    fs::create_directory(applications / left);
+    busy_ = true;
+    EXPECT_EQ(run_update_cycle(environment_), seconds(1800));
+    EXPECT_THAT(lines(), Contains("[root-update] Update check failed: [root-update] An interrupted update left a bundle "
+                                  "aside; updates stay stopped until it is inspected and removed: " +
+                                  (applications / left).string()));
+    EXPECT_EQ(checks_, 0);
+    // Updating off: nothing is stopped, nothing said.
+    option_ = "N";
+    busy_ = false;
+    log_.clear();
+    EXPECT_EQ(run_update_cycle(environment_), seconds(86400));
+    EXPECT_THAT(lines(), Not(Contains(HasSubstr("interrupted update"))));
+    option_ = "Y";
+    fs::remove(applications / left);
+  }
+  EXPECT_EQ(run_update_cycle(environment_), seconds(86400));
+  EXPECT_EQ(checks_, 1);
 }
 
 }  // namespace

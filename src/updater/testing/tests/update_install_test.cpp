@@ -56,22 +56,35 @@ const Binaries& binaries() {
   return made;
 }
 
-// A bundle of `version`; `service_wrapper` replaces its service by a script.
-void make_bundle(const fs::path& bundle, const std::string& version, const std::string& service_wrapper = "") {
+// The executable `name` of the bundle: `binary` itself, or a script `wrapper` with `binary`
+// beside it as "NAME.real".
+void place_executable(const fs::path& macos, const std::string& name, const std::string& binary,
+                      const std::string& wrapper) {
+  if (wrapper.empty()) {
+    fs::create_hard_link(binary, macos / name);
+    return;
+  }
+  fs::create_hard_link(binary, macos / (name + ".real"));
+  write_file(macos / name, wrapper);
+  fs::permissions(macos / name, fs::perms(0755));
+}
+
+// What a release's executables are replaced by; empty for the real ones.
+struct Wrappers {
+  std::string service{};
+  std::string agent{};
+};
+
+// A bundle of `version`.
+void make_bundle(const fs::path& bundle, const std::string& version, const Wrappers& wrappers = {}) {
   fs::create_directories(bundle / "Contents/MacOS");
   fs::create_directories(bundle / "Contents/Resources");
   write_file(bundle / "Contents/Info.plist",
              "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>com.tolbryn.marovane</string>"
              "<key>CFBundleShortVersionString</key><string>" + version + "</string></dict></plist>");
   write_file(bundle / "Contents/Resources/release.txt", version + "\n");
-  fs::create_hard_link(binaries().agent, bundle / "Contents/MacOS/Marovane");
-  if (service_wrapper.empty()) {
-    fs::create_hard_link(binaries().service, bundle / "Contents/MacOS/service");
-  } else {
-    fs::create_hard_link(binaries().service, bundle / "Contents/MacOS/service.real");
-    write_file(bundle / "Contents/MacOS/service", service_wrapper);
-    fs::permissions(bundle / "Contents/MacOS/service", fs::perms(0755));
-  }
+  place_executable(bundle / "Contents/MacOS", "Marovane", binaries().agent, wrappers.agent);
+  place_executable(bundle / "Contents/MacOS", "service", binaries().service, wrappers.service);
 }
 
 // Each file and link below `folder` with its kind and content digest, in order.
@@ -93,11 +106,12 @@ std::vector<std::string> tree(const fs::path& folder) {
   return entries;
 }
 
-bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit) {
+bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit,
+              std::chrono::milliseconds poll = std::chrono::milliseconds(100)) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(poll);
   }
   return true;
 }
@@ -170,6 +184,14 @@ class Installation {
   fs::path bundle() const { return root_ / "Applications/Marovane.app"; }
   std::string daemon_plist() const { return (root_ / ("Library/LaunchDaemons/" + kDaemonLabel + ".plist")).string(); }
   std::string agent_plist() const { return (root_ / ("Library/LaunchAgents/" + kAgentLabel + ".plist")).string(); }
+  // Whether the stand-in launchctl holds a job of `label`, in any domain.
+  bool has_job(const std::string& label) const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root_ / "var/db/launchctl", error)) {
+      if (entry.path().filename().string().ends_with("@" + label)) return true;
+    }
+    return false;
+  }
   std::string daemon_socket() const { return (root_ / "tmp/Marovane-service/ipc_service").string(); }
   std::string agent_socket() const { return (root_ / ("tmp/Marovane-" + std::to_string(::geteuid()) + "/ipc")).string(); }
   bool running() const { return fs::exists(daemon_socket()) && fs::exists(agent_socket()); }
@@ -211,9 +233,10 @@ class UpdateInstall : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  // Publishes 1.6.0 made of `bundle` (as a tar image) and names it the latest release.
-  void publish(const std::string& service_wrapper = "") {
-    make_bundle(release_bundle_, "1.6.0", service_wrapper);
+  // Publishes 1.6.0 (as a tar image of its bundle) and names it the latest release.
+  void publish(const Wrappers& wrappers = {}) {
+    fs::remove_all(release_bundle_);
+    make_bundle(release_bundle_, "1.6.0", wrappers);
     const std::string image = folder_ + "/Marovane-1.6.0.dmg";
     ASSERT_EQ(run_tool({"/usr/bin/tar", "-cf", image, "-C", release_bundle_.parent_path().string(), "Marovane.app"}).exit_code, 0);
     server_->publish({.artifact_file = image});
@@ -286,39 +309,90 @@ TEST_F(UpdateInstall, AnActiveSessionDefersTheCycleBeforeAnythingIsFetched) {
   EXPECT_THAT(server_->requests(), IsEmpty());
 }
 
+// A release that fails anywhere before the commit, its daemon or its agent running but never
+// listening among them, gives back the whole old release and leaves the failure marker.
 TEST_F(UpdateInstall, ARollbackGivesBackTheOldReleaseAndLeavesTheMarker) {
-  publish("#!/bin/sh\nif [ \"$1\" = --write-plists ]; then exit 3; fi\nexec \"$0.real\" \"$@\"\n");
-  install_old_release();
-  const std::vector<std::string> old_tree = tree(installation_->bundle());
-  const ToolRun cycle = update_cycle();
-  ASSERT_EQ(cycle.out, "next-wait 1800\n") << cycle.err;
-  std::string log;
-  ASSERT_TRUE(wait_for(
-      [&] {
-        log = script_log();
-        return log.find("[root-update] Rollback") != std::string::npos ||
-               log.find("rollback restoration failed") != std::string::npos;
-      },
-      std::chrono::seconds(120)));
-  EXPECT_THAT(log, HasSubstr("[root-update] CRITICAL: new binary failed to write plists"));
-  EXPECT_THAT(log, HasSubstr("[root-update] Rollback daemon and agents verified healthy"));
-  EXPECT_EQ(tree(installation_->bundle()), old_tree);
-  EXPECT_TRUE(fs::exists(installation_->root() / "var/root/.marovaneupdate_failed"));
-  EXPECT_FALSE(fs::exists(installation_->bundle().string() + ".bak"));
-  // The daemon answers a client from its own bundle (named as the daemon accepts one).
-  ASSERT_TRUE(installation_->daemon_pid().has_value());
-  const fs::path client = installation_->bundle() / "Contents/MacOS/MAROVANE";
-  fs::create_hard_link(MAROVANE_IPC_SEND, client);
-  const ToolRun synced = installation_->run(client, {installation_->daemon_socket(), R"({"t":"SyncConfig","c":null})"});
-  EXPECT_EQ(synced.exit_code, 0) << synced.err;
-  EXPECT_THAT(synced.out, HasSubstr(R"({"t":"SyncConfig","c":[)"));
+  // A job that runs and never listens: its process lives on, its socket never comes.
+  const std::string never_listens = "while :; do sleep 1; done\n";
+  struct Case {
+    const char* name;
+    Wrappers release;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"its plists are not written",
+       {.service = "#!/bin/sh\nif [ \"$1\" = --write-plists ]; then exit 3; fi\nexec \"$0.real\" \"$@\"\n"},
+       "[root-update] CRITICAL: new binary failed to write plists"},
+      {"its daemon never listens",
+       {.service = "#!/bin/sh\nif [ $# -eq 0 ]; then " + never_listens + "fi\nexec \"$0.real\" \"$@\"\n"},
+       "[root-update] CRITICAL: daemon failed readiness check, restoring"},
+      {"its agent never listens",
+       {.agent = "#!/bin/sh\nif [ \"$1\" = --server ]; then " + never_listens + "fi\nexec \"$0.real\" \"$@\"\n"},
+       "[root-update] CRITICAL: agent bootstrap failed, rolling back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    publish(c.release);
+    install_old_release();
+    const std::vector<std::string> old_tree = tree(installation_->bundle());
+    const ToolRun cycle = update_cycle();
+    ASSERT_EQ(cycle.out, "next-wait 1800\n") << cycle.err;
+    const fs::path marker = installation_->root() / "var/root/.marovaneupdate_failed";
+    std::string log;
+    ASSERT_TRUE(wait_for(
+        [&] {
+          log = script_log();
+          return log.find("[root-update] Rollback") != std::string::npos ||
+                 log.find("rollback restoration failed") != std::string::npos ||
+                 (installation_->work_folders().empty() && !fs::exists(installation_->bundle().string() + ".bak"));
+        },
+        std::chrono::seconds(120)));
+    EXPECT_THAT(log, HasSubstr(c.failure));
+    EXPECT_THAT(log, HasSubstr("[root-update] Rollback daemon and agents verified healthy"));
+    EXPECT_EQ(tree(installation_->bundle()), old_tree);
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(installation_->bundle().string() + ".bak"));
+    // The old daemon answers a client from its own bundle (named as the daemon accepts one),
+    // and the old agent answers too.
+    ASSERT_TRUE(installation_->daemon_pid().has_value());
+    const fs::path client = installation_->bundle() / "Contents/MacOS/MAROVANE";
+    fs::create_hard_link(MAROVANE_IPC_SEND, client);
+    const ToolRun synced = installation_->run(client, {installation_->daemon_socket(), R"({"t":"SyncConfig","c":null})"});
+    fs::remove(client);
+    EXPECT_EQ(synced.exit_code, 0) << synced.err;
+    EXPECT_THAT(synced.out, HasSubstr(R"({"t":"SyncConfig","c":[)"));
+    EXPECT_TRUE(ask(installation_->agent_socket(), ipc::data::HasNoActiveConns{}, true).has_value());
+    installation_.reset();
+  }
 }
 
-// Killed at any moment, the script leaves the installed path holding one whole release.
+// Killed at any moment, the script leaves the installed path holding one whole release. Each
+// kill is made once the script has reached a step, so kills land on both sides of the swap;
+// one that leaves the old bundle aside stops the next cycle with an error that names it.
 TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
   publish();
   const std::vector<std::string> new_tree = tree(release_bundle_);
-  for (const double delay : {0.5, 2.0, 3.5, 5.0, 6.5, 8.0}) {
+  const auto aside = [&] { return installation_->bundle().string() + ".bak"; };
+  const auto staged = [&] {
+    for (const std::string& name : installation_->work_folders()) {
+      if (fs::exists(installation_->root() / "tmp" / name / "staged.app")) return true;
+    }
+    return false;
+  };
+  // Each step counts as reached also once a later one is, so that a moment the polling missed
+  // only moves the kill later.
+  const auto moved_aside = [&] { return fs::exists(aside()) || installation_->work_folders().empty(); };
+  const auto committed = [&] { return installation_->work_folders().empty(); };
+  const std::pair<const char*, std::function<bool()>> steps[] = {
+      {"the old daemon stopped", [&] { return !installation_->has_job(kDaemonLabel) || moved_aside(); }},
+      {"the staged copy made", [&] { return staged() || moved_aside(); }},
+      {"the old bundle moved aside", moved_aside},
+      {"the new daemon loaded", [&] { return (fs::exists(aside()) && installation_->has_job(kDaemonLabel)) || committed(); }},
+      {"the new agent loaded", [&] { return (fs::exists(aside()) && installation_->has_job(kAgentLabel)) || committed(); }},
+  };
+  std::vector<std::string> landings;
+  for (const auto& [step, reached] : steps) {
+    SCOPED_TRACE(step);
     install_old_release();
     const std::vector<std::string> old_tree = tree(installation_->bundle());
     const ToolRun cycle = update_cycle();
@@ -326,14 +400,25 @@ TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
     const std::string script_marker = installation_->root().string() + "/tmp/.marovaneupdate-root-";
     std::vector<pid_t> scripts;
     ASSERT_TRUE(wait_for([&] { return !(scripts = processes_mentioning(script_marker)).empty(); }, std::chrono::seconds(5)));
-    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    ASSERT_TRUE(wait_for(reached, std::chrono::seconds(60), std::chrono::milliseconds(1)));
     for (const pid_t pid : scripts) ::kill(-::getpgid(pid), SIGKILL);
     const std::vector<std::string> left = tree(installation_->bundle());
-    EXPECT_TRUE(left == old_tree || left == new_tree) << "killed after " << delay << " s: " << left.size() << " entries";
-    std::cout << "killed after " << delay << " s: " << (left == new_tree ? "new" : left == old_tree ? "old" : "mixed")
-              << " tree" << std::endl;
+    const bool left_aside = fs::exists(aside());
+    EXPECT_TRUE(left == old_tree || left == new_tree) << left.size() << " entries";
+    landings.push_back(std::string(step) + ": " + (left == new_tree ? "new" : left == old_tree ? "old" : "mixed") +
+                       " tree" + (left_aside ? ", the old bundle aside" : ""));
+    std::cout << "killed once " << landings.back() << std::endl;
+    if (left_aside) {
+      const ToolRun next = update_cycle();
+      EXPECT_EQ(next.out, "next-wait 1800\n");
+      EXPECT_THAT(next.err, HasSubstr("[root-update] Update check failed: [root-update] An interrupted update left a "
+                                      "bundle aside; updates stay stopped until it is inspected and removed: " +
+                                      aside()));
+    }
     installation_.reset();
   }
+  EXPECT_THAT(landings, Contains(HasSubstr(": old tree")));
+  EXPECT_THAT(landings, Contains(HasSubstr(": new tree, the old bundle aside")));
 }
 
 }  // namespace

@@ -92,6 +92,32 @@ TEST_F(HttpClientTest, RedirectsAreFollowedAtMostTenTimes) {
   EXPECT_EQ(loop.connections(), 11);
 }
 
+TEST_F(HttpClientTest, AnHttpsRequestIsNeverRedirectedToPlainHttp) {
+  ScriptedHttpServer plain([](const testing::RecordedRequest&) { return ScriptedHttpServer::response(200, "in the clear"); },
+                           {.tls = false});
+  ScriptedHttpServer secure([&](const testing::RecordedRequest&) {
+    return std::optional(ScriptedHttpServer::response(302, "", "Location: " + plain.url("/file") + "\r\n"));
+  });
+  const BlockingHttpClient client = build_blocking_http_client(tls::TlsType::PortableTls, false);
+  for (const char* method : {"GET", "HEAD"}) {
+    const auto fetched = fetch(client, secure.url("/file"), method);
+    ASSERT_FALSE(fetched.ok()) << method;
+    EXPECT_EQ(fetched.error().kind, HttpErrorKind::Redirect) << method;
+    EXPECT_EQ(fetched.error().message, "error following redirect for url (" + secure.url("/file") +
+                                           "): an https request is not redirected to http")
+        << method;
+  }
+  EXPECT_EQ(plain.connections(), 0);
+  // The other way round is an upgrade, and is followed.
+  ScriptedHttpServer final_place([](const testing::RecordedRequest&) { return ScriptedHttpServer::response(200, "here"); });
+  ScriptedHttpServer upgrade([&](const testing::RecordedRequest&) {
+    return std::optional(ScriptedHttpServer::response(301, "", "Location: " + final_place.url("/y") + "\r\n"));
+  }, {.tls = false});
+  const auto upgraded = fetch(client, upgrade.url("/"));
+  ASSERT_TRUE(upgraded.ok()) << upgraded.error().message;
+  EXPECT_EQ(upgraded->body, "here");
+}
+
 TEST_F(HttpClientTest, FailuresAreToldApartForTheFallbacks) {
   // A certificate the client does not trust.
   distrust_test_root();

@@ -67,6 +67,16 @@ QString chatTimeText(const QTime& time) {
   return QString::number(time.hour()) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
+QString chatPageTypeText(ChatPageType type) {
+  switch (type) {
+    case ChatPageType::mobileMain:
+      return QStringLiteral("ChatPageType.mobileMain");
+    case ChatPageType::desktopCM:
+      return QStringLiteral("ChatPageType.desktopCM");
+  }
+  return {};
+}
+
 bool chatPageReadOnly(std::optional<ChatPageType> type, const ChatModel& model, const ClientListModel* clients) {
   if (!type) return false;
   const int connId = model.currentKey().connId;

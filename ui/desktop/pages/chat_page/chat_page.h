@@ -17,6 +17,8 @@ namespace marovane::ui {
 class ClientListModel;
 
 enum class ChatPageType { mobileMain, desktopCM };
+// "ChatPageType." and the member's name.
+QString chatPageTypeText(ChatPageType type);
 
 // "H:MM" of a message's time.
 QString chatTimeText(const QTime& time);

@@ -62,10 +62,12 @@ QPixmap warningIcon() {
 }
 
 // A check-box row whose box shows a state read elsewhere and whose press opens a dialog: the box,
-// an amber warning while `warn`, and the label. The row reacts only while `enabled`.
+// an amber warning while `warn`, and the label. The row reacts only while `enabled`; a box that
+// is not `boxEnabled` (its list fixed) is shown disabled, and a click on it reaches the row, whose
+// dialog then shows the fixed value read-only.
 class DialogCheckRow : public QWidget {
  public:
-  DialogCheckRow(SettingsEnv& env, const QString& label, bool checked, bool warn, bool enabled,
+  DialogCheckRow(SettingsEnv& env, const QString& label, bool checked, bool warn, bool enabled, bool boxEnabled,
                  std::function<void()> pressed, const QString& tip = {})
       : enabled_(enabled), pressed_(std::move(pressed)) {
     setObjectName(QStringLiteral("dialogCheckRow"));
@@ -73,7 +75,9 @@ class DialogCheckRow : public QWidget {
     line->setContentsMargins(8, 0, 0, 0);
     auto* box = new DialogBox([this] { press(); });
     box->setChecked(checked);
-    box->setEnabled(enabled);
+    box->setEnabled(enabled && boxEnabled);
+    // A disabled button keeps its clicks to itself: a disabled box lets them through to the row.
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, !(enabled && boxEnabled));
     box->setAccessibleName(env.tr(label));
     line->addWidget(box);
     if (warn) {
@@ -143,7 +147,7 @@ QWidget* SafetySettingsTab::twoFactorCard() {
       CommonConfirmDialog(*dialogs, shared->tr(confirmTip), run);
     }
   };
-  rows.push_back(new DialogCheckRow(env, QStringLiteral("enable-2fa-title"), twoFactor, false, unlocked, [=] {
+  rows.push_back(new DialogCheckRow(env, QStringLiteral("enable-2fa-title"), twoFactor, false, unlocked, true, [=] {
     toggle(!twoFactor, QStringLiteral("cancel-2fa-confirm-tip"), [shared, dialogs](std::function<void()> done) {
       return change2fa(*dialogs, shared->bridge, shared->context.clock(), std::move(done));
     });
@@ -151,7 +155,7 @@ QWidget* SafetySettingsTab::twoFactorCard() {
   if (twoFactor) {
     const bool bot = valueOrLog(env.bridge.mainHasValidBotSync(), false);
     rows.push_back(indented(new DialogCheckRow(
-        env, QStringLiteral("Telegram bot"), bot, false, unlocked,
+        env, QStringLiteral("Telegram bot"), bot, false, unlocked, true,
         [=] {
           toggle(!bot, QStringLiteral("cancel-bot-confirm-tip"), [shared, dialogs](std::function<void()> done) {
             return changeBot(*dialogs, shared->bridge, shared->context.clock(), std::move(done));
@@ -234,7 +238,7 @@ std::vector<QWidget*> SafetySettingsTab::whitelistAndPinRows() {
   std::vector<QWidget*> rows;
 
   const bool ipInUse = env.options.whitelistNotEmpty();
-  rows.push_back(new DialogCheckRow(env, QStringLiteral("Use IP Whitelisting"), ipInUse, ipInUse, unlocked && !whitelistFixed,
+  rows.push_back(new DialogCheckRow(env, QStringLiteral("Use IP Whitelisting"), ipInUse, ipInUse, unlocked, !whitelistFixed,
                                     [shared, dialogs, again] {
                                       if (dialogs == nullptr) return;
                                       bridge::runLogged(changeWhiteList(*dialogs, shared->bridge, shared->options,
@@ -244,7 +248,7 @@ std::vector<QWidget*> SafetySettingsTab::whitelistAndPinRows() {
                                     QStringLiteral("whitelist_tip")));
   const bool idInUse = env.options.idWhitelistNotEmpty();
   const bool idFixed = env.options.isOptionFixed(key(keys::kIdWhitelist));
-  rows.push_back(new DialogCheckRow(env, QStringLiteral("Use ID whitelisting"), idInUse, idInUse, unlocked && !idFixed,
+  rows.push_back(new DialogCheckRow(env, QStringLiteral("Use ID whitelisting"), idInUse, idInUse, unlocked, !idFixed,
                                     [shared, dialogs, again] {
                                       if (dialogs == nullptr) return;
                                       bridge::runLogged(changeIdWhiteList(*dialogs, shared->bridge, shared->options,
@@ -270,8 +274,8 @@ std::vector<QWidget*> SafetySettingsTab::whitelistAndPinRows() {
                                       key(keys::kAllowOnlyConnWindowOpen), {.enabled = unlocked}));
     if (!env.options.isUnlockPinDisabled()) {
       const QString pin = valueOrLog(env.bridge.mainGetUnlockPin(), QString());
-      rows.push_back(new DialogCheckRow(env, QStringLiteral("Unlock with PIN"), !pin.isEmpty(), false,
-                                        unlocked && !whitelistFixed, [shared, dialogs, pin, again] {
+      rows.push_back(new DialogCheckRow(env, QStringLiteral("Unlock with PIN"), !pin.isEmpty(), false, unlocked,
+                                        !whitelistFixed, [shared, dialogs, pin, again] {
                                           if (dialogs != nullptr) changeUnlockPinDialog(*dialogs, shared->bridge, pin, again);
                                         }));
     }

@@ -427,6 +427,13 @@ bool InfoTooltipIcon::event(QEvent* event) {
       break;
     case QEvent::MouseButtonPress:
       showTip();
+      event->accept();
+      return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      // The mark is a question, not a part of the row: the row it stands in (a check box that
+      // toggles on a release) must not see the click.
+      event->accept();
       return true;
     default:
       break;

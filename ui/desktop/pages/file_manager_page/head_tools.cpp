@@ -62,6 +62,7 @@ HeadTools::HeadTools(Env env, QWidget* parent) : QWidget(parent), env_(std::move
   column->addWidget(navigationRow());
   column->addWidget(actionRow());
   connect(&env_.controller->selectedItems(), &SelectedItems::changed, this, [this] { updateSelectionControls(); });
+  connect(env_.controller, &FileController::otherSideChanged, this, [this] { updateSelectionControls(); });
   updateSelectionControls();
 }
 
@@ -208,7 +209,8 @@ void HeadTools::updateSelectionControls() {
   const SelectedItems& selection = env_.controller->selectedItems();
   const bool valid = selection.valid();
   delete_->setEnabled(valid);
-  transfer_->setEnabled(valid);
+  // Nothing can be sent before the other pane shows a folder to send to.
+  transfer_->setEnabled(valid && env_.controller->otherSideHasDirectory());
   static_cast<QGraphicsOpacityEffect*>(transfer_->graphicsEffect())->setOpacity(selection.items().empty() ? 0.4 : 1.0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "common/view_elements/powered_by.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/folder_chooser.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "orlena_theme/my_theme.h"
 #include "desktop/pages/install_page/install_options.h"
@@ -40,6 +42,36 @@ using bridge::valueOrLog;
 namespace {
 
 auto logger() { return vqx::log::get("App::install"); }
+
+}  // namespace
+
+QString nearestExistingFolder(const QString& path) {
+  QString at = QDir::cleanPath(path);
+  while (!QFileInfo(at).isDir()) {
+    const QString up = QFileInfo(at).path();
+    // The root always exists; a relative path ends at ".", the working folder.
+    if (up == at) break;
+    at = up;
+  }
+  return at;
+}
+
+namespace {
+
+// What the core said of a failure, for the user: its message alone when it is the core's.
+QString failureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const bridge::BridgeError& failure) {
+    return QString::fromStdString(failure.message());
+  } catch (...) {
+    return QString::fromStdString(bridge::errorText(error));
+  }
+}
+
+}  // namespace
+
+namespace {
 
 constexpr std::chrono::milliseconds kPrinterCheckLimit{5000};
 const QString kPrivacyPolicy = kProductWebPage + QStringLiteral("/privacy");
@@ -172,9 +204,9 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
       new QPushButton(standardIcon(QStyle::SP_ComputerIcon), translate(QStringLiteral("Run without install")), this);
   runWithoutInstall_->setObjectName(QStringLiteral("runWithoutInstall"));
   runWithoutInstall_->setStyleSheet(dialogButtonStyle(true));
-  bridge::MarovaneImpl* corePointer = &core;
-  connect(runWithoutInstall_, &QPushButton::clicked, this,
-          [corePointer] { runLogged(corePointer->installRunWithoutInstall(), "install_run_without_install"); });
+  connect(runWithoutInstall_, &QPushButton::clicked, this, [self] {
+    if (self) runLogged(self->runWithoutInstall(), "run without install");
+  });
   bottom->addWidget(runWithoutInstall_);
   column->addLayout(bottom);
 
@@ -231,7 +263,9 @@ void InstallPageBody::showWarningFor(const QString& path) {
 
 QCoro::Task<void> InstallPageBody::selectInstallPath() {
   QPointer<InstallPageBody> self(this);
-  const std::optional<QString> picked = co_await chooseFolder(options_.folders, this, installPath_.value());
+  // The default folder does not exist before the first installation: the picker opens at the
+  // nearest folder above it that does.
+  const std::optional<QString> picked = co_await chooseFolder(options_.folders, this, nearestExistingFolder(installPath_.value()));
   if (!self || !picked) co_return;
   const QString app = co_await bridge::awaitOrLog(context_.platformFFI().ffiBind().mainGetAppName(), QString(), "main_get_app_name");
   if (!self) co_return;
@@ -246,7 +280,7 @@ QCoro::Task<void> InstallPageBody::install() {
   std::exception_ptr failure;
   try {
     const bool confirmed = co_await confirmInstallDirectory(context_, self.data(), path);
-    if (self && confirmed) doInstall(path);
+    if (self && confirmed) co_await doInstall(path);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -254,12 +288,54 @@ QCoro::Task<void> InstallPageBody::install() {
   if (failure) std::rethrow_exception(failure);
 }
 
-void InstallPageBody::doInstall(const QString& path) {
+QCoro::Task<void> InstallPageBody::doInstall(QString path) {
+  QPointer<InstallPageBody> self(this);
   buttonsEnabled_.set(false);
   cancelEnabled_.set(false);
   showProgress_.set(true);
   const QString options = installOptionsText(startMenuShortcuts_.value(), desktopIcon_.value(), installPrinter_.value());
-  runLogged(context_.platformFFI().ffiBind().installInstallMe(options, path), "install_install_me");
+  std::optional<QString> failure;
+  try {
+    co_await context_.platformFFI().ffiBind().installInstallMe(options, path);
+  } catch (...) {
+    failure = failureText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!failure) {
+    // The installed copy runs now: the installer's work is done.
+    onWindowClose();
+    co_return;
+  }
+  logger()->error("the installation failed: {}", failure->toStdString());
+  showProgress_.set(false);
+  cancelEnabled_.set(true);
+  buttonsEnabled_.set(true);
+  co_await showFailure(*failure);
+}
+
+QCoro::Task<void> InstallPageBody::runWithoutInstall() {
+  if (!buttonsEnabled_.value()) co_return;
+  QPointer<InstallPageBody> self(this);
+  std::optional<QString> failure;
+  try {
+    co_await context_.platformFFI().ffiBind().installRunWithoutInstall();
+  } catch (...) {
+    failure = failureText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!failure) {
+    // The program runs from where it is: the installer ends.
+    onWindowClose();
+    co_return;
+  }
+  logger()->error("the program cannot run without installing it: {}", failure->toStdString());
+  co_await showFailure(*failure);
+}
+
+QCoro::Task<void> InstallPageBody::showFailure(QString what) {
+  auto* dialogs = context_.services().find<OverlayDialogManager>();
+  if (dialogs == nullptr) co_return;
+  co_await showDirectoryDialog(*dialogs, what, true);
 }
 
 QCoro::Task<void> InstallPageBody::loadPrinterStatus() {

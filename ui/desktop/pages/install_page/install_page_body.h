@@ -34,6 +34,9 @@ class InstallOptionCheck : public QCheckBox {
   std::function<void()> onTap_;
 };
 
+// The folder itself when it exists, else the nearest folder above it that does.
+QString nearestExistingFolder(const QString& path);
+
 // The install page's content: the install path with its Change Path button and inline warning,
 // the three install options, the licence note, and the row of Cancel, Accept and Install and Run
 // without install with the progress bar. Its flags are reactive: every control that reads one
@@ -51,8 +54,12 @@ class InstallPageBody : public QWidget {
   // Change Path: the picked folder joined with the application's name becomes the path.
   QCoro::Task<void> selectInstallPath();
   // Accept and Install: once the folder is confirmed, hands the options and the path to the core
-  // and stays installing.
+  // and stays installing until the core is done: the core starts the installed program and the
+  // installer ends; a failure is shown and the page can be used again.
   QCoro::Task<void> install();
+  // Run without install: the core starts the program from where it is and the installer ends;
+  // a failure is shown.
+  QCoro::Task<void> runWithoutInstall();
   // The printer option follows the core's answer, asked for at most 5 s.
   QCoro::Task<void> loadPrinterStatus();
   // The window is being closed: the window's global container closes and the window goes.
@@ -68,7 +75,9 @@ class InstallPageBody : public QWidget {
 
  private:
   QWidget* optionRow(ObservableFlag& flag, const QString& label);
-  void doInstall(const QString& path);
+  QCoro::Task<void> doInstall(QString path);
+  // The core's failure, in the error dialog; the page is usable again.
+  QCoro::Task<void> showFailure(QString what);
   void refresh();
   void showWarningFor(const QString& path);
 

@@ -10,6 +10,7 @@
 #include "desktop/widgets/raw_input_regions/hold_tap_move_recognizer.h"
 #include "desktop/widgets/raw_input_regions/standard_recognizers.h"
 #include "models/session_model/ffi.h"
+#include "models/session_model/ffi_model.h"
 
 namespace marovane::ui {
 
@@ -76,8 +77,12 @@ const std::vector<GestureRecognizer*>& RawTouchGestureDetectorRegionState::makeG
   customTouch_->onTwoFingerScaleStart = bind(&S::onTwoFingerScaleStart);
   customTouch_->onTwoFingerScaleUpdate = bind(&S::onTwoFingerScaleUpdate);
   customTouch_->onTwoFingerScaleEnd = bind(&S::onTwoFingerScaleEnd);
-  customTouch_->onThreeFingerVerticalDragUpdate = onThreeFingerVerticalDragUpdate();
+  choosePeerHandlers();
   return recognizers_;
+}
+
+void RawTouchGestureDetectorRegionState::choosePeerHandlers() {
+  if (customTouch_) customTouch_->onThreeFingerVerticalDragUpdate = onThreeFingerVerticalDragUpdate();
 }
 
 void RawTouchGestureDetectorRegionState::handlePointerEvent(const GesturePointerEvent& event) {
@@ -178,6 +183,11 @@ RawTouchGestureDetectorRegion::RawTouchGestureDetectorRegion(std::weak_ptr<FFI> 
   setAttribute(Qt::WA_AcceptTouchEvents);
   setMouseTracking(true);
   state_.makeGestures();
+  // Some handlers depend on the peer's platform, which the region may be built before: they are
+  // chosen again whenever the session's peer info changes.
+  if (auto owner = state_.ffi().lock()) {
+    connect(&owner->ffiModel(), &FfiModel::changed, this, [this] { state_.choosePeerHandlers(); });
+  }
 }
 
 void RawTouchGestureDetectorRegion::setChild(QWidget* child) {

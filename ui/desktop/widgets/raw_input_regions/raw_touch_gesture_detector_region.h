@@ -40,6 +40,9 @@ class RawTouchGestureDetectorRegionState {
   // hold-tap-move, two-finger tap, custom touch); made on the first call and kept, their handlers
   // installed again on every call.
   const std::vector<GestureRecognizer*>& makeGestures();
+  // The handlers that depend on the peer's platform (none for three fingers on an Android peer),
+  // chosen again when the peer info comes, which may be after the region was built.
+  void choosePeerHandlers();
   // One step of one pointer: a down is offered to every recognizer, then the event goes to the
   // routes of its pointer and the pointer's arena closes (down) or is swept (up, cancel).
   void handlePointerEvent(const GesturePointerEvent& event);
@@ -78,6 +81,7 @@ class RawTouchGestureDetectorRegionState {
 
   // Two-finger scales send no scale messages for a camera.
   bool isCamera() const { return isCamera_; }
+  const std::weak_ptr<FFI>& ffi() const { return ffi_; }
   bool isNotTouchBasedDevice() const { return !lastDeviceKind || !isTouchBased(*lastDeviceKind); }
   std::optional<PointerDeviceKind> lastDeviceKind;
   std::optional<GestureDetails> lastTapDownDetails;

@@ -122,6 +122,11 @@ TEST(PathUtilTest, NamesAndOtherSidePathsFollowEachSidesRules) {
   EXPECT_EQ(PathUtil::getOtherSidePath(u"/home/me"_s, u"/home/me/a/empty"_s, false, u"C:\\Users\\peer"_s, true),
             u"C:\\Users\\peer\\a\\empty"_s);
   EXPECT_EQ(PathUtil::getOtherSidePath(u"C:\\data"_s, u"C:/data/x/y"_s, true, u"/srv"_s, false), u"/srv/x/y"_s);
+  // A path that is not below the base would need ".." steps out of the target: refused.
+  for (const QString& outside : {u"/home/other/empty"_s, u"/home/me/../other"_s, u"/elsewhere"_s}) {
+    EXPECT_FALSE(PathUtil::getOtherSidePath(u"/home/me"_s, outside, false, u"/srv"_s, false)) << outside.toStdString();
+  }
+  EXPECT_FALSE(PathUtil::getOtherSidePath(u"C:\\data"_s, u"D:\\data\\x"_s, true, u"/srv"_s, false));
   EXPECT_EQ(PathUtil::dirname(u"C:\\"_s, true), u"C:\\"_s);
   EXPECT_EQ(PathUtil::dirname(u"C:\\a"_s, true), u"C:\\"_s);
   EXPECT_EQ(PathUtil::split(u"C:\\a\\b"_s, true), (QStringList{u"C:\\"_s, u"a"_s, u"b"_s}));
@@ -227,6 +232,25 @@ TEST_F(JobControllerTest, ReportsChangeOnlyTheirRowAndDeletionReportsComeInOrder
   EXPECT_EQ(row(receive).state, JobState::error);
   controller->removeJobAt(0);
   EXPECT_EQ(controller->getJob(transfer), -1);
+}
+
+TEST_F(JobControllerTest, ATransferDoneWithoutAFileNumberEndsAtFileZeroAndAnUnreadableOneKeepsItsNumber) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> fileNum;  // none: the key is absent
+    int shown;
+  };
+  const Case cases[] = {{"absent", std::nullopt, 0}, {"a number", "5", 5}, {"no number", "five", 3}};
+  for (const Case& c : cases) {
+    const int id = addTransfer();
+    controller->tryUpdateJobProgress({{"id", std::to_string(id)}, {"file_num", "3"}, {"speed", "1"}, {"finished_size", "1"}});
+    ASSERT_EQ(row(id).fileNum, 3) << c.what;
+    SessionEvent done{{"name", "job_done"}, {"id", std::to_string(id)}, {"speed", "2"}};
+    if (c.fileNum) done["file_num"] = *c.fileNum;
+    EXPECT_TRUE(controller->jobDone(done)) << c.what;
+    EXPECT_EQ(row(id).state, JobState::done) << c.what;
+    EXPECT_EQ(row(id).fileNum, c.shown) << c.what;
+  }
 }
 
 TEST_F(JobControllerTest, ADeleteFileReportWhileTheRemovalWaitsDoesNotRefreshThePanes) {

@@ -63,6 +63,32 @@ TEST_F(FileTransferFlowTest, AFolderAndALargeFileGoToThePeerAndComeBackIdentical
   EXPECT_EQ(QDir(back.filePath(u"album"_s)).entryList(QDir::Hidden | QDir::Files), QStringList{u"a.txt"_s});
 }
 
+TEST_F(FileTransferFlowTest, NamesAsLongAsTheFileSystemAllowsGoBothWays) {
+  // 248 and 255 bytes, and 254 bytes of two-byte characters.
+  QStringList names{QString(248, u'a'), QString(255, u'b'), QString(127, QChar(0x00E9))};
+  names.sort();
+  for (const QString& name : names) {
+    ASSERT_LE(name.toUtf8().size(), 255);
+    write(local.filePath(name), "here " + name.toUtf8());
+    write(remote.filePath(u"far/"_s + name), "there " + name.toUtf8());
+  }
+  startFileSession();
+  send(localPane(), names);
+  ASSERT_TRUE(run([&] { return jobs().rowCount() == 3 && allJobsEnded(); }));
+  EXPECT_EQ(rowTexts(), (QStringList{u"Finished"_s, u"Finished"_s, u"Finished"_s}));
+  for (const QString& name : names) EXPECT_EQ(read(remote.filePath(name)), "here " + name.toUtf8());
+
+  QTemporaryDir back;
+  ASSERT_TRUE(finish(localPane().openDirectory(back.path())));
+  send(remotePane(), {u"far"_s});
+  ASSERT_TRUE(run([&] { return jobs().rowCount() == 4 && allJobsEnded(); }));
+  EXPECT_EQ(rowTexts().last(), u"Finished"_s);
+  for (const QString& name : names) EXPECT_EQ(read(back.filePath(u"far/"_s + name)), "there " + name.toUtf8());
+  QStringList arrived = QDir(back.filePath(u"far"_s)).entryList(QDir::Hidden | QDir::Files);
+  arrived.sort();
+  EXPECT_EQ(arrived, names) << "nothing of the hidden names is left";
+}
+
 TEST_F(FileTransferFlowTest, ExistingTargetsAreSkippedCancelledOrOverwrittenForAll) {
   struct Case {
     QString button;

@@ -67,6 +67,11 @@ TEST_F(ChatPageTest, EnterSendsTrimmedAndLeftShiftEnterMakesANewLine) {
   EXPECT_EQ(texts, (QStringList{u"hi"_s, u"two"_s}));
 }
 
+TEST(ChatPageTypeTest, TheTextFormNamesTheMember) {
+  EXPECT_EQ(chatPageTypeText(ChatPageType::mobileMain), u"ChatPageType.mobileMain"_s);
+  EXPECT_EQ(chatPageTypeText(ChatPageType::desktopCM), u"ChatPageType.desktopCM"_s);
+}
+
 TEST_F(ChatPageTest, TimesAndReadOnlyRules) {
   EXPECT_EQ(chatTimeText(QTime(9, 5)), u"9:05"_s);
   EXPECT_EQ(chatTimeText(QTime(23, 40)), u"23:40"_s);

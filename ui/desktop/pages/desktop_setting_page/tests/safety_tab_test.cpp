@@ -364,6 +364,48 @@ TEST_F(SafetyTabTest, TheWhitelistRowsShowWhetherAListIsInUseAndOpenTheirDialogs
   EXPECT_FALSE(button(u"Use IP Whitelisting"_s)->isChecked()) << "the callback built the tab again";
 }
 
+TEST_F(SafetyTabTest, AFixedListIsShownReadOnlyByAClickOnItsDisabledBoxOrItsRow) {
+  start(R"({"installed": true, "override-settings": {"whitelist": "10.0.0.0/8", "id-whitelist": "123456789"}})");
+  open();
+  content()->findChild<QPushButton*>(u"unlockButton"_s)->click();
+  settleFor(0ms);
+  settleFor(0ms);
+  ASSERT_FALSE(tab->locked());
+  // A click where the window system would deliver it: to what lies at that point of the row.
+  auto clickInRow = [](QWidget* row, QPoint at) {
+    QWidget* hit = row->childAt(at);
+    if (hit == nullptr) hit = row;
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(row, at));
+  };
+  struct Case {
+    QString row;
+    bool listDialog;  // else the unlock PIN's
+  };
+  const Case cases[] = {{u"Use IP Whitelisting"_s, true}, {u"Use ID whitelisting"_s, true}, {u"Unlock with PIN"_s, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.toStdString());
+    QAbstractButton* box = button(c.row);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEnabled()) << "the list is fixed";
+    QWidget* row = box->parentWidget();
+    for (const QPoint at : {box->geometry().center(), QPoint(row->width() - 4, row->height() / 2)}) {
+      clickInRow(row, at);
+      settleFor(0ms);
+      ASSERT_EQ(dialogs().tags().size(), 1) << "a click at " << at.x() << "," << at.y();
+      QWidget* dialog = dialogs().viewOf(dialogs().tags().back());
+      auto* field = dialog->findChild<QWidget*>(u"whitelistField"_s);
+      EXPECT_EQ(field != nullptr, c.listDialog);
+      if (field != nullptr) {
+        EXPECT_FALSE(field->isEnabled()) << "read-only";
+        EXPECT_EQ(dialog->findChild<QPushButton*>(u"OK"_s), nullptr);
+      }
+      dialogs().dismissAll();
+      settleFor(0ms);
+    }
+  }
+  EXPECT_EQ(option(u"whitelist"_s), u"10.0.0.0/8"_s);
+}
+
 TEST_F(SafetyTabTest, ChangeIdWaitsForTheIdServerAndABuildCanHideIt) {
   start();
   open();

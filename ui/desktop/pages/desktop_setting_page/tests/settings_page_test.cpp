@@ -218,6 +218,31 @@ TEST_F(SettingsPageTest, TheCheckBoxShowsWhatTheStoreHoldsAfterAToggle) {
   EXPECT_EQ(localOption(key), u"N"_s);
 }
 
+TEST_F(SettingsPageTest, ATapOnARowsHelpMarkShowsItsTipAndLeavesTheOption) {
+  start();
+  std::vector<bool> written;
+  auto* mark = new InfoTooltipIcon(*env, u"shortcut-passthrough-tip"_s);
+  OptionCheckBox row(env, u"Pass-through to remote"_s, u"keyboard-shortcuts"_s,
+                     {.optGetter = [&written] { return written.empty() || written.back(); },
+                      .optSetter = [&written](QString, bool value) -> QCoro::Task<void> {
+                        written.push_back(value);
+                        co_return;
+                      },
+                      .trailing = mark});
+  row.QWidget::show();
+  ASSERT_TRUE(row.shownValue());
+  QTest::mouseClick(mark, Qt::LeftButton);
+  QTest::mouseDClick(mark, Qt::LeftButton);
+  settleFor(0ms);
+  EXPECT_TRUE(mark->tipShown());
+  EXPECT_TRUE(written.empty()) << "asking what the option does changed it";
+  EXPECT_TRUE(row.shownValue());
+  // The rest of the row still toggles.
+  QTest::mouseClick(row.label(), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return !row.shownValue(); }));
+  EXPECT_EQ(written, std::vector<bool>{false});
+}
+
 TEST_F(SettingsPageTest, TheLockAsksForThePinOrElseForAdministratorRights) {
   struct Case {
     const char* what;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMouseEvent>
+#include <set>
 
 #include "common/options/wakelock_manager.h"
 #include "desktop/pages/file_manager_page/file_manager_page.h"
@@ -111,6 +112,38 @@ TEST_F(FileManagerPageTest, FilesDroppedOnThePeersPaneGoUpIntoItsDirectoryAndOnT
     return read(remote.filePath(u"dropped.txt"_s)) == "from the desktop" &&
            read(remote.filePath(u"folder/inner/deep.txt"_s)) == "deep";
   }));
+}
+
+TEST_F(FileManagerPageTest, ADroppedFoldersEmptyFoldersAreMadeInsideTheTargetAndNowhereElse) {
+  FileManagerPage& page = open();
+  // The dropped folder lies outside the folder this computer's pane shows.
+  QTemporaryDir desktop;
+  ASSERT_FALSE(desktop.path().startsWith(page.model().localController().directory().path + u'/'));
+  write(desktop.filePath(u"folder/inner/deep.txt"_s), "deep");
+  QDir().mkpath(desktop.filePath(u"folder/hollow"_s));
+  QDir().mkpath(desktop.filePath(u"folder/inner/void"_s));
+  auto sent = page.handleDragDone({desktop.filePath(u"folder"_s)}, false);
+  ASSERT_TRUE(sent && *sent);
+  const QString target = remote.filePath(u"folder"_s);
+  ASSERT_TRUE(run([&] {
+    const JobController& jobs = page.jobController();
+    return jobs.rowCount() == 1 && jobs.jobTable()[0].state == JobState::done &&
+           callsOf("session_create_dir").size() == 2 && QDir(target + u"/hollow"_s).exists() &&
+           QDir(target + u"/inner/void"_s).exists();
+  }));
+  std::set<QString> created;
+  for (const auto& call : callsOf("session_create_dir")) created.insert(QString::fromStdString(call["path"].get<std::string>()));
+  EXPECT_EQ(created, (std::set<QString>{target + u"/hollow"_s, target + u"/inner/void"_s}));
+  EXPECT_EQ(read(target + u"/inner/deep.txt"_s), "deep");
+
+  // The peer lists them as folders.
+  const FileDirectory listed = finish(page.model().remoteController().fileFetcher().fetchDirectory(target, false, false));
+  QStringList folders;
+  for (const EntryPtr& entry : listed.entries) {
+    if (entry->isDirectory()) folders << entry->name;
+  }
+  folders.sort();
+  EXPECT_EQ(folders, (QStringList{u"hollow"_s, u"inner"_s}));
 }
 
 }  // namespace

@@ -321,6 +321,27 @@ TEST_F(FilePaneViewTest, TheToolBarFollowsTheSelectionCreatesFoldersAndSends) {
   ASSERT_TRUE(run([&] { return QFileInfo::exists(remote.filePath(u"one.txt"_s)); }));
 }
 
+TEST_F(FilePaneViewTest, NothingIsSentWhileTheOtherPaneShowsNoFolder) {
+  files({u"early.txt"_s});
+  // The peer's pane starts after this computer's: on the test clock it waits until told.
+  startFileSession({}, /*waitForPanes=*/false);
+  ASSERT_TRUE(run([&] { return !localPane().directory().path.isEmpty(); }));
+  ASSERT_TRUE(remotePane().directory().path.isEmpty());
+  FileManagerView& pane = view(localPane());
+  HeadTools& tools = pane.headTools();
+  pane.onTap(entryOf(localPane(), u"early.txt"_s), Qt::NoModifier);
+  EXPECT_TRUE(tools.deleteButton()->isEnabled());
+  EXPECT_FALSE(tools.transferButton()->isEnabled());
+  auto sending = settle(localPane().sendFiles(localPane().selectedItems().items(), true, remotePane().directoryData()));
+  deliverReplies();
+  EXPECT_TRUE(sending->done);
+  EXPECT_EQ(jobs().rowCount(), 0);
+  EXPECT_TRUE(callsOf("session_send_files").empty());
+
+  ASSERT_TRUE(run([&] { return !remotePane().directory().path.isEmpty(); }));
+  EXPECT_TRUE(tools.transferButton()->isEnabled());
+}
+
 TEST_F(FilePaneViewTest, OnAWindowsDriveListOnlyDrivesSelectedEnablesNothingButShowsTheButtonFull) {
   startFileSession({{"platform", "Windows"}, {"start_dir", "C:\\\\"}});
   ASSERT_TRUE(finish(remotePane().openDirectory(u"/"_s)));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/folder_chooser.h"
@@ -91,7 +92,8 @@ class InstallPageTest : public StandinTest {
     StandinTest::SetUp();
     root = fs::path(rootDir.path().toStdString());
     fs::create_directories(root / "program");
-    std::ofstream(root / "program" / "Marovane") << "program";
+    // The program notes in its own folder that it was started.
+    writeProgram(root / "program" / "Marovane");
     ::setenv("MAROVANE_ROOT", root.c_str(), 1);
     std::ofstream(root / "standin.json") << R"({"install-source": ")" + (root / "program").string() + R"("})";
     ::setenv("MAROVANE_STANDIN_CONFIG", (root / "standin.json").c_str(), 1);
@@ -109,6 +111,11 @@ class InstallPageTest : public StandinTest {
     ::unsetenv("MAROVANE_ROOT");
     StandinTest::TearDown();
   }
+  static void writeProgram(const fs::path& file) {
+    std::ofstream(file) << "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n";
+    fs::permissions(file, fs::perms::owner_all);
+  }
+  static bool started(const fs::path& folder) { return fs::exists(folder / "started"); }
   void open() {
     page = std::make_unique<InstallPage>(*window, InstallPageBody::Options{folders});
     page->resize(800, 600);
@@ -233,8 +240,60 @@ TEST_F(InstallPageTest, AFolderWithAHiddenFileIsInstalledIntoOnlyAfterContinue) 
   EXPECT_TRUE(page->findChild<QProgressBar*>()->isVisible());
   option(u"Create start menu shortcuts"_s)->click();
   EXPECT_TRUE(body().startMenuShortcuts().value());
-  ASSERT_TRUE(pumpUntil([&] { return bridge.mainIsInstalled().value(); }));
+  // The copy is in and runs: the installer's window goes for good.
+  ASSERT_TRUE(pumpUntil([&] { return windows->window(0).closeCount == 1; }));
+  EXPECT_FALSE(windows->window(0).preventClose);
+  EXPECT_TRUE(bridge.mainIsInstalled().value());
+  EXPECT_TRUE(pumpUntil([&] { return started(root / "Applications" / "Marovane.app"); }));
+  EXPECT_FALSE(started(root / "program"));
   EXPECT_EQ(std::ifstream(root / "Applications" / "Marovane.app" / ".DS_Store").get(), 'm');
+}
+
+// A copy that cannot be made, or a copy whose program cannot start, is said in the error dialog
+// and leaves the page usable; the window stays.
+TEST_F(InstallPageTest, AFailedInstallationIsShownAndThePageIsUsableAgain) {
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a folder that cannot be made", [&] { std::ofstream(root / "Applications") << "a file in the way"; }},
+      {"a program that cannot start", [&] { fs::permissions(root / "program" / "Marovane", fs::perms::owner_read); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    open();
+    const std::size_t before = installs().size();
+    button(u"Accept and Install"_s)->click();
+    ASSERT_TRUE(pumpUntil([&] { return button(u"OK"_s) != nullptr; }));
+    EXPECT_EQ(installs().size(), before + 1) << "the core was not asked to install";
+    EXPECT_TRUE(body().buttonsEnabled().value());
+    EXPECT_TRUE(body().cancelEnabled().value());
+    EXPECT_FALSE(body().showProgress().value());
+    EXPECT_EQ(windows->window(0).closeCount, 0);
+    button(u"OK"_s)->click();
+    page.reset();
+    fs::remove_all(root / "Applications");
+    fs::permissions(root / "program" / "Marovane", fs::perms::owner_all);
+  }
+}
+
+// Run without install starts the program where it is and ends the installer; a program that
+// cannot start is said in the error dialog.
+TEST_F(InstallPageTest, RunWithoutInstallStartsTheProgramWhereItIsAndEndsTheInstaller) {
+  fs::permissions(root / "program" / "Marovane", fs::perms::owner_read);
+  open();
+  button(u"Run without install"_s)->click();
+  ASSERT_TRUE(pumpUntil([&] { return button(u"OK"_s) != nullptr; }));
+  EXPECT_EQ(windows->window(0).closeCount, 0);
+  button(u"OK"_s)->click();
+
+  fs::permissions(root / "program" / "Marovane", fs::perms::owner_all);
+  button(u"Run without install"_s)->click();
+  ASSERT_TRUE(pumpUntil([&] { return windows->window(0).closeCount == 1; }));
+  EXPECT_TRUE(pumpUntil([&] { return started(root / "program"); }));
+  EXPECT_TRUE(installs().empty());
+  EXPECT_FALSE(bridge.mainIsInstalled().value());
 }
 
 TEST_F(InstallPageTest, AMissingFolderInstallsAtOnceAndAFolderThatCannotBeExaminedNever) {
@@ -268,7 +327,8 @@ TEST_F(InstallPageTest, ChangePathJoinsThePickedFolderWithTheAppsName) {
   folders->answer = u"/Applications"_s;
   auto picked = settle(body().selectInstallPath());
   ASSERT_TRUE(pumpUntil([&] { return picked->done; }));
-  EXPECT_EQ(folders->askedFrom, QStringList{defaultPath()});
+  // The default folder does not exist yet: the picker opens at the nearest one above it.
+  EXPECT_EQ(folders->askedFrom, QStringList{QString::fromStdString(root.string())});
   EXPECT_EQ(body().installPath().value(), u"/Applications/Marovane"_s);
   EXPECT_EQ(page->findChild<QLineEdit*>(u"installPath"_s)->text(), u"/Applications/Marovane"_s);
   EXPECT_EQ(page->findChild<InstallDirectoryWarning*>()->installPath(), u"/Applications/Marovane"_s);

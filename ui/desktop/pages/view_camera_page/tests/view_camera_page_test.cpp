@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
@@ -166,6 +167,38 @@ TEST_F(ViewCameraPageTest, AHoverAboveTheWindowCountsAsItsTopAndAPressOnlyTakesT
   deliverReplies();
   EXPECT_TRUE(page->hasFocus());
   EXPECT_EQ(callsOf("session_send_mouse").size(), mouseCalls) << "a camera takes no clicks or drags";
+}
+
+TEST_F(ViewCameraPageTest, HoversAndPressesOverTheQualityMonitorReachTheCameraView) {
+  usePeer({{"flow", "none"}, {"toggles", {{"show-quality-monitor", true}}}});
+  auto page = openPage();
+  page->resize(800, 600);
+  showCamera(*page);
+  page->show();
+  QApplication::setActiveWindow(page.get());
+  waitForToolbar(*page);
+  QWidget* monitor = page->overlays().qualityMonitor();
+  ASSERT_TRUE(pumpUntil([&] { return monitor->isVisible() && monitor->findChild<QLabel*>() != nullptr; }));
+  QLabel* text = monitor->findChild<QLabel*>();
+  const QPointF inPage = QPointF(text->mapTo(page.get(), QPoint(2, 2)));
+  CanvasModel& canvas = page->ffi()->canvasModel();
+  // The same hover straight over the image, for what the canvas makes of that point.
+  canvas.update(0, -100, 1);
+  mouse(*page->pointerRegion(), QEvent::MouseMove, inPage, Qt::NoButton);
+  const double expected = canvas.y();
+  ASSERT_NE(expected, -100);
+
+  // What the window system hands the pointer over the monitor's text to.
+  QWidget* hit = page->childAt(inPage.toPoint());
+  ASSERT_NE(hit, nullptr);
+  const QPointF onHit = QPointF(hit->mapFrom(page.get(), inPage.toPoint()));
+  canvas.update(0, -100, 1);
+  mouse(*hit, QEvent::MouseMove, onHit, Qt::NoButton);
+  EXPECT_EQ(canvas.y(), expected) << "the hover reached the session as over the image";
+  page->clearFocus();
+  mouse(*hit, QEvent::MouseButtonPress, onHit, Qt::LeftButton);
+  mouse(*hit, QEvent::MouseButtonRelease, onHit, Qt::NoButton);
+  EXPECT_TRUE(page->hasFocus());
 }
 
 TEST_F(ViewCameraPageTest, EveryBuildOfTheViewAsksForOneViewStyleUpdateAfterAZeroDelay) {

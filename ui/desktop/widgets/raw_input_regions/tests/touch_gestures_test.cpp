@@ -43,14 +43,17 @@ bool hasButton(const Lines& lines) {
 class TouchGesturesTest : public SessionTest {
  protected:
   // A peer's 1920 x 1080 display shown unscaled at the corner of the view (800 x 600: all of
-  // the view is display).
-  void startWithPeer(const std::string& platform, bool camera = false, QSizeF view = QSizeF(800, 600)) {
+  // the view is display). The region is built once the peer info is in, or with
+  // `regionFirst` before it, as a page builds it at its start.
+  void startWithPeer(const std::string& platform, bool camera = false, QSizeF view = QSizeF(800, 600),
+                     bool regionFirst = false) {
     region.reset();
     startSession();
-    showUnscaledDisplay(view, platform);
+    if (!regionFirst) showUnscaledDisplay(view, platform);
     region = std::make_unique<RawTouchGestureDetectorRegion>(ffi, camera);
     region->resize(800, 600);
     fingers = std::make_unique<TouchFingers>(*region, clock);
+    if (regionFirst) showUnscaledDisplay(view, platform);
     sent();
   }
   // The messages sent since the last call, in the order the core got them.
@@ -291,6 +294,30 @@ TEST_F(TouchGesturesTest, ThreeFingersScrollAndBecomeAPinchOnlyAfter200MsWithout
   }
   lines = sent();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("scale", 0) == 0; }));
+}
+
+TEST_F(TouchGesturesTest, ThreeFingersScrollByThePeersPlatformEvenWhenTheRegionCameFirst) {
+  struct Case {
+    const char* platform;
+    bool regionFirst;
+    bool scrolls;
+  };
+  const Case cases[] = {{"Android", true, false}, {"Android", false, false}, {"Windows", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.platform) + (c.regionFirst ? ", region first" : ""));
+    startWithPeer(c.platform, false, QSizeF(800, 600), c.regionFirst);
+    for (int finger = 1; finger <= 3; ++finger) fingers->press(finger, {200.0 + 100 * finger, 200});
+    for (int i = 0; i < 10; ++i) {
+      fingers->wait(16);
+      fingers->moveAll({0, 8});
+    }
+    for (int finger = 1; finger <= 3; ++finger) fingers->release(finger);
+    fingers->wait(300);
+    const Lines lines = sent();
+    const auto wheels =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("wheel", 0) == 0; });
+    EXPECT_EQ(wheels > 0, c.scrolls);
+  }
 }
 
 }  // namespace
