@@ -107,17 +107,34 @@ QPalette CustomAlertDialog::theme() const {
 }
 
 void CustomAlertDialog::takeTheme(QWidget* widget) const {
-  // A control with a style sheet of its own takes no palette from the dialog: it keeps the one
-  // it had when it was made, before it joined the dialog, and its sheet's palette colours are the
-  // application's. It is given the theme's palette, and its sheet the theme's colours.
+  // A control with a style sheet of its own (or inside one) takes no palette from the dialog: it
+  // keeps the one it had when it was made, before it joined the dialog, and its sheet's palette
+  // colours are the application's. The colours it shows from the application's palette become
+  // the theme's; those its code or its sheet chose stay.
   if (!widget->style()->inherits("QStyleSheetStyle")) return;
+  const QPalette wanted = theme();
   if (const QString sheet = widget->styleSheet(); sheet.contains(QLatin1String("palette("))) {
-    widget->setStyleSheet(withThemeColours(sheet, theme()));
+    widget->setStyleSheet(withThemeColours(sheet, wanted));
   }
-  if (widget->palette() == theme()) return;
+  const QPalette application = QApplication::palette(widget);
+  QPalette themed = widget->palette();
+  bool changed = false;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (int at = 0; at < QPalette::NColorRoles; ++at) {
+      const auto role = static_cast<QPalette::ColorRole>(at);
+      if (role == QPalette::NoRole) continue;
+      if (themed.color(group, role) != application.color(group, role) ||
+          themed.color(group, role) == wanted.color(group, role)) {
+        continue;
+      }
+      themed.setColor(group, role, wanted.color(group, role));
+      changed = true;
+    }
+  }
+  if (!changed) return;
   const bool styled = widget->testAttribute(Qt::WA_WState_Polished);
   if (styled) widget->style()->unpolish(widget);
-  widget->setPalette(theme());
+  widget->setPalette(themed);
   if (styled) widget->style()->polish(widget);
 }
 
