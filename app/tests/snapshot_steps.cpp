@@ -49,6 +49,7 @@ constexpr std::array kOptions{
     StepOption{"--front", SnapshotStep::Kind::Front, 1},
     StepOption{"--type-terminal", SnapshotStep::Kind::TypeTerminal, 1},
     StepOption{"--await", SnapshotStep::Kind::Await, 1},
+    StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
 };
 
 constexpr const char* kTrace = "--trace";

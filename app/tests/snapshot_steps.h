@@ -37,6 +37,8 @@ struct SnapshotStep {
     // Types into the first sub-window's terminal once it has opened, in any run. Waits until a
     // shown window shows a text, control or card by its words.
     TypeTerminal, Await,
+    // Lists the visible texts that stand out too little from what they are painted on.
+    Contrast,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps

@@ -14,6 +14,7 @@
 
 #include "ab_call_steps.h"
 #include "card_menu_steps.h"
+#include "contrast_check.h"
 #include "account_steps.h"
 #include "control_walk.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
@@ -294,6 +295,9 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     }
     case Kind::Cards:
       for (const QString& line : peer_tab_steps::cardLines()) options_.print(line);
+      return std::nullopt;
+    case Kind::Contrast:
+      for (const QString& line : contrast_check::contrastLines(shownWindows())) options_.print(line);
       return std::nullopt;
     case Kind::Update:
     case Kind::Permissions: {

@@ -193,8 +193,10 @@ class JourneyRun : public ::testing::Test {
     Journey journey{.standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}}, .pictures = settingsIn(dark)};
     for (const char* tab : kSettingsTabs) {
       const std::string label = std::string("settings_") + tab;
-      journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label});
+      journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
       journey.expected.push_back("^shot: " + label + " [1-9]");
+      // Every text of the tab reads against what it is painted on.
+      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
     }
     journey.expected.push_back(kQuit);
     return journey;

@@ -11,6 +11,7 @@
 
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/custom_password/password_strength.h"
+#include "common/widgets/custom_password/rule_chips.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
@@ -61,9 +62,9 @@ QPixmap infoIcon() {
 QLabel* chip(const QString& name, bool passes) {
   auto* label = new QLabel(name);
   label->setObjectName(QStringLiteral("ruleChip"));
+  const RuleChipColours colours = ruleChipColours(passes);
   label->setStyleSheet(QStringLiteral("padding:2px 6px;border-radius:8px;color:%1;background:%2;")
-                           .arg(passes ? QStringLiteral("#0A9471") : QStringLiteral("#C6569D"),
-                                passes ? QStringLiteral("#D0F7ED") : QStringLiteral("#F7CDE8")));
+                           .arg(colours.text.name(), colours.fill.name()));
   return label;
 }
 

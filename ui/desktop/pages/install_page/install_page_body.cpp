@@ -22,6 +22,7 @@
 #include "common/widgets/folder_chooser.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
+#include "orlena_theme/my_theme.h"
 #include "desktop/pages/install_page/install_options.h"
 #include "desktop/widgets/install_directory_confirmation/install_directory_confirmation.h"
 #include "generated_bridge/bridge_errors.h"
@@ -121,7 +122,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   table->addWidget(pathField_, 0, 1);
   changePath_ = new QPushButton(standardIcon(QStyle::SP_DirOpenIcon), translate(QStringLiteral("Change Path")), this);
   changePath_->setObjectName(QStringLiteral("changePath"));
-  changePath_->setStyleSheet(dialogButtonStyle(true));
+  changePath_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   QPointer<InstallPageBody> self(this);
   connect(changePath_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->selectInstallPath(), "selectInstallPath");
@@ -181,7 +182,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   bottom->addStretch(0);
   cancel_ = new QPushButton(standardIcon(QStyle::SP_DialogCloseButton), translate(QStringLiteral("Cancel")), this);
   cancel_->setObjectName(QStringLiteral("cancelInstall"));
-  cancel_->setStyleSheet(dialogButtonStyle(true));
+  cancel_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   connect(cancel_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     try {
