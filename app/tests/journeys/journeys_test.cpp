@@ -202,6 +202,42 @@ class JourneyRun : public ::testing::Test {
     return journey;
   }
 
+  // The windows of a session and their menus in the theme, every text of each read against
+  // what it is painted on: the home page, the remote window with each toolbar menu and its tab
+  // menu, the file-transfer window and a terminal.
+  Journey windowsRead(bool dark) {
+    Journey journey{.steps = {"--contrast", "--type", "123", "--front", "remote", "--contrast"},
+                    .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}}};
+    for (const char* menu : {"Control Actions", "Display Settings", "Keyboard Settings", "Chat"}) {
+      journey.steps.insert(journey.steps.end(), {"--menu", menu, "--contrast"});
+    }
+    journey.steps.insert(journey.steps.end(), {"--tab-menu", "--contrast", "--key", "Escape", "--menu", "Control Actions",
+                                               "--click", "Transfer file", "--file-panes", "--contrast", "--shot", "files",
+                                               "--menu", "Control Actions", "--click", "Terminal (beta)", "--type-terminal",
+                                               "echo journey-$((6*7))\\r", "--contrast", "--shot", "terminal"});
+    // The home page, the remote window, its four menus and its tab menu, the files and the terminal.
+    for (int i = 0; i < 9; ++i) journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    journey.expected.push_back(kQuit);
+    return journey;
+  }
+
+  // One window that a link opens, read in the theme.
+  Journey linkedWindowRead(bool dark, const std::string& link, const std::string& shot) {
+    return {.steps = {"--contrast", "--shot", shot, link},
+            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}},
+            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", kQuit}};
+  }
+
+  // The connection-manager window with a client waiting, then accepted, read in the theme.
+  Journey connectionManagerRead(bool dark) {
+    return {.steps = {"--await", "Accept", "--contrast", "--click", "Accept", "--await", "Disconnect", "--contrast",
+                      "--shot", "accepted", "--cm"},
+            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
+                        {"incoming", Json::array({{{"after_ms", 0}, {"client", incomingClient()}}})}},
+            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+                         kQuit}};
+  }
+
   std::string name_;
   fs::path folder_;
   std::vector<std::unique_ptr<Process>> servers_;
@@ -292,6 +328,24 @@ TEST_F(journeys, b_quit_the_connection_manager_with_an_accepted_client) {
 TEST_F(journeys, c_every_settings_tab_in_the_light_theme) { travel(settingsJourney(false)); }
 
 TEST_F(journeys, c_every_settings_tab_in_the_dark_theme) { travel(settingsJourney(true)); }
+
+// Every text of every window a session opens reads in both themes.
+TEST_F(journeys, d_session_windows_read_in_the_light_theme) { travel(windowsRead(false)); }
+TEST_F(journeys, d_session_windows_read_in_the_dark_theme) { travel(windowsRead(true)); }
+TEST_F(journeys, d_port_forward_window_reads_in_the_light_theme) {
+  travel(linkedWindowRead(false, "marovane://port-forward/123", "port_forward"));
+}
+TEST_F(journeys, d_port_forward_window_reads_in_the_dark_theme) {
+  travel(linkedWindowRead(true, "marovane://port-forward/123", "port_forward"));
+}
+TEST_F(journeys, d_camera_window_reads_in_the_light_theme) {
+  travel(linkedWindowRead(false, "marovane://view-camera/123", "camera"));
+}
+TEST_F(journeys, d_camera_window_reads_in_the_dark_theme) {
+  travel(linkedWindowRead(true, "marovane://view-camera/123", "camera"));
+}
+TEST_F(journeys, d_connection_manager_reads_in_the_light_theme) { travel(connectionManagerRead(false)); }
+TEST_F(journeys, d_connection_manager_reads_in_the_dark_theme) { travel(connectionManagerRead(true)); }
 
 }  // namespace
 }  // namespace journey
