@@ -27,6 +27,9 @@ constexpr auto kServerReadyLimit = std::chrono::seconds(20);
 constexpr const char* kQuit = R"(^step \d+: quit$)";
 // The settings tabs of an ordinary build, by the names --settings takes.
 const char* const kSettingsTabs[] = {"general", "safety", "network", "display", "account", "about"};
+// The dialogs of those tabs, by the names --dialog takes.
+const char* const kSettingsDialogs[] = {"change-id", "ip-whitelist", "id-whitelist", "2fa", "bot", "trusted-devices",
+                                        "server-settings", "proxy", "set-password"};
 
 struct Journey {
   std::vector<std::string> steps{};  // the snapshot tool's steps, then its launch arguments
@@ -196,6 +199,12 @@ class JourneyRun : public ::testing::Test {
       journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
       journey.expected.push_back("^shot: " + label + " [1-9]");
       // Every text of the tab reads against what it is painted on.
+      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    }
+    // And every dialog the Security and Network tabs open, and the set-password dialog.
+    for (const char* dialog : kSettingsDialogs) {
+      const std::string label = std::string("dialog_") + dialog;
+      journey.steps.insert(journey.steps.end(), {"--dialog", dialog, "--shot", label, "--contrast", "--key", "Escape"});
       journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
     }
     journey.expected.push_back(kQuit);
