@@ -53,13 +53,13 @@ findings=0
 running=0
 declare -A pid_of=()
 finish_one() {
-  local done_pid status=0
+  local done_pid status=0 name
   wait -n -p done_pid || status=$?
-  for f in "${!pid_of[@]}"; do
-    [ "${pid_of[$f]}" = "$done_pid" ] || continue
-    unset "pid_of[$f]"
-    if [ "$status" -eq 0 ]; then echo "== $f: no finding"; else
-      echo "== $f: FINDING (exit $status), see $logs/$f.log"; tail -n 40 "$logs/$f.log"; findings=$((findings + 1)); fi
+  for name in "${!pid_of[@]}"; do
+    [ "${pid_of[$name]}" = "$done_pid" ] || continue
+    unset "pid_of[$name]"
+    if [ "$status" -eq 0 ]; then echo "== $name: no finding"; else
+      echo "== $name: FINDING (exit $status), see $logs/$name.log"; tail -n 40 "$logs/$name.log"; findings=$((findings + 1)); fi
   done
   running=$((running - 1))
 }

@@ -29,7 +29,7 @@ Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text) {
   record.serial = toml_int32(table, "serial").value_or(0);
   record.unlock_pin = toml_string(table, "unlock_pin").value_or("");
   record.trusted_devices = toml_string(table, "trusted_devices").value_or("");
-  if (const auto* grants = table.get("trusted_devices_v2")) record.trusted_devices_v2 = to_toml_value(*grants);
+  if (const auto* grants = table.get("trusted_devices_v2")) record.trusted_devices_v2 = kept_toml_value(*grants);
   if (const auto* socks = table.get("socks")) {
     const auto* socks_table = socks->as_table();
     if (socks_table == nullptr) {

@@ -61,6 +61,22 @@ std::optional<std::vector<T>> array_of(const toml::node* node, Convert convert) 
 std::optional<std::string> as_string(const toml::node& node) { return node.value_exact<std::string>(); }
 std::optional<bool> as_bool(const toml::node& node) { return node.value_exact<bool>(); }
 
+// Whether the value's arrays and tables nest no deeper than `limit` levels below it.
+bool nests_within(const toml::node& node, std::size_t limit) {
+  if (const auto* array = node.as_array()) {
+    if (limit == 0) return false;
+    for (const auto& element : *array) {
+      if (!nests_within(element, limit - 1)) return false;
+    }
+  } else if (const auto* table = node.as_table()) {
+    if (limit == 0) return false;
+    for (const auto& [name, value] : *table) {
+      if (!nests_within(value, limit - 1)) return false;
+    }
+  }
+  return true;
+}
+
 std::string toml_text_of(const toml::node& node) {
   std::ostringstream out;
   node.visit([&](const auto& value) { out << value; });
@@ -168,6 +184,11 @@ TomlValue to_toml_value(const toml::node& node) {
     case toml::node_type::none: break;
   }
   return TomlValue();
+}
+
+std::optional<TomlValue> kept_toml_value(const toml::node& node) {
+  if (!nests_within(node, kMaxKeptTomlNesting)) return std::nullopt;
+  return to_toml_value(node);
 }
 
 }  // namespace vqx::config

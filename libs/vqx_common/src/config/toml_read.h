@@ -47,4 +47,11 @@ std::optional<std::vector<std::uint8_t>> toml_byte_array(const toml::node& node)
 // Any parsed value, as a TomlValue.
 TomlValue to_toml_value(const toml::node& node);
 
+// How deeply a value kept as read may nest. Its tables are written back inline, and the reader
+// takes inline values only so deep, while dotted keys nest deeper: a value past this could be
+// stored but never loaded again, and the whole file with it.
+inline constexpr std::size_t kMaxKeptTomlNesting = 64;
+// The value as a TomlValue when it nests no deeper than kMaxKeptTomlNesting; nothing otherwise.
+std::optional<TomlValue> kept_toml_value(const toml::node& node);
+
 }  // namespace vqx::config

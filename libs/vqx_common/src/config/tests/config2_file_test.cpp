@@ -11,6 +11,7 @@
 #include "config/config_record.h"
 #include "config/home_dir.h"
 #include "config/paths.h"
+#include "config/toml_read.h"
 #include "vqx_common/testing/config_test_home.h"
 #include "vqx_common/testing/log_capture.h"
 
@@ -121,7 +122,18 @@ Config2 with(void (*fill)(Config2&)) {
   return record;
 }
 
+// Dotted keys nest a value as deep as the text goes; written back, its tables are inline.
+std::string grantsNested(std::size_t depth) {
+  std::string key = "trusted_devices_v2";
+  for (std::size_t i = 1; i < depth; ++i) key += ".a";
+  return "rendezvous_server = 'rs'\n" + key + " = 1\n";
+}
+
 TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
+  Config2 keptAtTheLimit = with([](Config2& r) { r.rendezvous_server = "rs"; });
+  TomlValue nested = TomlValue(1);
+  for (std::size_t i = 0; i < kMaxKeptTomlNesting; ++i) nested = TomlValue(TomlValue::Table{{"a", nested}});
+  keptAtTheLimit.trusted_devices_v2 = nested;
   const std::vector<ReadCase> cases = {
       {"byte-order mark", "\xEF\xBB\xBFrendezvous_server = 'rs'\n",
        with([](Config2& r) { r.rendezvous_server = "rs"; }), false, ""},
@@ -139,6 +151,9 @@ TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
        with([](Config2& r) { r.socks = Socks5Server{"p", "", ""}; }), false, ""},
       {"grants of any kind are read", "trusted_devices_v2 = { a = 1 }\n",
        with([](Config2& r) { r.trusted_devices_v2 = TomlValue(TomlValue::Table{{"a", TomlValue(1)}}); }), false, ""},
+      {"grants nested as deep as is kept", grantsNested(kMaxKeptTomlNesting + 1), keptAtTheLimit, false, ""},
+      {"grants nested too deep to load once stored are left out", grantsNested(300),
+       with([](Config2& r) { r.rendezvous_server = "rs"; }), false, ""},
       {"invalid TOML", "rendezvous_server = \n", Config2{}, true, "Bad TOML data"},
       {"a key given twice", "serial = 1\nserial = 2\n", Config2{}, true, "Bad TOML data"},
       {"socks that is not a table", "serial = 3\nsocks = 'proxy'\n", Config2{}, true, "Bad TOML data"},
@@ -157,6 +172,10 @@ TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
     }
     // Loading never repairs or rewrites a file that holds no plain secret.
     EXPECT_EQ(read_file(path()), c.content);
+    // What was read is stored in a form that loads again as the same record.
+    const auto again = decode_config2(encode_config2(c.expected));
+    ASSERT_TRUE(again) << again.error().message();
+    EXPECT_EQ(*again, c.expected);
   }
 }
 
