@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 
+#include "common/widgets/dialog/dialog_parts.h"
+#include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/verification_code_fields.h"
 #include "shell_test_support.h"
@@ -146,6 +149,33 @@ TEST_F(DialogFieldsTest, PasswordFieldTitlesAndItsEye) {
   PasswordWidget titled(translate, time.clock(), {.hintText = u"Old password"_s, .title = u"Current"_s});
   EXPECT_EQ(titled.findChild<QLabel*>(u"dialogTextFieldTitle"_s)->text(), marked(u"Current"_s));
   EXPECT_EQ(titled.lineEdit()->placeholderText(), marked(u"Old password"_s));
+}
+
+// The rows of an image that hold something drawn.
+int drawnRows(const QImage& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    bool drawn = false;
+    for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
+    rows += drawn ? 1 : 0;
+  }
+  return rows;
+}
+
+TEST(DialogTitleTest, ATitlesMarkIsDrawnAtTheSizeItAsksFor) {
+  for (const int size : {14, 22, 28}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<QWidget> title(
+        dialog_parts::title(u"Restart remote device"_s, {.icon = field_icons::warning(Qt::red), .iconSize = size}));
+    const QLabel* mark = nullptr;
+    for (const QLabel* label : title->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) mark = label;
+    }
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->pixmap().deviceIndependentSize().toSize(), QSize(size, size));
+    // The triangle fills most of its box, not a corner of it.
+    EXPECT_GE(drawnRows(mark->pixmap().toImage()), size * 2 / 3);
+  }
 }
 
 }  // namespace
