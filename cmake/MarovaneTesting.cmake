@@ -1,14 +1,16 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# mv_add_gtest(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>])
+# mv_add_gtest(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>]
+#              [PROPERTIES <name> <value>...])
 # Builds one GoogleTest executable beside the module it tests and registers its cases with CTest.
 # QT: the tests use Qt widgets or the Qt event loop; they run on the offscreen platform.
 # TIMEOUT: the limit of each case (120 s unless given), for cases that run whole installations.
 # Such cases are also given that cost, so that CTest starts them first and the many short cases
 # run beside them instead of after them.
+# PROPERTIES: further CTest properties of every case (a fixture they need, for example).
 function(mv_add_gtest)
-  cmake_parse_arguments(ARG "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   set(cost 0)
   if(ARG_TIMEOUT)
     set(cost ${ARG_TIMEOUT})
@@ -27,5 +29,5 @@ function(mv_add_gtest)
   string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT} COST ${cost})
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT} COST ${cost} ${ARG_PROPERTIES})
 endfunction()

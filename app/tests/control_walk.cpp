@@ -266,6 +266,10 @@ int layerOf(const WalkedControl& control) { return control.inMenu ? 0 : control.
 
 }  // namespace
 
+QRect visibleWidgetArea(QWidget* widget) { return visibleArea(widget); }
+
+bool nameMadeOfInnerTexts(QWidget* widget, const QString& name) { return nameFromInside(widget, name); }
+
 std::vector<QWidget*> shownWindows() {
   std::vector<QWidget*> windows;
   for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -28,6 +28,12 @@ struct WalkedControl {
   QRect area;             // the visible part, in the window's coordinates
 };
 
+// The part of the widget that its ancestors do not clip, in its window's coordinates.
+QRect visibleWidgetArea(QWidget* widget);
+// Whether a widget's name is made of the texts of the widgets inside it, which are read on their
+// own.
+bool nameMadeOfInnerTexts(QWidget* widget, const QString& name);
+
 // The top-level windows a user sees, in the order the application lists them.
 std::vector<QWidget*> shownWindows();
 

@@ -43,17 +43,6 @@ std::shared_ptr<FFI> sessionOf(QWidget* page) {
   return nullptr;
 }
 
-QWidget* firstPageWithFrame(QObject* app) {
-  for (UiWindow* window : app->findChildren<UiWindow*>()) {
-    if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
-    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
-      auto ffi = sessionOf(page);
-      if (ffi && page->isVisible() && !ffi->ffiModel().waitForFirstImage.value()) return page;
-    }
-  }
-  return nullptr;
-}
-
 // Where a fraction of the image lies on the page: the canvas places the image.
 QPointF onImage(QWidget* page, double fx, double fy) {
   const CanvasModel& canvas = sessionOf(page)->canvasModel();
@@ -176,6 +165,17 @@ void playFrom(const std::shared_ptr<Player>& player, std::size_t frame) {
 
 }  // namespace
 
+QWidget* firstSessionPageWithFrame(QObject* app) {
+  for (UiWindow* window : app->findChildren<UiWindow*>()) {
+    if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
+    for (QWidget* page : window->widget()->findChildren<QWidget*>()) {
+      auto ffi = sessionOf(page);
+      if (ffi && page->isVisible() && !ffi->ffiModel().waitForFirstImage.value()) return page;
+    }
+  }
+  return nullptr;
+}
+
 void playTouchScript(QObject* app, const QString& script, std::function<void(const QString&)> print,
                      std::function<void(int)> done) {
   auto player = std::make_shared<Player>();
@@ -189,7 +189,7 @@ void playTouchScript(QObject* app, const QString& script, std::function<void(con
   auto* timer = new QTimer(app);
   timer->setInterval(kTickMs);
   QObject::connect(timer, &QTimer::timeout, app, [player, timer] {
-    player->page = firstPageWithFrame(player->app);
+    player->page = firstSessionPageWithFrame(player->app);
     if (!player->page) {
       if (++player->ticks < kTicks) return;
       timer->deleteLater();

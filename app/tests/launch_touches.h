@@ -4,6 +4,11 @@
 #include <functional>
 
 class QObject;
+class QWidget;
+
+// The first shown session page (remote desktop or camera) that has drawn its first frame; null
+// when none has.
+QWidget* firstSessionPageWithFrame(QObject* app);
 
 // Plays a touch script on the image of the first session page (remote desktop or camera) once its
 // first frame is drawn, as a touch screen's fingers through Qt's window-system queue, 16 ms per

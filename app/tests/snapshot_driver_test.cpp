@@ -13,12 +13,15 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "base/accessible_role.h"
 #include "control_walk.h"
+#include "front_window.h"
 #include "shell_test_support.h"
 #include "snapshot_steps.h"
 #include "step_driver.h"
@@ -65,8 +68,10 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--ab-start"_s, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s, u"--ab-call"_s, uR"({"op":"addressBookNames"})"_s},
        {{Kind::AbStart, uR"({"op":"changeAlias","id":"1","alias":"A"})"_s}, {Kind::AbCall, uR"({"op":"addressBookNames"})"_s}},
        {}},
-      {{u"--update"_s, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s, u"--permissions"_s, u"--controls"_s},
-       {{Kind::Update, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s}, {Kind::Permissions, {}}, {Kind::Controls, {}}},
+      {{u"--update"_s, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s, u"--await-download"_s, u"--permissions"_s,
+        u"--controls"_s},
+       {{Kind::Update, u"http://127.0.0.1:8000/releases/Marovane-2.0.dmg"_s}, {Kind::AwaitDownload, {}}, {Kind::Permissions, {}},
+        {Kind::Controls, {}}},
        {}},
       // The peer tab is chosen before the actions, wherever it is given.
       {{u"--click"_s, u"Select"_s, u"--peer-tab"_s, u"fav"_s, u"--cards"_s, u"--tags-menu"_s},
@@ -75,11 +80,16 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
       {{u"--peer-tab"_s, u"recent"_s, u"--card-menu"_s, u"123456789"_s, u"--click"_s, u"Rename"_s},
        {{Kind::PeerTab, u"recent"_s}, {Kind::CardMenu, u"123456789"_s}, {Kind::Click, u"Rename"_s}},
        {}},
+      {{u"--shot"_s, u"after-connect_2"_s, u"--front"_s, u"main"_s, u"--front"_s, u"remote"_s, u"--type-terminal"_s, u"ls\\r"_s,
+        u"marovane://connection/new/123"_s},
+       {{Kind::Shot, u"after-connect_2"_s}, {Kind::Front, u"main"_s}, {Kind::Front, u"remote"_s}, {Kind::TypeTerminal, u"ls\\r"_s}},
+       {u"marovane://connection/new/123"_s}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(c.arguments);
     ASSERT_TRUE(parsed.arguments) << qPrintable(c.arguments.join(u' ')) << ": " << qPrintable(parsed.error);
+    EXPECT_FALSE(parsed.arguments->trace);
     EXPECT_EQ(parsed.arguments->steps, c.steps) << qPrintable(c.arguments.join(u' '));
     EXPECT_EQ(parsed.arguments->launchArguments, c.launch) << qPrintable(c.arguments.join(u' '));
   }
@@ -90,7 +100,10 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
                                  QStringList{u"--hold"_s, u"long"_s}, QStringList{u"--add-tunnel"_s, u"8000:22"_s},
                                  QStringList{u"--add-tunnel"_s, u"8000:localhost:"_s},
                                  QStringList{u"--ab-call"_s, uR"({"id":"1"})"_s}, QStringList{u"--ab-call"_s, u"[1]"_s},
-                                 QStringList{u"--ab-start"_s, uR"({"op":"getdefaultSharedPassword"})"_s}}) {
+                                 QStringList{u"--ab-start"_s, uR"({"op":"getdefaultSharedPassword"})"_s},
+                                 // A label names files; --front knows two windows.
+                                 QStringList{u"--shot"_s, u"../main"_s}, QStringList{u"--shot"_s, u""_s},
+                                 QStringList{u"--front"_s, u"settings"_s}, QStringList{u"--type-terminal"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
     EXPECT_FALSE(parsed.error.isEmpty());
@@ -101,7 +114,7 @@ TEST(SnapshotStepsTest, AccountStepsAreTheStepsAUserTakes) {
   const std::vector<SnapshotStep> typed{{Kind::OpenLogin, {}},           {Kind::Click, u"Username"_s},
                                         {Kind::Key, u"Ctrl+A"_s},        {Kind::Input, u"bob"_s},
                                         {Kind::Click, u"Password"_s},    {Kind::Key, u"Ctrl+A"_s},
-                                        {Kind::Input, u"pw"_s},          {Kind::Key, u"Enter"_s}};
+                                        {Kind::Input, u"pw"_s, {}, true}, {Kind::Key, u"Enter"_s}};
   std::vector<SnapshotStep> withCode = typed;
   withCode.push_back({Kind::AwaitDialog, u"Verification code"_s});
   withCode.push_back({Kind::Input, u"123456"_s});
@@ -127,6 +140,21 @@ TEST(SnapshotStepsTest, AccountStepsAreTheStepsAUserTakes) {
     EXPECT_EQ(parsed.arguments->steps, c.steps) << qPrintable(c.arguments.join(u' '));
     EXPECT_TRUE(parsed.arguments->launchArguments.isEmpty());
   }
+}
+
+TEST(SnapshotStepsTest, TheTraceNamesEachStepAsGivenWithoutItsSecrets) {
+  const ParsedSnapshotArguments parsed =
+      parseSnapshotArguments({u"--click"_s, u"Transfer file"_s, u"--trace"_s, u"--login"_s, u"bob"_s, u"pw-bob"_s,
+                              u"--set-password"_s, u"Secret1!"_s, u"Secret1!"_s, u"--file-panes"_s, u"--cm"_s});
+  ASSERT_TRUE(parsed.arguments) << qPrintable(parsed.error);
+  EXPECT_TRUE(parsed.arguments->trace);
+  EXPECT_EQ(parsed.arguments->launchArguments, QStringList{u"--cm"_s});
+  QStringList described;
+  for (const SnapshotStep& step : parsed.arguments->steps) described << describeStep(step);
+  EXPECT_EQ(joined(described), joined({u"--click Transfer file"_s, u"open the login dialog"_s, u"--click Username"_s,
+                                       u"--key Ctrl+A"_s, u"--input bob"_s, u"--click Password"_s, u"--key Ctrl+A"_s,
+                                       u"--input <hidden 6>"_s, u"--key Enter"_s, u"await the login"_s,
+                                       u"--set-password <hidden 8> <hidden 8>"_s, u"--file-panes"_s}));
 }
 
 TEST(SnapshotStepsTest, KeysByNameAndWithModifiers) {
@@ -281,11 +309,15 @@ class SnapshotDriverTest : public ::testing::Test {
   }
 
   // Runs the steps without pauses; the exit code, or none when the run did not end.
-  std::optional<int> drive(std::vector<SnapshotStep> steps) {
+  std::optional<int> drive(std::vector<SnapshotStep> steps, bool trace = false) {
     std::optional<int> exitCode;
     StepDriver::Options options;
+    options.dir = pictures.path();
+    options.trace = trace;
     options.pauseMs = 0;
     options.menuDrawnMs = 0;
+    options.controlShownMs = waitMs;
+    options.awaitMs = waitMs;
     options.print = [this](const QString& line) { printed << line; };
     options.done = [&exitCode](int code) { exitCode = code; };
     StepDriver driver(&app, std::move(steps), std::move(options));
@@ -297,7 +329,86 @@ class SnapshotDriverTest : public ::testing::Test {
   QObject app;
   std::unique_ptr<FixtureWindow> window;
   QStringList printed;
+  QTemporaryDir pictures;
+  int waitMs = 0;  // how long a click and an await wait for what they look for
 };
+
+TEST_F(SnapshotDriverTest, AClickAndAnAwaitWaitForWhatComesLater) {
+  auto* later = new QPushButton(u"Later"_s, window.get());
+  later->hide();
+  int presses = 0;
+  QObject::connect(later, &QPushButton::clicked, [&] { ++presses; });
+  auto* note = new QLabel(u"Saved"_s, window.get());
+  note->hide();
+  // Both come after the driver first looked for them.
+  QObject::connect(later, &QPushButton::clicked, note, &QLabel::show);
+  QTimer::singleShot(0, later, &QPushButton::show);
+  waitMs = 5000;
+  EXPECT_EQ(drive({{Kind::Click, u"Later"_s}, {Kind::Await, u"Saved"_s}}), 0) << joined(printed);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(joined(printed), joined({u"seen: Saved"_s}));
+
+  // What never comes ends the run once the wait is over.
+  printed.clear();
+  waitMs = 200;
+  EXPECT_EQ(drive({{Kind::Await, u"Never"_s}}), StepDriver::kExitFailed);
+  EXPECT_EQ(joined(printed), joined({u"error: Never not shown within 0 s"_s}));
+}
+
+TEST_F(SnapshotDriverTest, AShotSavesEveryShownWindowUnderItsLabelWithItsTitle) {
+  const std::optional<int> exitCode =
+      drive({{Kind::Click, u"Close"_s}, {Kind::Shot, u"fixture"_s}, {Kind::Click, u"Nowhere"_s}}, true);
+  EXPECT_EQ(exitCode, StepDriver::kExitNoControl);
+  // Each step is named before it runs: the last one named is the one that failed.
+  EXPECT_EQ(joined(printed), joined({u"step 1: --click Close"_s, u"step 2: --shot fixture"_s, u"shot: fixture 1"_s,
+                                     u"step 3: --click Nowhere"_s, u"error: no control Nowhere"_s}));
+  const QImage saved(pictures.filePath(u"fixture_1.png"_s));
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), window->size());
+  EXPECT_EQ(saved.text(u"Title"_s), u"Fixture"_s);
+}
+
+// What --front reads on the screen: a window brought forward is painted when the screen shows
+// it as it draws itself, not black and not the window that covered it.
+TEST(FrontWindowTest, APaintedWindowIsOneTheScreenShowsAsItDrawsItself) {
+  const QSize size(40, 30);
+  auto filled = [size](QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+  };
+  QImage drawn = filled(QColor(245, 245, 240));
+  for (int x = 0; x < 10; ++x) drawn.setPixel(x, 5, qRgb(20, 20, 20));  // a line of text
+  const QImage covering = filled(Qt::red);
+  QImage nearlyDrawn = drawn;
+  for (int x = 0; x < 40; ++x) nearlyDrawn.setPixel(x, 0, qRgb(0, 0, 255));  // a caret, a toast's edge
+  QImage shaded = drawn;
+  shaded.fill(QColor(235, 238, 232));  // within a small difference per colour
+  struct Case {
+    const char* what;
+    QImage screen;
+    bool painted;
+    int black;  // percent
+    int asBefore;
+    int asDrawn;
+  };
+  const std::vector<Case> cases{
+      {"black, as a window that never repainted", filled(Qt::black), false, 100, 0, 1},
+      {"still the covering window's pixels", covering, false, 0, 100, 0},
+      {"as it draws itself", drawn, true, 0, 0, 100},
+      {"as it draws itself but for one row", nearlyDrawn, true, 0, 0, 97},
+      {"as it draws itself, a shade off", shaded, true, 0, 0, 99},
+  };
+  for (const Case& c : cases) {
+    const front_window::ScreenLook look = front_window::compare(c.screen, covering, drawn);
+    EXPECT_EQ(front_window::painted(look), c.painted) << c.what;
+    EXPECT_EQ(qRound(look.black * 100), c.black) << c.what;
+    EXPECT_EQ(qRound(look.asBefore * 100), c.asBefore) << c.what;
+    EXPECT_EQ(qRound(look.asDrawn * 100), c.asDrawn) << c.what;
+  }
+  EXPECT_EQ(front_window::describe(front_window::compare(filled(Qt::black), covering, drawn)),
+            u"black 100%, as before it came forward 0%, as it draws itself 1%"_s);
+}
 
 TEST_F(SnapshotDriverTest, ControlsAreListedInReadingOrderWithTheirState) {
   EXPECT_EQ(joined(controlLines(window.get())), joined(QStringList{

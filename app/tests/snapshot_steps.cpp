@@ -1,6 +1,8 @@
 #include "snapshot_steps.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "ab_call_steps.h"
@@ -40,9 +42,46 @@ constexpr std::array kOptions{
     StepOption{"--cards", SnapshotStep::Kind::Cards, 0},
     StepOption{"--update", SnapshotStep::Kind::Update, 1},
     StepOption{"--permissions", SnapshotStep::Kind::Permissions, 0},
+    StepOption{"--await-download", SnapshotStep::Kind::AwaitDownload, 0},
     StepOption{"--tags-menu", SnapshotStep::Kind::TagsMenu, 0},
     StepOption{"--card-menu", SnapshotStep::Kind::CardMenu, 1},
+    StepOption{"--shot", SnapshotStep::Kind::Shot, 1},
+    StepOption{"--front", SnapshotStep::Kind::Front, 1},
+    StepOption{"--type-terminal", SnapshotStep::Kind::TypeTerminal, 1},
+    StepOption{"--await", SnapshotStep::Kind::Await, 1},
+    StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
 };
+
+constexpr const char* kTrace = "--trace";
+
+// The windows --front brings forward.
+const char* const kFrontWindows[] = {"main", "remote"};
+
+// A label names picture files: letters, digits, "-" and "_" only.
+bool isFileLabel(const QString& label) {
+  if (label.isEmpty()) return false;
+  for (const QChar c : label) {
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_') return false;
+  }
+  return true;
+}
+
+// The steps an account step is made of that no option names.
+QString describeAccountStep(const SnapshotStep& step) {
+  using Kind = SnapshotStep::Kind;
+  switch (step.kind) {
+    case Kind::OpenLogin:
+      return QStringLiteral("open the login dialog");
+    case Kind::ClickProvider:
+      return QStringLiteral("press the login provider ") + step.argument;
+    case Kind::AwaitDialog:
+      return QStringLiteral("await the dialog ") + step.argument;
+    case Kind::AwaitLogin:
+      return QStringLiteral("await the login");
+    default:
+      return {};
+  }
+}
 
 // The account steps as the steps a user takes. Adds them and returns how many arguments they
 // took, or the error.
@@ -75,7 +114,7 @@ Expanded expandAccountStep(const QStringList& arguments, qsizetype at, std::vect
   steps.push_back({Kind::Input, value(1)});
   steps.push_back({Kind::Click, QStringLiteral("Password")});
   steps.push_back({Kind::Key, QStringLiteral("Ctrl+A")});
-  steps.push_back({Kind::Input, value(2)});
+  steps.push_back({Kind::Input, value(2), {}, true});
   steps.push_back({Kind::Key, QStringLiteral("Enter")});
   qsizetype taken = 3;
   if (value(3) == QLatin1String("--code")) {
@@ -114,6 +153,11 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
       at += expanded.taken;
       continue;
     }
+    if (arguments.at(at) == QLatin1String(kTrace)) {
+      parsed.trace = true;
+      ++at;
+      continue;
+    }
     const StepOption* option = optionNamed(arguments.at(at));
     if (option == nullptr) break;
     SnapshotStep step{option->kind, {}};
@@ -123,6 +167,8 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
       }
       step.argument = arguments.at(at + 1);
       if (option->values == 2) step.second = arguments.at(at + 2);
+      // The set-password step's two values are passwords.
+      step.secret = step.kind == SnapshotStep::Kind::SetPassword;
       at += option->values;
     }
     if (step.kind == SnapshotStep::Kind::Wait) {
@@ -140,6 +186,14 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
         return {std::nullopt, QStringLiteral("%1: %2").arg(arguments.at(at - 1), error)};
       }
     }
+    if (step.kind == SnapshotStep::Kind::Shot && !isFileLabel(step.argument)) {
+      return {std::nullopt, QStringLiteral("--shot needs a label of letters, digits, - and _, not %1").arg(step.argument)};
+    }
+    if (step.kind == SnapshotStep::Kind::Front &&
+        std::find_if(std::begin(kFrontWindows), std::end(kFrontWindows),
+                     [&](const char* name) { return step.argument == QLatin1String(name); }) == std::end(kFrontWindows)) {
+      return {std::nullopt, QStringLiteral("--front needs main or remote, not %1").arg(step.argument)};
+    }
     if (step.kind == SnapshotStep::Kind::AddTunnel && !parseTunnelSpec(step.argument)) {
       return {std::nullopt, QStringLiteral("--add-tunnel needs LOCAL:HOST:REMOTE, not %1").arg(step.argument)};
     }
@@ -153,4 +207,18 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
   }
   parsed.launchArguments = arguments.mid(at);
   return {std::move(parsed), {}};
+}
+
+QString describeStep(const SnapshotStep& step) {
+  for (const StepOption& option : kOptions) {
+    if (option.kind != step.kind) continue;
+    QString text = QString::fromLatin1(option.name);
+    const auto shown = [&step](const QString& value) {
+      return step.secret ? QStringLiteral("<hidden %1>").arg(value.size()) : value;
+    };
+    if (option.values > 0) text += u' ' + shown(step.argument);
+    if (option.values > 1) text += u' ' + shown(step.second);
+    return text;
+  }
+  return describeAccountStep(step);
 }

@@ -29,18 +29,28 @@ struct SnapshotStep {
     // Opens the menu of a peer's card (argument: the peer's ID) in the shown tab and lists it.
     CardMenu,
     // Starts the main window's update from a download URL as the update card does; shows the
-    // permission assistant in the main window.
-    Update, Permissions,
+    // permission assistant in the main window; waits until the update's download has begun.
+    Update, Permissions, AwaitDownload,
+    // Saves every shown window now under a label; brings a window forward through the window
+    // system and checks on the screen that it painted ("main" or "remote").
+    Shot, Front,
+    // Types into the first sub-window's terminal once it has opened, in any run. Waits until a
+    // shown window shows a text, control or card by its words.
+    TypeTerminal, Await,
+    // Lists the visible texts that stand out too little from what they are painted on.
+    Contrast,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
+  bool secret = false;  // typed text that describeStep does not show (a login's password)
   bool operator==(const SnapshotStep&) const = default;
 };
 
 struct SnapshotArguments {
   std::vector<SnapshotStep> steps;
   QStringList launchArguments;  // everything from the first argument that is no step
+  bool trace = false;           // --trace: each step is printed before it runs
 };
 
 // Reads the steps from the front of `arguments`; the first argument that is no step starts the
@@ -59,3 +69,7 @@ struct ParsedSnapshotArguments {
   QString error;
 };
 ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments);
+
+// The step as it was given ("--click Transfer file"), a secret as "<hidden N>"; a step made of
+// an account step says what it does ("open the login dialog").
+QString describeStep(const SnapshotStep& step);

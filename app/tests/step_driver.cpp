@@ -14,16 +14,19 @@
 
 #include "ab_call_steps.h"
 #include "card_menu_steps.h"
+#include "contrast_check.h"
 #include "account_steps.h"
 #include "control_walk.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
 #include "file_panes.h"
+#include "front_window.h"
 #include "port_forward_steps.h"
 #include "peer_tab_steps.h"
 #include "update_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ constexpr int kSettlePollMs = 100;
 constexpr int kSettleLimitMs = 15000;
 // What a terminal prints after --type has this long to arrive.
 constexpr int kTypedOutputMs = 2000;
+// A login provider's button comes once the server's login options are in.
+constexpr int kProviderShownMs = 5000;
+// The core names the update's downloader once the download began.
+constexpr int kDownloadStartedMs = 10000;
 
 QWindow* handleOf(QWidget* window) {
   if (window == nullptr) return nullptr;
@@ -114,15 +121,20 @@ StepDriver::StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options op
 
 void StepDriver::start() { next(); }
 
+void StepDriver::traceStep(const QString& what) {
+  if (options_.trace) options_.print(QStringLiteral("step %1: %2").arg(++traced_).arg(what));
+}
+
 void StepDriver::next() {
   if (at_ >= steps_.size()) {
     finish(0);
     return;
   }
   const SnapshotStep& step = steps_[at_++];
+  traceStep(describeStep(step));
   extraPauseMs_ = 0;
   if (runWaiting(step)) return;
-  if (step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) {
+  if ((step.kind == SnapshotStep::Kind::Type && options_.typeIntoTerminal) || step.kind == SnapshotStep::Kind::TypeTerminal) {
     // Typed once the terminal has opened; its output has 2 s to arrive before the next step.
     whenTerminalOpened(app_, [this, text = unescapeTypedText(step.argument)](QWidget* window) {
       if (window == nullptr) {
@@ -145,6 +157,31 @@ void StepDriver::next() {
     // The panes' listings and the transfers take their own time; the pause follows them.
     runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
                      [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::AwaitDownload) {
+    pollUntil(kDownloadStartedMs, [] { return update_steps::downloadStarted(); }, [this](bool started) {
+      options_.print(started ? QStringLiteral("download: started") : QStringLiteral("download: not started"));
+      continueAfter(started ? 0 : kExitFailed);
+    });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Front) {
+    // The window's paint on the screen takes its own time; the pause follows it.
+    front_window::bringForward(app_, options_.mainWindow ? options_.mainWindow() : nullptr, step.argument, options_.dir,
+                               options_.frontLimitMs, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Menu) {
+    openMenu(step);
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Click || step.kind == SnapshotStep::Kind::RightClick) {
+    clickWhenShown(step);
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Await) {
+    awaitShown(step.argument);
     return;
   }
   if (step.kind == SnapshotStep::Kind::AddTunnel) {
@@ -196,17 +233,9 @@ bool StepDriver::runWaiting(const SnapshotStep& step) {
     case Kind::ClickProvider: {
       // The button comes once the server's login options are in.
       const QString label = account_steps::providerLabel(*main, step.argument);
-      auto* poll = new QTimer(this);
-      auto waited = std::make_shared<int>(0);
-      connect(poll, &QTimer::timeout, this, [this, poll, waited, label] {
-        *waited += 100;
-        if (!findControl(shownWindows(), label) && *waited < 5000) return;
-        poll->stop();
-        poll->deleteLater();
-        const std::optional<int> failed = click(label, Qt::LeftButton);
-        continueAfter(failed.value_or(0));
-      });
-      poll->start(100);
+      pollUntil(
+          kProviderShownMs, [label] { return findControl(shownWindows(), label).has_value(); },
+          [this, label](bool) { continueAfter(click(label, Qt::LeftButton).value_or(0)); });
       break;
     }
     case Kind::AwaitDialog:
@@ -238,10 +267,6 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Wait:
       extraPauseMs_ = step.argument.toInt();
       return std::nullopt;
-    case Kind::Click:
-      return click(step.argument, Qt::LeftButton);
-    case Kind::RightClick:
-      return click(step.argument, Qt::RightButton);
     case Kind::Input:
       type(step.argument);
       return std::nullopt;
@@ -271,6 +296,9 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Cards:
       for (const QString& line : peer_tab_steps::cardLines()) options_.print(line);
       return std::nullopt;
+    case Kind::Contrast:
+      for (const QString& line : contrast_check::contrastLines(shownWindows())) options_.print(line);
+      return std::nullopt;
     case Kind::Update:
     case Kind::Permissions: {
       marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
@@ -298,19 +326,16 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       // The menu's entries are listed by a later step once drawn.
       extraPauseMs_ = options_.menuDrawnMs;
       return std::nullopt;
-    case Kind::Menu:
-    case Kind::TabMenu: {
-      const bool opened = step.kind == Kind::Menu ? openToolbarMenu(app_, step.argument) : openFirstTabMenu(app_);
-      if (!opened) {
-        options_.print(QStringLiteral("error: no such menu: %1")
-                           .arg(step.kind == Kind::Menu ? step.argument : QStringLiteral("tab menu")));
+    case Kind::TabMenu:
+      if (!openFirstTabMenu(app_)) {
+        options_.print(QStringLiteral("error: no such menu: tab menu"));
         return kExitFailed;
       }
-      // The entries are listed once drawn; the pause follows the listing.
-      extraPauseMs_ = options_.menuDrawnMs;
-      QTimer::singleShot(options_.menuDrawnMs, this, [this] {
-        for (const QString& line : listOpenMenu(app_, options_.dir)) options_.print(line);
-      });
+      listMenuLater();
+      return std::nullopt;
+    case Kind::Shot: {
+      const int saved = window_pictures::saveShown(options_.dir, step.argument);
+      options_.print(QStringLiteral("shot: %1 %2").arg(step.argument).arg(saved));
       return std::nullopt;
     }
     case Kind::Touch:
@@ -324,11 +349,113 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::FilePanes:
     case Kind::Send:
     case Kind::AddTunnel:
+    case Kind::AwaitDownload:
+    case Kind::Front:
+    case Kind::Menu:
+    case Kind::TypeTerminal:
+    case Kind::Click:
+    case Kind::RightClick:
+    case Kind::Await:
       break;  // run by next(), which waits for their end
     case Kind::Hold:
       break;  // the tool holds after rendering
   }
   return std::nullopt;
+}
+
+void StepDriver::listMenuLater() {
+  // The entries are listed once drawn; the pause follows the listing.
+  extraPauseMs_ = options_.menuDrawnMs;
+  QTimer::singleShot(options_.menuDrawnMs, this, [this] {
+    for (const QString& line : listOpenMenu(app_, options_.dir)) options_.print(line);
+  });
+}
+
+void StepDriver::openMenu(const SnapshotStep& step) {
+  const QString tooltip = step.argument;
+  auto opened = [this] {
+    listMenuLater();
+    QTimer::singleShot(options_.pauseMs + extraPauseMs_, this, [this] { next(); });
+  };
+  if (openToolbarMenu(app_, tooltip)) {
+    opened();
+    return;
+  }
+  const QString expand = QStringLiteral("Show Toolbar");
+  if (!findControl(shownWindows(), expand) || click(expand, Qt::LeftButton)) {
+    options_.print(QStringLiteral("error: no such menu: %1").arg(tooltip));
+    finish(kExitFailed);
+    return;
+  }
+  // The toolbar shows its buttons once the session stored its expanded state.
+  pollUntil(options_.toolbarShownMs, [this, tooltip] { return openToolbarMenu(app_, tooltip); },
+            [this, tooltip, opened](bool open) {
+              if (!open) {
+                options_.print(QStringLiteral("error: no such menu: %1").arg(tooltip));
+                finish(kExitFailed);
+                return;
+              }
+              opened();
+            });
+}
+
+void StepDriver::pollUntil(int limitMs, std::function<bool()> check, std::function<void(bool)> then) {
+  if (const bool met = check(); met || limitMs <= 0) {
+    then(met);
+    return;
+  }
+  auto waited = std::make_shared<int>(0);
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [poll, waited, limitMs, check = std::move(check), then = std::move(then)] {
+    *waited += kSettlePollMs;
+    const bool met = check();
+    if (!met && *waited < limitMs) return;
+    poll->stop();
+    poll->deleteLater();
+    then(met);
+  });
+  poll->start(kSettlePollMs);
+}
+
+void StepDriver::clickWhenShown(const SnapshotStep& step) {
+  const Qt::MouseButton button = step.kind == SnapshotStep::Kind::RightClick ? Qt::RightButton : Qt::LeftButton;
+  const QString text = step.argument;
+  auto failed = std::make_shared<std::optional<int>>();
+  pollUntil(
+      options_.controlShownMs,
+      [this, text, button, failed] {
+        *failed = click(text, button, true);
+        return !failed->has_value() || **failed != kExitNoControl;
+      },
+      [this, text, button, failed](bool pressed) {
+        // The last try names what it did not find.
+        if (!pressed) *failed = click(text, button);
+        if (failed->has_value()) {
+          finish(**failed);
+          return;
+        }
+        QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+      });
+}
+
+void StepDriver::awaitShown(const QString& words) {
+  auto shown = [words] {
+    const std::vector<QWidget*> windows = shownWindows();
+    for (QWidget* window : windows) {
+      const QStringList texts = visibleTexts(window);
+      if (texts.contains(QStringLiteral("text: ") + words) || texts.contains(QStringLiteral("tooltip: ") + words)) return true;
+    }
+    return findControl(windows, words).has_value() || peer_tab_steps::cardByTitle(words).has_value();
+  };
+  pollUntil(options_.awaitMs, shown, [this, words](bool seen) {
+    if (!seen) {
+      options_.print(QStringLiteral("error: %1 not shown within %2 s").arg(words).arg(options_.awaitMs / 1000));
+      finish(kExitFailed);
+      return;
+    }
+    options_.print(QStringLiteral("seen: ") + words);
+    QTimer::singleShot(options_.pauseMs, this, [this] { next(); });
+  });
 }
 
 std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
@@ -348,7 +475,7 @@ std::optional<int> StepDriver::runHomeStep(const SnapshotStep& step) {
   return std::nullopt;
 }
 
-std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button) {
+std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button, bool quiet) {
   std::vector<QWidget*> windows = shownWindows();
   // The window the keys go to is looked at first: it is the one in front.
   if (QWidget* front = keyWindow()) {
@@ -369,7 +496,7 @@ std::optional<int> StepDriver::click(const QString& text, Qt::MouseButton button
     }
   }
   if (!found || found->widget == nullptr) {
-    options_.print(QStringLiteral("error: no control %1").arg(text));
+    if (!quiet) options_.print(QStringLiteral("error: no control %1").arg(text));
     return kExitNoControl;
   }
   QWidget* target = found->widget;

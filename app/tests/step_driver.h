@@ -33,14 +33,27 @@ class StepDriver : public QObject {
     std::function<void(int exitCode)> done;  // 0 after the last step
     // The main window, for the steps on its home page and dialogs.
     std::function<marovane::ui::WindowContext*()> mainContext;
+    std::function<QWidget*()> mainWindow;
     // --type types into the first sub-window's terminal once it has opened, instead of into the
     // home page's remote-ID field.
     bool typeIntoTerminal = false;
+    // Each step is printed as "step N: STEP" before it runs.
+    bool trace = false;
+    // How long --front waits for the window to show on the screen as it draws itself.
+    int frontLimitMs = 10000;
+    // How long --menu waits for a collapsed toolbar it expanded to show the button.
+    int toolbarShownMs = 5000;
+    // How long --click and --right-click wait for their control to show, and --await for its text.
+    int controlShownMs = 5000;
+    int awaitMs = 10000;
   };
 
   StepDriver(QObject* app, std::vector<SnapshotStep> steps, Options options, QObject* parent = nullptr);
 
   void start();
+  // Prints "step N: WHAT" for what the tool does after the steps (saving, quitting) when tracing,
+  // N going on from the steps' numbers.
+  void traceStep(const QString& what);
 
  private:
   void next();
@@ -49,8 +62,19 @@ class StepDriver : public QObject {
   void continueAfter(int exitCode);
   // Runs one step; an exit code ends the run.
   std::optional<int> run(const SnapshotStep& step);
-  std::optional<int> click(const QString& text, Qt::MouseButton button);
+  // Presses the control; a missing one is reported unless `quiet`.
+  std::optional<int> click(const QString& text, Qt::MouseButton button, bool quiet = false);
+  // Presses it once it shows, as a user waits for a menu or a card to come.
+  void clickWhenShown(const SnapshotStep& step);
+  // Waits until a shown window shows the words as a text, a control or a card.
+  void awaitShown(const QString& words);
+  // Calls `check` every poll until it is true or `limitMs` passed, then `then` with its last answer.
+  void pollUntil(int limitMs, std::function<bool()> check, std::function<void(bool)> then);
   std::optional<int> runHomeStep(const SnapshotStep& step);
+  // Opens a toolbar's menu; a collapsed toolbar is expanded first, as a user presses "Show
+  // Toolbar" before the button shows.
+  void openMenu(const SnapshotStep& step);
+  void listMenuLater();
   // Into the window, or the key window when none is given.
   void type(const QString& text, QWidget* into = nullptr);
   std::optional<int> pressKey(const QString& key);
@@ -61,6 +85,7 @@ class StepDriver : public QObject {
   std::vector<SnapshotStep> steps_;
   Options options_;
   std::size_t at_ = 0;
+  std::size_t traced_ = 0;
   int extraPauseMs_ = 0;
   QPointer<QWidget> lastWindow_;
 };

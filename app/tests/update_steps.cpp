@@ -1,9 +1,12 @@
 #include "update_steps.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QWidget>
 
 #include "common/orlena_permissions/orlena_permissions.h"
 #include "desktop/widgets/update_progress/update_flow.h"
+#include "desktop/widgets/update_progress/update_progress.h"
 #include "generated_bridge/bridge_result.h"
 #include "models/platform_model/platform_plugins.h"
 
@@ -38,6 +41,15 @@ void startUpdate(marovane::ui::WindowContext& main, const QString& downloadUrl) 
 
 void showPermissions(marovane::ui::WindowContext& main) {
   marovane::bridge::runLogged(marovane::ui::showOrlenaPermissions(main), "showOrlenaPermissions");
+}
+
+bool downloadStarted() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (auto* progress : window->findChildren<marovane::ui::UpdateProgress*>()) {
+      if (progress->polling()) return true;
+    }
+  }
+  return false;
 }
 
 std::shared_ptr<marovane::ui::PlatformPlugins> printingPlugins(Print print) {

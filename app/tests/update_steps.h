@@ -21,6 +21,8 @@ using Print = std::function<void(const QString& line)>;
 void startUpdate(marovane::ui::WindowContext& main, const QString& downloadUrl);
 // Starts the permission assistant in the main window.
 void showPermissions(marovane::ui::WindowContext& main);
+// Whether a download dialog follows a downloader that the core named: the download began.
+bool downloadStarted();
 
 // The system's plug-ins, except that each address to open is printed as "url: URL".
 std::shared_ptr<marovane::ui::PlatformPlugins> printingPlugins(Print print);

@@ -6,7 +6,8 @@
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
 // --account-models, --ab-call, --ab-start, --peer-tab, --cards, --card-menu, --update,
-// --permissions), each
+// --permissions, --shot, --front, --type-terminal, --contrast; --trace names each step as it
+// starts), each
 // followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
 // rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
@@ -34,6 +35,7 @@
 #include "snapshot_steps.h"
 #include "step_driver.h"
 #include "update_steps.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -46,13 +48,13 @@ void printLine(const QString& line) {
 }
 
 void saveShownWindows(QObject* app, const QString& dir, QWidget* mainWindow, bool withScreen) {
-  if (withScreen) QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/launch_screen.png"));
-  int n = 0;
-  for (QWidget* shown : shownWindows()) {
-    shown->grab().save(dir + QStringLiteral("/launch_window_%1.png").arg(++n));
-    printLine(QStringLiteral("shown: %1").arg(shown->windowTitle()));
+  if (withScreen) {
+    window_pictures::save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("the screen"),
+                          dir + QStringLiteral("/launch_screen.png"));
   }
-  if (mainWindow != nullptr && mainWindow->isVisible()) mainWindow->grab().save(dir + QStringLiteral("/main.png"));
+  window_pictures::saveShown(dir, QStringLiteral("launch_window"));
+  for (QWidget* shown : shownWindows()) printLine(QStringLiteral("shown: %1").arg(shown->windowTitle()));
+  if (mainWindow != nullptr && mainWindow->isVisible()) window_pictures::saveDrawing(mainWindow, dir + QStringLiteral("/main.png"));
   for (const QString& row : terminalRows(app)) printLine(row);
   for (const QString& row : tunnelRows(app)) printLine(row);
 }
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
   options.dir = dir;
   options.print = printLine;
   options.mainContext = [window]() -> marovane::ui::WindowContext* { return window != nullptr ? &window->context() : nullptr; };
+  options.mainWindow = [window]() -> QWidget* { return window != nullptr ? window->widget() : nullptr; };
+  options.trace = arguments.trace;
   // With launch arguments --type goes to the first sub-window's terminal, else to the remote-ID field.
   options.typeIntoTerminal = launched;
   int holdMs = 0;
@@ -114,11 +118,13 @@ int main(int argc, char** argv) {
     if (step.kind == SnapshotStep::Kind::Hold) holdMs = step.argument.toInt() * 1000;
     if (step.kind == SnapshotStep::Kind::PeerTab) peerTab = true;
   }
-  options.done = [&marovane, dir, window, launched, holdMs, peerTab](int exitCode) {
+  StepDriver* driver = nullptr;
+  options.done = [&marovane, &driver, dir, window, launched, holdMs, peerTab](int exitCode) {
     if (exitCode != 0) {
       QCoreApplication::exit(exitCode);
       return;
     }
+    driver->traceStep(QStringLiteral("save the shown windows"));
     saveShownWindows(&marovane, dir, window != nullptr ? window->widget() : nullptr, launched);
     // With a peer tab chosen, the main window after the steps is also its tab's picture.
     if (peerTab && window != nullptr && window->widget()->isVisible()) {
@@ -126,9 +132,12 @@ int main(int argc, char** argv) {
     }
     // The app goes on running meanwhile: its windows, sessions and tunnels stay usable. The run
     // ends through the app's own quit, as a user's does.
-    QTimer::singleShot(holdMs, &marovane, [&marovane] { marovane.quit(); });
+    QTimer::singleShot(holdMs, &marovane, [&marovane, &driver] {
+      driver->traceStep(QStringLiteral("quit"));
+      marovane.quit();
+    });
   };
-  auto* driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
+  driver = new StepDriver(&marovane, arguments.steps, std::move(options), &marovane);
   whenSettled(&marovane, kSettleMs, [driver, window, launched] {
     // The steps act on the main window as on the window in front, with the focus, as a user's
     // would; a launch brings its own window forward instead.

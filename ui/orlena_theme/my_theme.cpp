@@ -101,4 +101,19 @@ void MyTheme::follow(QWidget* window) {
   });
 }
 
+QString withThemeColours(const QString& styleSheet, const QPalette& palette) {
+  static const std::pair<const char*, QPalette::ColorRole> kRoles[] = {
+      {"window", QPalette::Window},         {"window-text", QPalette::WindowText},
+      {"base", QPalette::Base},             {"alternate-base", QPalette::AlternateBase},
+      {"text", QPalette::Text},             {"button", QPalette::Button},
+      {"button-text", QPalette::ButtonText}, {"highlight", QPalette::Highlight},
+      {"highlighted-text", QPalette::HighlightedText}, {"mid", QPalette::Mid},
+      {"link", QPalette::Link}};
+  QString themed = styleSheet;
+  for (const auto& [name, role] : kRoles) {
+    themed.replace(QStringLiteral("palette(%1)").arg(QLatin1String(name)), palette.color(role).name(QColor::HexArgb));
+  }
+  return themed;
+}
+
 }  // namespace marovane::ui

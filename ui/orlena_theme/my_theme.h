@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
+#include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
 
@@ -52,5 +54,10 @@ class MyTheme : public QObject {
   WindowContext& context_;
   ThemeMode applied_ = ThemeMode::light;
 };
+
+// A style sheet's `palette(role)` names are read against the application's palette, never the
+// window's theme; this writes the given palette's colours in their place (window, window-text,
+// base, alternate-base, text, button, button-text, highlight, highlighted-text, mid, link).
+QString withThemeColours(const QString& styleSheet, const QPalette& palette);
 
 }  // namespace marovane::ui

@@ -53,6 +53,7 @@ PeerConfiguration decodePeer(const Json& json) {
   if (const auto it = json.find("fps"); it != json.end() && it->is_number_integer()) {
     peer.fps = std::max(0, it->get<int>());
   }
+  if (const auto it = json.find("stamp"); it != json.end() && it->is_boolean()) peer.stamp = it->get<bool>();
   if (const auto it = json.find("toggles"); it != json.end() && it->is_object()) {
     for (const auto& [name, value] : it->items()) {
       if (value.is_boolean()) peer.toggles[name] = value.get<bool>();

@@ -28,6 +28,9 @@ namespace marovane::standin {
 //                side, showing yellow, cyan and magenta bars and no cursor (one of 640 x 480),
 //     "fps": frames per second of each shown display (30); 0 makes frames only when a test
 //            steps the peer or the UI asks for a refresh,
+//     "stamp": whether each Rgba frame carries the moment the peer handed it over in its first
+//              8 bytes (the steady clock's nanoseconds, little-endian), so that a benchmark can
+//              time the frame to the screen (false),
 //     "toggles": {toggle option name: bool}, the initial answers of the toggle options of every
 //                session (unnamed toggles start false),
 //     "flow": "default" (the connection's opening events, the cursor and frames) or "none"
@@ -148,6 +151,7 @@ struct PeerConfiguration {
                                                                      {"scaled_width", 1280}}});
   nlohmann::ordered_json cameras = nlohmann::ordered_json::array({{{"width", 640}, {"height", 480}}});
   int fps = 30;
+  bool stamp = false;
   std::map<std::string, bool> toggles;
   bool defaultFlow = true;
   std::vector<ScriptedEvent> events;

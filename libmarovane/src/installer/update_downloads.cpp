@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "behaviours/root_paths.h"
 #include "behaviours/test_configuration.h"
 #include "config/app_name.h"
+#include "installer/held_folders.h"
 #include "installer/release_check.h"
 #include "log/log.h"
 #include "shell_behaviours/curl_library.h"
@@ -131,8 +133,25 @@ std::string downloadFileName(const std::string& url) {
 }
 
 UpdateDownloads& UpdateDownloads::instance() {
-  static auto* downloads = new UpdateDownloads;  // transfer threads may still report at exit
+  // Never destroyed: transfer threads may still report at exit, after the downloads went.
+  static auto* downloads = [] {
+    auto* made = new UpdateDownloads;
+    std::atexit([] { instance().forget(); });
+    return made;
+  }();
   return *downloads;
+}
+
+void UpdateDownloads::removeLeftovers() {
+  const fs::path root = privateFolder();
+  std::error_code missing;
+  if (!fs::exists(root, missing)) return;
+  // Only a folder that is this user's alone is swept, never one somebody else put in its place.
+  if (auto refused = ensurePrivateFolder(root)) {
+    logger()->warn("leftover downloads are not removed: {}", *refused);
+    return;
+  }
+  removeUnheldFolders(root);
 }
 
 fs::path UpdateDownloads::privateFolder() {
@@ -147,10 +166,10 @@ vqx::Result<std::string, std::string> UpdateDownloads::start(const std::string& 
   auto download = std::make_shared<Download>();
   download->id = newDownloaderId();
   download->url = url;
-  download->folder = root / download->id;
-  if (::mkdir(download->folder.c_str(), 0700) != 0) {
-    return Started::failure("Cannot create " + download->folder.string() + ": " + std::strerror(errno));
-  }
+  auto held = HeldFolder::make(root, download->id);
+  if (!held) return Started::failure(held.error());
+  download->held = *held;
+  download->folder = download->held->path();
   const std::string name = downloadFileName(url);
   download->partial = download->folder / ("." + name + ".part");
   download->complete = download->folder / name;
@@ -239,7 +258,7 @@ void UpdateDownloads::settle(const std::shared_ptr<Download>& download, std::opt
       download->finished = true;
       auto& complete = complete_[download->url];
       if (!complete.folder.empty() && complete.folder != download->folder) replaced = complete.folder;
-      complete = Complete{download->complete, download->folder, size};
+      complete = Complete{download->complete, download->held, download->folder, size};
     }
   }
   if (replaced) removeQuietly(*replaced);
@@ -323,11 +342,13 @@ void UpdateDownloads::forget() {
   std::vector<fs::path> doomed;
   {
     std::lock_guard lock(mutex_);
+    // A running transfer is not waited for: its files go now, and it ends at its next callback
+    // (its process may end before that).
     for (auto& [id, download] : downloads_) {
       download->cancelled.store(true);
-      if (download->ended) doomed.push_back(download->folder);
+      doomed.push_back(download->folder);
     }
-    std::erase_if(downloads_, [](const auto& entry) { return entry.second->ended; });
+    downloads_.clear();
     for (auto& [url, complete] : complete_) doomed.push_back(complete.folder);
     complete_.clear();
   }

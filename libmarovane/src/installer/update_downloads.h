@@ -13,12 +13,16 @@
 
 namespace marovane::standin {
 
+class HeldFolder;
+
 // The downloads of new releases that the UI starts and polls ("download-new-version",
 // "download-data-", "cancel-downloader", "remove-downloader") and the installation of a complete
 // one ("update-me"). Each download runs on a thread of its own into a folder of its own inside the
 // user's private update folder below the root; the file keeps a temporary name until every byte
 // the server announced is in, so a partial file is never taken for a release, and a download that
-// is cancelled or fails leaves no file behind.
+// is cancelled or fails leaves no file behind. Nor does one still there when the process ends:
+// the core throws its downloads away on its way out, and what a run that could not (a crash, a
+// kill) left is removed when the core next starts.
 class UpdateDownloads {
  public:
   static UpdateDownloads& instance();
@@ -38,7 +42,10 @@ class UpdateDownloads {
   // the installed file's path, or why there is none.
   vqx::Result<std::filesystem::path, std::string> install(const std::string& url, const std::filesystem::path& folder);
   // Cancels every download and deletes every file, as a restarted process would find nothing.
+  // The core does so when its process ends.
   void forget();
+  // Deletes what earlier runs left in the private folder; the folders of running processes stay.
+  static void removeLeftovers();
 
   // The user's private folder that holds every download: /tmp/<app>-<uid>-updates below the
   // root, mode 0700.
@@ -48,7 +55,8 @@ class UpdateDownloads {
   struct Download {
     std::string id;
     std::string url;
-    std::filesystem::path folder;    // the download's own folder
+    std::shared_ptr<HeldFolder> held;  // the download's own folder, held while it is in use
+    std::filesystem::path folder;
     std::filesystem::path partial;   // where the bytes go while they arrive
     std::filesystem::path complete;  // the release's own file name, once every byte is in
     std::atomic<std::int64_t> total{-1};
@@ -61,6 +69,7 @@ class UpdateDownloads {
   };
   struct Complete {
     std::filesystem::path file;
+    std::shared_ptr<HeldFolder> held;
     std::filesystem::path folder;
     std::int64_t size = 0;
   };

@@ -156,9 +156,12 @@ FrameResult makeFrame(std::int64_t port, std::int32_t display) {
   // Checked first so that no frame is drawn for a slot the UI still reads.
   if (!streams.slotFree(port, display)) return FrameResult::InFlight;
   const PeerView view = viewOfPort(port);
-  const FrameSize size = displaySize(testConfiguration()->peer, display, view);
-  return postFrame(port, display,
-                   viewFrame(view, size, streams.takeFrameNumber(port), streams.takeSpare(port, display)));
+  const auto configuration = testConfiguration();
+  const FrameSize size = displaySize(configuration->peer, display, view);
+  std::vector<std::uint8_t> frame = viewFrame(view, size, streams.takeFrameNumber(port), streams.takeSpare(port, display));
+  // Last, so that the stamp is the moment the frame is handed over.
+  if (configuration->peer.stamp) stampFrame(frame);
+  return postFrame(port, display, std::move(frame));
 }
 
 FrameResult showFrame(std::int64_t port, std::int32_t display) {

@@ -1,6 +1,10 @@
 #include "sessions/port_forwards.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <future>
 #include <stdexcept>
@@ -22,14 +26,33 @@ namespace {
 
 auto logger() { return vqx::log::get("libmarovane"); }
 
-// One accepted connection and its connection to the target, relayed both ways.
+boost::system::error_code systemError(int code) { return {code, boost::system::system_category()}; }
+
+// A second handle of the socket's connection for the I/O thread of `io`, so that each thread
+// waits on sockets of its own.
+tcp::socket duplicate(tcp::socket& socket, asio::io_context& io, boost::system::error_code& error) {
+  tcp::socket copy(io);
+  const tcp::endpoint local = socket.local_endpoint(error);
+  if (error) return copy;
+  const int handle = ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
+  if (handle < 0) {
+    error = systemError(errno);
+    return copy;
+  }
+  if (copy.assign(local.protocol(), handle, error)) ::close(handle);
+  return copy;
+}
+
+// One accepted connection and its connection to the target, relayed both ways. The sockets and
+// the leg from the client to the target are the tunnels' I/O thread's; the leg back runs on a
+// thread of its own over second handles of the two sockets, so that each direction has a thread.
 class Relay : public std::enable_shared_from_this<Relay> {
  public:
   using Done = std::function<void(const Relay*)>;
 
-  Relay(tcp::socket client, Done done)
-      : client_(std::move(client)), target_(client_.get_executor()), resolver_(client_.get_executor()),
-        done_(std::move(done)) {}
+  Relay(tcp::socket client, asio::io_context& returns, Done done)
+      : client_(std::move(client)), home_(client_.get_executor()), target_(home_), resolver_(home_),
+        returns_(returns), done_(std::move(done)) {}
 
   void start(const std::string& host, std::uint16_t port) {
     resolver_.async_resolve(host, std::to_string(port),
@@ -48,6 +71,10 @@ class Relay : public std::enable_shared_from_this<Relay> {
     closed_ = true;
     boost::system::error_code ignored;
     resolver_.cancel();
+    // Ends the connections themselves, which the second handles share: the leg back wakes and
+    // stops. Those handles close with the relay, once no leg waits on them.
+    client_.shutdown(tcp::socket::shutdown_both, ignored);
+    target_.shutdown(tcp::socket::shutdown_both, ignored);
     client_.close(ignored);
     target_.close(ignored);
     if (done_) std::exchange(done_, nullptr)(this);
@@ -55,22 +82,42 @@ class Relay : public std::enable_shared_from_this<Relay> {
 
  private:
   void connected() {
-    boost::system::error_code ignored;
-    client_.set_option(tcp::no_delay(true), ignored);
-    target_.set_option(tcp::no_delay(true), ignored);
-    legs_[0] = makeRelayLeg(client_, target_);
-    legs_[1] = makeRelayLeg(target_, client_);
-    for (auto& leg : legs_) {
-      leg->start(shared_from_this(), [this](const boost::system::error_code& error) {
-        // A leg that ended well passed its end's half-close on; the relay ends with the second.
-        if (error || ++ended_ == 2) close();
-      });
+    if (closed_) return;  // closed while its connect completed
+    boost::system::error_code error;
+    client_.set_option(tcp::no_delay(true), error);
+    target_.set_option(tcp::no_delay(true), error);
+    error.clear();
+    returnFrom_ = duplicate(target_, returns_, error);
+    if (!error) returnTo_ = duplicate(client_, returns_, error);
+    if (error) {
+      logger()->warn("A tunnel's connection is not relayed: {}", error.message());
+      return close();
     }
+    legs_[0] = makeRelayLeg(client_, target_);
+    legs_[1] = makeRelayLeg(returnFrom_, returnTo_);
+    auto self = shared_from_this();
+    legs_[0]->start(self, [this](const boost::system::error_code& stopped) { legStopped(stopped); });
+    asio::post(returns_, [this, self] {
+      // Called while the leg's last operation holds the relay.
+      legs_[1]->start(self, [this](const boost::system::error_code& stopped) {
+        asio::post(home_, [self = shared_from_this(), stopped] { self->legStopped(stopped); });
+      });
+    });
+  }
+
+  // A leg that ended well passed its end's half-close on; the relay ends with the second.
+  void legStopped(const boost::system::error_code& error) {
+    if (error || ++ended_ == 2) close();
   }
 
   tcp::socket client_;
+  const asio::any_io_executor home_;  // the tunnels' I/O thread
   tcp::socket target_;
   tcp::resolver resolver_;
+  asio::io_context& returns_;
+  // The second handles of the target's and the client's sockets, the leg back's.
+  tcp::socket returnFrom_{returns_};
+  tcp::socket returnTo_{returns_};
   Done done_;
   std::array<std::unique_ptr<RelayLeg>, 2> legs_;
   int ended_ = 0;
@@ -83,8 +130,8 @@ class Relay : public std::enable_shared_from_this<Relay> {
 // once it listens.
 class PortForwards::Listener : public std::enable_shared_from_this<PortForwards::Listener> {
  public:
-  Listener(asio::io_context& io, std::string host, std::uint16_t port)
-      : acceptor_(io), host_(std::move(host)), port_(port) {}
+  Listener(asio::io_context& io, asio::io_context& returns, std::string host, std::uint16_t port)
+      : acceptor_(io), returns_(returns), host_(std::move(host)), port_(port) {}
 
   // The port taken, or the system's error.
   std::uint16_t listen(std::uint16_t localPort, boost::system::error_code& error) {
@@ -101,7 +148,7 @@ class PortForwards::Listener : public std::enable_shared_from_this<PortForwards:
     acceptor_.async_accept([self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
       if (error) return;
       std::weak_ptr<Listener> owner = self;
-      auto relay = std::make_shared<Relay>(std::move(socket), [owner](const Relay* done) {
+      auto relay = std::make_shared<Relay>(std::move(socket), self->returns_, [owner](const Relay* done) {
         if (auto listener = owner.lock()) {
           std::erase_if(listener->relays_, [done](const auto& held) { return held.get() == done; });
         }
@@ -127,6 +174,7 @@ class PortForwards::Listener : public std::enable_shared_from_this<PortForwards:
 
  private:
   tcp::acceptor acceptor_;
+  asio::io_context& returns_;
   std::string host_;
   std::uint16_t port_;
   std::set<std::shared_ptr<Relay>> relays_;
@@ -137,9 +185,11 @@ PortForwards& PortForwards::instance() {
   return *forwards;
 }
 
-PortForwards::PortForwards() : work_(asio::make_work_guard(io_)) {
+PortForwards::PortForwards() : work_(asio::make_work_guard(io_)), returnsWork_(asio::make_work_guard(returns_)) {
   thread_ = std::thread([this] { io_.run(); });
   thread_.detach();
+  returnsThread_ = std::thread([this] { returns_.run(); });
+  returnsThread_.detach();
 }
 
 void PortForwards::onIoThread(std::function<void()> f) {
@@ -162,7 +212,7 @@ std::uint16_t PortForwards::open(const std::string& sessionId, std::uint16_t loc
       return localPort;
     }
   }
-  auto listener = std::make_shared<Listener>(io_, std::move(remoteHost), remotePort);
+  auto listener = std::make_shared<Listener>(io_, returns_, std::move(remoteHost), remotePort);
   std::uint16_t port = 0;
   boost::system::error_code error;
   // The acceptor belongs to the I/O thread from its start.

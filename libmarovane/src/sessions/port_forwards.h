@@ -16,8 +16,9 @@ namespace marovane::standin {
 
 // The tunnels of port-forward sessions, as the peer runs them: each listens on 127.0.0.1 at its
 // local port and connects every accepted connection to its host and port from this machine,
-// relaying bytes both ways (an end's half-close is passed on) until both ends have closed. All
-// sockets live on one I/O thread of their own; the calls from other threads wait for it.
+// relaying bytes both ways (an end's half-close is passed on) until both ends have closed. The
+// sockets live on one I/O thread of their own, which also moves the bytes towards the targets;
+// a second thread moves them back. The calls from other threads wait for the first.
 class PortForwards {
  public:
   static PortForwards& instance();
@@ -47,6 +48,10 @@ class PortForwards {
   boost::asio::io_context io_;
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
   std::thread thread_;
+  // The legs from the targets back to the clients.
+  boost::asio::io_context returns_;
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> returnsWork_;
+  std::thread returnsThread_;
   std::mutex mutex_;  // guards sessions_
   std::map<std::string, std::map<std::uint16_t, std::shared_ptr<Listener>>> sessions_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 
 #include "sessions/session_registry.h"
@@ -165,6 +166,13 @@ std::vector<std::uint8_t> viewFrame(PeerView view, FrameSize size, std::uint64_t
                                     std::vector<std::uint8_t> reuse) {
   return view == PeerView::cameras ? barsFrame(size, frameNumber, std::move(reuse))
                                    : quadrantFrame(size, frameNumber, std::move(reuse));
+}
+
+void stampFrame(std::vector<std::uint8_t>& frame) {
+  if (frame.size() < kStampBytes) return;
+  const auto now = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  for (std::size_t i = 0; i < kStampBytes; ++i) frame[i] = static_cast<std::uint8_t>(now >> (8 * i));
 }
 
 }  // namespace marovane::standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ std::vector<std::uint8_t> barsFrame(FrameSize size, std::uint64_t frameNumber, s
 // The frame of a display of that view.
 std::vector<std::uint8_t> viewFrame(PeerView view, FrameSize size, std::uint64_t frameNumber,
                                     std::vector<std::uint8_t> reuse = {});
+// Writes the steady clock's nanoseconds now over the frame's first 8 bytes, little-endian (a
+// frame shorter than that is left as it is).
+inline constexpr std::size_t kStampBytes = 8;
+void stampFrame(std::vector<std::uint8_t>& frame);
 // The top-left corner of the black square in that frame.
 struct FramePoint {
   std::int32_t x = 0;

@@ -21,7 +21,6 @@
 extern char** environ;
 
 namespace vqx::testing {
-namespace {
 
 std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes) {
   std::vector<std::string> entries;
@@ -42,6 +41,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   out.push_back(nullptr);
   return out;
 }
+
+namespace {
 
 // Starts the program with its standard output on a new pipe and standard error on `err_fd`.
 pid_t spawn(std::vector<std::string> argv, const std::map<std::string, std::string>& env, int& output, int err_fd) {
@@ -86,6 +87,13 @@ int ChildProcess::wait_for_exit() {
   const pid_t ended = ::waitpid(pid_, &status, 0);
   pid_ = -1;
   return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ChildProcess::kill_hard() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::string ChildProcess::read_line() {

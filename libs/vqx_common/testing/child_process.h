@@ -9,6 +9,12 @@
 
 namespace vqx::testing {
 
+// The test's environment changed by `changes` (a value of "" removes the variable), as the
+// KEY=VALUE texts a new program is given.
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes);
+// The texts' C strings, ended by a null, for exec's argv and envp; valid while the texts live.
+std::vector<char*> pointers(std::vector<std::string>& texts);
+
 // A program a test starts (a proxy, a stand-in server) and stops by its pid when it goes.
 class ChildProcess {
  public:
@@ -25,6 +31,8 @@ class ChildProcess {
   std::string read_line();
   // Waits for it to end by itself; its exit status, -1 when a signal ended it.
   int wait_for_exit();
+  // Ends it at once with SIGKILL, as a crash would, and waits until it has gone.
+  void kill_hard();
 
  private:
   pid_t pid_ = -1;

@@ -48,19 +48,31 @@ void ComboBox::pick(int index) {
   if (onChanged_ && first >= 0 && first < keys_.size()) onChanged_(keys_.at(first));
 }
 
+// The theme's palette, as the window shows it. The box's own palette is fixed by its style sheet
+// when the box is first styled, which may be before it joins the window.
+QPalette ComboBox::themePalette() const { return window()->palette(); }
+
 void ComboBox::applyLook() {
   const QScopedValueRollback restyling(styling_, true);
-  const QColor border = isEnabled() ? palette().color(QPalette::Mid) : QColor(0xD3, 0xD3, 0xD3);
-  QColor text = palette().color(QPalette::WindowText);
+  const QPalette theme = themePalette();
+  const QColor border = isEnabled() ? theme.color(QPalette::Mid) : QColor(0xD3, 0xD3, 0xD3);
+  QColor text = theme.color(QPalette::WindowText);
   if (!isEnabled()) text.setAlphaF(0.6f);
-  setStyleSheet(QStringLiteral("QComboBox{border:1px solid %1;border-radius:8px;padding:0 %2px 0 12px;"
-                               "background:transparent;color:%3;font-size:%4px;}"
-                               "QComboBox::drop-down{border:none;width:%2px;}"
-                               "QComboBox::down-arrow{image:none;width:0;height:0;}")
-                    .arg(border.name(QColor::HexArgb))
-                    .arg(kChevronSize + kChevronMargin)
-                    .arg(text.name(QColor::HexArgb))
-                    .arg(kItemFontPx));
+  const QString look = QStringLiteral("QComboBox{border:1px solid %1;border-radius:8px;padding:0 %2px 0 12px;"
+                                      "background:transparent;color:%3;font-size:%4px;}"
+                                      "QComboBox::drop-down{border:none;width:%2px;}"
+                                      "QComboBox::down-arrow{image:none;width:0;height:0;}")
+                           .arg(border.name(QColor::HexArgb))
+                           .arg(kChevronSize + kChevronMargin)
+                           .arg(text.name(QColor::HexArgb))
+                           .arg(kItemFontPx);
+  if (look != styleSheet()) setStyleSheet(look);
+}
+
+void ComboBox::showEvent(QShowEvent* event) {
+  // Shown, the box is in its window and takes the window's colours.
+  applyLook();
+  QComboBox::showEvent(event);
 }
 
 void ComboBox::changeEvent(QEvent* event) {
@@ -75,7 +87,7 @@ void ComboBox::paintEvent(QPaintEvent* event) {
   // The "expand" chevron at the right end.
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor colour = palette().color(QPalette::WindowText);
+  QColor colour = themePalette().color(QPalette::WindowText);
   if (!isEnabled()) colour.setAlphaF(0.4f);
   painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   const QRectF box(width() - kChevronMargin - kChevronSize, (height() - kChevronSize) / 2.0, kChevronSize, kChevronSize);

@@ -23,9 +23,11 @@ class ComboBox : public QComboBox {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  QPalette themePalette() const;
   void applyLook();
 
   QStringList keys_;

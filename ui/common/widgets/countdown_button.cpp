@@ -2,6 +2,7 @@
 
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/dialog_button.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -25,6 +26,13 @@ CountDownButton::CountDownButton(const QString& label, const std::function<QStri
 }
 
 CountDownButton::~CountDownButton() { *alive_ = false; }
+
+void CountDownButton::showEvent(QShowEvent* event) {
+  // Shown, the button is in its window and takes the theme's colours from it.
+  const QString themed = withThemeColours(dialogButtonStyle(true), window()->palette());
+  if (themed != styleSheet()) setStyleSheet(themed);
+  QPushButton::showEvent(event);
+}
 
 void CountDownButton::schedule() {
   clock_.later(std::chrono::seconds(1), [this, alive = alive_] {

@@ -20,6 +20,9 @@ class CountDownButton : public QPushButton {
 
   int remaining() const { return remaining_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void schedule();
   void tick();

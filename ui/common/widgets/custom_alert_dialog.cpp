@@ -9,9 +9,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "base/accessible_role.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -21,6 +24,7 @@ namespace {
 constexpr QMargins kTitlePadding{24, 24, 24, 0};
 constexpr QMargins kActionsPadding{24, 0, 24, 20};
 constexpr int kButtonSpacing = 24;
+constexpr qreal kCornerRadius = 18;
 // Wrapped text reads well from this width on; the content is never made narrower or lower than
 // the least sizes, however small its window.
 constexpr int kReadableWidth = 400;
@@ -37,11 +41,10 @@ constexpr const char* kKeepsEnterAndEscape = "keepsEnterAndEscape";
 CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* parent)
     : QFrame(parent), options_(std::move(options)), content_(options_.content) {
   setObjectName(QStringLiteral("CustomAlertDialog"));
+  // The theme's palette reaches every control inside. The frame is painted, not styled: a style
+  // sheet here would keep the palette from everything inside.
+  setPalette(theme());
   setFocusPolicy(Qt::StrongFocus);
-  setStyleSheet(options_.dark ? QStringLiteral("#CustomAlertDialog{background:#24292E;border-radius:18px;}"
-                                               "#CustomAlertDialog QLabel{color:#F0F0F0;}")
-                              : QStringLiteral("#CustomAlertDialog{background:#FFFFFF;border-radius:18px;}"
-                                               "#CustomAlertDialog QLabel{color:#20463B;}"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -96,10 +99,56 @@ CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* 
   fitContent();
 
   watch(this);
+  // Controls measured while the dialog was put together are already styled.
+  for (QWidget* inside : findChildren<QWidget*>()) takeTheme(inside);
   // The dialog takes the keyboard once it is on screen, unless something inside already has it.
   QTimer::singleShot(0, this, [this] {
     if (!isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != this) setFocus();
   });
+}
+
+QPalette CustomAlertDialog::theme() const {
+  return options_.dark ? MyTheme::darkTheme().palette : MyTheme::lightTheme().palette;
+}
+
+void CustomAlertDialog::takeTheme(QWidget* widget) const {
+  // A control with a style sheet of its own (or inside one) takes no palette from the dialog: it
+  // keeps the one it had when it was made, before it joined the dialog, and its sheet's palette
+  // colours are the application's. The colours it shows from the application's palette become
+  // the theme's; those its code or its sheet chose stay.
+  if (!widget->style()->inherits("QStyleSheetStyle")) return;
+  const QPalette wanted = theme();
+  if (const QString sheet = widget->styleSheet(); sheet.contains(QLatin1String("palette("))) {
+    widget->setStyleSheet(withThemeColours(sheet, wanted));
+  }
+  const QPalette application = QApplication::palette(widget);
+  QPalette themed = widget->palette();
+  bool changed = false;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (int at = 0; at < QPalette::NColorRoles; ++at) {
+      const auto role = static_cast<QPalette::ColorRole>(at);
+      if (role == QPalette::NoRole) continue;
+      if (themed.color(group, role) != application.color(group, role) ||
+          themed.color(group, role) == wanted.color(group, role)) {
+        continue;
+      }
+      themed.setColor(group, role, wanted.color(group, role));
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  const bool styled = widget->testAttribute(Qt::WA_WState_Polished);
+  if (styled) widget->style()->unpolish(widget);
+  widget->setPalette(themed);
+  if (styled) widget->style()->polish(widget);
+}
+
+void CustomAlertDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(palette().color(QPalette::Base));
+  painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
 }
 
 void CustomAlertDialog::watch(QObject* object) {
@@ -110,6 +159,10 @@ void CustomAlertDialog::watch(QObject* object) {
 }
 
 bool CustomAlertDialog::event(QEvent* event) {
+  // Shown, the dialog is in its page, whose style sheet may have styled everything inside anew.
+  if (event->type() == QEvent::Show) {
+    for (QWidget* inside : findChildren<QWidget*>()) takeTheme(inside);
+  }
   if (event->type() == QEvent::ChildAdded) {
     auto* child = static_cast<QChildEvent*>(event)->child();
     if (child->isWidgetType()) watch(child);
@@ -163,6 +216,10 @@ void CustomAlertDialog::fitContent() {
 }
 
 bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A control styled later inside the dialog (made later, or styled anew when the dialog joins a
+  // styled page) is given the theme.
+  const bool styled = event->type() == QEvent::Polish || event->type() == QEvent::StyleChange;
+  if (styled && watched != this) takeTheme(static_cast<QWidget*>(watched));
   // Content that grows after the dialog is shown (an answer that arrives) gets the room it needs.
   if (watched == content_ && event->type() == QEvent::LayoutRequest) fitContent();
   if (watched == contentArea_ && event->type() == QEvent::Resize &&

@@ -51,8 +51,13 @@ class CustomAlertDialog : public QFrame {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The palette of the theme the dialog is shown in.
+  QPalette theme() const;
+  // Gives a control with a style sheet of its own the theme's palette.
+  void takeTheme(QWidget* widget) const;
   void watch(QObject* object);
   // Handles a key seen anywhere in the dialog; true when consumed.
   bool handleKey(QEvent* event);

@@ -7,8 +7,8 @@ namespace marovane::ui {
 QString dialogButtonStyle(bool outline) {
   if (outline) {
     return QStringLiteral(
-        "QPushButton{background:transparent;color:#20463B;border:1px solid #20463B;border-radius:8px;"
-        "padding:6px 16px;font-weight:600;}"
+        "QPushButton{background:transparent;color:palette(highlight);border:1px solid palette(highlight);"
+        "border-radius:8px;padding:6px 16px;font-weight:600;}"
         "QPushButton:hover{background:rgba(32,70,59,0.08);}"
         "QPushButton:focus{border:2px solid #007459;}"
         "QPushButton:disabled{color:#9E9E9E;border-color:#BDBDBD;}");

@@ -20,7 +20,8 @@ struct DialogButtonOptions {
 QPushButton* dialogButton(const QString& label, const std::function<QString(const QString&)>& translate,
                           DialogButtonOptions options = {});
 
-// The standard look of dialog buttons; countdown buttons share it.
+// The standard look of dialog buttons; countdown buttons share it. An outlined button is drawn in
+// its palette's highlight, the theme's accent.
 QString dialogButtonStyle(bool outline);
 
 }  // namespace marovane::ui

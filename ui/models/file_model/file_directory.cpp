@@ -100,6 +100,31 @@ vqx::Result<FileDirectory, QString> FileDirectory::fromJsonText(const QString& t
   return fromJson(json);
 }
 
+vqx::Result<std::vector<FileDirectory>, QString> FileDirectory::listFromJson(const nlohmann::json& json) {
+  if (!json.is_array()) return QStringLiteral("the empty directories are not a list");
+  std::vector<FileDirectory> dirs;
+  dirs.reserve(json.size());
+  for (const auto& item : json) {
+    auto dir = fromJson(item);
+    if (!dir) return dir.error();
+    dirs.push_back(std::move(*dir));
+  }
+  return dirs;
+}
+
+vqx::Result<EmptyDirsAnswer, QString> EmptyDirsAnswer::fromJsonText(const QString& text) {
+  using Out = vqx::Result<EmptyDirsAnswer, QString>;
+  nlohmann::json json = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  auto path = json.is_object() ? json.find("path") : json.end();
+  auto list = json.is_object() ? json.find("empty_dirs") : json.end();
+  if (path == json.end() || !path->is_string() || list == json.end()) {
+    return Out::failure(QStringLiteral("malformed empty dirs: ") + text.left(200));
+  }
+  auto dirs = FileDirectory::listFromJson(*list);
+  if (!dirs) return Out::failure(dirs.error());
+  return Out::success(EmptyDirsAnswer{QString::fromStdString(path->get<std::string>()), std::move(*dirs)});
+}
+
 void FileDirectory::format(bool isWindows, std::optional<SortBy> sortBy, bool ascending) {
   const PathRules rules(isWindows);
   for (EntryPtr& entry : entries) entry->path = rules.join(path, entry->name);

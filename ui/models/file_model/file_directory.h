@@ -46,11 +46,22 @@ struct FileDirectory {
   // key is required.
   static vqx::Result<FileDirectory, QString> fromJson(const nlohmann::json& json);
   static vqx::Result<FileDirectory, QString> fromJsonText(const QString& text);
+  // A list of listings, as the empty directories below a path come.
+  static vqx::Result<std::vector<FileDirectory>, QString> listFromJson(const nlohmann::json& json);
 
   // Gives every entry its full path by the side's rules, then sorts when a key is given.
   void format(bool isWindows, std::optional<SortBy> sortBy = std::nullopt, bool ascending = true);
   void changeSortStyle(SortBy sortBy, bool ascending = true);
   void clear();
+};
+
+// The peer's answer to a read of the empty directories below a path: {"path", "empty_dirs"},
+// the directories each a listing of its own.
+struct EmptyDirsAnswer {
+  QString path;
+  std::vector<FileDirectory> dirs;
+
+  static vqx::Result<EmptyDirsAnswer, QString> fromJsonText(const QString& text);
 };
 
 // The entries sorted: directories and drives before files (by lower-cased name), files by the

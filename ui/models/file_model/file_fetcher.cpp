@@ -27,18 +27,6 @@ QString failureText(const std::exception_ptr& error) {
   }
 }
 
-vqx::Result<std::vector<FileDirectory>, QString> decodeDirList(const nlohmann::json& json) {
-  if (!json.is_array()) return QStringLiteral("the empty directories are not a list");
-  std::vector<FileDirectory> dirs;
-  dirs.reserve(json.size());
-  for (const auto& item : json) {
-    auto dir = FileDirectory::fromJson(item);
-    if (!dir) return dir.error();
-    dirs.push_back(std::move(*dir));
-  }
-  return dirs;
-}
-
 std::chrono::milliseconds jobReadTimeout(const QString& path) {
   return AndroidDocuments::isPath(path) ? FileFetcher::kDocumentReadTimeout : FileFetcher::kJobReadTimeout;
 }
@@ -158,7 +146,7 @@ QCoro::Task<std::vector<FileDirectory>> FileFetcher::readEmptyDirs(QString path,
     } catch (...) {
       throw FileError(failureText(std::current_exception()));
     }
-    auto dirs = decodeDirList(nlohmann::json::parse(text.toStdString(), nullptr, false));
+    auto dirs = FileDirectory::listFromJson(nlohmann::json::parse(text.toStdString(), nullptr, false));
     if (!dirs) throw FileError(dirs.error());
     co_return std::move(*dirs);
   }
@@ -252,24 +240,17 @@ void FileFetcher::tryCompleteTask(const std::optional<QString>& value, const std
 
 void FileFetcher::tryCompleteEmptyDirsTask(const std::optional<QString>& value, const std::optional<QString>& isLocal) {
   if (!value || !isLocal) return;
-  nlohmann::json json = nlohmann::json::parse(value->toStdString(), nullptr, false);
-  auto path = json.is_object() ? json.find("path") : json.end();
-  auto list = json.is_object() ? json.find("empty_dirs") : json.end();
-  if (path == json.end() || !path->is_string() || list == json.end()) {
-    logger()->error("tryCompleteJob err: malformed empty dirs: {}", value->left(200).toStdString());
+  auto answer = EmptyDirsAnswer::fromJsonText(*value);
+  if (!answer) {
+    logger()->error("tryCompleteJob err: {}", answer.error().toStdString());
     return;
   }
-  auto dirs = decodeDirList(*list);
-  if (!dirs) {
-    logger()->error("tryCompleteJob err: {}", dirs.error().toStdString());
-    return;
-  }
-  auto it = emptyDirsTasks_.find(QString::fromStdString(path->get<std::string>()));
+  auto it = emptyDirsTasks_.find(answer->path);
   if (it == emptyDirsTasks_.end()) return;
   std::shared_ptr<TimedCompleter> task = it->second;
   emptyDirsTasks_.erase(it);
   task->timer->cancel();
-  task->emptyDirs.complete(std::move(*dirs));
+  task->emptyDirs.complete(std::move(answer->dirs));
 }
 
 bool FileFetcher::tryCompleteRemoteTaskWithError(const QString& error) {

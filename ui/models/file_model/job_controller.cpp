@@ -6,6 +6,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "models/file_model/job_events.h"
 
 namespace marovane::ui {
 
@@ -17,22 +18,6 @@ auto logger() { return vqx::log::get("App::job_controller"); }
 
 constexpr std::int64_t kTipIntervalMs = 3000;
 const QString kCancel = QStringLiteral("cancel");
-
-std::optional<int> intOf(const SessionEvent& event, const char* key) {
-  auto text = eventText(event, key);
-  if (!text) return std::nullopt;
-  bool ok = false;
-  const int value = text->trimmed().toInt(&ok);
-  return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-std::optional<double> realOf(const SessionEvent& event, const char* key) {
-  auto text = eventText(event, key);
-  if (!text) return std::nullopt;
-  bool ok = false;
-  const double value = text->trimmed().toDouble(&ok);
-  return ok ? std::optional<double>(value) : std::nullopt;
-}
 
 std::string dump(const SessionEvent& event) { return event.dump(); }
 
@@ -130,7 +115,7 @@ int JobController::addDeleteDirJob(const Entry& entry, bool isRemote, int fileCo
 }
 
 void JobController::tryUpdateJobProgress(const SessionEvent& event) {
-  const auto id = intOf(event, "id");
+  const auto id = jobEventInt(event, "id");
   if (!id) {
     logger()->error("Failed to tryUpdateJobProgress, evt: {}", dump(event));
     return;
@@ -139,9 +124,9 @@ void JobController::tryUpdateJobProgress(const SessionEvent& event) {
   if (row < 0) return;
   JobProgress& job = jobTable_[std::size_t(row)];
   // The fields in order; one that cannot be read stops the update there.
-  const auto fileNum = intOf(event, "file_num");
+  const auto fileNum = jobEventInt(event, "file_num");
   if (fileNum) job.fileNum = *fileNum;
-  const auto speed = fileNum ? realOf(event, "speed") : std::nullopt;
+  const auto speed = fileNum ? jobEventReal(event, "speed") : std::nullopt;
   if (speed) job.speed = *speed;
   const auto finished = speed ? eventInt(event, "finished_size") : std::nullopt;
   if (finished) {
@@ -156,7 +141,7 @@ void JobController::tryUpdateJobProgress(const SessionEvent& event) {
 bool JobController::jobDone(const SessionEvent& event) {
   const bool listening = jobResultListener_.isListening();
   if (listening) jobResultListener_.complete(event);
-  const int id = intOf(event, "id").value_or(-1);
+  const int id = jobEventInt(event, "id").value_or(-1);
   const int row = getJob(id);
   if (row < 0) {
     unregisterTransferConflictJob(id);
@@ -187,10 +172,10 @@ bool JobController::jobDone(const SessionEvent& event) {
       // Absent: 0; a text that is no number leaves the number as it was.
       if (!event.contains("file_num")) {
         job.fileNum = 0;
-      } else if (auto fileNum = intOf(event, "file_num")) {
+      } else if (auto fileNum = jobEventInt(event, "file_num")) {
         job.fileNum = *fileNum;
       }
-      job.speed = realOf(event, "speed").value_or(0.0);
+      job.speed = jobEventReal(event, "speed").value_or(0.0);
       job.state = JobState::done;
       break;
   }
@@ -208,7 +193,7 @@ bool JobController::jobDone(const SessionEvent& event) {
 
 void JobController::jobError(const SessionEvent& event) {
   const QString err = eventTextOr(event, "err");
-  const auto id = intOf(event, "id");
+  const auto id = jobEventInt(event, "id");
   if (!id) {
     logger()->warn("Ignore job error with invalid id: {}", dump(event));
     return;
@@ -224,14 +209,14 @@ void JobController::jobError(const SessionEvent& event) {
     job.reported = true;
     switch (job.type) {
       case JobType::transfer:
-        if (auto fileNum = intOf(event, "file_num")) job.fileNum = *fileNum;
+        if (auto fileNum = jobEventInt(event, "file_num")) job.fileNum = *fileNum;
         if (err == QLatin1String("skipped")) {
           job.state = JobState::done;
           job.finishedSize = job.totalSize;
         }
         break;
       case JobType::deleteDir:
-        if (auto fileNum = intOf(event, "file_num")) job.fileNum = *fileNum;
+        if (auto fileNum = jobEventInt(event, "file_num")) job.fileNum = *fileNum;
         // May resume the removal flow at once, which may add rows: `job` is not used after.
         jobResultListener_.complete(event);
         break;
@@ -259,42 +244,37 @@ void JobController::jobError(const SessionEvent& event) {
 }
 
 void JobController::updateFolderFiles(const SessionEvent& event) {
-  const auto info = eventText(event, "info");
-  nlohmann::json json = nlohmann::json::parse(info.value_or(QString()).toStdString(), nullptr, false);
-  auto id = json.is_object() ? json.find("id") : json.end();
-  auto entries = json.is_object() ? json.find("num_entries") : json.end();
-  auto total = json.is_object() ? json.find("total_size") : json.end();
-  if (id == json.end() || !id->is_number_integer() || entries == json.end() || !entries->is_number_integer() ||
-      total == json.end() || !total->is_number_float()) {
+  const std::optional<FolderFiles> folder = FolderFiles::fromEvent(event);
+  if (!folder) {
     logger()->error("Failed to updateFolderFiles, evt: {}", dump(event));
     return;
   }
-  const int row = getJob(id->get<int>());
+  const int row = getJob(folder->id);
   if (row >= 0) {
     JobProgress& job = jobTable_[std::size_t(row)];
-    job.fileCount = entries->get<int>();
-    job.totalSize = static_cast<std::int64_t>(total->get<double>());
+    job.fileCount = folder->fileCount;
+    job.totalSize = folder->totalSize;
     changed(row);
   }
-  logger()->info("update folder files: {}", json.dump());
+  logger()->info("update folder files: {}", eventTextOr(event, "info").toStdString());
 }
 
 QCoro::Task<void> JobController::loadLastJob(SessionEvent event) {
   logger()->info("load last job: {}", dump(event));
-  nlohmann::json value = nlohmann::json::parse(eventTextOr(event, "value").toStdString(), nullptr, false);
-  if (!value.is_object()) {
+  const std::optional<LastJob> last = LastJob::fromEvent(event);
+  if (!last) {
     logger()->error("Failed to load last job, evt: {}", dump(event));
     co_return;
   }
-  const QString remote = QString::fromStdString(value.value("remote", std::string()));
-  const QString to = QString::fromStdString(value.value("to", std::string()));
-  const bool showHidden = value.value("show_hidden", false);
-  const int fileNum = value.value("file_num", 0);
-  const bool isRemote = value.value("is_remote", false);
-  bool autoStart = value.value("auto_start", false);
+  const QString& remote = last->remote;
+  const QString& to = last->to;
+  const bool showHidden = last->showHidden;
+  const int fileNum = last->fileNum;
+  const bool isRemote = last->isRemote;
+  bool autoStart = last->autoStart;
   int id = 0;
-  if (autoStart && value.contains("id") && value["id"].is_number_integer()) {
-    id = value["id"].get<int>();
+  if (autoStart && last->id) {
+    id = *last->id;
   } else {
     id = nextJobId();
     autoStart = false;

@@ -193,7 +193,9 @@ bool InputModel::handleKeyEvent(const QKeyEvent& event) { return handleKeyEvent(
 bool InputModel::handleKeyEvent(const KeyEvent& event) {
   auto owner = ffi();
   if (!owner) return true;
-  KeyboardWindowState::of(owner->context().registry()).held.track(event);
+  KeyboardWindowState& window = KeyboardWindowState::of(owner->context().registry());
+  window.held.track(event);
+  window.noteKey(event.logical);
   if (localShortcuts().tryDispatch(event)) return true;
   if (owner->ffiModel().viewOnly()) {
     tryDispatchLocalShortcut(event);
@@ -217,6 +219,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
   if (!owner) return true;
   KeyboardWindowState& window = KeyboardWindowState::of(owner->context().registry());
   window.held.trackRaw(event);
+  window.noteKey(event.logical);
   if (localShortcuts().tryDispatchRaw(event)) return true;
   if (owner->ffiModel().viewOnly()) {
     tryDispatchRawLocalShortcut(event, false);

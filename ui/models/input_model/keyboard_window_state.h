@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMetaObject>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "models/input_model/key_event.h"
 
@@ -17,12 +19,35 @@ class LockModeProvider {
  public:
   virtual ~LockModeProvider() = default;
   virtual int lockModes() const = 0;
+  // A lock key's own event: the next read asks the system, which has applied the key already.
+  virtual void forget() {}
 };
 inline constexpr int kCapsLockBit = 2;
 inline constexpr int kNumLockBit = 4;
 inline constexpr int kScrollLockBit = 8;
 
-// The X server's keyboard indicators; no bits without an X display.
+// The lock modes as `read` gives them, read when first asked and again only once they may have
+// changed: after forget(), which the X server's reports of a change of its keyboard indicators
+// (the XKB events, from `xkbEventBase`, that come through the application's native event
+// filters) and the lock keys' own events call. A key then asks the server nothing.
+class XkbLockModes final : public LockModeProvider, public QAbstractNativeEventFilter {
+ public:
+  XkbLockModes(int xkbEventBase, std::function<int()> read);
+  ~XkbLockModes() override;
+  XkbLockModes(const XkbLockModes&) = delete;
+  XkbLockModes& operator=(const XkbLockModes&) = delete;
+
+  int lockModes() const override;
+  void forget() override { known_.reset(); }
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  int xkbEventBase_;
+  std::function<int()> read_;
+  mutable std::optional<int> known_;
+};
+
+// The X server's keyboard indicators, followed as above; no bits without an X display.
 std::unique_ptr<LockModeProvider> makeXkbLockModeProvider();
 
 // The keys held in one window, in both key forms, fed by every key event of its sessions and
@@ -52,6 +77,10 @@ class HeldKeys {
 struct KeyboardWindowState {
   HeldKeys held;
   std::unique_ptr<LockModeProvider> locks = makeXkbLockModeProvider();
+
+  // Every key event of the window's sessions, before its lock modes are read: a lock key has
+  // changed them.
+  void noteKey(const LogicalKey& key);
 
   // The window's state, made on first use.
   static KeyboardWindowState& of(WindowRegistry& registry);

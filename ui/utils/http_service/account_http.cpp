@@ -14,8 +14,4 @@ HttpHeaders getHttpHeaders(bridge::MarovaneImpl& bridge) {
        QStringLiteral("Bearer ") + valueOrLog(bridge.mainGetLocalOption(optionKey(keys::kAccessToken)), QString())}};
 }
 
-// Qt's UTF-8 decoding replaces malformed sequences and never fails, so there is no second way
-// to fall back to.
-QString decode_http_response(const HttpResponse& response) { return response.bodyText(); }
-
 }  // namespace marovane::ui

@@ -18,4 +18,8 @@ QString methodName(HttpMethod method) {
 
 QString HttpResponse::bodyText() const { return QString::fromUtf8(body); }
 
+// Qt's UTF-8 decoding replaces malformed sequences and never fails, so there is no second way
+// to fall back to.
+QString decode_http_response(const HttpResponse& response) { return response.bodyText(); }
+
 }  // namespace marovane::ui

@@ -26,6 +26,10 @@ struct HttpResponse {
   QString bodyText() const;
 };
 
+// The body of an account-server response as text: UTF-8 with malformed sequences replaced, so
+// a bad byte never loses the rest of the answer.
+QString decode_http_response(const HttpResponse& response);
+
 // A request that failed: no reply from the core, a reply that is not the expected JSON, a
 // connection or protocol error, or the time-out.
 class HttpServiceError : public std::runtime_error {

@@ -15,6 +15,7 @@
 
 #include "common/window_context/window_context.h"
 #include "libmarovane_behaviour_controls.h"
+#include "libmarovane_entry.h"
 #include "loopback_http_server.h"
 #include "models/platform_model/platform_ffi.h"
 #include "shell_test_support.h"
@@ -99,10 +100,11 @@ class InstallerTest : public StandinTest {
   }
   std::string release(const char* name) const { return server.url("/releases/").toString().toStdString() + name; }
   fs::path installFolder() const { return root / "Applications" / "Marovane.app"; }
+  fs::path updatesFolder() const { return root / "tmp" / ("Marovane-" + std::to_string(::geteuid()) + "-updates"); }
   // What the user's private update folder still holds.
   std::vector<std::string> leftInUpdates() const {
     std::vector<std::string> left;
-    const fs::path folder = root / "tmp" / ("Marovane-" + std::to_string(::geteuid()) + "-updates");
+    const fs::path folder = updatesFolder();
     if (!fs::exists(folder)) return left;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) left.push_back(entry.path().string());
     return left;
@@ -234,6 +236,32 @@ TEST_F(InstallerTest, ACancelledOrFailedDownloadLeavesNoFileAndCannotBeInstalled
     EXPECT_TRUE(nextEvent().contains("error")) << name;
   }
   EXPECT_FALSE(fs::exists(installFolder()));
+}
+
+TEST_F(InstallerTest, WhatAnEarlierRunLeftGoesWhenTheCoreStartsWhileARunningDownloadStays) {
+  LoopbackHttpServer::Reply held;
+  held.silent = true;
+  server.setReplyFor("/releases/held.dmg", held);
+  setCommon("download-new-version", release("held.dmg"));
+  const std::string running = nextEvent()["id"];
+  // An earlier run that ended before it could clean up: its part file, a complete download that
+  // was never installed, and a stray file.
+  const fs::path updates = updatesFolder();
+  fs::create_directories(updates / "0123456789abcdef");
+  std::ofstream(updates / "0123456789abcdef" / ".Marovane-2.0.dmg.part") << "partial";
+  fs::create_directories(updates / "fedcba9876543210");
+  std::ofstream(updates / "fedcba9876543210" / "Marovane-1.9.dmg") << "complete";
+  std::ofstream(updates / "stray") << "stray";
+
+  marovane_core_main();
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(updates)) kept.push_back(entry.path().filename().string());
+  EXPECT_EQ(kept, std::vector<std::string>{running});
+  EXPECT_EQ(common("download-data-" + running), R"({"total_size":null,"downloaded_size":0,"finished":false,"error":null})");
+
+  setCommon("cancel-downloader", running);
+  ASSERT_TRUE(pumpUntil([&] { return common("download-data-" + running) == "error:Downloader not found"; }));
+  EXPECT_EQ(leftInUpdates(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // 256 MiB echoed through a tunnel of the stand-in against the same echo straight to the server,
-// three runs of each interleaved at random; the tunnel's median rate should be at least half the
-// direct one (the ratio is printed at the end).
+// three runs of each interleaved at random; the tunnel's median rate should be at least 0.9 times
+// the direct one (the ratio is printed at the end).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   if (direct == nullptr || tunnel == nullptr) return 0;
   // One iteration moves the same bytes either way, so the rates stand as the times' inverse.
   const double mib = double(kTotal >> 20);
-  std::printf("\nMedians of %d runs: tunnel %.0f MiB/s, direct %.0f MiB/s: ratio %.2f (goal >= 0.5)\n", kRepetitions,
+  std::printf("\nMedians of %d runs: tunnel %.0f MiB/s, direct %.0f MiB/s: ratio %.2f (goal >= 0.9)\n", kRepetitions,
               mib / (tunnel->real_ns / 1e9), mib / (direct->real_ns / 1e9), direct->real_ns / tunnel->real_ns);
   return 0;
 }

@@ -198,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RelayLegTest,
                          ::testing::Values(LegKind{"Copy", &makeCopyLeg}, LegKind{"Fastest", &makeRelayLeg}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PortForwardsTest, RelaysBothWaysAtOnceUntilEachEndHasEnded) {
+  EchoServer echo;
+  auto& forwards = PortForwards::instance();
+  const std::uint16_t port = forwards.open("relay-both-ways", 0, "127.0.0.1", echo.port());
+  Client client(port);
+  ASSERT_TRUE(client.connected());
+  // More than the pipes and the sockets' buffers hold: the echo comes back while the rest is
+  // still going out, so both legs move bytes at once and wait on each other.
+  const std::string sent = randomBytes(24 << 20, 11);
+  auto sending = std::async(std::launch::async, [&] {
+    const bool all = client.send(sent);
+    client.endSending();
+    return all;
+  });
+  const std::string received = client.read(sent.size());
+  EXPECT_TRUE(sending.get());
+  EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
+  // The client's end reached the server, whose own end came back.
+  EXPECT_TRUE(client.ended());
+  forwards.closeSession("relay-both-ways");
+}
+
 TEST(PortForwardsTest, RemovingATunnelOrClosingItsSessionEndsTheConnectionsItRelays) {
   EchoServer echo;
   auto& forwards = PortForwards::instance();

@@ -1,6 +1,9 @@
 // The synthetic peer behind each session stream: the opening events, the cursor and the frames
 // of the default flow, and the configured flow and events on a clock the test drives.
 
+#include <chrono>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "generated_bridge/marovane_exports.h"
@@ -151,6 +154,39 @@ TEST_F(SyntheticPeerTest, FramesFollowTheShownDisplaysAndTheirSizes) {
   EXPECT_EQ(mvtest_step_peer(a.text.c_str()), 2);
   EXPECT_EQ(itemNames(port), (std::vector<std::string>{"rgba 0", "rgba 1"}));
   EXPECT_EQ(rgbaSize(a, 0), 1280u * 720 * 4);
+}
+
+// A stamped frame carries the moment it was handed over in its first 8 bytes and the picture
+// after them; an unstamped one is the picture there too (the corner of the black square).
+TEST_F(SyntheticPeerTest, AStampedFrameCarriesTheMomentThePeerHandedItOver) {
+  auto nowNs = [] {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count());
+  };
+  std::map<bool, std::vector<std::uint8_t>> corners;  // the first 16 bytes, by stamp
+  for (const bool stamp : {true, false}) {
+    SCOPED_TRACE(stamp ? "stamped" : "not stamped");
+    configure(stamp ? R"({"peer": {"fps": 0, "stamp": true}})" : R"({"peer": {"fps": 0}})");
+    const std::int64_t port = start(a, "111");
+    takeItems(port);
+    const std::uint64_t before = nowNs();
+    ASSERT_EQ(mvtest_step_peer(a.text.c_str()), 1);
+    const std::uint64_t after = nowNs();
+    ASSERT_EQ(itemNames(port), std::vector<std::string>{"rgba 0"});
+    const std::uint8_t* bytes = session_get_rgba(a.text.c_str(), 0);
+    corners[stamp].assign(bytes, bytes + 16);
+    std::uint64_t stamped = 0;
+    for (int i = 7; i >= 0; --i) stamped = stamped << 8 | bytes[i];
+    if (stamp) {
+      EXPECT_GE(stamped, before);
+      EXPECT_LE(stamped, after);
+    }
+  }
+  EXPECT_EQ(std::vector<std::uint8_t>(corners[false].begin(), corners[false].begin() + 8),
+            (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 0, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(corners[true].begin() + 8, corners[true].end()),
+            std::vector<std::uint8_t>(corners[false].begin() + 8, corners[false].end()));
 }
 
 TEST_F(SyntheticPeerTest, ACameraSessionMeetsTheCamerasWithBarsAndNoCursorWhileAScreenSessionKeepsTheQuadrants) {

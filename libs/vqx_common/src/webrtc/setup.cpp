@@ -21,18 +21,24 @@ using SetupResult = Result<WebRtcHandoff, IoError>;
 
 constexpr std::size_t kEndpointBudget = 1024;
 // Binding requests per candidate pair before it counts as failed, for a set-up given an
-// endpoint text (an offer to answer, or "webrtc://" alone).
-constexpr std::uint32_t kMaxBindingRequests = 74;
+// endpoint text (an offer to answer, or "webrtc://" alone): one more than the stack's own, for a
+// peer whose candidates come late. libnice doubles the wait after each request, from 500 ms, and
+// the same count bounds each STUN request of the gathering: a pair that is never answered is
+// given up after about 5 s, the connection fails 5 s later, and gathering against a STUN
+// server that never answers ends after about 5 s.
+constexpr std::uint32_t kMaxBindingRequests = 5;
 
 IoError other(std::string message) { return {IoErrorKind::Other, std::move(message)}; }
 
-struct GatheringAddress {
+// What tests and the test tools change in the settings of every new peer connection.
+struct TestHooks {
   std::mutex mutex;
-  std::optional<std::string> address;
+  std::optional<std::string> gathering_address;
+  std::optional<PeerTiming> timing;
 };
-GatheringAddress& gathering_address() {
-  static GatheringAddress hook;
-  return hook;
+TestHooks& test_hooks() {
+  static TestHooks hooks;
+  return hooks;
 }
 
 // The fingerprint of an offer's SDP text.
@@ -51,8 +57,9 @@ PeerSettings peer_settings(const std::string& endpoint, bool relay_only) {
   if (!endpoint.empty()) settings.max_binding_requests = kMaxBindingRequests;
   settings.sctp_congestion_control =
       config::Config::get_option(config::option_keys::kAllowWebrtcCongestionControl) == "Y";
-  std::lock_guard lock(gathering_address().mutex);
-  settings.gathering_address = gathering_address().address;
+  std::lock_guard lock(test_hooks().mutex);
+  settings.gathering_address = test_hooks().gathering_address;
+  if (test_hooks().timing) settings.timing = *test_hooks().timing;
   return settings;
 }
 
@@ -78,8 +85,13 @@ WebRtcHandoff hand_out(const WebRtcStream& stream) {
 }  // namespace
 
 void set_ice_gathering_address_for_testing(std::optional<std::string> address) {
-  std::lock_guard lock(gathering_address().mutex);
-  gathering_address().address = std::move(address);
+  std::lock_guard lock(test_hooks().mutex);
+  test_hooks().gathering_address = std::move(address);
+}
+
+void set_peer_timing_for_testing(std::optional<PeerTiming> timing) {
+  std::lock_guard lock(test_hooks().mutex);
+  test_hooks().timing = timing;
 }
 
 asio::awaitable<SetupResult> start_webrtc_stream(std::shared_ptr<const WebRtcServices> services, std::string endpoint,

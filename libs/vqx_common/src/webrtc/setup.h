@@ -10,6 +10,7 @@
 #include "stream/io_error.h"
 #include "webrtc/handoff.h"
 #include "webrtc/services.h"
+#include "webrtc/stack.h"
 
 namespace vqx::webrtc {
 
@@ -26,5 +27,9 @@ asio::awaitable<Result<WebRtcHandoff, stream::IoError>> start_webrtc_stream(std:
 // A test hook: gather local candidates on this one address only (none: on every usable
 // interface). Tests and the test tools keep every WebRTC peer on 127.0.0.1 with it.
 void set_ice_gathering_address_for_testing(std::optional<std::string> address);
+
+// A test hook: the waits of every new peer connection for a peer that does not answer, so that
+// tests see failures in a second or two (none: the product's, PeerTiming's defaults).
+void set_peer_timing_for_testing(std::optional<PeerTiming> timing);
 
 }  // namespace vqx::webrtc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,8 @@ class RawChannel {
 
   // Copies the next message into `into` and gives its size; 0 once the channel has closed.
   // None when `cancel` fired first; no message is consumed then. A message larger than `into`
-  // is an error.
+  // is an error, and so is every read once the peer connection has failed or the peer has sent
+  // more than the stack holds unread.
   virtual asio::awaitable<std::optional<StackResult<std::size_t>>> read(std::span<std::uint8_t> into,
                                                                         std::shared_ptr<CancelSignal> cancel) = 0;
 
@@ -82,6 +84,18 @@ struct RemoteCandidate {
   std::uint32_t media_line_index = 0;
 };
 
+// How long a peer connection waits for a peer that does not answer.
+struct PeerTiming {
+  // Once connected: a peer silent for probe_after is asked for a sign of life, and one silent
+  // for lost_after counts as gone, which fails the connection.
+  std::chrono::milliseconds probe_after{5'000};
+  std::chrono::milliseconds lost_after{30'000};
+  // While connecting: the first wait of a STUN request, and the wait, once no check of a
+  // candidate pair is left, before the connection fails. None: the stack's own (500 ms, 5 s).
+  std::optional<std::chrono::milliseconds> stun_first_wait;
+  std::optional<std::chrono::milliseconds> idle_wait;
+};
+
 // What the transport asks of a new peer connection.
 struct PeerSettings {
   std::vector<IceServer> ice_servers;
@@ -92,6 +106,7 @@ struct PeerSettings {
   bool sctp_congestion_control = false;
   // Gather candidates on this address only (a test hook); none: on every usable interface.
   std::optional<std::string> gathering_address;
+  PeerTiming timing;
 };
 
 class PeerConnection {
@@ -116,7 +131,8 @@ class PeerConnection {
   virtual asio::awaitable<StackStatus> set_local_description(SessionDescription description) = 0;
   virtual asio::awaitable<StackStatus> set_remote_description(SessionDescription description) = 0;
   virtual StackStatus add_remote_candidate(const RemoteCandidate& candidate) = 0;
-  // Closes the connection and its channels; the state handler then sees Closed.
+  // Closes the connection and its channels, once the peer has learnt of each open channel's
+  // close (or a short wait has passed); the state handler then sees Closed.
   virtual StackStatus close() = 0;
 };
 

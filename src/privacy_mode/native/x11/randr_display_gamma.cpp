@@ -2,14 +2,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "x11/x_connection.h"
+#include "x11/x_event_watcher.h"
 
 namespace marovane::privacy_mode::native::x11 {
 namespace {
@@ -76,14 +74,8 @@ std::uint32_t change_flags(RRMode before, const XRRCrtcChangeNotifyEvent& change
 
 RandrDisplayGamma::RandrDisplayGamma() = default;
 
-RandrDisplayGamma::~RandrDisplayGamma() {
-  if (watcher_.joinable()) {
-    const std::uint64_t one = 1;
-    (void)::write(wake_fd_, &one, sizeof one);
-    watcher_.join();
-  }
-  if (wake_fd_ >= 0) ::close(wake_fd_);
-}
+// The watcher goes first (it is the last member): no change is reported once it is gone.
+RandrDisplayGamma::~RandrDisplayGamma() = default;
 
 bool RandrDisplayGamma::connected() {
   if (connection_) return true;
@@ -116,6 +108,10 @@ std::vector<DisplayId> RandrDisplayGamma::online_displays() {
 std::string RandrDisplayGamma::uuid_text(DisplayId id) {
   std::lock_guard lock(mutex_);
   if (!connected()) return {};
+  return output_name(id);
+}
+
+std::string RandrDisplayGamma::output_name(DisplayId id) {
   Display* display = connection_->display();
   const ScreenResources screen(display);
   const CrtcInfo crtc(display, screen, id);
@@ -166,6 +162,7 @@ int RandrDisplayGamma::set_transfer_table(DisplayId id, std::uint32_t samples, c
   if (!ScreenResources(display).has_crtc(id)) return kIllegalArgument;
   const int size = XRRGetCrtcGammaSize(display, id);
   if (size <= 0 || samples == 0) return kIllegalArgument;
+  if (const std::string output = output_name(id); !output.empty()) keep_ramp(id, output);
   XRRCrtcGamma* gamma = XRRAllocGamma(size);
   if (gamma == nullptr) return kFailure;
   fill_ramp(gamma->red, size, red, samples);
@@ -176,23 +173,85 @@ int RandrDisplayGamma::set_transfer_table(DisplayId id, std::uint32_t samples, c
   return error == 0 ? 0 : kFailure;
 }
 
+void RandrDisplayGamma::keep_ramp(DisplayId id, const std::string& output) {
+  if (kept_ramps_.contains(output)) return;
+  XRRCrtcGamma* gamma = XRRGetCrtcGamma(connection_->display(), id);
+  if (gamma == nullptr) return;
+  const auto size = static_cast<std::size_t>(std::max(0, gamma->size));
+  Ramp& kept = kept_ramps_[output];
+  kept.red.assign(gamma->red, gamma->red + size);
+  kept.green.assign(gamma->green, gamma->green + size);
+  kept.blue.assign(gamma->blue, gamma->blue + size);
+  XRRFreeGamma(gamma);
+}
+
 void RandrDisplayGamma::restore_color_sync_settings() {
-  for (const DisplayId id : online_displays()) {
-    const std::uint32_t size = gamma_table_capacity(id);
-    if (size == 0) continue;
-    std::vector<float> identity(size);
-    for (std::uint32_t i = 0; i < size; ++i) identity[i] = size == 1 ? 1.0F : static_cast<float>(i) / (size - 1);
-    set_transfer_table(id, size, identity.data(), identity.data(), identity.data());
+  std::lock_guard lock(mutex_);
+  if (!connected()) return;
+  Display* display = connection_->display();
+  const ScreenResources screen(display);
+  for (int i = 0; screen.resources != nullptr && i < screen.resources->ncrtc; ++i) {
+    const RRCrtc crtc = screen.resources->crtcs[i];
+    if (!CrtcInfo(display, screen, crtc).shows_output()) continue;
+    const auto kept = kept_ramps_.find(output_name(static_cast<DisplayId>(crtc)));
+    const int size = XRRGetCrtcGammaSize(display, crtc);
+    if (kept == kept_ramps_.end() || kept->second.red.empty() || size <= 0) continue;
+    XRRCrtcGamma* gamma = XRRAllocGamma(size);
+    if (gamma == nullptr) continue;
+    // The output may have moved to a CRTC whose ramps have another size.
+    const auto fill = [size](unsigned short* ramp, const std::vector<unsigned short>& from) {
+      std::vector<float> samples(from.size());
+      for (std::size_t k = 0; k < from.size(); ++k) samples[k] = from[k] / 65535.0F;
+      fill_ramp(ramp, size, samples.data(), static_cast<std::uint32_t>(samples.size()));
+    };
+    fill(gamma->red, kept->second.red);
+    fill(gamma->green, kept->second.green);
+    fill(gamma->blue, kept->second.blue);
+    connection_->checked([&] { XRRSetCrtcGamma(display, crtc, gamma); });
+    XRRFreeGamma(gamma);
   }
+  kept_ramps_.clear();
 }
 
 void RandrDisplayGamma::register_reconfiguration_callback(ReconfigurationCallback callback) {
+  {
+    // Privacy mode turns on: the ramps as they are now are the ones to give back.
+    std::lock_guard lock(mutex_);
+    kept_ramps_.clear();
+  }
   std::lock_guard lock(callback_mutex_);
   callback_ = std::move(callback);
-  if (watcher_.joinable()) return;
-  wake_fd_ = ::eventfd(0, EFD_CLOEXEC);
-  if (wake_fd_ < 0) return;
-  watcher_ = std::thread([this] { watch_changes(); });
+  if (watcher_) return;
+  // The mode each CRTC shows, to tell an added display from a changed or removed one; read
+  // before the first event, and only on the watcher's thread after that.
+  struct Watch {
+    int event_base = 0;
+    std::map<RRCrtc, RRMode> modes;
+  };
+  auto watch = std::make_shared<Watch>();
+  const auto select = [watch](Display* display) {
+    int error_base = 0;
+    if (!XRRQueryExtension(display, &watch->event_base, &error_base)) return false;
+    XRRSelectInput(display, DefaultRootWindow(display), RRCrtcChangeNotifyMask);
+    const ScreenResources screen(display);
+    for (int i = 0; screen.resources != nullptr && i < screen.resources->ncrtc; ++i) {
+      const CrtcInfo crtc(display, screen, screen.resources->crtcs[i]);
+      watch->modes[screen.resources->crtcs[i]] = crtc.info != nullptr ? crtc.info->mode : None;
+    }
+    return true;
+  };
+  const auto handle = [this, watch](Display*, XEvent& event) {
+    if (event.type != watch->event_base + RRNotify) return;
+    const auto& notify = reinterpret_cast<const XRRNotifyEvent&>(event);
+    if (notify.subtype != RRNotify_CrtcChange) return;
+    const auto& change = reinterpret_cast<const XRRCrtcChangeNotifyEvent&>(event);
+    const std::uint32_t flags = change_flags(watch->modes[change.crtc], change);
+    watch->modes[change.crtc] = change.mode;
+    report_change(static_cast<DisplayId>(change.crtc), flags);
+  };
+  watcher_ = std::make_unique<vqx::x11::EventWatcher>(select, handle);
+  // Tried again at the next registration.
+  if (!watcher_->watching()) watcher_.reset();
 }
 
 void RandrDisplayGamma::remove_reconfiguration_callback() {
@@ -200,46 +259,15 @@ void RandrDisplayGamma::remove_reconfiguration_callback() {
   callback_ = nullptr;
 }
 
-void RandrDisplayGamma::watch_changes() {
-  auto connection = vqx::x11::Connection::open();
-  if (!connection) return;
-  Display* display = connection->display();
-  int event_base = 0, error_base = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base)) return;
-  XRRSelectInput(display, DefaultRootWindow(display), RRCrtcChangeNotifyMask);
-  // The mode each CRTC shows, to tell an added display from a changed or removed one.
-  std::map<RRCrtc, RRMode> modes;
+void RandrDisplayGamma::report_change(DisplayId display, std::uint32_t flags) {
+  ReconfigurationCallback callback;
   {
-    const ScreenResources screen(display);
-    for (int i = 0; screen.resources != nullptr && i < screen.resources->ncrtc; ++i) {
-      const CrtcInfo crtc(display, screen, screen.resources->crtcs[i]);
-      modes[screen.resources->crtcs[i]] = crtc.info != nullptr ? crtc.info->mode : None;
-    }
+    std::lock_guard lock(callback_mutex_);
+    callback = callback_;
   }
-  XFlush(display);
-  pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  for (;;) {
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type != event_base + RRNotify) continue;
-      const auto& notify = reinterpret_cast<const XRRNotifyEvent&>(event);
-      if (notify.subtype != RRNotify_CrtcChange) continue;
-      const auto& change = reinterpret_cast<const XRRCrtcChangeNotifyEvent&>(event);
-      const std::uint32_t flags = change_flags(modes[change.crtc], change);
-      modes[change.crtc] = change.mode;
-      ReconfigurationCallback callback;
-      {
-        std::lock_guard lock(callback_mutex_);
-        callback = callback_;
-      }
-      if (!callback) continue;
-      callback(static_cast<DisplayId>(change.crtc), kBeginConfigurationFlag);
-      callback(static_cast<DisplayId>(change.crtc), flags);
-    }
-    if (::poll(fds, 2, -1) < 0) continue;
-    if ((fds[1].revents & POLLIN) != 0) return;
-  }
+  if (!callback) return;
+  callback(display, kBeginConfigurationFlag);
+  callback(display, flags);
 }
 
 }  // namespace marovane::privacy_mode::native::x11

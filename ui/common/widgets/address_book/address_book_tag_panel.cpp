@@ -117,6 +117,11 @@ AddressBookTagPanel::AddressBookTagPanel(Setup setup, QWidget* parent) : QFrame(
   permissionRow->setSpacing(4);
   column_->addWidget(permissions_);
 
+  // The selector is made once and follows the books itself: it is never rebuilt here, since a
+  // choice in it changes the current book, which rebuilds this panel while the choice still runs.
+  if (setup_.bookSelector) {
+    if (QWidget* selector = setup_.bookSelector(this)) column_->insertWidget(0, selector);
+  }
   rebuild();
 }
 
@@ -131,12 +136,6 @@ void AddressBookTagPanel::rebuild() {
   // Nothing is built in a window that goes down.
   if (windowIsGoing(this)) return;
   const bool legacy = setup_.ab.legacyMode.value();
-  delete selector_;
-  selector_ = nullptr;
-  if (!legacy && setup_.bookSelector) {
-    selector_ = setup_.bookSelector(this);
-    if (selector_ != nullptr) column_->insertWidget(0, selector_);
-  }
   headerRow_->setContentsMargins(0, legacy ? kLegacyHeaderTop : 0, legacy ? kLegacyHeaderRight : 0, 0);
   rebuildChips();
   rebuildPermissions();

@@ -38,15 +38,16 @@ struct PermissionItem {
 std::vector<PermissionItem> permissionItems(const AbModel& ab, const TranslateText& translate);
 
 // The 200 px column at the left of the address-book tab: the book selector, the tag header with
-// its menu button, the tag chips filling the height and the permission row. Rebuilt from the
-// address-book model on every change of the current book.
+// its menu button, the tag chips filling the height and the permission row. The chips and the
+// permission row are rebuilt from the address-book model on every change of the current book.
 class AddressBookTagPanel : public QFrame {
   Q_OBJECT
  public:
   struct Setup {
     AbModel& ab;
     TranslateText translate;
-    // The book selector at the top; none leaves the place empty.
+    // The book selector at the top, made once with the panel; it shows and hides itself as the
+    // books change (a legacy server has none to choose). None leaves the place empty.
     std::function<QWidget*(QWidget* parent)> bookSelector;
     // The header's menu button was let go after a press at this point of the screen.
     std::function<void(QPoint anchor)> openTagMenu;
@@ -76,7 +77,6 @@ class AddressBookTagPanel : public QFrame {
 
   Setup setup_;
   QVBoxLayout* column_ = nullptr;
-  QWidget* selector_ = nullptr;
   QWidget* header_ = nullptr;
   QHBoxLayout* headerRow_ = nullptr;
   MoreButton* menuButton_ = nullptr;

@@ -66,12 +66,17 @@ class WrappingRow : public QLayout {
 };
 
 QString chipStyle(bool passes) {
+  const RuleChipColours colours = ruleChipColours(passes);
   return QStringLiteral("QLabel{padding:2px 8px;border-radius:8px;color:%1;background:%2;}")
-      .arg(passes ? QStringLiteral("#0A9471") : QStringLiteral("#C6569D"),
-           passes ? QStringLiteral("#D0F7ED") : QStringLiteral("#F7CDE8"));
+      .arg(colours.text.name(), colours.fill.name());
 }
 
 }  // namespace
+
+RuleChipColours ruleChipColours(bool passes) {
+  if (passes) return {QColor(0x0A, 0x94, 0x71), QColor(0xD0, 0xF7, 0xED)};
+  return {QColor(0xA8, 0x38, 0x7F), QColor(0xF7, 0xCD, 0xE8)};
+}
 
 RuleChips::RuleChips(ValidationRules rules, const TranslateText& translate, QWidget* parent)
     : QWidget(parent), rules_(std::move(rules)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -8,6 +9,14 @@
 #include "common/widgets/custom_password/validation_rules.h"
 
 namespace marovane::ui {
+
+// A rule chip's text and fill: green on pale green while the rule holds, dark pink on pale pink
+// while it fails (the pink of the words darkened until they read at better than 3:1 on theirs).
+struct RuleChipColours {
+  QColor text;
+  QColor fill;
+};
+RuleChipColours ruleChipColours(bool passes);
 
 // One chip per rule, in rule order, in a row that wraps: green while the rule holds for the
 // current text, pink while it fails. Labelled with the rules' translated names.

@@ -53,10 +53,11 @@ void paintCheck(QPainter* painter, const QRect& area, bool on) {
   painter->restore();
 }
 
+// The theme's colours, as the dialog's fields have them.
 const QString kTableStyle = QStringLiteral(
-    "QTableView{background:#FFFFFF;color:#20463B;border:1px solid #E3E7E6;border-radius:6px;}"
-    "QHeaderView::section{background:#F3F5F4;color:#20463B;border:none;border-bottom:1px solid #E3E7E6;"
-    "padding:6px 4px;font-weight:600;}");
+    "QTableView{background:palette(base);color:palette(text);border:1px solid palette(mid);border-radius:6px;}"
+    "QHeaderView::section{background:palette(window);color:palette(text);border:none;"
+    "border-bottom:1px solid palette(mid);padding:6px 4px;font-weight:600;}");
 
 // A circular arrow: the renew button's picture.
 void paintRefresh(QPainter* painter, const QRect& area, const QColor& colour) {

@@ -84,10 +84,11 @@ QCoro::Task<void> showWhitelistDialog(WhitelistDialogKind which, OverlayDialogMa
     field->setAccessibleName(translate(which.title));
     field->setPlainText(whitelistEditedForm(stored, defaultValue));
     field->setMinimumHeight(120);
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit{padding:4px 6px;border:1px solid #C9D3D0;border-radius:6px;"
-                                        "background:#FFFFFF;color:#20463B;}"
-                                        "QPlainTextEdit:focus{border:1px solid #007459;}"
-                                        "QPlainTextEdit:disabled{background:#F3F5F4;color:#7A8A85;}"));
+    // The theme's field colours, as the dialog's other fields have them.
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit{padding:4px 6px;border:1px solid palette(mid);border-radius:6px;"
+                                        "background:palette(base);color:palette(text);}"
+                                        "QPlainTextEdit:focus{border:1px solid palette(highlight);}"
+                                        "QPlainTextEdit:disabled{background:palette(window);}"));
     field->setEnabled(!fixed);
     column->addWidget(field);
     QLabel* error = dialog_parts::errorLine(QStringLiteral("whitelistError"));

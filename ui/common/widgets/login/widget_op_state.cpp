@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "common/widgets/login/oidc_auth_state.h"
 #include "log/log.h"
 
 namespace marovane::ui {
@@ -15,11 +16,6 @@ const QString kWaiting = QStringLiteral("Waiting account auth");
 const QString kRequesting = QStringLiteral("Requesting account auth");
 
 auto logger() { return vqx::log::get("App::login"); }
-
-QString textOf(const AccountJson& object, const char* key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 }  // namespace
 
@@ -118,22 +114,20 @@ QCoro::Task<void> WidgetOpState::updateState(std::uint64_t attempt) {
     co_await handleAuthFailure(attempt, *failure, QStringLiteral("query account authentication"));
     co_return;
   }
-  if (!isCurrent(attempt) || answer.isEmpty()) co_return;
-  const AccountJson state = AccountJson::parse(answer.toStdString(), nullptr, false);
-  if (!state.is_object()) co_return;
-  QString stateMessage = textOf(state, "state_msg");
-  const QString failedMessage = textOf(state, "failed_msg");
-  const QString url = textOf(state, "url");
-  const auto launched = state.find("url_launched");
-  const bool urlLaunched = launched != state.end() && launched->is_boolean() && launched->get<bool>();
+  if (!isCurrent(attempt)) co_return;
+  const std::optional<OidcAuthState> state = OidcAuthState::fromText(answer);
+  if (!state) co_return;
+  QString stateMessage = state->stateMessage;
+  const QString& failedMessage = state->failedMessage;
+  const QString& url = state->url;
+  const bool urlLaunched = state->urlLaunched;
   if (stateMessage == kRequesting && url.isEmpty()) stateMessage = kWaiting;
 
-  const auto body = state.find("auth_body");
-  if (body != state.end() && !body->is_null()) {
+  if (state->authBody) {
     pollTimer_.cancel();
     invalidate();
     currentOperation_.set(QString());
-    if (onSignedIn_) onSignedIn_(*body);
+    if (onSignedIn_) onSignedIn_(*state->authBody);
     co_return;
   }
   const bool newUrl = authUrl_.isEmpty() && !url.isEmpty();

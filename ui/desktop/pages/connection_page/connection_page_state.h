@@ -5,11 +5,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/observable_values.h"
 #include "common/formatter/text_editing_controller.h"
 #include "common/widgets/autocomplete/all_peers_loader.h"
 #include "models/peer_model/peer.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
 
@@ -33,6 +35,8 @@ class ConnectionPageState : public QObject {
   void onFocusChanged(bool focused);
   // The window events: "minimize", "maximize", "restore" (any other name does nothing).
   void onWindowEvent(const QString& name);
+  // One event of the main window, as its listener hears it: handed to the callbacks above.
+  void onWindowEvent(WindowEvent event);
   void onWindowEnterFullScreen();
   void onWindowLeaveFullScreen();
   void onWindowClose();
@@ -47,6 +51,7 @@ class ConnectionPageState : public QObject {
 
  private:
   QCoro::Task<void> showLastRemoteId();
+  void listenToWindow();
 
   WindowContext& context_;
   std::function<void()> rebuild_;
@@ -55,6 +60,7 @@ class ConnectionPageState : public QObject {
   std::unique_ptr<TextEditingController> autocompleteFieldController_ = std::make_unique<TextEditingController>();
   std::unique_ptr<AllPeersLoader> peersLoader_;
   std::unique_ptr<ObservableFlag> connectMenuOpen_ = std::make_unique<ObservableFlag>(false);
+  std::optional<int> windowListener_;
   bool started_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

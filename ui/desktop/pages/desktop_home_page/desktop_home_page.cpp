@@ -199,7 +199,10 @@ QWidget* DesktopHomePage::buildLeftPane() {
   const TranslateText text = [translate](const QString& key) { return translate(key); };
   if (!outgoingOnly_) column->addWidget(buildPresetPasswordWarning(presetPasswordQueries(core), text));
   if (valueOrLog(core.isCustomClient(), false)) column->addWidget(loadPowered(QStringLiteral("hide-powered-by-me"), text));
-  auto* logo = new Logo(false);
+  // The brightness's own logo: the light one's dark letters are lost on the dark pane.
+  MyTheme& theme = context_.theme();
+  auto* logo = new Logo(theme.current().isDark);
+  connect(&theme, &MyTheme::themeChanged, logo, [logo, &theme] { logo->setDark(theme.current().isDark); });
   logo->fitWidth(scroll->width());
   column->addWidget(logo);
   column->addWidget(buildTip());

@@ -11,6 +11,7 @@
 #include "common/view_elements/line_icons.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/custom_password/password_strength.h"
+#include "common/widgets/custom_password/rule_chips.h"
 #include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog_button.h"
@@ -34,9 +35,9 @@ QString prompt(const TranslateText& translate, const QString& what) {
 QLabel* chip(const QString& name, bool passes) {
   auto* label = new QLabel(name);
   label->setObjectName(QStringLiteral("ruleChip"));
+  const RuleChipColours colours = ruleChipColours(passes);
   label->setStyleSheet(QStringLiteral("padding:2px 6px;border-radius:8px;color:%1;background:%2;")
-                           .arg(passes ? QStringLiteral("#0A9471") : QStringLiteral("#C6569D"),
-                                passes ? QStringLiteral("#D0F7ED") : QStringLiteral("#F7CDE8")));
+                           .arg(colours.text.name(), colours.fill.name()));
   return label;
 }
 

@@ -12,6 +12,8 @@
 #include "desktop/pages/desktop_setting_page/about_facts.h"
 #include "desktop/pages/desktop_setting_page/setting_blocks.h"
 #include "generated_bridge/marovane_impl.h"
+#include "orlena_theme/my_theme.h"
+#include "common/window_context/window_context.h"
 
 namespace marovane::ui {
 
@@ -42,7 +44,9 @@ QWidget* factLine(const QString& label, const QString& value) {
   shown->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   shown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   shown->setAccessibleName(label);
-  shown->setStyleSheet(QStringLiteral("QTextEdit{background:transparent;border:none;padding:0;}"));
+  // Without a style sheet of its own, so that it reads the card's palette: the value shows on the
+  // card in the theme's text colour.
+  shown->viewport()->setAutoFillBackground(false);
   shown->document()->setDocumentMargin(0);
   shown->setFixedHeight(name->sizeHint().height());
   QObject::connect(shown->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, shown,
@@ -52,9 +56,11 @@ QWidget* factLine(const QString& label, const QString& value) {
   return row;
 }
 
-QLabel* linkLine(const QString& text, const QString& url) {
-  auto* line = new QLabel(QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline;\">%2</a>")
-                              .arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
+// A link's colour is written into it: rich text gives links the application's link colour, not
+// the theme's.
+QLabel* linkLine(const QString& text, const QString& url, const QColor& colour) {
+  auto* line = new QLabel(QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline;color:%3;\">%2</a>")
+                              .arg(url.toHtmlEscaped(), text.toHtmlEscaped(), colour.name()));
   line->setObjectName(QStringLiteral("aboutLink"));
   line->setContentsMargins(0, 4, 0, 4);
   line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -106,8 +112,9 @@ QWidget* AboutSettingsTab::aboutCard(const AboutFacts& facts) {
                                                           {"Fingerprint", &facts.fingerprint},
                                                           {"ID", &facts.myId}};
   for (const auto& [label, value] : shown) lines->addWidget(factLine(env().tr(QLatin1String(label)), *value));
-  lines->addWidget(linkLine(env().tr(QStringLiteral("Privacy Statement")), QStringLiteral(MAROVANE_ABOUT_PRIVACY_URL)));
-  lines->addWidget(linkLine(env().tr(QStringLiteral("Website")), QStringLiteral(MAROVANE_ABOUT_WEBSITE_URL)));
+  const QColor link = env().context.theme().current().palette.color(QPalette::Link);
+  lines->addWidget(linkLine(env().tr(QStringLiteral("Privacy Statement")), QStringLiteral(MAROVANE_ABOUT_PRIVACY_URL), link));
+  lines->addWidget(linkLine(env().tr(QStringLiteral("Website")), QStringLiteral(MAROVANE_ABOUT_WEBSITE_URL), link));
   auto* legal = selectableText(copyrightLine() + QStringLiteral("\n") + facts.license);
   legal->setObjectName(QStringLiteral("aboutLegal"));
   lines->addWidget(legal);

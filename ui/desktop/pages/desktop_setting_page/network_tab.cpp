@@ -66,6 +66,7 @@ QPushButton* tapRow(SettingsEnv& env, const QString& title, const QIcon& icon, b
     row->setIcon(icon);
     row->setIconSize(QSize(20, 20));
   }
+  env.takeTheme(row);
   row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px 15px;font-size:15px;border:none;}"
                                     "QPushButton:hover{background:rgba(0,0,0,0.04);}"));
   row->setEnabled(enabled);

@@ -7,10 +7,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <type_traits>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "common/options/service_control.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/widgets/dialog/unlock_pin_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/set_password_dialog.h"
@@ -39,6 +42,8 @@ constexpr int kBoxInset = 8;
 
 // A box that does not change itself when clicked: the row decides what it shows, and a click
 // reaches it through `clicked`, also on a radio button that is already on.
+// The box is drawn in the theme's colours: the style's own box takes its outline from a shade of
+// the window colour, which the dark theme's card hides.
 template <typename Box>
 class QuietBox : public Box {
  public:
@@ -50,6 +55,39 @@ class QuietBox : public Box {
 
  protected:
   void nextCheckState() override {}
+
+  void paintEvent(QPaintEvent*) override {
+    constexpr bool round = std::is_same_v<Box, QRadioButton>;
+    QStyleOptionButton option;
+    option.initFrom(this);
+    const QRectF box = QRectF(this->style()->subElementRect(
+                                  round ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, this))
+                           .adjusted(1.5, 1.5, -1.5, -1.5);
+    const QPalette& colours = this->palette();
+    QColor edge = this->isChecked() ? colours.color(QPalette::Highlight) : colours.color(QPalette::PlaceholderText);
+    if (!this->isEnabled()) edge.setAlphaF(0.4f);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(edge, 1.5));
+    painter.setBrush(this->isChecked() && !round ? edge : colours.color(QPalette::Base));
+    if (round) {
+      painter.drawEllipse(box);
+      if (this->isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(edge);
+        painter.drawEllipse(box.adjusted(3.5, 3.5, -3.5, -3.5));
+      }
+      return;
+    }
+    painter.drawRoundedRect(box, 3, 3);
+    if (!this->isChecked()) return;
+    painter.setPen(QPen(colours.color(QPalette::HighlightedText), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double w = box.width();
+    const double h = box.height();
+    painter.drawPolyline(QPolygonF{QPointF(box.left() + w * 0.22, box.top() + h * 0.52),
+                                   QPointF(box.left() + w * 0.42, box.top() + h * 0.72),
+                                   QPointF(box.left() + w * 0.78, box.top() + h * 0.3)});
+  }
 };
 
 QLabel* rowLabel(const QString& text, const QColor& colour, QWidget* parent) {
@@ -147,13 +185,12 @@ QWidget* settingsCard(SettingsEnv& env, const QString& title, const std::vector<
   auto* outer = new QWidget;
   auto* place = new QHBoxLayout(outer);
   place->setContentsMargins(15, 15, 0, 0);
-  auto* card = new QFrame(outer);
+  // Painted, not styled: a style sheet on the card would hold the window's palette back from
+  // every text inside it.
+  auto* card = new PaintedPanel({.fill = QPalette::Base, .outline = QPalette::Mid, .radius = 8}, outer);
   card->setObjectName(QStringLiteral("settingsCard"));
   card->setMaximumWidth(kCardWidth);
   card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  const auto& theme = env.context.theme().current();
-  card->setStyleSheet(QStringLiteral("QFrame#settingsCard{background:%1;border-radius:8px;border:1px solid %2;}")
-                          .arg(theme.palette.color(QPalette::Base).name(), theme.palette.color(QPalette::Mid).name()));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(0, 0, 15, 10);
   column->setSpacing(4);
@@ -279,6 +316,7 @@ QWidget* settingsButton(SettingsEnv& env, const QString& label, std::function<vo
   line->setContentsMargins(15, 0, 0, 0);
   auto* button = new QPushButton(env.tr(label), row);
   button->setObjectName(QStringLiteral("settingsButton"));
+  env.takeTheme(button);
   button->setStyleSheet(QStringLiteral("QPushButton{padding:6px 15px;}") + options.styleSheet);
   button->setEnabled(options.enabled);
   if (!options.tip.isEmpty()) button->setToolTip(env.tr(options.tip));
@@ -465,6 +503,7 @@ QWidget* countDownButton(SettingsEnv& env, const QString& label, int seconds, st
   line->setContentsMargins(0, 0, 0, 0);
   auto* button = new QPushButton(row);
   button->setObjectName(QStringLiteral("countDownButton"));
+  env.takeTheme(button);
   button->setStyleSheet(QStringLiteral("QPushButton{padding:4px 12px;}"));
   const QString text = env.tr(label);
   QPointer<QPushButton> guard(button);

@@ -32,6 +32,8 @@ QColor SettingsEnv::textColor(bool enabled) const {
   return colour;
 }
 
+void SettingsEnv::takeTheme(QWidget* widget) const { widget->setPalette(context.theme().current().palette); }
+
 SettingsTab::SettingsTab(std::shared_ptr<SettingsEnv> env, const QString& name, QWidget* parent)
     : QScrollArea(parent), env_(std::move(env)) {
   setObjectName(name);

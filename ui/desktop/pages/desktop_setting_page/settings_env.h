@@ -39,6 +39,9 @@ struct SettingsEnv {
   OverlayDialogManager* dialogs() const;
   // A text colour: the normal one when enabled, else the title colour at 60 %.
   QColor textColor(bool enabled) const;
+  // Gives a control the theme's palette before it is given a style sheet of its own: a styled
+  // control takes no palette from the window it joins later.
+  void takeTheme(QWidget* widget) const;
 };
 
 // One tab of the settings page: a vertical scroll view of cards with 15 px below the last one.

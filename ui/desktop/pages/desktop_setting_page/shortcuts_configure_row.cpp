@@ -14,6 +14,7 @@ ShortcutsConfigureRow::ShortcutsConfigureRow(std::shared_ptr<SettingsEnv> env, Q
   setText(env_->tr(QStringLiteral("Configure shortcuts...")));
   setFlat(true);
   setCursor(Qt::PointingHandCursor);
+  env_->takeTheme(this);
   setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px 10px;border:none;font-size:15px;}"
                                "QPushButton:hover{background:rgba(0,0,0,12);border-radius:6px;}"));
   connect(this, &QPushButton::clicked, this, [env = env_] {

@@ -21,6 +21,7 @@
 #include "common/widgets/folder_chooser.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
+#include "orlena_theme/my_theme.h"
 #include "desktop/pages/install_page/install_options.h"
 #include "desktop/widgets/install_directory_confirmation/install_directory_confirmation.h"
 #include "generated_bridge/bridge_errors.h"
@@ -131,7 +132,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   table->addWidget(pathField_, 0, 1);
   changePath_ = new QPushButton(outlinedMark(context, LineIcon::folder), translate(QStringLiteral("Change Path")), this);
   changePath_->setObjectName(QStringLiteral("changePath"));
-  changePath_->setStyleSheet(dialogButtonStyle(true));
+  changePath_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   QPointer<InstallPageBody> self(this);
   connect(changePath_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->selectInstallPath(), "selectInstallPath");
@@ -193,7 +194,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   bottom->addStretch(0);
   cancel_ = new QPushButton(outlinedMark(context, LineIcon::clear), translate(QStringLiteral("Cancel")), this);
   cancel_->setObjectName(QStringLiteral("cancelInstall"));
-  cancel_->setStyleSheet(dialogButtonStyle(true));
+  cancel_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   connect(cancel_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     try {
@@ -300,53 +301,39 @@ QCoro::Task<void> InstallPageBody::install() {
 }
 
 QCoro::Task<void> InstallPageBody::doInstall(QString path) {
-  QPointer<InstallPageBody> self(this);
   buttonsEnabled_.set(false);
   cancelEnabled_.set(false);
   showProgress_.set(true);
   const QString options = installOptionsText(startMenuShortcuts_.value(), desktopIcon_.value(), installPrinter_.value());
-  std::optional<QString> failure;
-  try {
-    co_await context_.platformFFI().ffiBind().installInstallMe(options, path);
-  } catch (...) {
-    failure = failureText(std::current_exception());
-  }
-  if (!self) co_return;
-  if (!failure) {
-    // The installed copy runs now: the installer's work is done.
-    onWindowClose();
-    co_return;
-  }
-  logger()->error("the installation failed: {}", failure->toStdString());
-  showProgress_.set(false);
-  cancelEnabled_.set(true);
-  buttonsEnabled_.set(true);
-  co_await showFailure(*failure);
+  // Once the installed copy runs, the installer's work is done.
+  co_await handOver(context_.platformFFI().ffiBind().installInstallMe(options, path), "the installation failed");
 }
 
 QCoro::Task<void> InstallPageBody::runWithoutInstall() {
   if (!buttonsEnabled_.value()) co_return;
+  co_await handOver(context_.platformFFI().ffiBind().installRunWithoutInstall(),
+                    "the program cannot run without installing it");
+}
+
+QCoro::Task<void> InstallPageBody::handOver(QCoro::Task<void> start, std::string what) {
   QPointer<InstallPageBody> self(this);
   std::optional<QString> failure;
   try {
-    co_await context_.platformFFI().ffiBind().installRunWithoutInstall();
+    co_await std::move(start);
   } catch (...) {
     failure = failureText(std::current_exception());
   }
   if (!self) co_return;
   if (!failure) {
-    // The program runs from where it is: the installer ends.
     onWindowClose();
     co_return;
   }
-  logger()->error("the program cannot run without installing it: {}", failure->toStdString());
-  co_await showFailure(*failure);
-}
-
-QCoro::Task<void> InstallPageBody::showFailure(QString what) {
+  logger()->error("{}: {}", what, failure->toStdString());
+  showProgress_.set(false);
+  cancelEnabled_.set(true);
+  buttonsEnabled_.set(true);
   auto* dialogs = context_.services().find<OverlayDialogManager>();
-  if (dialogs == nullptr) co_return;
-  co_await showDirectoryDialog(*dialogs, what, true);
+  if (dialogs != nullptr) co_await showDirectoryDialog(*dialogs, *failure, true);
 }
 
 QCoro::Task<void> InstallPageBody::loadPrinterStatus() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "base/observable_values.h"
 
@@ -76,8 +77,9 @@ class InstallPageBody : public QWidget {
  private:
   QWidget* optionRow(ObservableFlag& flag, const QString& label);
   QCoro::Task<void> doInstall(QString path);
-  // The core's failure, in the error dialog; the page is usable again.
-  QCoro::Task<void> showFailure(QString what);
+  // Waits for the core to start the program: the installer then ends; a failure is shown in
+  // the error dialog and leaves the page usable.
+  QCoro::Task<void> handOver(QCoro::Task<void> start, std::string what);
   void refresh();
   void showWarningFor(const QString& path);
 

@@ -534,10 +534,13 @@ bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   }
-  // Enter and hover over the image pick the display under the pointer (Linux, all displays).
+  // Enter and hover over the image pick the display under the pointer (Linux, all displays). A
+  // move says where it went; asking the window system would hold the move up by a round trip.
   if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) &&
       (watched == pointerRegion_ || watched == touchRegion_)) {
-    if (imagePaint_->trackCursorDisplay(QPointF(mapFromGlobal(QCursor::pos())))) updateNativeCursor();
+    const QPointF global = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->globalPosition()
+                                                              : QPointF(QCursor::pos());
+    if (imagePaint_->trackCursorDisplay(mapFromGlobal(global))) updateNativeCursor();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "desktop/pages/server_page/cm_control_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include "log/log.h"
 #include "models/server_model/server_model.h"
 #include "models/session_model/ffi.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -69,8 +71,10 @@ ButtonLook lookOf(CmButton button) {
 
 QString buttonStyle(const ButtonLook& look) {
   if (look.outlined) {
-    return QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %1;border-radius:6px;"
-                          "padding:6px 10px;}QPushButton:hover{background:%2;}")
+    // The outline carries the button's colour; its words are the theme's text, which a light
+    // grey would leave unreadable on the light theme's window.
+    return QStringLiteral("QPushButton{background:transparent;color:palette(window-text);border:1px solid %1;"
+                          "border-radius:6px;padding:6px 10px;}QPushButton:hover{background:%2;}")
         .arg(look.color.name(), QColor(look.color.red(), look.color.green(), look.color.blue(), 30).name(QColor::HexArgb));
   }
   return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:6px 10px;}"
@@ -196,7 +200,8 @@ QPushButton* CmControlPanel::makeButton(CmButton button) {
   const ButtonLook look = lookOf(button);
   auto* widget = new CmPanelButton(env_.tr(QString::fromLatin1(look.label)), this);
   widget->setObjectName(QStringLiteral("cmPanelButton"));
-  widget->setStyleSheet(buttonStyle(look));
+  made_.emplace_back(widget, button);
+  widget->setStyleSheet(withThemeColours(buttonStyle(look), palette()));
   widget->setMinimumHeight(32);
   widget->setCursor(Qt::PointingHandCursor);
   if (look.icon) {
@@ -209,6 +214,15 @@ QPushButton* CmControlPanel::makeButton(CmButton button) {
     connect(widget, &QPushButton::clicked, this, [this, button] { run(button); });
   }
   return widget;
+}
+
+void CmControlPanel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void CmControlPanel::restyle() {
+  for (const auto& [widget, button] : made_) widget->setStyleSheet(withThemeColours(buttonStyle(lookOf(button)), palette()));
 }
 
 void CmControlPanel::runAt(CmButton button, QPoint globalPos) {

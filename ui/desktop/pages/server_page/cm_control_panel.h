@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "desktop/pages/server_page/cm_rules.h"
 #include "models/server_model/client.h"
@@ -35,14 +36,20 @@ class CmControlPanel : public QWidget {
 
   const std::vector<CmButton>& buttons() const { return buttons_; }
 
+ protected:
+  // A new theme restyles the buttons: their style sheets keep the theme's palette out of them.
+  void changeEvent(QEvent* event) override;
+
  private:
   QPushButton* makeButton(CmButton button);
+  void restyle();
   void run(CmButton button);
   void runAt(CmButton button, QPoint globalPos);
 
   CmEnv& env_;
   Client client_;
   std::vector<CmButton> buttons_;
+  std::vector<std::pair<QPushButton*, CmButton>> made_;
 };
 
 // What the panel's buttons do, apart from their widgets.

@@ -90,18 +90,23 @@ DialogFuture<bool> showVerifyingUpdate(const UpdateEnv& env) {
 }
 
 // Cancel of the download dialog: polling stops, the core cancels the download, and the dialog
-// closes once the downloader is gone (at most ten polls 300 ms apart).
+// closes once the downloader is gone (at most ten polls 300 ms apart). A downloader the core has
+// not named yet is cancelled by the progress as soon as it is; until then there is nothing to ask
+// about.
 QCoro::Task<void> cancelDownload(UpdateEnv env, std::shared_ptr<SimpleWrapper<QString>> downloaderId,
                                  std::shared_ptr<SimpleWrapper<std::function<void()>>> onCanceled, DialogClose<bool> close) {
   if (onCanceled->value) onCanceled->value();
   bridge::MarovaneImpl* core = &env.context->platformFFI().ffiBind();
   const UiClock clock = env.context->clock();
-  QCoro::Task<bool> cancelling =
-      awaitOrLog(core->mainSetCommon(QStringLiteral("cancel-downloader"), downloaderId->value), "cancel-downloader");
-  co_await std::move(cancelling);
+  if (!downloaderId->value.isEmpty()) {
+    QCoro::Task<bool> cancelling =
+        awaitOrLog(core->mainSetCommon(QStringLiteral("cancel-downloader"), downloaderId->value), "cancel-downloader");
+    co_await std::move(cancelling);
+  }
   for (int poll = 0; poll < kCancelPolls; ++poll) {
     co_await clock.sleep(kCancelPollInterval);
     if (!env.live()) co_return;
+    if (downloaderId->value.isEmpty()) continue;
     QCoro::Task<QString> asking =
         awaitOrLog(core->mainGetCommon(QStringLiteral("download-data-") + downloaderId->value), QString(), "download-data");
     const QString answer = co_await std::move(asking);

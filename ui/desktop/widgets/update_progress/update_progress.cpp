@@ -91,7 +91,7 @@ UpdateProgress::UpdateProgress(UpdateEnv env, QString downloadUrl, QString verif
   setMinimumWidth(300);
   QPointer<UpdateProgress> self(this);
   onCanceled_->value = [self] {
-    if (self) self->cancelQueryTimer();
+    if (self) self->cancelPressed();
   };
   PlatformFFI& ffi = env_.context->platformFFI();
   ffi.registerEventHandler(
@@ -109,13 +109,52 @@ UpdateProgress::~UpdateProgress() {
   *alive_ = false;
   if (!env_.live()) return;
   PlatformFFI& ffi = env_.context->platformFFI();
-  ffi.unregisterEventHandler(kDownloadEvent, kDownloadEvent);
   ffi.unregisterEventHandler(kUpdateMeEvent, kUpdateMeEvent);
+  if (!announced_) {
+    cancelWhenAnnounced();
+    return;
+  }
+  ffi.unregisterEventHandler(kDownloadEvent, kDownloadEvent);
+  // Abandoned before its end: what the core downloaded so far is of no use to anyone.
+  const QString& id = downloaderId_->value;
+  if (!handedOn_ && !cancelled_ && !id.isEmpty()) cancelDownloader(id);
+}
+
+void UpdateProgress::cancelWhenAnnounced() {
+  PlatformFFI* ffi = &env_.context->platformFFI();
+  ffi->registerEventHandler(
+      kDownloadEvent, kDownloadEvent,
+      [ffi](GlobalEvent event) -> QCoro::Task<void> {
+        ffi->unregisterEventHandler(kDownloadEvent, kDownloadEvent);
+        if (event.contains(QStringLiteral("id"))) {
+          runLogged(ffi->ffiBind().mainSetCommon(QStringLiteral("cancel-downloader"), textOf(event.value(QStringLiteral("id")))),
+                    "cancel-downloader");
+        }
+        co_return;
+      },
+      true);
+}
+
+void UpdateProgress::cancelDownloader(const QString& id) {
+  cancelled_ = true;
+  runLogged(env_.context->platformFFI().ffiBind().mainSetCommon(QStringLiteral("cancel-downloader"), id), "cancel-downloader");
+}
+
+void UpdateProgress::cancelPressed() {
+  cancelQueryTimer();
+  // A downloader already named is cancelled by the Cancel button itself.
+  if (!downloaderId_->value.isEmpty()) cancelled_ = true;
+  cancelRequested_ = true;
 }
 
 void UpdateProgress::handleDownloadNewVersion(const GlobalEvent& event) {
+  announced_ = true;
   if (event.contains(QStringLiteral("id"))) {
     downloaderId_->value = textOf(event.value(QStringLiteral("id")));
+    if (cancelRequested_) {
+      cancelDownloader(downloaderId_->value);
+      return;
+    }
     QPointer<UpdateProgress> self(this);
     queryTimer_ = clockPeriodicTimers(env_.context->clock())(kPollInterval, [self] {
       if (self) self->updateDownloadData();
@@ -154,6 +193,7 @@ void UpdateProgress::updateDownloadData() {
   }
   if (finished_ && totalSize_ && downloadedSize_ >= *totalSize_) {
     cancelQueryTimer();
+    handedOn_ = true;
     runLogged(env_.context->platformFFI().ffiBind().mainSetCommon(QStringLiteral("remove-downloader"), downloaderId_->value),
               "remove-downloader");
     if (*totalSize_ != 0) {

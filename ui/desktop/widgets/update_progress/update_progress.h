@@ -19,6 +19,9 @@ class PeriodicTimer;
 // downloader the core announces by polling its data every 300 ms, and once every byte is in
 // drops the downloader and asks the user to update. Its errors end in the download-failed dialog.
 // The downloader's ID and the way to stop polling are shared with the dialog's Cancel button.
+// A download that is not handed on complete is the core's to throw away: one cancelled before the
+// core named its downloader is cancelled once it does, and one whose progress goes before the
+// end (its dialog closed, an error shown, the window going) is cancelled then.
 class UpdateProgress : public QWidget {
   Q_OBJECT
  public:
@@ -34,6 +37,9 @@ class UpdateProgress : public QWidget {
   // One poll of the downloader's data.
   void updateDownloadData();
   void cancelQueryTimer();
+  // The dialog's Cancel: polling stops, and a downloader the core names from now on is
+  // cancelled at once (the Cancel button cancels one already named).
+  void cancelPressed();
 
   std::optional<std::int64_t> totalSize() const { return totalSize_; }
   std::int64_t downloadedSize() const { return downloadedSize_; }
@@ -49,6 +55,10 @@ class UpdateProgress : public QWidget {
  private:
   void onError(const QString& error);
   void updateMsgBox();
+  void cancelDownloader(const QString& id);
+  // Keeps the window's handler of the core's announcement after this progress went, to cancel
+  // the downloader the core names for the download this progress started.
+  void cancelWhenAnnounced();
 
   UpdateEnv env_;
   QString downloadUrl_;
@@ -60,6 +70,14 @@ class UpdateProgress : public QWidget {
   std::int64_t downloadedSize_ = 0;
   bool finished_ = false;
   int failedCount_ = 0;
+  // The core answered the start: with the downloader's ID, or with why it did not start.
+  bool announced_ = false;
+  // The dialog's Cancel was pressed.
+  bool cancelRequested_ = false;
+  // The core was asked to cancel the downloader (by this progress or by the Cancel button).
+  bool cancelled_ = false;
+  // The finished download went to the update's question: it is the installation's now.
+  bool handedOn_ = false;
   // Cleared when this goes: the Cancel button may still hold the stop action.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -26,6 +26,30 @@ TEST_F(KeyboardTest, KeysGoToTheCoreWithTheLockBitsAndWithoutTheirUsagePage) {
                             {"a", 4, 10, true}, {"a", 4, 10, true}, {"a", 4, 10, false}, {"", 0xCD, 10, true}}));
 }
 
+// The lock modes are read from the server once and again only after a lock key's own event, which
+// the server has applied by then: the Caps Lock key goes out with the bit it just turned on.
+TEST_F(KeyboardTest, ALockKeyReadsTheLockModesAfreshAndOtherKeysDoNot) {
+  startKeyboardSession();
+  int reads = 0;
+  int serverModes = kScrollLockBit;
+  KeyboardWindowState::of(context->registry()).locks = std::make_unique<XkbLockModes>(85, [&] {
+    ++reads;
+    return serverModes;
+  });
+  input().handleKeyEvent(key(K::down, 0x70004, Qt::Key_A, u"a"_s));
+  input().handleKeyEvent(key(K::up, 0x70004, Qt::Key_A, u"a"_s));
+  serverModes |= kCapsLockBit;  // as the server applies the Caps Lock key
+  input().handleKeyEvent(key(K::down, 0x70039, Qt::Key_CapsLock));
+  input().handleKeyEvent(key(K::up, 0x70039, Qt::Key_CapsLock));
+  input().handleKeyEvent(key(K::down, 0x70004, Qt::Key_A, u"A"_s));
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"a", 4, 8, true},
+                                              {"a", 4, 8, false},
+                                              {"", 0x39, 10, true},
+                                              {"", 0x39, 10, false},
+                                              {"A", 4, 10, true}}));
+  EXPECT_EQ(reads, 3) << "the first key, and each of the lock key's two events";
+}
+
 TEST_F(KeyboardTest, LeavingTheImageReleasesHeldModifiersInSlotOrder) {
   startKeyboardSession();
   press(0x700E6, Qt::Key_Alt, {}, KeySide::right);

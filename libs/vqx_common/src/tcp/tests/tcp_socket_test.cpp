@@ -1,27 +1,74 @@
 #include "tcp/tcp_socket.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 namespace vqx::tcp {
 namespace {
 
-TEST(CreateTcpSocket, BindsToTheGivenAddressInItsFamily) {
-  asio::io_context io;
-  const asio::ip::tcp::endpoint addresses[] = {
-      {asio::ip::make_address("::1"), 0},
-      {asio::ip::make_address("0.0.0.0"), 0},
-      {asio::ip::make_address("127.0.0.1"), 0},
+using Tcp = asio::ip::tcp;
+
+// Connects the socket to `server`, waiting on the context until the connect is over.
+boost::system::error_code connect(asio::io_context& io, Tcp::socket& socket, const Tcp::endpoint& server) {
+  boost::system::error_code result = asio::error::would_block;
+  socket.async_connect(server, [&](const boost::system::error_code& error) { result = error; });
+  io.restart();
+  io.run();
+  return result;
+}
+
+// The local address of a socket before and after its connect: the unspecified address leaves
+// the socket unbound until the connect picks its address and port; a given address is held from
+// the start and gets its port at the connect.
+TEST(CreateTcpSocket, TakesTheGivenAddressAndItsPortAtTheConnect) {
+  struct Case {
+    const char* local;
+    const char* server;
+    const char* before;  // the local address before the connect
   };
-  for (const auto& address : addresses) {
-    SCOPED_TRACE(address.address().to_string());
-    auto socket = create_tcp_socket(io.get_executor(), address);
+  const Case cases[] = {
+      {"0.0.0.0", "127.0.0.1", "0.0.0.0"},
+      {"::", "::1", "::"},
+      {"127.0.0.1", "127.0.0.1", "127.0.0.1"},
+      {"::1", "::1", "::1"},
+  };
+  asio::io_context io;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.local);
+    Tcp::acceptor acceptor(io, {asio::ip::make_address(c.server), 0});
+    const Tcp::endpoint local(asio::ip::make_address(c.local), 0);
+    auto socket = create_tcp_socket(io.get_executor(), local);
     ASSERT_TRUE(socket.ok()) << socket.error().message();
-    EXPECT_EQ(socket->local_endpoint().protocol(), address.protocol());
-    EXPECT_EQ(socket->local_endpoint().address(), address.address());
-    EXPECT_NE(socket->local_endpoint().port(), 0);  // chosen by the system
     EXPECT_TRUE(socket->non_blocking());
+    EXPECT_EQ(socket->local_endpoint().protocol(), local.protocol());
+    EXPECT_EQ(socket->local_endpoint(), Tcp::endpoint(asio::ip::make_address(c.before), 0));
+    ASSERT_FALSE(connect(io, *socket, acceptor.local_endpoint()));
+    EXPECT_EQ(socket->local_endpoint().address(), asio::ip::make_address(c.server));
+    EXPECT_NE(socket->local_endpoint().port(), 0);  // chosen by the system
   }
+}
+
+TEST(CreateTcpSocket, BindsAGivenPortThatAnEarlierConnectionLeftInTimeWait) {
+  asio::io_context io;
+  const auto loopback = asio::ip::make_address("127.0.0.1");
+  Tcp::acceptor first(io, {loopback, 0});
+  Tcp::acceptor second(io, {loopback, 0});
+  Tcp::endpoint used;
+  {
+    auto socket = create_tcp_socket(io.get_executor(), {asio::ip::address_v4::any(), 0});
+    ASSERT_TRUE(socket.ok()) << socket.error().message();
+    ASSERT_FALSE(connect(io, *socket, first.local_endpoint()));
+    used = socket->local_endpoint();
+    Tcp::socket accepted = first.accept();
+    // This end closes first, so its port is left in TIME_WAIT.
+    socket->close();
+  }
+  // As the NAT test's second connection does, to another server from the first one's port.
+  auto again = create_tcp_socket(io.get_executor(), used);
+  ASSERT_TRUE(again.ok()) << again.error().message();
+  ASSERT_FALSE(connect(io, *again, second.local_endpoint()));
+  EXPECT_EQ(again->local_endpoint(), used);
 }
 
 TEST(CreateTcpSocket, ReportsAnAddressItCannotBind) {

@@ -1,10 +1,13 @@
 #include "webrtc/gst/data_channel.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <utility>
 
+#include "log/log.h"
 #include "webrtc/gst/signal_box.h"
 #include "webrtc/gst/webrtc_api.h"
+#include "webrtc/log_target.h"
 
 namespace vqx::webrtc::gst {
 namespace {
@@ -23,19 +26,29 @@ std::optional<std::uint16_t> limit_of(gint value) {
 
 struct GstDataChannel::State {
   asio::any_io_executor events;
+  std::string label;
+  MessageQueue messages{kMaxUnreadBytes};
   std::mutex mutex;  // guards what follows; never held while calling into GStreamer
   bool open = false;
   std::function<void()> open_handler;
-  std::shared_ptr<Channel<Bytes>> messages = std::make_shared<Channel<Bytes>>();
-  std::optional<Channel<Bytes>::Sender> sender{std::in_place, messages};
-  bool closed = false;
+  bool closed = false;            // writes fail
+  bool reported_closed = false;   // webrtcbin reported the channel closed
+  std::condition_variable closed_reported;
   std::uint64_t low_events = 0;  // reports of the unsent bytes falling below kLowWater
   WaitList writers;              // writes waiting for such a report or the close
 
+  // Writes are closed first: a reader that learns of the end may write at once.
   void end() {
+    close_writes();
+    messages.end();
+  }
+  void fail(std::string reason) {
+    close_writes();
+    messages.fail(std::move(reason));
+  }
+  void close_writes() {
     std::lock_guard lock(mutex);
     closed = true;
-    sender.reset();
     writers.wake_all();
   }
 };
@@ -50,9 +63,12 @@ class GstRawChannel final : public RawChannel {
 
   asio::awaitable<std::optional<StackResult<std::size_t>>> read(std::span<std::uint8_t> into,
                                                                 std::shared_ptr<CancelSignal> cancel) override {
-    auto received = co_await state_->messages->receive(std::move(cancel));
-    if (std::holds_alternative<Channel<Bytes>::Cancelled>(received)) co_return std::nullopt;
-    if (std::holds_alternative<Channel<Bytes>::Ended>(received)) co_return StackResult<std::size_t>(std::size_t{0});
+    auto received = co_await state_->messages.receive(std::move(cancel));
+    if (std::holds_alternative<MessageQueue::Cancelled>(received)) co_return std::nullopt;
+    if (std::holds_alternative<MessageQueue::Ended>(received)) co_return StackResult<std::size_t>(std::size_t{0});
+    if (auto* failed = std::get_if<MessageQueue::Failed>(&received)) {
+      co_return StackResult<std::size_t>(StackError{std::move(failed->reason)});
+    }
     const Bytes& bytes = std::get<Bytes>(received);
     gsize size = 0;
     const void* data = g_bytes_get_data(bytes.get(), &size);
@@ -71,7 +87,10 @@ class GstRawChannel final : public RawChannel {
       std::uint64_t seen = 0;
       {
         std::lock_guard lock(state_->mutex);
-        if (state_->closed) co_return StackStatus(StackError{"the data channel is closed"});
+        // A queue that failed at the limit fails the channel before its writes are closed.
+        if (state_->closed || state_->messages.failed()) {
+          co_return StackStatus(StackError{"the data channel is closed"});
+        }
         seen = state_->low_events;
       }
       guint64 buffered = 0;
@@ -116,6 +135,7 @@ GstDataChannel::GstDataChannel(GObject* channel, asio::any_io_executor events)
                "max-packet-lifetime", &max_packet_lifetime, "ready-state", &ready_state, nullptr);
   label_ = label != nullptr ? label : "";
   g_free(label);
+  state_->label = label_;
   ordered_ = ordered != FALSE;
   max_retransmits_ = limit_of(max_retransmits);
   max_packet_lifetime_ = limit_of(max_packet_lifetime);
@@ -124,6 +144,7 @@ GstDataChannel::GstDataChannel(GObject* channel, asio::any_io_executor events)
 
   handlers_.push_back(connect_weak(channel_, "on-open", G_CALLBACK(on_open_signal), state_));
   handlers_.push_back(connect_weak(channel_, "on-close", G_CALLBACK(on_close_signal), state_));
+  handlers_.push_back(connect_weak(channel_, "notify::ready-state", G_CALLBACK(on_ready_state), state_));
   handlers_.push_back(connect_weak(channel_, "on-message-data", G_CALLBACK(on_message), state_));
   handlers_.push_back(connect_weak(channel_, "on-buffered-amount-low", G_CALLBACK(on_buffered_amount_low), state_));
   // A remote channel may have opened before its handlers were connected.
@@ -162,6 +183,19 @@ StackResult<std::shared_ptr<RawChannel>> GstDataChannel::detach() {
 
 void GstDataChannel::end() { state_->end(); }
 
+void GstDataChannel::fail(std::string reason) { state_->fail(std::move(reason)); }
+
+bool GstDataChannel::is_open() const {
+  gint ready_state = 0;
+  g_object_get(channel_, "ready-state", &ready_state, nullptr);
+  return ready_state == MV_WEBRTC_CHANNEL_OPEN;
+}
+
+bool GstDataChannel::wait_closed(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(state_->mutex);
+  return state_->closed_reported.wait_until(lock, deadline, [&] { return state_->reported_closed; });
+}
+
 void GstDataChannel::on_open_signal(GObject*, gpointer data) {
   auto state = lock_box<State>(data);
   if (!state) return;
@@ -176,15 +210,36 @@ void GstDataChannel::on_open_signal(GObject*, gpointer data) {
 }
 
 void GstDataChannel::on_close_signal(GObject*, gpointer data) {
-  if (auto state = lock_box<State>(data)) state->end();
+  auto state = lock_box<State>(data);
+  if (!state) return;
+  state->end();
+  std::lock_guard lock(state->mutex);
+  state->reported_closed = true;
+  state->closed_reported.notify_all();
 }
 
-void GstDataChannel::on_message(GObject*, GBytes* bytes, gpointer data) {
+void GstDataChannel::on_ready_state(GObject* channel, GParamSpec*, gpointer data) {
+  auto state = lock_box<State>(data);
+  if (!state) return;
+  gint ready_state = 0;
+  g_object_get(channel, "ready-state", &ready_state, nullptr);
+  // A channel that is closing carries nothing more either way. webrtcbin reports it closed only
+  // once what this side still had to send has gone, which a peer that reads no more holds up.
+  if (ready_state == MV_WEBRTC_CHANNEL_CLOSING || ready_state == MV_WEBRTC_CHANNEL_CLOSED) state->end();
+}
+
+void GstDataChannel::on_message(GObject* channel, GBytes* bytes, gpointer data) {
   auto state = lock_box<State>(data);
   if (!state) return;
   Bytes message(bytes != nullptr ? g_bytes_ref(bytes) : g_bytes_new(nullptr, 0));
-  std::lock_guard lock(state->mutex);
-  if (state->sender) state->sender->send(std::move(message));
+  if (state->messages.push(std::move(message)) != MessageQueue::Pushed::OverLimit) return;
+  state->close_writes();
+  VQX_WARN(webrtc_log(), "WebRTC data channel {} closed: {}", state->label, unread_limit_reason(kMaxUnreadBytes));
+  // Closed off GStreamer's thread, which is delivering this very message.
+  asio::post(state->events, [channel = G_OBJECT(g_object_ref(channel))] {
+    gst_webrtc_data_channel_close(channel);
+    g_object_unref(channel);
+  });
 }
 
 void GstDataChannel::on_buffered_amount_low(GObject*, gpointer data) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,22 +12,19 @@
 #include <glib-object.h>
 
 #include "webrtc/asio.h"
-#include "webrtc/async/channel.h"
 #include "webrtc/async/wait_list.h"
+#include "webrtc/gst/message_queue.h"
 #include "webrtc/stack.h"
 
 namespace vqx::webrtc::gst {
 
-struct BytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using Bytes = std::unique_ptr<GBytes, BytesUnref>;
-
-class ChannelEvents;
+// The most of the peer's messages a data channel holds unread; past it the channel closes.
+inline constexpr std::size_t kMaxUnreadBytes = 16 << 20;
 
 // A data channel of webrtcbin. Its messages are queued from the moment it is wrapped, so none
-// is lost before the stream detaches the channel; the raw channel is that queue, ended once the
-// channel closes, and webrtcbin's send, which buffers without limit, behind a high-water mark.
+// is lost before the stream detaches the channel; the raw channel is that queue (at most
+// kMaxUnreadBytes), ended once the channel closes, and webrtcbin's send, which buffers without
+// limit, behind a high-water mark.
 class GstDataChannel final : public DataChannel {
  public:
   // Takes over the reference to `channel`; open and other handlers run on `events`.
@@ -43,6 +41,13 @@ class GstDataChannel final : public DataChannel {
 
   // The peer connection has gone: no more messages will come.
   void end();
+  // The peer connection failed: reads fail with `reason`, writes fail.
+  void fail(std::string reason);
+  // Whether the channel is open at the moment.
+  bool is_open() const;
+  // Waits until webrtcbin reports the channel closed, at most until `deadline`; whether it did.
+  // After close(), that report comes once the peer has answered the reset of the channel.
+  bool wait_closed(std::chrono::steady_clock::time_point deadline);
 
   struct State;
 
@@ -50,6 +55,7 @@ class GstDataChannel final : public DataChannel {
   GstDataChannel(GObject* channel, asio::any_io_executor events);
   static void on_open_signal(GObject*, gpointer data);
   static void on_close_signal(GObject*, gpointer data);
+  static void on_ready_state(GObject* channel, GParamSpec*, gpointer data);
   static void on_message(GObject*, GBytes* bytes, gpointer data);
   static void on_buffered_amount_low(GObject*, gpointer data);
 

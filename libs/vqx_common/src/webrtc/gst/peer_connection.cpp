@@ -1,19 +1,22 @@
 #include "webrtc/gst/peer_connection.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include "log/log.h"
-#include "url/percent_encoding.h"
 #include "webrtc/candidate_json.h"
 #include "webrtc/endpoint.h"
 #include "webrtc/gst/certificate.h"
 #include "webrtc/gst/glib_thread.h"
+#include "webrtc/gst/ice_server_plan.h"
 #include "webrtc/gst/promise.h"
+#include "webrtc/gst/sctp_liveness.h"
 #include "webrtc/gst/sdp_text.h"
 #include "webrtc/gst/signal_box.h"
 #include "webrtc/gst/webrtc_api.h"
@@ -22,16 +25,38 @@
 namespace vqx::webrtc::gst {
 
 struct GstPeerConnection::Events {
-  explicit Events(asio::any_io_executor io) : strand(asio::make_strand(std::move(io))) {}
+  Events(asio::any_io_executor io, const PeerTiming& timing)
+      : strand(asio::make_strand(std::move(io))),
+        liveness(std::make_shared<SctpLiveness>(timing.probe_after, timing.lost_after)) {}
 
   asio::strand<asio::any_io_executor> strand;
+  const std::shared_ptr<SctpLiveness> liveness;
   std::mutex mutex;  // guards what follows
   CandidateHandler candidate;
   DataChannelHandler data_channel;
   StateHandler state;
   std::vector<std::shared_ptr<GstDataChannel>> channels;  // every channel lives as long as the connection
   bool closed = false;
+  bool failed = false;  // the peer is gone: nothing sent reaches it
+  GstElement* sctp_encoder = nullptr;  // a reference, once webrtcbin has made it
   std::string certificate_pem;  // set once, before the pipeline starts
+
+  ~Events() {
+    if (sctp_encoder != nullptr) gst_object_unref(sctp_encoder);
+  }
+
+  // The connection failed, as webrtcbin reported or as the liveness watch found: every channel
+  // fails with `reason`, once.
+  void fail(const std::string& reason) {
+    std::vector<std::shared_ptr<GstDataChannel>> failing;
+    {
+      std::lock_guard lock(mutex);
+      if (failed) return;
+      failed = true;
+      failing = channels;
+    }
+    for (const auto& channel : failing) channel->fail(reason);
+  }
 
   // Runs the handler in `slot` with `argument` on the strand, as registered at that moment.
   template <class Handler, class Argument>
@@ -51,7 +76,9 @@ struct GstPeerConnection::Events {
 
 namespace {
 
-constexpr std::string_view kStunScheme = "stun:";
+// How long a close waits for the peer to answer the reset of each open channel, so that the
+// close reaches the peer before the pipeline stops.
+constexpr std::chrono::seconds kCloseGrace{1};
 
 PeerState peer_state_of(gint state) {
   switch (state) {
@@ -106,7 +133,31 @@ void on_connection_state(GObject* webrtc, GParamSpec*, gpointer data) {
   if (!events) return;
   gint state = 0;
   g_object_get(webrtc, "connection-state", &state, nullptr);
+  // No message will come any more, and none will go: a receive waiting for one ends now.
+  if (state == MV_WEBRTC_PEER_FAILED) events->fail("the peer connection failed");
   GstPeerConnection::Events::post(events, &GstPeerConnection::Events::state, peer_state_of(state));
+}
+
+// Looks every half probe time whether the peer still answers; a peer that is gone fails the
+// connection.
+void watch_liveness(const std::shared_ptr<GstPeerConnection::Events>& events, std::chrono::milliseconds period) {
+  auto timer = std::make_shared<asio::steady_timer>(events->strand, period);
+  timer->async_wait([weak = std::weak_ptr<GstPeerConnection::Events>(events), timer, period](boost::system::error_code) {
+    auto alive = weak.lock();
+    if (!alive) return;
+    {
+      std::lock_guard lock(alive->mutex);
+      if (alive->closed || alive->failed) return;
+    }
+    if (alive->liveness->check(SctpLiveness::Clock::now()) != SctpLiveness::Verdict::Lost) {
+      watch_liveness(alive, period);
+      return;
+    }
+    VQX_WARN(webrtc_log(), "The WebRTC peer sent nothing for {} ms; the connection has failed",
+             alive->liveness->lost_after().count());
+    alive->fail("the peer stopped answering");
+    GstPeerConnection::Events::post(alive, &GstPeerConnection::Events::state, PeerState::Failed);
+  });
 }
 
 void on_data_channel(GstElement*, GObject* channel, gpointer data) {
@@ -122,39 +173,57 @@ void on_data_channel(GstElement*, GObject* channel, gpointer data) {
                                   std::shared_ptr<DataChannel>(std::move(wrapped)));
 }
 
-// Gives the connection's DTLS decoder, as webrtcbin makes it, the connection's own certificate.
+// As webrtcbin makes the connection's elements: gives its DTLS decoder the connection's own
+// certificate, and shows the liveness watch its SCTP association.
 void on_element_added(GstBin*, GstBin*, GstElement* element, gpointer data) {
   auto events = lock_box<GstPeerConnection::Events>(data);
   GstElementFactory* factory = gst_element_get_factory(element);
   if (!events || factory == nullptr) return;
-  if (std::string_view(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory))) != "dtlsdec") return;
-  g_object_set(element, "pem", events->certificate_pem.c_str(), nullptr);
+  const std::string_view name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
+  if (name == "dtlsdec") g_object_set(element, "pem", events->certificate_pem.c_str(), nullptr);
+  if (name == "sctpenc") {
+    events->liveness->watch_encoder(element);
+    std::lock_guard lock(events->mutex);
+    if (events->sctp_encoder == nullptr) events->sctp_encoder = GST_ELEMENT(gst_object_ref(element));
+  }
+  if (name == "sctpdec") events->liveness->watch_decoder(element);
 }
 
-// "turn://user:password@host:port" (or turns) for webrtcbin, from our "turn:host:port".
-std::string turn_uri(const std::string& url, const IceServer& server) {
-  const auto colon = url.find(':');
-  return url.substr(0, colon) + "://" + url::percent_encode(server.username, url::EncodeSet::Userinfo) + ":" +
-         url::percent_encode(server.credential, url::EncodeSet::Userinfo) + "@" + url.substr(colon + 1);
+void log_left_out(const GstIceServers::LeftOut& server) {
+  // The built-in public servers stand in for each other: leaving some out is no news.
+  if (server.builtin) {
+    VQX_DEBUG(webrtc_log(), "Leaving out ICE server {}: {}", server.url, server.reason);
+  } else {
+    VQX_WARN(webrtc_log(), "Leaving out ICE server {}: {}", server.url, server.reason);
+  }
 }
 
 void apply_ice_servers(GstElement* webrtc, const std::vector<IceServer>& servers) {
-  // webrtcbin asks one STUN server: the first one listed.
-  bool stun_set = false;
-  for (const IceServer& server : servers) {
-    for (const std::string& url : server.urls) {
-      if (url.starts_with(kStunScheme)) {
-        if (stun_set) continue;
-        const std::string uri = "stun://" + url.substr(kStunScheme.size());
-        g_object_set(webrtc, "stun-server", uri.c_str(), nullptr);
-        stun_set = true;
-      } else if (url.starts_with("turn:") || url.starts_with("turns:")) {
-        gboolean added = FALSE;
-        g_signal_emit_by_name(webrtc, "add-turn-server", turn_uri(url, server).c_str(), &added);
-        if (!added) VQX_DEBUG(webrtc_log(), "The WebRTC stack refused a TURN server");
-      }
-    }
+  const GstIceServers plan = plan_gst_ice_servers(servers);
+  if (plan.stun_uri) g_object_set(webrtc, "stun-server", plan.stun_uri->c_str(), nullptr);
+  for (const auto& turn : plan.turn_servers) {
+    gboolean added = FALSE;
+    g_signal_emit_by_name(webrtc, "add-turn-server", turn.uri.c_str(), &added);
+    if (!added) log_left_out({turn.url, "the WebRTC stack refused it"});
   }
+  for (const auto& server : plan.left_out) log_left_out(server);
+}
+
+// A send waiting for room in an association whose peer reads no more holds its pad's stream
+// lock, which the pipeline's stop needs: flushing ends the wait.
+void flush_sctp_sends(GstElement* encoder) {
+  if (encoder == nullptr) return;
+  gst_element_foreach_sink_pad(
+      encoder,
+      [](GstElement*, GstPad* pad, gpointer) -> gboolean {
+        (void)gst_pad_send_event(pad, gst_event_new_flush_start());
+        return TRUE;
+      },
+      nullptr);
+}
+
+void set_agent_wait(GObject* agent, const char* property, const std::optional<std::chrono::milliseconds>& wait) {
+  if (wait) g_object_set(agent, property, static_cast<guint>(wait->count()), nullptr);
 }
 
 void apply_ice_agent_settings(GstElement* webrtc, const PeerSettings& settings) {
@@ -165,16 +234,20 @@ void apply_ice_agent_settings(GstElement* webrtc, const PeerSettings& settings) 
     gboolean added = FALSE;
     g_signal_emit_by_name(ice, "add-local-ip-address", settings.gathering_address->c_str(), &added);
   }
+  GObject* agent = nullptr;
+  g_object_get(ice, "agent", &agent, nullptr);
+  g_object_unref(ice);
+  if (agent == nullptr) return;
+  // Keepalives the peer must answer: libnice fails a connection whose peer stopped answering
+  // them for 50 s, also before the SCTP association that the liveness watch looks at is up.
+  g_object_set(agent, "keepalive-conncheck", TRUE, nullptr);
   if (settings.max_binding_requests && *settings.max_binding_requests > 0) {
     // libnice counts retransmissions: the first request plus this many.
-    GObject* agent = nullptr;
-    g_object_get(ice, "agent", &agent, nullptr);
-    if (agent != nullptr) {
-      g_object_set(agent, "stun-max-retransmissions", static_cast<guint>(*settings.max_binding_requests - 1), nullptr);
-      g_object_unref(agent);
-    }
+    g_object_set(agent, "stun-max-retransmissions", static_cast<guint>(*settings.max_binding_requests - 1), nullptr);
   }
-  g_object_unref(ice);
+  set_agent_wait(agent, "stun-initial-timeout", settings.timing.stun_first_wait);
+  set_agent_wait(agent, "idle-timeout", settings.timing.idle_wait);
+  g_object_unref(agent);
 }
 
 }  // namespace
@@ -186,7 +259,7 @@ StackResult<std::shared_ptr<GstPeerConnection>> GstPeerConnection::create(const 
   if (!certificate) return StackError{certificate.error()};
   GstElement* webrtc = gst_element_factory_make("webrtcbin", nullptr);
   if (webrtc == nullptr) return StackError{"the GStreamer element webrtcbin is not available"};
-  auto events = std::make_shared<Events>(std::move(io));
+  auto events = std::make_shared<Events>(std::move(io), settings.timing);
   events->certificate_pem = std::move(*certificate);
   GstElement* pipeline = gst_pipeline_new(nullptr);
   // Connected before webrtcbin joins the pipeline, so that no DTLS decoder is made unseen.
@@ -202,6 +275,7 @@ StackResult<std::shared_ptr<GstPeerConnection>> GstPeerConnection::create(const 
   if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     return StackError{"the WebRTC pipeline could not start"};
   }
+  watch_liveness(events, settings.timing.probe_after / 2);
   return peer;
 }
 
@@ -305,15 +379,37 @@ StackStatus GstPeerConnection::add_remote_candidate(const RemoteCandidate& candi
   return {};
 }
 
+std::uint64_t GstPeerConnection::heartbeats_answered() const { return events_->liveness->answers(); }
+
 StackStatus GstPeerConnection::close() {
   std::vector<std::shared_ptr<GstDataChannel>> channels;
+  bool failed = false;
   {
     std::lock_guard lock(events_->mutex);
     if (events_->closed) return {};
     events_->closed = true;
     channels = events_->channels;
+    failed = events_->failed;
   }
-  for (const auto& channel : channels) (void)channel->close();
+  // Each open channel's reset must reach the peer before the pipeline stops, or the peer never
+  // learns of the close: webrtcbin reports the channel closed once the peer has answered it.
+  std::vector<std::shared_ptr<GstDataChannel>> resetting;
+  for (const auto& channel : channels) {
+    if (channel->is_open()) resetting.push_back(channel);
+    (void)channel->close();
+  }
+  if (!failed) {
+    const auto deadline = std::chrono::steady_clock::now() + kCloseGrace;
+    for (const auto& channel : resetting) (void)channel->wait_closed(deadline);
+  }
+  events_->liveness->stop();
+  GstElement* encoder = nullptr;
+  {
+    std::lock_guard lock(events_->mutex);
+    if (events_->sctp_encoder != nullptr) encoder = GST_ELEMENT(gst_object_ref(events_->sctp_encoder));
+  }
+  flush_sctp_sends(encoder);
+  if (encoder != nullptr) gst_object_unref(encoder);
   if (gst_element_set_state(pipeline_, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE) {
     return StackError{"the WebRTC pipeline did not stop"};
   }

@@ -31,6 +31,9 @@ class GstPeerConnection final : public PeerConnection {
   StackStatus add_remote_candidate(const RemoteCandidate& candidate) override;
   StackStatus close() override;
 
+  // How many of the heartbeats sent to a silent peer it has answered.
+  std::uint64_t heartbeats_answered() const;
+
   struct Events;
 
  private:

@@ -6,45 +6,19 @@
 #include <numeric>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
-
-#include "config/config.h"
-#include "vqx_common/testing/config_test_home.h"
+#include "vqx_common/testing/log_capture.h"
 #include "vqx_common/testing/run_to_completion.h"
-#include "webrtc/setup.h"
+#include "webrtc/tests/loopback_fixture.h"
 #include "webrtc/tests/loopback_pair.h"
 
 namespace vqx::webrtc {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Keeps every peer on loopback: candidates on 127.0.0.1 only, and a STUN server there that
-// never answers, so that no public server is asked.
-class LoopbackPeersTest : public config::testing::ConfigTestHome {
- protected:
-  void SetUp() override {
-    ConfigTestHome::SetUp();
-    stun_.open(asio::ip::udp::v4());
-    stun_.bind({asio::ip::make_address("127.0.0.1"), 0});
-    config::Config::set_option("ice-servers", "stun:127.0.0.1:" + std::to_string(stun_.local_endpoint().port()));
-    set_ice_gathering_address_for_testing("127.0.0.1");
-  }
-  void TearDown() override {
-    set_ice_gathering_address_for_testing(std::nullopt);
-    ConfigTestHome::TearDown();
-  }
-
-  asio::io_context io_;
-  asio::ip::udp::socket stun_{io_};
-};
-
-stream::Frame received(stream::IoResult<std::optional<stream::Frame>> result) {
-  if (!result) throw std::runtime_error(result.error().message());
-  if (!*result) throw std::runtime_error("the stream ended");
-  return std::move(**result);
-}
+using config::testing::LogCapture;
+using testing::LoopbackPeersTest;
+using testing::received;
+using ::testing::IsSupersetOf;
 
 TEST_F(LoopbackPeersTest, FramesBothWays) {
   tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
@@ -82,6 +56,24 @@ TEST_F(LoopbackPeersTest, EachPeerConnectionHasACertificateOfItsOwn) {
     co_await (*first)->close();
     co_await (*second)->close();
   }());
+}
+
+TEST_F(LoopbackPeersTest, IceServersTheStackCannotUseAreNamed) {
+  // webrtcbin asks one STUN server and has no STUN over TLS; the rest still connects.
+  config::Config::set_option("ice-servers", silent_stun_url() + ",stun:127.0.0.1:9,stuns:127.0.0.1:5349");
+  LogCapture log({"vqx_common::webrtc"});
+  tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
+    auto opened = co_await testing::LoopbackPair::open(10'000);
+    if (!opened) throw std::runtime_error(opened.error());
+    const Bytes frame(1, 7);
+    tcp::testing::ok_or_throw(co_await (*opened)->offer().send(frame));
+    EXPECT_EQ(received(co_await (*opened)->answer().next(std::nullopt)).to_vector(), frame);
+    co_await (*opened)->close();
+  }());
+  const std::string first = silent_stun_url();
+  EXPECT_THAT(log.problems(),
+              IsSupersetOf(std::vector<std::string>{"Leaving out ICE server stun:127.0.0.1:9: the WebRTC stack asks one STUN server only, " + first,
+                            "Leaving out ICE server stuns:127.0.0.1:5349: the WebRTC stack has no STUN over TLS"}));
 }
 
 }  // namespace

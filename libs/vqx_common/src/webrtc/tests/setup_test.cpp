@@ -50,7 +50,7 @@ TEST_F(WebRtcSetupTest, AnEmptyEndpointOrOneWithoutADescriptionOffers) {
     EXPECT_EQ(stream.record()->live_handles.load(), 1u);
     EXPECT_TRUE(cache_.entries.contains("offer:" + fingerprint));
     // Only a set-up given an endpoint text limits the binding requests of a candidate pair.
-    EXPECT_EQ(peer.settings().max_binding_requests, endpoint.empty() ? std::nullopt : std::optional<std::uint32_t>(74));
+    EXPECT_EQ(peer.settings().max_binding_requests, endpoint.empty() ? std::nullopt : std::optional<std::uint32_t>(5));
     EXPECT_THAT(log.texts(), Contains("New webrtc stream (remote endpoint: " + std::to_string(endpoint.size()) + " bytes)"));
     EXPECT_THAT(log.texts(), Contains("Start webrtc with local key: " + fingerprint));
     cache_.entries.clear();
@@ -99,9 +99,16 @@ TEST_F(WebRtcSetupTest, AnOfferIsAnswered) {
 TEST_F(WebRtcSetupTest, SettingsOfANewConnection) {
   Config::set_option("ice-servers", "stun:127.0.0.1:3478,turn://u:p@127.0.0.1:3479");
   set_ice_gathering_address_for_testing("127.0.0.1");
+  PeerTiming quick;
+  quick.lost_after = std::chrono::milliseconds(1000);
+  quick.idle_wait = std::chrono::milliseconds(300);
+  set_peer_timing_for_testing(quick);
   set_up("webrtc://", 0, true);
   set_ice_gathering_address_for_testing(std::nullopt);
+  set_peer_timing_for_testing(std::nullopt);
   const PeerSettings& settings = last_peer().settings();
+  EXPECT_EQ(settings.timing.lost_after, std::chrono::milliseconds(1000));
+  EXPECT_EQ(settings.timing.idle_wait, std::chrono::milliseconds(300));
   EXPECT_EQ(settings.ice_servers, (std::vector<IceServer>{{{"stun:127.0.0.1:3478"}, "", ""},
                                                          {{"turn:127.0.0.1:3479"}, "u", "p"}}));
   EXPECT_TRUE(settings.relay_only);
@@ -115,6 +122,9 @@ TEST_F(WebRtcSetupTest, SettingsOfANewConnection) {
     EXPECT_EQ(handoff.stream()->sctp_congestion_control(), on) << value;
     cache_.entries.clear();
   }
+  // Without the hook a connection waits as the product does.
+  EXPECT_EQ(last_peer().settings().timing.lost_after, PeerTiming{}.lost_after);
+  EXPECT_EQ(last_peer().settings().timing.idle_wait, std::nullopt);
 }
 
 TEST_F(WebRtcSetupTest, EndpointsOverTheUdpBudgetAreWarnedAbout) {

@@ -139,6 +139,39 @@ TEST_F(AbSelectorAndDialogsTest, TheSelectorHidesLocksAndChoosesTheCurrentBook) 
   EXPECT_FALSE(selector.isVisibleTo(host.get()));
 }
 
+TEST_F(AbSelectorAndDialogsTest, AChoiceInTheTabsSelectorIsStoredAndTheSelectorOutlivesIt) {
+  logIn();
+  putBook(u"Team"_s, {u"ops"_s}, {}, share_rule::kReadWrite, u"bob"_s);
+  putBook(kPersonalAbName, {u"work"_s});
+  AddressBookSetup setup;
+  setup.makePeersView = [](QWidget* parent) -> QWidget* { return new QWidget(parent); };
+  setup.slots = addressBookSlots(*context);
+  AddressBook book(*context, std::move(setup), host.get());
+  book.resize(900, 500);
+  book.show();
+  QPointer<AbDropdown> selector = book.tagPanel()->findChild<AbDropdown*>();
+  ASSERT_NE(selector, nullptr);
+
+  // The choice makes the tag panel follow the new book while the selector's own handler runs.
+  for (const QString& choice : {u"Team"_s, kPersonalAbName}) {
+    SCOPED_TRACE(choice.toStdString());
+    selector->selector()->open();
+    QPushButton* row = nullptr;
+    for (QPushButton* candidate : selector->selector()->panel()->findChildren<QPushButton*>()) {
+      if (candidate->accessibleName() == choice) row = candidate;
+    }
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return stored("current-ab-name") == choice; })) << stored("current-ab-name").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(models().ab.currentName.value(), choice);
+    ASSERT_FALSE(selector.isNull()) << "the selector was deleted by its own choice";
+    EXPECT_EQ(book.tagPanel()->findChild<AbDropdown*>(), selector.data());
+    EXPECT_EQ(selector->selector()->currentText(), choice);
+  }
+  EXPECT_TRUE(book.tagPanel()->chips().size() == 2 && book.tagPanel()->chips().back()->name() == u"work"_s);
+}
+
 TEST_F(AbSelectorAndDialogsTest, TheSwitchesReadTheirOptionsAndChangeTheModel) {
   AbModel& ab = models().ab;
   auto set = settle(bridge.mainSetLocalOption(u"sync-ab-tags"_s, u"Y"_s));

@@ -141,13 +141,12 @@ TEST_F(AddressBookTest, UntaggedLeadsTheChipsAndTheRowTellsWhatTheBookAllows) {
     SCOPED_TRACE(c.what);
     models().ab.legacyMode.set(c.legacy);
     models().ab.sortTags.set(c.sortTags);
-    const int before = selectors;
     putBook(c.book, {u"work"_s, u"home"_s}, {}, c.rule, u"bob"_s);
     EXPECT_EQ(chipNames(), c.chips);
     EXPECT_EQ(permissionTips(), c.permissions);
     EXPECT_EQ(chip(u"work"_s)->menuAllowed(), c.chipMenus);
     EXPECT_FALSE(chip(u"Untagged"_s)->menuAllowed()) << "Untagged never opens a menu";
-    EXPECT_EQ(selectors > before, !c.legacy) << "a legacy server has no book to choose";
+    EXPECT_EQ(selectors, 1) << "the selector is made once and hides itself where there is no book to choose";
     const QMargins header = panel->tagPanel()->header()->layout()->contentsMargins();
     EXPECT_EQ(header.top() > 0 && header.right() > 0, c.legacy);
   }

@@ -11,6 +11,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/state_global/state_global.h"
 #include "shell_test_support.h"
+#include "testing/fake_multi_window.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -22,7 +23,8 @@ class ConnectionPageStateTest : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    context = startedWindow(time.clock());
+    windows->add(0);
+    context = startedWindow(time.clock(), windows);
     ASSERT_TRUE(context);
     PlatformFFI& ffi = context->platformFFI();
     recent = std::make_unique<Peers>(ffi, u"recent peer"_s, Peers::InitialPeers(), u"load_recent_peers"_s);
@@ -42,6 +44,7 @@ class ConnectionPageStateTest : public StandinTest {
   }
 
   ManualClock time;
+  std::shared_ptr<FakeMultiWindowPlugin> windows = std::make_shared<FakeMultiWindowPlugin>();
   std::unique_ptr<WindowContext> context;
   std::unique_ptr<Peers> recent;
   std::unique_ptr<Peers> lan;
@@ -107,6 +110,35 @@ TEST_F(ConnectionPageStateTest, WindowEvents) {
   mvtest_reset();
   state->onWindowClose();
   deliverReplies();
+  EXPECT_EQ(count("main_on_main_window_close"), 1u);
+}
+
+TEST_F(ConnectionPageStateTest, TheMainWindowsEventsReachThePageUntilItIsDisposed) {
+  const std::size_t before = windows->listenerCount();
+  state->initState();
+  ASSERT_EQ(windows->listenerCount(), before + 1);
+  StateGlobal& global = context->stateGlobal();
+  windows->raise(0, WindowEvent::minimize);
+  EXPECT_TRUE(state->windowMinimized);
+  windows->raise(0, WindowEvent::resized);
+  EXPECT_TRUE(state->windowMinimized);
+  windows->raise(0, WindowEvent::restore);
+  EXPECT_FALSE(state->windowMinimized);
+  windows->raise(0, WindowEvent::enterFullScreen);
+  EXPECT_EQ(global.resizeEdgeSize(), 0);
+  windows->raise(0, WindowEvent::leaveFullScreen);
+  EXPECT_EQ(global.resizeEdgeSize(), 5);
+  mvtest_reset();
+  windows->raise(0, WindowEvent::close);
+  deliverReplies();
+  EXPECT_EQ(count("main_on_main_window_close"), 1u);
+
+  state->dispose();
+  EXPECT_EQ(windows->listenerCount(), before);
+  windows->raise(0, WindowEvent::minimize);
+  windows->raise(0, WindowEvent::close);
+  deliverReplies();
+  EXPECT_FALSE(state->windowMinimized);
   EXPECT_EQ(count("main_on_main_window_close"), 1u);
 }
 

@@ -1,5 +1,5 @@
-// remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]: the frame path end to end.
-// The stand-in's peer sends frames of one display at 30 a second to a remote page shown offscreen at
+// remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--fps F] [--seconds S]: the frame path end
+// to end. The stand-in's peer sends frames of one display at F a second (30) to a remote page shown offscreen at
 // the frame's size, on the real clock: each Rgba item is handled, shown in place while a thread of
 // the pool copies it into the session's image, painted, and given back once copied. The UI
 // thread's CPU time per painted frame is set beside the floor measured in the same run: one memcpy
@@ -7,7 +7,13 @@
 // within 1.3 times. The page's share is split among the core's items (each frame handled and
 // shown), the page's repaints, other events and the event loop itself, beside the floor's median;
 // the copy on the pool is not the UI thread's and is not counted. It also prints the rate at which
-// the session took the peer's frames ("peer WIDTHxHEIGHT: R frames a second"; goal: 30 +- 0.5).
+// the session took the peer's frames ("peer WIDTHxHEIGHT: R frames a second"; goal: F +- 0.5).
+//
+// Each frame is stamped by the peer as it hands it over; the time from that stamp to the end of
+// the page's first update request that shows it, which paints and flushes the window's backing
+// store, is its frame-to-screen time ("frame-to-screen WIDTHxHEIGHT@F: p50 A ms, p99 B ms, max C
+// ms"; goal: p99 within one 60 fps interval, 16.7 ms). A frame the session took that no flush
+// showed counts as endlessly late.
 // Without --size it runs itself once per size
 // (1920x1080 and 3840x2160, each in a fresh process) and prints "ratio WIDTHxHEIGHT R" per size.
 //
@@ -32,6 +38,8 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,12 +58,14 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/image_model.h"
+#include "page_rig.h"
 
 namespace {
 
 using namespace marovane::ui;
+using namespace marovane::ui::bench;
 
-constexpr int kFps = 30;
+constexpr int kDefaultFps = 30;
 
 double threadCpuNs() {
   timespec now{};
@@ -63,15 +73,36 @@ double threadCpuNs() {
   return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
+// The peer's stamp on a frame: its first 8 bytes, little-endian.
+std::uint64_t stampOf(const QImage& image) {
+  const uchar* bytes = image.constBits();
+  std::uint64_t stamp = 0;
+  for (int i = 7; i >= 0; --i) stamp = stamp << 8 | bytes[i];
+  return stamp;
+}
+
+// The frames the session took and the moment each was first flushed to the window, by stamp.
+struct FrameTimes {
+  std::uint64_t since = 0;  // frames stamped earlier are not counted
+  std::vector<std::uint64_t> taken;
+  std::vector<std::uint64_t> takenAt;  // when the page's image became each of `taken`
+  std::vector<double> toScreenNs;
+  std::vector<double> toImageNs;  // of each flushed frame: from its stamp to the page's image
+  std::uint64_t lastFlushed = 0;
+};
+
 // Splits the UI thread's CPU among the events it delivers while `counting`: the items the core
 // sends (a queued call each), the page's repaints, and the rest; what is left of a segment's CPU
-// is the event loop's own (waking, polling, timers).
+// is the event loop's own (waking, polling, timers). When a page's update request is over, its
+// frame is on the window: the first such moment of each frame is its time to the screen.
 class TimedApplication : public QApplication {
  public:
   using QApplication::QApplication;
   bool counting = false;
   double itemsNs = 0, paintsNs = 0, othersNs = 0;
   const QWidget* page = nullptr;
+  const std::optional<QImage>* shown = nullptr;  // the page's image
+  FrameTimes frames;
 
   bool notify(QObject* receiver, QEvent* event) override {
     if (!counting || depth_ > 0) return QApplication::notify(receiver, event);
@@ -83,28 +114,26 @@ class TimedApplication : public QApplication {
     const double used = threadCpuNs() - cpu;
     --depth_;
     (type == QEvent::MetaCall ? itemsNs : paint ? paintsNs : othersNs) += used;
+    if (paint) flushed();
     return handled;
   }
 
  private:
+  void flushed() {
+    const std::uint64_t now = steadyNs();
+    if (shown == nullptr || !*shown || (*shown)->sizeInBytes() < 8) return;
+    const std::uint64_t stamp = stampOf(**shown);
+    if (stamp < frames.since || stamp == frames.lastFlushed) return;
+    frames.lastFlushed = stamp;
+    frames.toScreenNs.push_back(static_cast<double>(now - stamp));
+    const auto at = std::find(frames.taken.rbegin(), frames.taken.rend(), stamp);
+    if (at != frames.taken.rend()) {
+      frames.toImageNs.push_back(static_cast<double>(frames.takenAt[frames.taken.rend() - at - 1] - stamp));
+    }
+  }
+
   int depth_ = 0;
 };
-
-// Runs the event loop, waiting for events rather than polling, until `done` holds or `limitMs`
-// passes; false on the time limit.
-template <typename Done>
-bool pumpUntil(Done done, int limitMs = 10'000) {
-  QEventLoop loop;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done() || elapsed.elapsed() > limitMs) loop.quit();
-  });
-  check.start(5);
-  if (!done()) loop.exec();
-  return done();
-}
 
 // Counts the paints of the page that had a frame to draw.
 class PaintCounter : public QObject {
@@ -193,6 +222,22 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+void printFrameToScreen(const FrameTimes& frames, int width, int height, int fps) {
+  std::vector<double> ms;
+  for (double ns : frames.toScreenNs) ms.push_back(ns / 1e6);
+  // A frame taken and never flushed is later than any that was.
+  const std::size_t unshown = frames.taken.size() > ms.size() ? frames.taken.size() - ms.size() : 0;
+  ms.insert(ms.end(), unshown, INFINITY);
+  std::printf("frame-to-screen %dx%d@%d: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu frames, %zu never flushed; "
+              "goal: p99 <= 16.7 ms)\n",
+              width, height, fps, percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1),
+              ms.size(), unshown);
+  std::vector<double> toImage;
+  for (double ns : frames.toImageNs) toImage.push_back(ns / 1e6);
+  std::printf("  of which from the stamp to the page's image: p50 %.2f ms, p99 %.2f ms\n", percentile(toImage, 0.5),
+              percentile(toImage, 0.99));
+}
+
 // Peak resident memory of the process, in KiB.
 long peakRssKib() {
   rusage usage{};
@@ -203,14 +248,9 @@ long peakRssKib() {
 // The page's and the floor's UI-thread CPU per frame, in alternating segments over `seconds`:
 // both meet the same load of the machine. With `msgboxes`, the page's frames and the peak RSS
 // while the peer's message boxes come. Nonzero on failure.
-int measure(TimedApplication& app, int width, int height, double seconds, int msgboxes) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  const QString config = home.filePath(QStringLiteral("standin.json"));
-  QFile file(config);
-  if (!file.open(QIODevice::WriteOnly)) return 1;
+int measure(TimedApplication& app, int width, int height, int fps, double seconds, int msgboxes) {
   nlohmann::ordered_json peer = {
-      {"fps", kFps}, {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}})}};
+      {"fps", fps}, {"stamp", true}, {"displays", nlohmann::ordered_json::array({{{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}})}};
   if (msgboxes > 0) {
     // After the first frames, all at once.
     auto& events = peer["events"] = nlohmann::ordered_json::array();
@@ -224,27 +264,10 @@ int measure(TimedApplication& app, int width, int height, double seconds, int ms
                           {"link", ""}}}});
     }
   }
-  file.write(QByteArray::fromStdString(nlohmann::ordered_json{{"peer", peer}}.dump()));
-  file.close();
-  qputenv("MAROVANE_STANDIN_CONFIG", config.toUtf8());
-
-  WindowContext context;
-  bool started = false;
-  auto init = [](WindowContext& window, bool& done) -> QCoro::Task<void> {
-    co_await window.platformFFI().init(QStringLiteral("main"));
-    done = true;
-  }(context, started);
-  if (!pumpUntil([&] { return started; })) return 1;
-  // The bridge binds the core's exports of this process; naming one keeps the library linked.
-  mvtest_wait_idle();
-  RemotePage page(context, QJsonObject{{QStringLiteral("id"), QStringLiteral("123")}}, QUuid::createUuid());
-  page.resize(width, height);
-  CanvasModel& canvas = page.ffi()->canvasModel();
-  canvas.setWindowSource([&page, &canvas] {
-    return CanvasWindow{QSizeF(page.width() + canvas.leftToEdge() + canvas.rightToEdge(),
-                               page.height() + canvas.topToEdge() + canvas.bottomToEdge()),
-                        1.0};
-  });
+  const std::unique_ptr<PageRig> rig = PageRig::start(peer);
+  if (!rig) return 1;
+  const std::unique_ptr<RemotePage> shownPage = rig->page(width, height);
+  RemotePage& page = *shownPage;
   page.show();
   PaintCounter counter(page);
   // The first frames set the session up (view style, scroll views); the steady state is after.
@@ -285,8 +308,16 @@ int measure(TimedApplication& app, int width, int height, double seconds, int ms
   QElapsedTimer clock;
   clock.start();
   std::vector<qint64> takenNs;
-  QObject::connect(&page.ffi()->imageModel(), &ImageModel::changed, &page,
-                   [&takenNs, &clock] { takenNs.push_back(clock.nsecsElapsed()); });
+  const std::optional<QImage>& shown = page.ffi()->imageModel().image();
+  QObject::connect(&page.ffi()->imageModel(), &ImageModel::changed, &page, [&takenNs, &clock, &app, &shown] {
+    takenNs.push_back(clock.nsecsElapsed());
+    if (!app.counting || !shown || shown->sizeInBytes() < 8) return;
+    const std::uint64_t stamp = stampOf(*shown);
+    if (stamp >= app.frames.since && (app.frames.taken.empty() || app.frames.taken.back() != stamp)) {
+      app.frames.taken.push_back(stamp);
+      app.frames.takenAt.push_back(steadyNs());
+    }
+  });
   FloorRig floor(width, height);
   constexpr int kSegments = 5;
   std::vector<double> pageNs, floorNs;
@@ -297,10 +328,13 @@ int measure(TimedApplication& app, int width, int height, double seconds, int ms
   int periods = 0;
   qint64 periodsNs = 0;
   app.page = &page;
+  app.shown = &shown;
   double segmentsNs = 0;
   for (int segment = 0; segment < kSegments; ++segment) {
     const int before = counter.paints;
     const std::size_t takenBefore = takenNs.size();
+    // The frame the peer made while the floor held the UI thread is not the page's delay.
+    app.frames.since = steadyNs();
     const double cpu = threadCpuNs();
     // One timer ends the segment: nothing else of the benchmark's wakes the UI thread meanwhile.
     QEventLoop run;
@@ -312,6 +346,11 @@ int measure(TimedApplication& app, int width, int height, double seconds, int ms
     if (takenNs.size() > takenBefore + 2) {
       periods += static_cast<int>(takenNs.size() - takenBefore - 2);
       periodsNs += takenNs.back() - takenNs[takenBefore + 1];
+    }
+    // A frame taken as the segment ended is flushed after it: not counted as never flushed.
+    while (!app.frames.taken.empty() && app.frames.taken.back() > app.frames.lastFlushed) {
+      app.frames.taken.pop_back();
+      app.frames.takenAt.pop_back();
     }
     const int frames = counter.paints - before;
     if (frames <= 0) return 1;
@@ -326,7 +365,8 @@ int measure(TimedApplication& app, int width, int height, double seconds, int ms
   std::printf("page %dx%d: %d frames painted in %.1f s (%.1f a second)\n", width, height, painted, seconds,
               painted / seconds);
   std::printf("peer %dx%d: %.2f frames a second (asked %d), over %d periods\n", width, height,
-              periods * 1e9 / static_cast<double>(std::max<qint64>(periodsNs, 1)), kFps, periods);
+              periods * 1e9 / static_cast<double>(std::max<qint64>(periodsNs, 1)), fps, periods);
+  printFrameToScreen(app.frames, width, height, fps);
   std::printf("UI thread per painted frame %.2f ms (median of %d segments), floor (memcpy + drawImage) %.2f ms (best)\n",
               pageMedian / 1e6, kSegments, floorBest / 1e6);
   std::printf("  of which: core items %.2f, paints %.2f, other events %.2f, event loop %.2f ms; floor median %.2f ms\n",
@@ -343,27 +383,34 @@ int main(int argc, char** argv) {
   TimedApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   double seconds = 3;
+  int fps = kDefaultFps;
+  if (const int at = args.indexOf(QStringLiteral("--fps")); at >= 0 && at + 1 < args.size()) fps = args.at(at + 1).toInt();
+  if (fps <= 0) {
+    std::fprintf(stderr, "remote_view_e2e: --fps needs a positive frame rate\n");
+    return 2;
+  }
   if (const int at = args.indexOf(QStringLiteral("--seconds")); at >= 0 && at + 1 < args.size()) {
     seconds = args.at(at + 1).toDouble();
   }
   if (const int at = args.indexOf(QStringLiteral("--size")); at >= 0 && at + 1 < args.size()) {
     const QStringList size = args.at(at + 1).split(QLatin1Char('x'));
     if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0) {
-      std::fprintf(stderr, "usage: remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--seconds S]\n");
+      std::fprintf(stderr, "usage: remote_view_e2e [--size WIDTHxHEIGHT [--msgboxes N]] [--fps F] [--seconds S]\n");
       return 2;
     }
     int msgboxes = 0;
     if (const int box = args.indexOf(QStringLiteral("--msgboxes")); box >= 0 && box + 1 < args.size()) {
       msgboxes = args.at(box + 1).toInt();
     }
-    return measure(app, size[0].toInt(), size[1].toInt(), seconds, msgboxes);
+    return measure(app, size[0].toInt(), size[1].toInt(), fps, seconds, msgboxes);
   }
   int status = 0;
   // Runs itself in a fresh process and returns what it printed.
   auto runOnce = [&](QStringList extra, double runSeconds) {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QCoreApplication::applicationFilePath(), extra << QStringLiteral("--seconds") << QString::number(runSeconds));
+    run.start(QCoreApplication::applicationFilePath(), extra << QStringLiteral("--fps") << QString::number(fps)
+                                                             << QStringLiteral("--seconds") << QString::number(runSeconds));
     if (!run.waitForFinished(120'000) || run.exitCode() != 0) status = 1;
     const QByteArray out = run.readAllStandardOutput();
     std::fputs(out.constData(), stdout);

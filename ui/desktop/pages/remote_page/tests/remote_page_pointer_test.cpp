@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "desktop/pages/remote_page/image_paint.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/widgets/raw_input_regions/raw_pointer_mouse_region.h"
+#include "models/peer_info/peer_info.h"
 #include "models/session_model/ffi.h"
+#include "task_outcome.h"
 #include "session_test_support.h"
 
 namespace marovane::ui::testing {
@@ -62,6 +66,38 @@ TEST_F(RemotePagePointerTest, APressWheelAndSecondButtonOverTheImageReachTheCore
   QCoreApplication::sendEvent(region, &wheel);
   EXPECT_EQ(mouseMessages(), std::vector<Json>{Json::parse(R"({"type":"wheel","x":"0","y":"-1"})")});
   EXPECT_TRUE(page->keyboardGrab().cursorOverImage()) << "a press on the image counts as the pointer over it";
+}
+
+// Over a Linux peer's displays shown side by side, a move picks the display it went over, wherever
+// the window system's pointer is by the time the move is handled.
+TEST_F(RemotePagePointerTest, AMovePicksTheDisplayUnderItsOwnPosition) {
+  usePeer({{"platform", "Linux"},
+           {"displays", Json::array({{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080}, {"scaled_width", 960}},
+                                     {{"x", 1920}, {"y", 0}, {"width", 1920}, {"height", 1080}, {"scaled_width", 1920}}})}});
+  auto page = std::make_unique<RemotePage>(*context, QJsonObject{{u"id"_s, u"123"_s}}, QUuid::createUuid());
+  page->resize(1920, 540);
+  page->show();
+  FfiModel& model = page->ffi()->ffiModel();
+  ASSERT_TRUE(pumpUntil([&] { return model.pi().isSet() && model.rect(); }));
+  model.pi().currentDisplay = -1;
+  auto shown = marovane::testing::settle(model.updateCurDisplay(page->ffi()->sessionId()));
+  ASSERT_TRUE(pumpUntil([&] { return shown->done; }));
+  deliverReplies();
+  // Both displays in view at half size: the first on the left, the second on the right.
+  page->ffi()->canvasModel().update(0, 0, 0.5);
+  RawPointerMouseRegion* region = page->pointerRegion();
+  ASSERT_NE(region, nullptr);
+  const QPointF left(100, 100), right(1200, 100);
+  auto moveTo = [&](QPointF at, QPointF pointer) {
+    QCursor::setPos(region->mapToGlobal(pointer).toPoint());
+    QMouseEvent move(QEvent::MouseMove, at, region->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(region, &move);
+    return page->imagePaint().desktopCursorScale();
+  };
+  const double overRight = moveTo(right, right);
+  const double overLeft = moveTo(left, left);
+  ASSERT_NE(overRight, overLeft) << "the displays' cursors differ in scale";
+  EXPECT_EQ(moveTo(right, left), overRight) << "the move's place, not the pointer's";
 }
 
 }  // namespace

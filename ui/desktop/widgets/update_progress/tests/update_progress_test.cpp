@@ -53,6 +53,8 @@ class UpdateProgressTest : public StandinTest {
   // The download dialog's progress once the core announced downloader "7"; the core itself is
   // kept from starting a download of its own.
   UpdateProgress* startDownload() {
+    // A call still on its way (the cancel of an earlier progress) must not take the answer below.
+    deliverReplies();
     queueAnswer("main_set_common", nullptr);
     dialogs->dismissAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -215,7 +217,69 @@ TEST_F(UpdateProgressTest, CancelWaitsUntilTheDownloaderIsGoneForAtMostTenPolls)
     EXPECT_TRUE(dialogs->tags().isEmpty());
     // Polling stopped with the press: no progress poll came after it.
     EXPECT_TRUE(calls("main_get_common_sync").empty());
+    EXPECT_EQ(commands("cancel-downloader"), std::vector<std::string>{"7"}) << "the closing progress cancels nothing again";
   }
+}
+
+TEST_F(UpdateProgressTest, CancelPressedBeforeTheCoreNamesTheDownloaderCancelsItOnceNamed) {
+  queueAnswer("main_set_common", nullptr);  // the core starts no download of its own
+  auto updating = update(kUrl.toStdString());
+  ASSERT_TRUE(pumpUntil([&] { return updating->done && shownButton(u"Cancel"_s) != nullptr; }));
+  shownButton(u"Cancel"_s)->click();
+  deliverReplies();
+  pass(900ms);
+  ASSERT_NE(overlay->findChild<UpdateProgress*>(), nullptr) << "the dialog waits for the downloader to be named";
+  EXPECT_TRUE(commands("cancel-downloader").empty());
+
+  mvtest_core_event(R"({"name": "download-new-version", "id": "7"})");
+  deliverReplies();
+  EXPECT_EQ(commands("cancel-downloader"), std::vector<std::string>{"7"});
+  // The stand-in has no downloader "7": the next poll of the cancel wait finds it gone.
+  pass(300ms);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(overlay->findChild<UpdateProgress*>(), nullptr);
+  EXPECT_TRUE(dialogs->tags().isEmpty());
+  EXPECT_TRUE(calls("main_get_common_sync").empty()) << "a cancelled download is not polled";
+  EXPECT_EQ(commands("cancel-downloader"), std::vector<std::string>{"7"});
+}
+
+TEST_F(UpdateProgressTest, AProgressThatGoesBeforeItsDownloadIsHandedOnCancelsIt) {
+  const std::string quarter = R"({"total_size":1000,"downloaded_size":250,"finished":false,"error":null})";
+  const std::string done = R"({"total_size":1000,"downloaded_size":1000,"finished":true,"error":null})";
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;
+    std::vector<std::string> cancelled;
+  };
+  const Case cases[] = {
+      {"closed while the download runs", {quarter}, {"7"}},
+      {"an error was shown", {quarter, "error:the disk is full"}, {"7"}},
+      {"the complete download went to the update's question", {quarter, done}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    beginCase();
+    UpdateProgress* progress = startDownload();
+    for (const std::string& answer : c.answers) poll(answer);
+    EXPECT_TRUE(commands("cancel-downloader").empty());
+    delete progress;
+    deliverReplies();
+    EXPECT_EQ(commands("cancel-downloader"), c.cancelled);
+    dialogs->dismissAll();
+  }
+
+  // Gone before the core named its downloader: the downloader is cancelled when it is named, once.
+  beginCase();
+  queueAnswer("main_set_common", nullptr);
+  delete new UpdateProgress(*updateEnvFor(*window), kUrl, kUrl, std::make_shared<SimpleWrapper<QString>>(),
+                            std::make_shared<SimpleWrapper<std::function<void()>>>(), overlay.get());
+  deliverReplies();
+  EXPECT_TRUE(commands("cancel-downloader").empty());
+  mvtest_core_event(R"({"name": "download-new-version", "id": "8"})");
+  mvtest_core_event(R"({"name": "download-new-version", "id": "9"})");
+  deliverReplies();
+  EXPECT_EQ(commands("cancel-downloader"), std::vector<std::string>{"8"});
+  EXPECT_TRUE(dialogs->tags().isEmpty());
 }
 
 TEST_F(UpdateProgressTest, TheVerifyingDialogClosedFirstEndsTheUpdateAndAFailedVerificationIsShown) {

@@ -1,13 +1,18 @@
 // A rendezvous request and its answer over a WebSocket beside the same over framed TCP, both on
 // 127.0.0.1 against servers on their own thread: on a connection kept open, and with the connect
-// (and, for WebSocket, its upgrade) in every round. The runs of the four are interleaved, and the
+// (and, for WebSocket, its upgrade) in every round. The runs of all are interleaved, and the
 // summary gives the ratios of the medians: of the time per round, and of the CPU time both sides
 // spent on it. Client and servers share one CPU, so that a round costs the work of both sides and
 // their hand-overs rather than the wake-up latency of a loaded machine's scheduler.
+//
+// The floor of a connect each round is a bare socket: connect, write the request's frame, read
+// as many bytes back from an echo server, close; the framed TCP connect is set beside it and
+// beside the WebSocket connect, which opens the same kind of connection and adds its upgrade.
 #include <sched.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +25,8 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 
 #include "config/home_dir.h"
 #include "socket_client/connect.h"
@@ -45,7 +52,20 @@ asio::awaitable<void> answer(Stream& stream) {
   });
 }
 
-// Both servers on one I/O thread of their own.
+// Writes back what it reads until the client ends the connection.
+asio::awaitable<void> echo(asio::ip::tcp::socket socket) {
+  std::array<std::uint8_t, 4096> buffer{};
+  for (;;) {
+    boost::system::error_code error;
+    const std::size_t read =
+        co_await socket.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return;
+    co_await asio::async_write(socket, asio::buffer(buffer.data(), read), asio::redirect_error(asio::use_awaitable, error));
+    if (error) co_return;
+  }
+}
+
+// The servers on one I/O thread of their own.
 class Servers {
  public:
   static Servers& get() {
@@ -54,6 +74,7 @@ class Servers {
   }
   std::string tcp_target() const { return "127.0.0.1:" + std::to_string(tcp_.endpoint().port()); }
   std::string ws_url() const { return "ws://127.0.0.1:" + std::to_string(ws_.endpoint().port()) + "/ws/id"; }
+  asio::ip::tcp::endpoint echo_endpoint() const { return echo_.endpoint(); }
 
  private:
   Servers() { thread_ = std::thread([this] { io_.run(); }); }
@@ -74,6 +95,7 @@ class Servers {
                                      Stream stream(std::move(accepted));
                                      co_await answer(stream);
                                    }};
+  tcp::testing::LoopbackServer echo_{io_.get_executor(), echo};
   std::thread thread_;
 };
 
@@ -127,6 +149,30 @@ void run(Body body) {
   io.run();
 }
 
+// The request's frame as framed TCP puts it on the wire: a payload this short goes behind a
+// one-byte length prefix whose two low bits are zero.
+std::vector<std::uint8_t> request_frame() {
+  const protos::Bytes payload = protos::RendezvousEnvelope(protos::NatTestRequest{}).write_to_bytes();
+  if (payload.size() >= 64) return {};
+  std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(payload.size() << 2)};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+// A connect from an unbound socket, the frame out and its echo in; false when one failed.
+asio::awaitable<bool> bare_round(const asio::ip::tcp::endpoint& server, const std::vector<std::uint8_t>& frame) {
+  asio::ip::tcp::socket socket(co_await asio::this_coro::executor);
+  boost::system::error_code error;
+  co_await socket.async_connect(server, asio::redirect_error(asio::use_awaitable, error));
+  if (error) co_return false;
+  socket.set_option(asio::ip::tcp::no_delay(true), error);
+  co_await asio::async_write(socket, asio::buffer(frame), asio::redirect_error(asio::use_awaitable, error));
+  if (error) co_return false;
+  std::vector<std::uint8_t> back(frame.size());
+  co_await asio::async_read(socket, asio::buffer(back), asio::redirect_error(asio::use_awaitable, error));
+  co_return !error && back == frame;
+}
+
 void kept_open(benchmark::State& state, Connect connect) {
   run([&]() -> asio::awaitable<void> {
     auto stream = co_await connect();
@@ -157,6 +203,24 @@ void connect_each_time(benchmark::State& state, Connect connect) {
   });
 }
 
+void BM_BareSocket_Connect(benchmark::State& state) {
+  const auto server = Servers::get().echo_endpoint();
+  const auto frame = request_frame();
+  if (frame.empty()) {
+    state.SkipWithError("the request no longer fits a one-byte prefix");
+    return;
+  }
+  run([&]() -> asio::awaitable<void> {
+    CpuCount count(state);
+    for (auto _ : state) {
+      if (!co_await bare_round(server, frame)) {
+        state.SkipWithError("connect or echo failed");
+        break;
+      }
+    }
+  });
+}
+
 void BM_FramedTcp_KeptOpen(benchmark::State& state) { kept_open(state, connect_tcp); }
 void BM_WebSocket_KeptOpen(benchmark::State& state) { kept_open(state, connect_websocket); }
 void BM_FramedTcp_Connect(benchmark::State& state) { connect_each_time(state, connect_tcp); }
@@ -167,6 +231,7 @@ BENCHMARK(BM_FramedTcp_KeptOpen)->UseRealTime()->Repetitions(kRepetitions)->Repo
 BENCHMARK(BM_WebSocket_KeptOpen)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FramedTcp_Connect)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WebSocket_Connect)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareSocket_Connect)->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 void print_ratio(const testing::MedianReporter& reporter, const std::string& ours, const std::string& base, double goal) {
   const auto* a = reporter.find(ours);
@@ -198,6 +263,8 @@ int main(int argc, char** argv) {
   std::printf("\nMedians of %d runs:\n", kRepetitions);
   print_ratio(reporter, "BM_WebSocket_KeptOpen", "BM_FramedTcp_KeptOpen", 1.5);
   print_ratio(reporter, "BM_WebSocket_Connect", "BM_FramedTcp_Connect", 3);
+  print_ratio(reporter, "BM_FramedTcp_Connect", "BM_WebSocket_Connect", 1);
+  print_ratio(reporter, "BM_FramedTcp_Connect", "BM_BareSocket_Connect", 1.5);
   std::filesystem::remove_all(home);
   return 0;
 }

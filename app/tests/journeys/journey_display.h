@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "journey_process.h"
+
+namespace journey {
+
+// A display of a journey's own: an X server on the first free display number, with a
+// 1920x1080x24 screen, and a window manager on it when asked. Both are stopped by their pids.
+class JourneyDisplay {
+ public:
+  // Starts both and waits until the server takes clients and the window manager manages the
+  // screen; none, with the reason in `error`, when either fails or is not ready in time.
+  static std::unique_ptr<JourneyDisplay> start(const std::string& home, bool windowManager, std::string& error);
+  ~JourneyDisplay();
+
+  // ":N", for DISPLAY.
+  const std::string& name() const { return name_; }
+
+ private:
+  JourneyDisplay() = default;
+
+  std::string name_;
+  std::unique_ptr<Process> server_;
+  std::unique_ptr<Process> manager_;
+};
+
+}  // namespace journey

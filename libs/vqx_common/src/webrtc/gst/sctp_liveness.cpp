@@ -1,0 +1,141 @@
+#include "webrtc/gst/sctp_liveness.h"
+
+#include <random>
+#include <span>
+
+#include "webrtc/gst/sctp_packet.h"
+
+namespace vqx::webrtc::gst {
+namespace {
+
+std::uint64_t pack(const SctpAddressing& addressing) {
+  return static_cast<std::uint64_t>(addressing.source_port) << 48 |
+         static_cast<std::uint64_t>(addressing.destination_port) << 32 | addressing.verification_tag;
+}
+
+SctpAddressing unpack(std::uint64_t packed) {
+  return {static_cast<std::uint16_t>(packed >> 48), static_cast<std::uint16_t>(packed >> 32),
+          static_cast<std::uint32_t>(packed)};
+}
+
+std::uint64_t random_key() {
+  std::random_device random;
+  return static_cast<std::uint64_t>(random()) << 32 | random();
+}
+
+// The packet of a pad probe's buffer, mapped for reading while it lives.
+class MappedPacket {
+ public:
+  explicit MappedPacket(GstPadProbeInfo* info) : buffer_(GST_PAD_PROBE_INFO_BUFFER(info)) {
+    if (buffer_ != nullptr && !gst_buffer_map(buffer_, &map_, GST_MAP_READ)) buffer_ = nullptr;
+  }
+  ~MappedPacket() {
+    if (buffer_ != nullptr) gst_buffer_unmap(buffer_, &map_);
+  }
+  MappedPacket(const MappedPacket&) = delete;
+  MappedPacket& operator=(const MappedPacket&) = delete;
+
+  std::span<const std::uint8_t> bytes() const {
+    if (buffer_ == nullptr) return {};
+    return {map_.data, map_.size};
+  }
+
+ private:
+  GstBuffer* buffer_;
+  GstMapInfo map_{};
+};
+
+// Pad probes reach the watch only while it lives.
+gulong add_weak_probe(GstPad* pad, GstPadProbeCallback callback, const std::shared_ptr<SctpLiveness>& watch) {
+  return gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, callback, new std::weak_ptr<SctpLiveness>(watch),
+                           [](gpointer data) { delete static_cast<std::weak_ptr<SctpLiveness>*>(data); });
+}
+
+}  // namespace
+
+SctpLiveness::SctpLiveness(std::chrono::milliseconds probe_after, std::chrono::milliseconds lost_after)
+    : probe_after_(probe_after), lost_after_(lost_after), key_(random_key()) {}
+
+SctpLiveness::~SctpLiveness() {
+  if (encoder_source_ != nullptr) {
+    gst_pad_remove_probe(encoder_source_, sent_probe_);
+    gst_object_unref(encoder_source_);
+  }
+  if (decoder_sink_ != nullptr) {
+    gst_pad_remove_probe(decoder_sink_, received_probe_);
+    gst_object_unref(decoder_sink_);
+  }
+}
+
+void SctpLiveness::watch_encoder(GstElement* encoder) {
+  watch_pad(encoder, "src", encoder_source_, sent_probe_, on_sent);
+}
+
+void SctpLiveness::watch_decoder(GstElement* decoder) {
+  watch_pad(decoder, "sink", decoder_sink_, received_probe_, on_received);
+}
+
+void SctpLiveness::watch_pad(GstElement* element, const char* name, GstPad*& pad, gulong& probe,
+                             GstPadProbeCallback callback) {
+  GstPad* found = gst_element_get_static_pad(element, name);
+  if (found == nullptr) return;
+  std::lock_guard lock(mutex_);
+  if (pad != nullptr) {
+    gst_object_unref(found);
+    return;
+  }
+  pad = found;
+  probe = add_weak_probe(found, callback, shared_from_this());
+}
+
+GstPadProbeReturn SctpLiveness::on_sent(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  auto watch = static_cast<std::weak_ptr<SctpLiveness>*>(data)->lock();
+  if (!watch) return GST_PAD_PROBE_OK;
+  const MappedPacket packet(info);
+  const auto addressing = sctp_addressing(packet.bytes());
+  const auto chunk = first_chunk_type(packet.bytes());
+  // An INIT goes out before the peer's tag is known; it carries none.
+  if (addressing && chunk && *chunk != kSctpInit && addressing->verification_tag != 0) {
+    watch->addressing_.store(pack(*addressing));
+  }
+  return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn SctpLiveness::on_received(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  auto watch = static_cast<std::weak_ptr<SctpLiveness>*>(data)->lock();
+  if (!watch) return GST_PAD_PROBE_OK;
+  watch->last_heard_.store(Clock::now().time_since_epoch().count());
+  const MappedPacket packet(info);
+  if (!is_heartbeat_answer(packet.bytes(), watch->key_)) return GST_PAD_PROBE_OK;
+  // The answer to a heartbeat of this watch means nothing to this side's SCTP stack.
+  watch->answers_.fetch_add(1);
+  return GST_PAD_PROBE_DROP;
+}
+
+SctpLiveness::Verdict SctpLiveness::check(Clock::time_point now) {
+  const Clock::rep heard = last_heard_.load();
+  if (heard == 0 || addressing_.load() == 0) return Verdict::Unknown;
+  const auto silence = now - Clock::time_point(Clock::duration(heard));
+  if (silence >= lost_after_) return Verdict::Lost;
+  if (silence >= probe_after_) send_heartbeat();
+  return Verdict::Present;
+}
+
+void SctpLiveness::send_heartbeat() {
+  std::lock_guard lock(mutex_);
+  if (stopped_ || encoder_source_ == nullptr) return;
+  GstPad* next = gst_pad_get_peer(encoder_source_);
+  if (next == nullptr) return;
+  const auto packet = heartbeat_packet(unpack(addressing_.load()), key_, ++sequence_);
+  // Chained into what follows the encoder, under that pad's stream lock like the encoder's
+  // own packets, so the heartbeat is encrypted and sent as they are.
+  (void)gst_pad_chain(next, gst_buffer_new_memdup(packet.data(), packet.size()));
+  gst_object_unref(next);
+}
+
+void SctpLiveness::stop() {
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
+}
+
+}  // namespace vqx::webrtc::gst

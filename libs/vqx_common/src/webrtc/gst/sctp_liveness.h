@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include <gst/gst.h>
+
+namespace vqx::webrtc::gst {
+
+// Whether the peer at the far end of a peer connection's SCTP association still answers. Every
+// packet that arrives counts as a word from the peer. A peer silent for `probe_after` is sent
+// a HEARTBEAT of this watch's own, which its SCTP stack answers at once (the association's own
+// heartbeats come only every half minute); a peer silent for `lost_after` counts as gone.
+// Until the association has carried packets both ways the watch has no opinion.
+// The pad probes run on GStreamer's streaming threads and touch only the atomics; check runs
+// on the connection's strand, stop on the closing thread, and the mutex orders the two.
+class SctpLiveness : public std::enable_shared_from_this<SctpLiveness> {
+ public:
+  using Clock = std::chrono::steady_clock;
+  enum class Verdict { Unknown, Present, Lost };
+
+  SctpLiveness(std::chrono::milliseconds probe_after, std::chrono::milliseconds lost_after);
+  ~SctpLiveness();
+  SctpLiveness(const SctpLiveness&) = delete;
+  SctpLiveness& operator=(const SctpLiveness&) = delete;
+
+  // Watches what the association's encoder sends and what reaches its decoder; called as
+  // webrtcbin adds the elements.
+  void watch_encoder(GstElement* encoder);
+  void watch_decoder(GstElement* decoder);
+
+  // The verdict at `now`; sends a heartbeat when the peer has been silent for probe_after.
+  Verdict check(Clock::time_point now);
+  // Sends nothing more, so the pipeline may stop; waits for a heartbeat being sent.
+  void stop();
+  std::chrono::milliseconds lost_after() const { return lost_after_; }
+  // How many of this watch's heartbeats the peer has answered.
+  std::uint64_t answers() const { return answers_.load(); }
+
+ private:
+  static GstPadProbeReturn on_sent(GstPad*, GstPadProbeInfo* info, gpointer data);
+  static GstPadProbeReturn on_received(GstPad*, GstPadProbeInfo* info, gpointer data);
+  // Puts `callback` on element's pad `name`, kept in `pad` and `probe`, unless one is there.
+  void watch_pad(GstElement* element, const char* name, GstPad*& pad, gulong& probe, GstPadProbeCallback callback);
+  void send_heartbeat();
+
+  const std::chrono::milliseconds probe_after_;
+  const std::chrono::milliseconds lost_after_;
+  const std::uint64_t key_;  // marks this watch's heartbeats
+  // Ports and verification tag of the packets this side sends, packed; 0 until one is seen.
+  std::atomic<std::uint64_t> addressing_{0};
+  std::atomic<Clock::rep> last_heard_{0};  // when a packet last arrived; 0: never
+  std::atomic<std::uint64_t> answers_{0};
+
+  std::mutex mutex_;  // guards what follows; held while a heartbeat is sent
+  GstPad* encoder_source_ = nullptr;
+  GstPad* decoder_sink_ = nullptr;
+  gulong sent_probe_ = 0;
+  gulong received_probe_ = 0;
+  std::uint64_t sequence_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace vqx::webrtc::gst

@@ -1,0 +1,40 @@
+#include "x_test_input.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+struct XTestInput::Connection {
+  Display* display = nullptr;
+  KeyCode key = 0;
+};
+
+std::unique_ptr<XTestInput> XTestInput::open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  auto connection = std::make_unique<Connection>();
+  connection->display = display;
+  connection->key = XKeysymToKeycode(display, XK_a);
+  return std::unique_ptr<XTestInput>(new XTestInput(std::move(connection)));
+}
+
+XTestInput::XTestInput(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+XTestInput::~XTestInput() { XCloseDisplay(connection_->display); }
+
+void XTestInput::key(bool down) { XTestFakeKeyEvent(connection_->display, connection_->key, down, CurrentTime); }
+
+void XTestInput::moveTo(int x, int y) { XTestFakeMotionEvent(connection_->display, -1, x, y, CurrentTime); }
+
+void XTestInput::click(int x, int y) {
+  moveTo(x, y);
+  XTestFakeButtonEvent(connection_->display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(connection_->display, 1, False, CurrentTime);
+}
+
+void XTestInput::flush() { XFlush(connection_->display); }

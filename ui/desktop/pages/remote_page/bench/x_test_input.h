@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+// Keyboard and mouse events made through the X server's test extension on a connection of its
+// own: the server delivers them to the window under the pointer, or with the keyboard focus, as
+// it delivers a real keyboard's and mouse's. Kept apart from the Qt code, whose names the X
+// headers' macros would clash with.
+class XTestInput {
+ public:
+  // None when there is no X server (DISPLAY) or it lacks the test extension.
+  static std::unique_ptr<XTestInput> open();
+  ~XTestInput();
+  XTestInput(const XTestInput&) = delete;
+  XTestInput& operator=(const XTestInput&) = delete;
+
+  // The "a" key, pressed or released.
+  void key(bool down);
+  // The pointer to a point of the screen.
+  void moveTo(int x, int y);
+  // A left click at a point of the screen.
+  void click(int x, int y);
+  // Sends the requests made so far to the server.
+  void flush();
+
+ private:
+  struct Connection;
+  explicit XTestInput(std::unique_ptr<Connection> connection);
+  std::unique_ptr<Connection> connection_;
+};
