@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -400,6 +401,17 @@ TEST_F(ServerPageTest, ItsMessageBoxAndCloseConfirmationFitThe300PxWindow) {
       if (!label->isVisible() || label->text().isEmpty()) continue;
       const QRect text(label->mapTo(page.get(), QPoint(0, 0)), label->size());
       EXPECT_LE(text.right(), page->rect().right()) << label->text().toStdString();
+    }
+    // A check box's words are whole too: it is as wide as it needs at least, and as high as its
+    // words take at its width.
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || button->text().isEmpty()) continue;
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_LE(QRect(button->mapTo(page.get(), QPoint(0, 0)), button->size()).right(), page->rect().right());
+      EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "its words are cut off";
+      if (button->hasHeightForWidth()) {
+        EXPECT_GE(button->height(), button->heightForWidth(button->width()));
+      }
     }
     c.dialogs.dismissAll();
   }
