@@ -153,17 +153,6 @@ TEST_F(DialogFieldsTest, PasswordFieldTitlesAndItsEye) {
   EXPECT_EQ(titled.lineEdit()->placeholderText(), marked(u"Old password"_s));
 }
 
-// The rows of an image that hold something drawn.
-int drawnRows(const QImage& image) {
-  int rows = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    bool drawn = false;
-    for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
-    rows += drawn ? 1 : 0;
-  }
-  return rows;
-}
-
 TEST(DialogTitleTest, ATitlesMarkIsDrawnAtTheSizeItAsksFor) {
   for (const int size : {14, 22, 28}) {
     SCOPED_TRACE(size);
@@ -176,7 +165,7 @@ TEST(DialogTitleTest, ATitlesMarkIsDrawnAtTheSizeItAsksFor) {
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->pixmap().deviceIndependentSize().toSize(), QSize(size, size));
     // The triangle fills most of its box, not a corner of it.
-    EXPECT_GE(drawnRows(mark->pixmap().toImage()), size * 2 / 3);
+    EXPECT_GE(testing::drawnRows(mark->pixmap().toImage()), size * 2 / 3);
   }
 }
 

@@ -186,7 +186,7 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"123 456 789"_s);
 }
 
-// The colour of an icon's solid strokes, and how many rows of it are drawn.
+// The colour of an icon's solid strokes.
 QColor strokeColour(const QIcon& icon, int size) {
   const QImage image = icon.pixmap(size, size).toImage();
   for (int y = 0; y < image.height(); ++y) {
@@ -195,17 +195,6 @@ QColor strokeColour(const QIcon& icon, int size) {
     }
   }
   return {};
-}
-
-int drawnRows(const QIcon& icon, int size) {
-  const QImage image = icon.pixmap(size, size).toImage();
-  int rows = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    bool drawn = false;
-    for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
-    rows += drawn ? 1 : 0;
-  }
-  return rows;
 }
 
 TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePointerAndAtRest) {
@@ -238,7 +227,7 @@ TEST_F(DesktopHomePageTest, AnOutgoingOnlyWindowsSettingsMarkIsDrawnAtFullSize) 
   ASSERT_NE(settings, nullptr);
   const int size = settings->iconSize().width();
   EXPECT_GE(size, 20);
-  EXPECT_GE(drawnRows(settings->icon(), size), size * 3 / 4);
+  EXPECT_GE(drawnRows(settings->icon().pixmap(size, size).toImage()), size * 3 / 4);
 }
 
 TEST_F(DesktopHomePageTest, TheSetPasswordDialogHasTheDialogKitsTitleAndFields) {
