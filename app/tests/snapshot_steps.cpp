@@ -50,6 +50,7 @@ constexpr std::array kOptions{
     StepOption{"--type-terminal", SnapshotStep::Kind::TypeTerminal, 1},
     StepOption{"--await", SnapshotStep::Kind::Await, 1},
     StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
+    StepOption{"--close-window", SnapshotStep::Kind::CloseWindow, 0},
 };
 
 constexpr const char* kTrace = "--trace";

@@ -39,6 +39,9 @@ struct SnapshotStep {
     TypeTerminal, Await,
     // Lists the visible texts that stand out too little from what they are painted on.
     Contrast,
+    // Asks the first shown window to close, as its title bar's close button does: the window
+    // decides (it may ask first).
+    CloseWindow,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps

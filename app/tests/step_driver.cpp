@@ -299,6 +299,16 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::Contrast:
       for (const QString& line : contrast_check::contrastLines(shownWindows())) options_.print(line);
       return std::nullopt;
+    case Kind::CloseWindow: {
+      const std::vector<QWidget*> windows = shownWindows();
+      if (windows.empty()) {
+        options_.print(QStringLiteral("error: no shown window"));
+        return kExitFailed;
+      }
+      // The close request its title bar's button sends: the window's own handler decides.
+      windows.front()->close();
+      return std::nullopt;
+    }
     case Kind::Update:
     case Kind::Permissions: {
       marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;

@@ -47,6 +47,16 @@ class ShellTestEnvironment : public ::testing::Environment {
 
 }  // namespace
 
+int drawnRows(const QImage& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    bool drawn = false;
+    for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
+    rows += drawn ? 1 : 0;
+  }
+  return rows;
+}
+
 std::string describe(const std::exception_ptr& error) { return error ? bridge::errorText(error) : std::string(); }
 
 void deliverReplies() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <chrono>
 #include <coroutine>
@@ -33,6 +34,9 @@ using marovane::testing::Outcome;
 using marovane::testing::settle;
 
 std::string describe(const std::exception_ptr& error);
+
+// How many rows of an image hold something drawn: how high a mark is drawn in its box.
+int drawnRows(const QImage& image);
 
 // Lets the stand-in core post everything it has queued and runs what reached the UI thread.
 void deliverReplies();

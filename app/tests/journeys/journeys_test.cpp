@@ -247,6 +247,28 @@ class JourneyRun : public ::testing::Test {
                          kQuit}};
   }
 
+  // The connection-manager window's message boxes in the theme, each shot whole in the narrow
+  // window and read: the one of a voice call without an input device (the client last announced
+  // is the one shown), and the confirmation of a close with two clients, which Escape keeps open.
+  Journey connectionManagerBoxes(bool dark) {
+    Json inCall = incomingClient();
+    inCall["authorized"] = true;
+    inCall["in_voice_call"] = true;
+    Json second = incomingClient();
+    second["id"] = 8;
+    second["authorized"] = true;
+    second["name"] = "Bob";
+    second["peer_id"] = "987654321";
+    return {.steps = {"--await", "Audio input", "--click", "Audio input", "--await", "No audio input device was found.",
+                      "--contrast", "--shot", "no_audio_input", "--click", "OK", "--close-window", "--await",
+                      "Disconnect all devices?", "--contrast", "--shot", "close_confirmation", "--key", "Escape", "--cm"},
+            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
+                        {"incoming", Json::array({{{"after_ms", 0}, {"client", second}}, {{"after_ms", 0}, {"client", inCall}}})}},
+            .expected = {"^seen: No audio input device was found.$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+                         "^shot: no_audio_input [1-9]", "^seen: Disconnect all devices\\?$",
+                         "^contrast: [1-9][0-9]* texts checked, 0 low$", "^shot: close_confirmation [1-9]", kQuit}};
+  }
+
   std::string name_;
   fs::path folder_;
   std::vector<std::unique_ptr<Process>> servers_;
@@ -355,6 +377,8 @@ TEST_F(journeys, d_camera_window_reads_in_the_dark_theme) {
 }
 TEST_F(journeys, d_connection_manager_reads_in_the_light_theme) { travel(connectionManagerRead(false)); }
 TEST_F(journeys, d_connection_manager_reads_in_the_dark_theme) { travel(connectionManagerRead(true)); }
+TEST_F(journeys, d_connection_manager_boxes_fit_in_the_light_theme) { travel(connectionManagerBoxes(false)); }
+TEST_F(journeys, d_connection_manager_boxes_fit_in_the_dark_theme) { travel(connectionManagerBoxes(true)); }
 
 }  // namespace
 }  // namespace journey

@@ -1,7 +1,6 @@
 #include "common/orlena_permissions/orlena_permissions.h"
 
 #include <QFrame>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -33,12 +32,7 @@ auto logger() { return vqx::log::get("App::permissions"); }
 
 constexpr std::chrono::milliseconds kRecheckInterval{1000};
 constexpr int kMaxWidth = 440;
-// The dialog keeps this much of the window's height free.
-constexpr int kHeightMargin = 48;
 constexpr int kCheckSize = 20;
-// The backdrop's margins and the dialog's padding around its content, both sides together.
-constexpr int kBackdropMargins = 32;
-constexpr int kContentPadding = 48;
 const QString kTitle = QStringLiteral("Preparar la asistencia");
 const QColor kGrantedGreen(0x2E, 0x9E, 0x5B);
 
@@ -72,35 +66,6 @@ QLabel* smallText(const QString& text) {
   label->setFont(font);
   return label;
 }
-
-// Keeps a dialog inside the window it is shown in, however the window's size changes (the
-// connection manager's window is small, and a main window of an incoming-only build fits its
-// page after it was shown): at most 440 px wide and the window's height minus 48 px high, the
-// title, rows and buttons scrolling together inside it.
-class FitToWindow : public QObject {
- public:
-  FitToWindow(CustomAlertDialog* dialog, QWidget* overlay) : QObject(dialog), dialog_(dialog), overlay_(overlay) {
-    overlay->installEventFilter(this);
-    fit();
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == overlay_ && event->type() == QEvent::Resize) fit();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  void fit() {
-    if (!overlay_) return;
-    const int width = std::min(kMaxWidth, std::max(160, overlay_->width() - kBackdropMargins - kContentPadding));
-    const int height = std::max(120, overlay_->height() - kHeightMargin - kContentPadding);
-    dialog_->setContentLimits(width, height);
-  }
-
-  CustomAlertDialog* dialog_;
-  QPointer<QWidget> overlay_;
-};
 
 // Brings the window to the front: restored when minimised, shown and focused.
 void revealConnectionWindow(WindowContext& context) {
@@ -217,13 +182,6 @@ OrlenaPermissionsDialog::OrlenaPermissionsDialog(std::vector<OrlenaPermission> p
   later_->setStyleSheet(QStringLiteral("QPushButton{color:#007459;border:none;padding:6px 6px;font-weight:600;}"));
   connect(later_, &QPushButton::clicked, this, [close] { close(); });
   continue_ = dialogButton(QStringLiteral("Continuar"), same, {.onPressed = close});
-  auto* buttons = new QHBoxLayout();
-  buttons->setSpacing(4);
-  buttons->addStretch(1);
-  buttons->addWidget(later_);
-  buttons->addWidget(continue_);
-  column->addSpacing(8);
-  column->addLayout(buttons);
   refresh();
 
   QPointer<OrlenaPermissionsDialog> self(this);
@@ -294,11 +252,13 @@ QCoro::Task<void> showOrlenaPermissions(WindowContext& context) {
     co_return;
   }
   const UiClock clock = context.clock();
-  DialogBuilder<bool> builder = [permissions, clock](auto, DialogClose<bool> close, QWidget* overlay) -> QWidget* {
+  DialogBuilder<bool> builder = [permissions, clock](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto* body = new OrlenaPermissionsDialog(permissions, clock, [close] { close(true); });
-    auto* dialog = new CustomAlertDialog({.content = body});
+    // However small the window, the rows scroll and the two buttons stay in sight below them.
+    auto* dialog = new CustomAlertDialog({.content = body,
+                                          .actions = std::vector<QWidget*>{body->laterButton(), body->continueButton()},
+                                          .maxContentWidth = kMaxWidth});
     dialog->setAccessibleName(kTitle);
-    new FitToWindow(dialog, overlay);
     return dialog;
   };
   DialogFuture<bool> closed = dialogs->show<bool>(builder, {.tag = QStringLiteral("orlena-permissions")});

@@ -40,9 +40,10 @@ inline const QString kPrivacyPaneUrl = QStringLiteral("x-apple.systempreferences
 // through `launchUrl`.
 std::vector<OrlenaPermission> orlenaPermissions(bridge::MarovaneImpl& bridge, std::function<void(const QString&)> launchUrl);
 
-// The assistant's body: the title, the rows with their state, the note and the two buttons. Each missing
-// permission is asked for once by itself, in row order, the next one only once the earlier ones
-// are granted; every second the rows are asked again. "Permitir" asks again at any time.
+// The assistant's body: the title, the rows with their state and the note, and the two buttons
+// that the dialog shows below it, out of its scrolled area. Each missing permission is asked for
+// once by itself, in row order, the next one only once the earlier ones are granted; every
+// second the rows are asked again. "Permitir" asks again at any time.
 class OrlenaPermissionsDialog : public QWidget {
   Q_OBJECT
  public:

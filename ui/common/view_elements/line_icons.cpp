@@ -239,6 +239,47 @@ void drawRefresh(QPainter& p, const QColor& c) {
   p.fillPath(head, c);
 }
 
+void drawSettings(QPainter& p) {
+  // Eight teeth around a wheel with a hole in its middle.
+  QPainterPath wheel;
+  constexpr int kTeeth = 8;
+  for (int i = 0; i < kTeeth * 4; ++i) {
+    const qreal radius = (i % 4 == 1 || i % 4 == 2) ? 9.5 : 7.2;
+    const qreal angle = qDegreesToRadians(360.0 * i / (kTeeth * 4) - 90.0 + 360.0 / (kTeeth * 8));
+    const QPointF point(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
+    if (i == 0) {
+      wheel.moveTo(point);
+    } else {
+      wheel.lineTo(point);
+    }
+  }
+  wheel.closeSubpath();
+  p.drawPath(wheel);
+  p.drawEllipse(QPointF(12, 12), 3, 3);
+}
+
+void drawFolder(QPainter& p) {
+  QPainterPath folder;
+  folder.moveTo(3, 6.5);
+  folder.quadTo(3, 5, 4.5, 5);
+  folder.lineTo(9.5, 5);
+  folder.lineTo(11.5, 7);
+  folder.lineTo(19.5, 7);
+  folder.quadTo(21, 7, 21, 8.5);
+  folder.lineTo(21, 17.5);
+  folder.quadTo(21, 19, 19.5, 19);
+  folder.lineTo(4.5, 19);
+  folder.quadTo(3, 19, 3, 17.5);
+  folder.closeSubpath();
+  p.drawPath(folder);
+}
+
+void drawScreen(QPainter& p) {
+  p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+  p.drawLine(QPointF(12, 16), QPointF(12, 20));
+  p.drawLine(QPointF(8, 20), QPointF(16, 20));
+}
+
 }  // namespace
 
 void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color) {
@@ -333,6 +374,15 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
       break;
     case LineIcon::refresh:
       drawRefresh(painter, color);
+      break;
+    case LineIcon::settings:
+      drawSettings(painter);
+      break;
+    case LineIcon::folder:
+      drawFolder(painter);
+      break;
+    case LineIcon::screen:
+      drawScreen(painter);
       break;
   }
   painter.restore();

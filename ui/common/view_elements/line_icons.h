@@ -39,6 +39,9 @@ enum class LineIcon {
   listView,         // lines with bullets: a list
   sort,             // lines of falling length
   refresh,          // a circular arrow
+  settings,         // a gear wheel
+  folder,           // a folder with its tab
+  screen,           // a monitor on its stand
 };
 
 // Draws the icon to fill `box` (kept square, centred) in `color`.

@@ -1,6 +1,7 @@
 #include "common/view_elements/menu_button.h"
 
 #include <QEnterEvent>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -15,6 +16,8 @@ MenuButton::MenuButton(std::function<void()> onPressed, MenuButtonStyle style, U
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
   setFixedSize(sizeHint());
+  // Built without an action, it can do nothing and shows so.
+  if (!onPressed_) setEnabled(false);
 }
 
 QSize MenuButton::sizeHint() const {
@@ -32,12 +35,22 @@ bool MenuButton::event(QEvent* event) {
 void MenuButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  // A button that cannot act now is drawn faded, and never in its hover colour.
+  if (!isEnabled()) painter.setOpacity(kDisabledOpacity);
   const QRectF face = QRectF(rect()).marginsRemoved(style_.padding.toMarginsF());
   painter.setPen(Qt::NoPen);
-  painter.setBrush(currentColor());
+  painter.setBrush(isEnabled() ? currentColor() : style_.color);
   painter.drawRoundedRect(face, 8, 8);
   const QRect iconRect(QPoint(0, 0), style_.iconSize);
   style_.icon.paint(&painter, iconRect.translated(face.center().toPoint() - iconRect.center()));
+}
+
+void MenuButton::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) {
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+  }
 }
 
 void MenuButton::enterEvent(QEnterEvent* event) {
@@ -62,7 +75,9 @@ void MenuButton::mouseMoveEvent(QMouseEvent* event) {
 
 void MenuButton::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_) onPressed_();
+  if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && onPressed_) {
+    onPressed_();
+  }
 }
 
 void MenuButton::restartTooltipDelay() {

@@ -23,11 +23,13 @@ struct MenuButtonStyle {
 };
 
 // The file manager's toolbar button: an icon on a rounded rectangle (radius 8) that takes the
-// hover colour under the pointer; its tooltip appears once the pointer has rested 300 ms.
+// hover colour under the pointer; its tooltip appears once the pointer has rested 300 ms. A
+// disabled button (one made without an action) is drawn faded and takes no press.
 class MenuButton : public QWidget {
   Q_OBJECT
  public:
   static constexpr std::chrono::milliseconds kTooltipDelay{300};
+  static constexpr double kDisabledOpacity = 0.38;
 
   MenuButton(std::function<void()> onPressed, MenuButtonStyle style, UiClock clock, QWidget* parent = nullptr);
 
@@ -41,6 +43,7 @@ class MenuButton : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QChildEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +25,11 @@ constexpr QMargins kTitlePadding{24, 24, 24, 0};
 constexpr QMargins kActionsPadding{24, 0, 24, 20};
 constexpr int kButtonSpacing = 24;
 constexpr qreal kCornerRadius = 18;
+// Wrapped text reads well from this width on; the content is never made narrower or lower than
+// the least sizes, however small its window.
+constexpr int kReadableWidth = 400;
+constexpr int kLeastContentWidth = 120;
+constexpr int kLeastContentHeight = 60;
 QMargins contentPadding(bool hasActions) { return {24, 24, 24, hasActions ? 20 : 24}; }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -55,28 +61,25 @@ CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* 
     titleBox->setContentsMargins(options_.titlePadding.value_or(kTitlePadding));
     titleBox->addWidget(options_.title);
     column->addLayout(titleBox);
+    titleBox_ = titleBox;
   }
 
   const bool hasActions = options_.actions.has_value();
   if (content_) {
-    content_->setMaximumWidth(options_.maxContentWidth);
     auto* scroll = new QScrollArea();
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content_);
-    // The content shows on the dialog's own face.
+    // The dialog's own face shows through the area, and only through it: a style rule for every
+    // widget inside would take their frames, indicators and grooves away.
     scroll->viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
-    const QMargins padding = contentPadding(hasActions);
-    // Wrapped text reports a narrow size hint; give the content a readable width up to its limit.
-    scroll->setMinimumWidth(std::min(400, options_.maxContentWidth));
     contentArea_ = scroll;
-    fitContentHeight();
-    scroll->setMaximumWidth(options_.maxContentWidth);
+    contentOwnLimit_ = content_->maximumSize();
     auto* contentBox = new QVBoxLayout();
-    contentBox->setContentsMargins(padding);
+    contentBox->setContentsMargins(contentPadding(hasActions));
     contentBox->addWidget(scroll);
     column->addLayout(contentBox);
   }
@@ -91,7 +94,9 @@ CustomAlertDialog::CustomAlertDialog(CustomAlertDialogOptions options, QWidget* 
       actions_.push_back(action);
     }
     column->addLayout(row);
+    actionsRow_ = row;
   }
+  fitContent();
 
   watch(this);
   // Controls measured while the dialog was put together are already styled.
@@ -168,17 +173,46 @@ bool CustomAlertDialog::event(QEvent* event) {
 void CustomAlertDialog::setContentLimits(int maxWidth, int maxHeight) {
   options_.maxContentWidth = maxWidth;
   options_.maxContentHeight = maxHeight;
-  if (!content_ || !contentArea_) return;
-  content_->setMaximumWidth(maxWidth);
-  contentArea_->setMinimumWidth(std::min(400, maxWidth));
-  contentArea_->setMaximumWidth(maxWidth);
-  fitContentHeight();
+  fitContent();
 }
 
-void CustomAlertDialog::fitContentHeight() {
+void CustomAlertDialog::fitInto(QSize room) {
+  room_ = room;
+  fitContent();
+}
+
+int CustomAlertDialog::chromeHeight() const {
+  int height = contentPadding(actionsRow_ != nullptr).top() + contentPadding(actionsRow_ != nullptr).bottom();
+  if (titleBox_ != nullptr) height += titleBox_->sizeHint().height();
+  if (actionsRow_ != nullptr) height += actionsRow_->sizeHint().height();
+  return height;
+}
+
+void CustomAlertDialog::fitContent() {
   if (!content_ || !contentArea_) return;
-  contentArea_->setMinimumHeight(std::min(content_->sizeHint().height(), options_.maxContentHeight));
-  contentArea_->setMaximumHeight(options_.maxContentHeight);
+  int maxWidth = options_.maxContentWidth;
+  int maxHeight = options_.maxContentHeight;
+  if (room_) {
+    const QMargins padding = contentPadding(actionsRow_ != nullptr);
+    maxWidth = std::min(maxWidth, std::max(kLeastContentWidth, room_->width() - padding.left() - padding.right()));
+    maxHeight = std::min(maxHeight, std::max(kLeastContentHeight, room_->height() - chromeHeight()));
+  }
+  // A content of a fixed size gets exactly its size, with no band of the dialog's face beside it.
+  maxWidth = std::min(maxWidth, contentOwnLimit_.width());
+  maxHeight = std::min(maxHeight, contentOwnLimit_.height());
+  content_->setMaximumWidth(maxWidth);
+  // Wrapped text reports a narrow size hint; give the content a readable width up to its limit.
+  contentArea_->setMinimumWidth(std::min(kReadableWidth, maxWidth));
+  contentArea_->setMaximumWidth(maxWidth);
+  // Wrapped text is as high as the width it is laid out at: the area's own once it is shown.
+  const int width = contentArea_->isVisible()
+                        ? contentArea_->width()
+                        : std::clamp(content_->sizeHint().width(), contentArea_->minimumWidth(), maxWidth);
+  const int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
+  // Exactly as high as the content, up to the limit: the area's own size hint keeps the largest
+  // size it had, so a content that shrinks again would leave a blank band in the dialog.
+  contentArea_->setFixedHeight(
+      std::min(std::max({wanted, content_->minimumSizeHint().height(), content_->minimumHeight()}), maxHeight));
 }
 
 bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -187,7 +221,11 @@ bool CustomAlertDialog::eventFilter(QObject* watched, QEvent* event) {
   const bool styled = event->type() == QEvent::Polish || event->type() == QEvent::StyleChange;
   if (styled && watched != this) takeTheme(static_cast<QWidget*>(watched));
   // Content that grows after the dialog is shown (an answer that arrives) gets the room it needs.
-  if (watched == content_ && event->type() == QEvent::LayoutRequest) fitContentHeight();
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) fitContent();
+  if (watched == contentArea_ && event->type() == QEvent::Resize &&
+      static_cast<QResizeEvent*>(event)->size().width() != static_cast<QResizeEvent*>(event)->oldSize().width()) {
+    fitContent();
+  }
   if (watched != this && event->type() == QEvent::ChildAdded) {
     auto* child = static_cast<QChildEvent*>(event)->child();
     if (child->isWidgetType()) watch(child);

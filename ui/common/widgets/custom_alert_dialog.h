@@ -3,10 +3,13 @@
 #include <QFrame>
 #include <QMargins>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QLayout;
 
 namespace marovane::ui {
 
@@ -38,6 +41,10 @@ class CustomAlertDialog : public QFrame {
   bool tabPressed() const { return tabPressed_; }
   // Bounds the content's area anew (a dialog that follows the size of its window).
   void setContentLimits(int maxWidth, int maxHeight);
+  // Keeps the whole dialog inside `room`, the space its window gives it: the content is made
+  // narrower (it wraps) and lower (it scrolls) than its limits where the room is smaller, the
+  // title and the buttons staying in sight.
+  void fitInto(QSize room);
   QWidget* contentWidget() const { return content_; }
   const std::vector<QWidget*>& actions() const { return actions_; }
 
@@ -55,12 +62,19 @@ class CustomAlertDialog : public QFrame {
   // Handles a key seen anywhere in the dialog; true when consumed.
   bool handleKey(QEvent* event);
   void focusNext();
-  // The content's area follows the content's height, up to its limit.
-  void fitContentHeight();
+  // The content's area follows the content's size, up to its limits and the room.
+  void fitContent();
+  // The height the title, the buttons and the paddings take.
+  int chromeHeight() const;
 
   CustomAlertDialogOptions options_;
   QPointer<QWidget> content_;
   QPointer<QWidget> contentArea_;
+  QLayout* titleBox_ = nullptr;
+  QLayout* actionsRow_ = nullptr;
+  std::optional<QSize> room_;
+  // The content's own largest size, before the dialog bounded it.
+  QSize contentOwnLimit_;
   std::vector<QWidget*> actions_;
   bool tabPressed_ = false;
 };

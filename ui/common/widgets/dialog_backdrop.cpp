@@ -1,5 +1,7 @@
 #include "common/widgets/dialog_backdrop.h"
 
+#include "common/widgets/custom_alert_dialog.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,14 +9,22 @@
 
 namespace marovane::ui {
 
+namespace {
+
+// The mask's margin around the dialog on each side.
+constexpr int kMargin = 16;
+
+}  // namespace
+
 QColor DialogBackdrop::maskColor(bool dark) { return QColor(0, 0, 0, dark ? 0x73 : 0x1F); }
 
 DialogBackdrop::DialogBackdrop(QWidget* overlay, QWidget* view, bool dark, std::function<void()> onMaskClick)
     : QWidget(overlay), view_(view), dark_(dark), onMaskClick_(std::move(onMaskClick)) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addWidget(view, 0, Qt::AlignCenter);
   setGeometry(overlay->rect());
+  fitView();
   overlay->installEventFilter(this);
   // The mask takes every pointer event so that the page behind stays unreachable.
   setAttribute(Qt::WA_NoMousePropagation);
@@ -36,8 +46,18 @@ void DialogBackdrop::mouseReleaseEvent(QMouseEvent* event) {
   if (!inside && onMaskClick_) onMaskClick_();
 }
 
+void DialogBackdrop::fitView() {
+  if (!view_) return;
+  auto* dialog = qobject_cast<CustomAlertDialog*>(view_);
+  if (dialog == nullptr) dialog = view_->findChild<CustomAlertDialog*>();
+  if (dialog != nullptr) dialog->fitInto(rect().marginsRemoved(QMargins(kMargin, kMargin, kMargin, kMargin)).size());
+}
+
 bool DialogBackdrop::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    fitView();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

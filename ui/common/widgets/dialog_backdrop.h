@@ -7,8 +7,8 @@
 namespace marovane::ui {
 
 // The overlay entry of one dialog: covers the whole window content, dims it and centres the
-// dialog view on it. A release that starts and ends outside the dialog view counts as a click
-// on the mask; releases inside the view never do.
+// dialog view on it, never larger than the window leaves room for. A release that starts and
+// ends outside the dialog view counts as a click on the mask; releases inside the view never do.
 class DialogBackdrop : public QWidget {
   Q_OBJECT
  public:
@@ -26,6 +26,9 @@ class DialogBackdrop : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The dialog of the view is kept inside the window, less the mask's margins.
+  void fitView();
+
   QPointer<QWidget> view_;
   bool dark_;
   std::function<void()> onMaskClick_;

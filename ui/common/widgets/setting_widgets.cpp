@@ -1,12 +1,12 @@
 #include "common/widgets/setting_widgets.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -141,24 +141,24 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
   qualityDebouncer_.seed(quality_);
   fpsDebouncer_.seed(fps_);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* qualityRow = new QHBoxLayout;
+  // One grid for both rows: the two sliders end at the same place, whatever follows them.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(0, 1);
   qualitySlider_ = new QSlider(Qt::Horizontal);
   qualitySlider_->setAccessibleName(translate(QStringLiteral("Bitrate")));
   qualitySlider_->setEnabled(static_cast<bool>(options.onQuality));
   configureQualitySlider();
   qualityText_ = new QLabel;
   qualityText_->setFixedWidth(50);
-  qualityRow->addWidget(qualitySlider_, 1);
-  qualityRow->addWidget(qualityText_);
-  qualityRow->addWidget(new QLabel(translate(QStringLiteral("Bitrate"))));
+  grid->addWidget(qualitySlider_, 0, 0);
+  grid->addWidget(qualityText_, 0, 1);
+  grid->addWidget(new QLabel(translate(QStringLiteral("Bitrate"))), 0, 2);
   if (options.showMoreQuality) {
     moreBox_ = dialog_parts::checkRow(translate(QStringLiteral("More")), more_);
     connect(moreBox_, &QCheckBox::toggled, this, &CustomImageQualityWidget::setMore);
-    qualityRow->addWidget(moreBox_);
+    grid->addWidget(moreBox_, 0, 3);
   }
-  column->addLayout(qualityRow);
   connect(qualitySlider_, &QSlider::valueChanged, this, [this](int moved) {
     setQuality(snapped(moved, kQualityMin, more_ ? 10 : 5));
     qualityDebouncer_.setValue(quality_);
@@ -166,17 +166,15 @@ CustomImageQualityWidget::CustomImageQualityWidget(const TranslateText& translat
   qualityText_->setText(QStringLiteral("%1%").arg(quality_));
 
   if (options.showFps) {
-    auto* fpsRow = new QHBoxLayout;
     fpsSlider_ = steppedSlider(kFpsMin, kFpsMax, 5);
     fpsSlider_->setAccessibleName(translate(QStringLiteral("FPS")));
     fpsSlider_->setEnabled(static_cast<bool>(options.onFps));
     fpsSlider_->setValue(fps_);
     fpsText_ = new QLabel(QString::number(fps_));
     fpsText_->setFixedWidth(50);
-    fpsRow->addWidget(fpsSlider_, 1);
-    fpsRow->addWidget(fpsText_);
-    fpsRow->addWidget(new QLabel(translate(QStringLiteral("FPS"))));
-    column->addLayout(fpsRow);
+    grid->addWidget(fpsSlider_, 1, 0);
+    grid->addWidget(fpsText_, 1, 1);
+    grid->addWidget(new QLabel(translate(QStringLiteral("FPS"))), 1, 2);
     connect(fpsSlider_, &QSlider::valueChanged, this, [this](int moved) {
       setFps(snapped(moved, kFpsMin, 5));
       fpsDebouncer_.setValue(fps_);
@@ -219,6 +217,14 @@ void CustomImageQualityWidget::setMore(bool more) {
     moreBox_->setChecked(more_);
   }
   qualityDebouncer_.setValue(quality_);
+}
+
+void paintSliders(QWidget* control, const QColor& accent) {
+  for (QSlider* slider : control->findChildren<QSlider*>()) {
+    QPalette colours = slider->palette();
+    colours.setColor(QPalette::Highlight, accent);
+    slider->setPalette(colours);
+  }
 }
 
 QString defaultSettingNumber(double value) {

@@ -15,6 +15,7 @@
 #include "common/widgets/shared_routines.h"
 
 class QCheckBox;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -113,6 +114,10 @@ class CustomImageQualityWidget : public QWidget {
   QLabel* fpsText_ = nullptr;
   QCheckBox* moreBox_ = nullptr;
 };
+
+// The sliders of a setting control fill the part they travelled with `accent`, the theme's
+// colour, not the toolkit's.
+void paintSliders(QWidget* control, const QColor& accent);
 
 // The control bound to the defaults "custom_image_quality" and "custom-fps" of new sessions.
 CustomImageQualityWidget* customImageQualitySetting(bridge::MarovaneImpl& bridge, OptionHelpers& options,

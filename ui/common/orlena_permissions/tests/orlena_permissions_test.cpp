@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "cm_test_support.h"
 #include "common/orlena_permissions/orlena_permissions.h"
@@ -131,6 +132,23 @@ TEST_F(OrlenaPermissionsTest, APermissionThatStaysMissingIsAskedForAgainOnlyByPe
   EXPECT_FALSE(dialog()->continueButton()->isEnabled());
   dialog()->laterButton()->click();
   ASSERT_TRUE(pumpUntil([&] { return shown->done; }));
+}
+
+TEST_F(OrlenaPermissionsTest, BothButtonsStayInSightInTheConnectionManagersWindow) {
+  start({{"screen-recording", false}, {"accessibility", false}, {"input-monitoring", false}});
+  offer();
+  ASSERT_NE(dialog(), nullptr);
+  for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (QPushButton* button : {dialog()->laterButton(), dialog()->continueButton()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    const QRect shown(button->mapTo(overlay.get(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(overlay->rect().contains(shown)) << shown.x() << "," << shown.y() << " in 300 x 490";
+    bool scrolled = false;
+    for (QWidget* up = button->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      scrolled = scrolled || qobject_cast<QScrollArea*>(up) != nullptr;
+    }
+    EXPECT_FALSE(scrolled) << "the button scrolls away with the rows";
+  }
 }
 
 TEST_F(OrlenaPermissionsTest, NothingIsShownWhenNothingIsMissingOrTheBuildAcceptsOutgoingConnections) {

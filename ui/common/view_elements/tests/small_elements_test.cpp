@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "common/view_elements/fingerprint.h"
 #include "common/view_elements/menu_button.h"
@@ -77,6 +78,44 @@ TEST(MenuButtonTest, TooltipAfterThePointerRested300Ms) {
 
   QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
   EXPECT_EQ(pressed, 1);
+}
+
+TEST(MenuButtonTest, ADisabledButtonLooksFadedAndTakesNoPress) {
+  testing::ManualClock time;
+  QPixmap solid(18, 18);
+  solid.fill(QColor(0x20, 0x46, 0x3B));
+  const MenuButtonStyle look{.color = QColor(0xEE, 0xEE, 0xEE), .hoverColor = QColor(0xCC, 0xCC, 0xCC), .icon = QIcon(solid)};
+  int pressed = 0;
+  const struct {
+    const char* what;
+    bool hasAction;
+    bool enabled;
+  } cases[] = {{"enabled", true, true}, {"disabled by its owner", true, false}, {"made without an action", false, false}};
+  std::optional<QImage> enabledLook;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuButton button(c.hasAction ? std::function<void()>([&] { ++pressed; }) : std::function<void()>(), look, time.clock());
+    if (c.hasAction) button.setEnabled(c.enabled);
+    button.show();
+    EXPECT_EQ(button.isEnabled(), c.enabled);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&button, &enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    const QImage shown = button.grab().toImage();
+    const QColor centre = shown.pixelColor(shown.rect().center());
+    if (c.enabled) {
+      enabledLook = shown;
+      EXPECT_EQ(centre.rgb(), QColor(0x20, 0x46, 0x3B).rgb());
+    } else {
+      ASSERT_TRUE(enabledLook.has_value());
+      EXPECT_NE(shown, *enabledLook) << "a disabled button looks like an enabled one";
+      EXPECT_GT(centre.lightness(), QColor(0x20, 0x46, 0x3B).lightness() + 40) << "its mark is not faded";
+    }
+    const int before = pressed;
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(pressed, before + (c.enabled ? 1 : 0));
+  }
 }
 
 TEST(FingerprintTest, CopiesAndConfirmsOrSaysThereIsNone) {

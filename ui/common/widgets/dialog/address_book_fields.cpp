@@ -1,9 +1,11 @@
 #include "common/widgets/dialog/address_book_fields.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,7 +41,20 @@ AbNoteField::AbNoteField(const QString& label, int maxLength, QWidget* parent)
   counter_->setFont(small);
   column->addWidget(counter_);
   connect(edit_, &QPlainTextEdit::textChanged, this, &AbNoteField::onChanged);
+  // The lines a text wraps into are known only once it is laid out at the field's width, and
+  // change with it: the field follows them, so it never shows a scroll bar for what fits.
+  connect(edit_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &AbNoteField::fitHeight);
+  edit_->installEventFilter(this);
   onChanged();
+}
+
+bool AbNoteField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) fitHeight();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QString AbNoteField::text() const { return edit_->toPlainText(); }
@@ -65,11 +80,13 @@ void AbNoteField::onChanged() {
 }
 
 void AbNoteField::fitHeight() {
-  // One to three lines of the text as wrapped at the field's width.
+  // One to three lines of the text as wrapped at the field's width; past three it scrolls.
   int lines = 0;
   for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next()) {
     lines += std::max(1, block.layout() != nullptr ? block.layout()->lineCount() : 1);
   }
+  // A text that fits its lines needs no scroll bar, whose room would wrap it once more.
+  edit_->setVerticalScrollBarPolicy(lines <= kMaxNoteLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   lines = std::clamp(lines, 1, kMaxNoteLines);
   const int frame = 2 * edit_->frameWidth() + int(edit_->document()->documentMargin() * 2);
   edit_->setFixedHeight(lines * edit_->fontMetrics().lineSpacing() + frame);

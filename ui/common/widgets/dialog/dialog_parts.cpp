@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
 #include <QTimerEvent>
 
 #include "base/accessible_role.h"
@@ -28,7 +30,9 @@ constexpr int kTitlePx = 21;
 const QColor kInk(0x20, 0x46, 0x3B);
 
 // A check box whose box is drawn in full, with a tick when it is on: the app's style sheet
-// rounds the indicator's corners and leaves it without a border of its own.
+// rounds the indicator's corners and leaves it without a border of its own. Its words wrap when
+// the dialog is narrower than they are long (a toolkit check box cuts them off), the box in front
+// of their first line; a press anywhere on it counts.
 class DialogCheckBox : public QCheckBox {
  public:
   explicit DialogCheckBox(const QString& text) : QCheckBox(text) {
@@ -37,16 +41,49 @@ class DialogCheckBox : public QCheckBox {
                                  "border-radius:4px;background:white;}"
                                  "QCheckBox::indicator:checked{background:#007459;border-color:#007459;}"
                                  "QCheckBox::indicator:disabled{background:#EEEEEE;border-color:#BDBDBD;}"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+
+  int heightForWidth(int width) const override {
+    const int textHeight =
+        fontMetrics().boundingRect(QRect(0, 0, std::max(1, width - textLeft()), 1 << 16), kTextFlags, text()).height();
+    return std::max(QCheckBox::sizeHint().height(), textHeight + verticalPadding());
+  }
+
+  QSize minimumSizeHint() const override {
+    // As narrow as its longest word.
+    int word = 0;
+    for (const QString& part : text().split(u' ', Qt::SkipEmptyParts)) word = std::max(word, fontMetrics().horizontalAdvance(part));
+    return {textLeft() + word, QCheckBox::minimumSizeHint().height()};
   }
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
-    QCheckBox::paintEvent(event);
-    if (!isChecked()) return;
+  bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+
+  void paintEvent(QPaintEvent*) override {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     QPainter painter(this);
+    const QRect line(0, verticalPadding() / 2, width(), fontMetrics().height());
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    indicator.rect.moveTop(line.center().y() - indicator.rect.height() / 2);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, &painter, this);
+    const QRect words = rect().adjusted(textLeft(), verticalPadding() / 2, 0, 0);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.drawText(words, kTextFlags, text());
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = painter.boundingRect(words, kTextFlags, text()).adjusted(-1, 0, 1, 0);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+    if (!isChecked()) return;
+    const QRectF box = indicator.rect;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const double w = box.width();
@@ -55,6 +92,20 @@ class DialogCheckBox : public QCheckBox {
                                    QPointF(box.left() + w * 0.43, box.top() + h * 0.7),
                                    QPointF(box.left() + w * 0.76, box.top() + h * 0.32)});
   }
+
+ private:
+  static constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+  // Where the words start: after the box and the room the style keeps beside it.
+  int textLeft() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    return box.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+  }
+
+  // The room above and below one line of words in the style's own check box.
+  int verticalPadding() const { return std::max(0, QCheckBox::sizeHint().height() - fontMetrics().height()); }
 };
 
 QPushButton* actionButton(const QString& label, const TranslateText& translate, std::function<void()> onPressed,

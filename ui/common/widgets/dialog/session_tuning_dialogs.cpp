@@ -25,6 +25,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/peer_info/peer_info.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -142,6 +143,7 @@ void trackpadSpeedDialog(std::shared_ptr<SessionDialogHost> session) {
   const TranslateText translate = dialogs.services().translate;
   const bool dark = dialogs.services().isDark();
   const UiClock clock = session->context().clock();
+  const QColor accent = session->context().theme().current().accent;
   const int initial = session->trackpadSpeed();
   auto shown = dialogs.show<bool>([=, manager = QPointer<OverlayDialogManager>(&dialogs)](
                                       auto, DialogClose<bool> close, QWidget*) -> QWidget* {
@@ -165,6 +167,7 @@ void trackpadSpeedDialog(std::shared_ptr<SessionDialogHost> session) {
     auto* control = new TrackpadSpeedWidget(std::make_shared<int>(initial), clock,
                                             {.onText = [state](const QString& text) { state->lastText = text; },
                                              .onSubmit = [submit](const QString& text) { (*submit)(text); }});
+    paintSliders(control, accent);
     const QString name = translate(QStringLiteral("Trackpad speed"));
     control->slider()->setAccessibleName(name);
     control->field()->setAccessibleName(name);
@@ -220,6 +223,7 @@ QCoro::Task<void> customImageQualityDialog(std::shared_ptr<SessionDialogHost> se
        .showMoreQuality = offer.moreQuality,
        .initialFps = fps,
        .initialQuality = quality});
+  paintSliders(control, session->context().theme().current().accent);
   QPointer<CustomImageQualityWidget> held(control);
   auto closeWithValues = [values, held, manager = QPointer<OverlayDialogManager>(&dialogs)] {
     // A value moved just before Close is the user's last word: it goes first, not the initial one.

@@ -22,6 +22,7 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
+#include "orlena_theme/my_theme.h"
 #include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
@@ -259,7 +260,10 @@ void KeyboardShortcutsPageBody::buildHeading(QVBoxLayout* column, const QString&
   font.setWeight(subgroup ? QFont::Medium : QFont::DemiBold);
   if (!subgroup) font.setPixelSize(15);
   text->setFont(font);
-  const QColor colour = subgroup ? palette().color(QPalette::PlaceholderText) : palette().color(QPalette::Highlight);
+  // The theme's own colours: the body may be built before it is in its window, whose palette it
+  // would then not have yet.
+  const QPalette& theme = context_.theme().current().palette;
+  const QColor colour = subgroup ? theme.color(QPalette::PlaceholderText) : theme.color(QPalette::Highlight);
   text->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
   stack->addWidget(text);
   QColor line = colour;

@@ -2,8 +2,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
@@ -204,6 +212,146 @@ TEST(CustomAlertDialogTest, EscapeCancelsEnterSubmitsUntilTabMovesTheFocus) {
   // Other keys pass through untouched.
   QTest::keyClick(button, Qt::Key_A);
   EXPECT_EQ(cancelled, 1);
+}
+
+// Lays out what the shown dialogs asked for.
+void settleLayouts() {
+  for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+QRect inHost(const QWidget* widget, const QWidget* host) {
+  return QRect(widget->mapTo(host, QPoint(0, 0)), widget->size());
+}
+
+TEST(DialogFitTest, ADialogStaysInsideItsWindowWithItsButtonsInSight) {
+  struct Case {
+    const char* what;
+    QSize window;
+    int lines;  // of the content's column of wrapped texts
+    bool readableWidth;  // the content keeps its readable 400 px
+  };
+  const Case cases[] = {
+      {"a long message in the connection manager's window", {300, 490}, 1, false},
+      {"a long message in a wide window", {1000, 700}, 1, true},
+      {"a content higher than the window", {300, 490}, 40, false},
+      {"a high content in a low wide window", {900, 300}, 40, true},
+  };
+  auto identity = [](const QString& s) { return s; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget host;
+    host.resize(c.window);
+    host.show();
+    OverlayDialogManager dialogs(&host);
+    auto future = dialogs.show<int>([&](auto, DialogClose<int>, QWidget*) -> QWidget* {
+      auto* content = new QWidget;
+      auto* column = new QVBoxLayout(content);
+      column->setContentsMargins(0, 0, 0, 0);
+      for (int i = 0; i < c.lines; ++i) {
+        auto* text = new QLabel(u"No audio input device was found. Connect a microphone and try again."_s);
+        text->setWordWrap(true);
+        column->addWidget(text);
+      }
+      return new CustomAlertDialog(
+          {.title = new QLabel(u"Prompt"_s),
+           .content = content,
+           .actions = std::vector<QWidget*>{dialogButton(u"Cancel"_s, identity, {.isOutline = true}),
+                                            dialogButton(u"OK"_s, identity, {})}});
+    });
+    settleLayouts();
+    auto* dialog = qobject_cast<CustomAlertDialog*>(dialogs.viewOf(dialogs.tags().at(0)));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(host.rect().contains(inHost(dialog, &host))) << "dialog at " << inHost(dialog, &host).x() << ","
+                                                             << inHost(dialog, &host).y() << " "
+                                                             << dialog->width() << "x" << dialog->height();
+    for (QWidget* button : dialog->actions()) EXPECT_TRUE(host.rect().contains(inHost(button, &host)));
+    auto* area = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->width() >= 400, c.readableWidth) << area->width();
+    // The window grows: so does the room, up to the dialog's own limits.
+    host.resize(c.window + QSize(600, 600));
+    settleLayouts();
+    EXPECT_TRUE(host.rect().contains(inHost(dialog, &host)));
+    EXPECT_GE(area->width(), 400);
+    EXPECT_LE(area->width(), 500);
+  }
+}
+
+TEST(DialogFitTest, AContentOfAFixedSizeGetsThatSizeAndNoMore) {
+  QWidget host;
+  host.resize(1000, 700);
+  host.show();
+  OverlayDialogManager dialogs(&host);
+  QPointer<QWidget> note;
+  auto future = dialogs.show<int>([&](auto, DialogClose<int>, QWidget*) -> QWidget* {
+    note = new QWidget;
+    note->setFixedSize(250, 120);
+    return new CustomAlertDialog({.title = new QLabel(u"Note"_s), .content = note});
+  });
+  settleLayouts();
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->size(), QSize(250, 120));
+  EXPECT_EQ(note->parentWidget()->size(), QSize(250, 120)) << "a band of the dialog beside or below the content";
+}
+
+TEST(DialogFitTest, ADialogShrinksBackWhenPartOfItsContentGoes) {
+  QWidget host;
+  host.resize(900, 700);
+  host.show();
+  OverlayDialogManager dialogs(&host);
+  QPointer<QWidget> status;
+  auto future = dialogs.show<int>([&](auto, DialogClose<int>, QWidget*) -> QWidget* {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(u"Username"_s));
+    status = new QLabel(u"Waiting for the provider...\nOpen the address below if no page opened."_s);
+    status->setMinimumHeight(160);
+    status->hide();
+    column->addWidget(status);
+    column->addStretch(1);
+    return new CustomAlertDialog({.title = new QLabel(u"Login"_s), .content = content});
+  });
+  settleLayouts();
+  QWidget* dialog = dialogs.viewOf(dialogs.tags().at(0));
+  const int before = dialog->height();
+  status->show();
+  settleLayouts();
+  EXPECT_GE(dialog->height(), before + 160);
+  status->hide();
+  settleLayouts();
+  EXPECT_EQ(dialog->height(), before) << "a blank band stays where the status was";
+}
+
+// What a control inside a dialog draws when it is empty: more than the dialog's face behind it.
+int colourCount(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  }
+  return int(colours.size());
+}
+
+TEST(DialogFitTest, ControlsInsideADialogKeepTheirFramesAndIndicators) {
+  QWidget host;
+  host.resize(800, 600);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  auto* field = new QLineEdit;
+  auto* radio = new QRadioButton;
+  auto* note = new QPlainTextEdit;
+  auto* slider = new QSlider(Qt::Horizontal);
+  for (QWidget* control : std::initializer_list<QWidget*>{field, radio, note, slider}) column->addWidget(control);
+  auto* dialog = new CustomAlertDialog({.content = content}, &host);
+  dialog->resize(500, 400);
+  host.show();
+  settleLayouts();
+  const struct {
+    const char* what;
+    QWidget* control;
+  } controls[] = {{"text field", field}, {"radio button", radio}, {"note field", note}, {"slider", slider}};
+  for (const auto& c : controls) EXPECT_GT(colourCount(c.control), 1) << c.what << " draws nothing of its own";
 }
 
 TEST(MobileActionsOverlayTest, StoredOptionDecidesVisibilityAndStoreIsOptional) {

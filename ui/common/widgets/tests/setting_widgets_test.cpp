@@ -166,5 +166,24 @@ TEST_F(SettingWidgetsTest, AFixedQualityDisablesItsSliderAlone) {
   EXPECT_EQ(control->quality(), 70);
 }
 
+TEST_F(SettingWidgetsTest, BothQualitySlidersAreAsLongAndFillWithTheThemesAccent) {
+  OptionHelpers options(bridge);
+  for (const bool more : {true, false}) {
+    SCOPED_TRACE(more ? "with More" : "without More");
+    CustomImageQualityWidget control(translate, time.clock(),
+                                     {.onFps = [](int) {}, .onQuality = [](int) {}, .showMoreQuality = more});
+    const QColor accent(0x20, 0x46, 0x3B);
+    paintSliders(&control, accent);
+    control.resize(460, 80);
+    control.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(control.qualitySlider()->width(), control.fpsSlider()->width());
+    EXPECT_EQ(control.qualitySlider()->geometry().left(), control.fpsSlider()->geometry().left());
+    for (QSlider* slider : {control.qualitySlider(), control.fpsSlider()}) {
+      EXPECT_EQ(slider->palette().color(QPalette::Highlight), accent);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marovane::ui::testing

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -125,8 +126,12 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   optionsButton_->setAccessibleName(QStringLiteral("More"));
   optionsButton_->setArrowType(Qt::DownArrow);
   optionsButton_->setFixedSize(28, 28);
+  optionsButton_->installEventFilter(this);
   connect(optionsButton_, &QToolButton::pressed, this, [this] {
-    openOptionsMenu(optionsButton_->mapTo(this, optionsButton_->rect().bottomLeft()));
+    // Where the pointer went down on the button; a press from the keyboard opens below it.
+    const QPoint at = optionsPress_.value_or(optionsButton_->rect().bottomLeft());
+    optionsPress_.reset();
+    openOptionsMenu(optionsButton_->mapTo(this, at));
   });
   buttons->addWidget(optionsButton_);
   cardLayout->addLayout(buttons);
@@ -189,6 +194,9 @@ bool ConnectionPage::suggestionsVisible() const { return panel_->isVisible(); }
 PeerTabViews* ConnectionPage::peerTabViews() const { return peerTabPage_->views(); }
 
 bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == optionsButton_ && event->type() == QEvent::MouseButtonPress) {
+    optionsPress_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+  }
   if (watched == idField_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     const bool focused = event->type() == QEvent::FocusIn;
     idField_->setPlaceholderText(focused ? QString()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "models/peer_model/peer.h"
 
@@ -65,6 +67,8 @@ class ConnectionPage : public QWidget {
   std::unique_ptr<ConnectionPageState> state_;
   QLineEdit* idField_ = nullptr;
   QToolButton* optionsButton_ = nullptr;
+  // Where the pointer last went down on the options button, until the menu opens there.
+  std::optional<QPoint> optionsPress_;
   QWidget* panel_ = nullptr;
   QScrollArea* panelList_ = nullptr;
   QList<Peer> shown_;

@@ -25,24 +25,38 @@ namespace {
 
 auto logger() { return vqx::log::get("App::connection_page"); }
 
-// A button that is only its underlined text, without the style's bevel or padding.
+// The status line's text size, which its links and their comma share.
+constexpr int kTextPx = 14;
+// The start-service link keeps this much room after the status text.
+constexpr int kLinkGap = 14;
+
+QFont lineFont(QFont font) {
+  font.setPixelSize(kTextPx);
+  return font;
+}
+
+// A button that is only its underlined text, without the style's bevel or padding, in the
+// status text's size; its margins are room before and after its words.
 class TextLink : public QPushButton {
  public:
   TextLink(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    QFont underlined = font();
+    QFont underlined = lineFont(font());
     underlined.setUnderline(true);
     setFont(underlined);
   }
-  QSize sizeHint() const override { return fontMetrics().size(Qt::TextSingleLine, text()); }
+  QSize sizeHint() const override {
+    const QMargins margins = contentsMargins();
+    return fontMetrics().size(Qt::TextSingleLine, text()).grownBy(margins);
+  }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, text());
   }
 };
 
@@ -89,9 +103,7 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
   dot_->setObjectName(QStringLiteral("statusDot"));
   text_ = new QLabel(this);
   text_->setObjectName(QStringLiteral("statusText"));
-  QFont font = text_->font();
-  font.setPixelSize(14);
-  text_->setFont(font);
+  text_->setFont(lineFont(text_->font()));
   startService_ = link(translate(QStringLiteral("Start service")), this);
   startService_->setObjectName(QStringLiteral("startService"));
   connect(startService_, &QPushButton::clicked, this, [this] {
@@ -105,7 +117,11 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
   auto* setupRow = new QHBoxLayout(setup);
   setupRow->setContentsMargins(0, 0, 0, 0);
   setupRow->setSpacing(0);
-  setupRow->addWidget(new QLabel(QStringLiteral(", "), setup));
+  // The hint goes on the status text's sentence: its comma follows the text directly.
+  auto* comma = new QLabel(QStringLiteral(", "), setup);
+  comma->setObjectName(QStringLiteral("setupServerComma"));
+  comma->setFont(lineFont(comma->font()));
+  setupRow->addWidget(comma);
   auto* setupLink = link(translate(QStringLiteral("setup_server_tip")), setup);
   setupLink->setObjectName(QStringLiteral("setupServer"));
   connect(setupLink, &QPushButton::clicked, this, [this] { onUsePublicServerGuide(); });
@@ -131,8 +147,10 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
     setupServer_->hide();
   } else {
     setFixedHeight(kHeight);
+    startService_->setContentsMargins(kLinkGap, 0, 0, 0);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(12, 0, 12, 0);
+    line->setSpacing(0);
     line->addLayout(row);
     line->addWidget(startService_);
     line->addWidget(setupServer_);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
+#include "common/view_elements/line_icons.h"
 #include "common/view_elements/logo.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/powered_by.h"
@@ -58,6 +60,44 @@ constexpr int kCardPadding = 20;
 // The system settings' privacy pane for screen recording.
 const QString kScreenCapturePane =
     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
+
+// The marks of the boards and the settings mark: a line icon that takes one colour while the
+// pointer is over it and another otherwise.
+class HoverMark : public QToolButton {
+ public:
+  HoverMark(LineIcon icon, int size, QColor hovered, QColor resting, QWidget* parent)
+      : QToolButton(parent), icon_(icon), size_(size), hovered_(std::move(hovered)), resting_(std::move(resting)) {
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(size_, size_));
+    tint(false);
+  }
+
+ protected:
+  void enterEvent(QEnterEvent* event) override {
+    QToolButton::enterEvent(event);
+    tint(true);
+  }
+  void leaveEvent(QEvent* event) override {
+    QToolButton::leaveEvent(event);
+    tint(false);
+  }
+
+ private:
+  void tint(bool hovered) { setIcon(lineIcon(icon_, hovered ? hovered_ : resting_, size_)); }
+
+  LineIcon icon_;
+  int size_;
+  QColor hovered_;
+  QColor resting_;
+};
+
+// The title colour of the theme, which a board's marks take under the pointer.
+QColor titleColour(WindowContext& context) { return context.theme().current().palette.color(QPalette::WindowText); }
+// A board's marks at rest.
+const QColor kRestingMark(0xDD, 0xDD, 0xDD);
+// The outgoing-only build's settings mark at rest: half-transparent grey.
+const QColor kRestingSettings(0x80, 0x80, 0x80, 0x80);
 
 Translator translatorOf(WindowContext& context) {
   return Translator(coreTranslate(context.platformFFI().ffiBind()), context.platformFFI().localeName());
@@ -185,10 +225,8 @@ QWidget* DesktopHomePage::buildLeftPane() {
     }));
   }
   if (outgoingOnly_) {
-    auto* settings = new QToolButton(content_);
+    auto* settings = new HoverMark(LineIcon::settings, 22, titleColour(context_), kRestingSettings, content_);
     settings->setObjectName(QStringLiteral("homeSettings"));
-    settings->setText(QStringLiteral("⚙"));
-    settings->setAutoRaise(true);
     WindowContext* context = &context_;
     connect(settings, &QToolButton::clicked, this, [context] {
       const std::vector<SettingsTabKey>& keys = tabKeys(*context);
@@ -261,9 +299,9 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   QFont iconFont = icon->font();
   iconFont.setPixelSize(16);
   icon->setFont(iconFont);
-  const auto tint = [icon](bool hovered) {
+  const auto tint = [icon, hoveredColour = titleColour(context_)](bool hovered) {
     QPalette colours = icon->palette();
-    colours.setColor(QPalette::WindowText, hovered ? QColor(0x00, 0x00, 0x00) : QColor(0xDD, 0xDD, 0xDD));
+    colours.setColor(QPalette::WindowText, hovered ? hoveredColour : kRestingMark);
     icon->setPalette(colours);
   };
   tint(false);
@@ -276,11 +314,10 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   refreshButton_ = refresh;
   row->addWidget(refresh);
   if (!valueOrLog(context_.platformFFI().ffiBind().isDisableSettings(), false)) {
-    auto* edit = new QToolButton(content);
+    // In the refresh mark's colours, so the two marks of the board read as a pair.
+    auto* edit = new HoverMark(LineIcon::edit, 16, titleColour(context_), kRestingMark, content);
     edit->setObjectName(QStringLiteral("changePassword"));
-    edit->setText(QStringLiteral("✎"));
     edit->setToolTip(translate(QStringLiteral("Change Password")));
-    edit->setAutoRaise(true);
     WindowContext* context = &context_;
     connect(edit, &QToolButton::clicked, this,
             [context] { DesktopSettingPage::switch2page(*context, SettingsTabKey::safety); });

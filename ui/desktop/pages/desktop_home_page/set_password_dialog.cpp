@@ -2,16 +2,18 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/view_elements/line_icons.h"
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/custom_password/password_strength.h"
 #include "common/widgets/custom_password/rule_chips.h"
+#include "common/widgets/dialog/dialog_parts.h"
+#include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
@@ -20,6 +22,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -27,36 +30,6 @@ namespace {
 
 QString prompt(const TranslateText& translate, const QString& what) {
   return translate(QStringLiteral("Prompt")) + QStringLiteral(": ") + what;
-}
-
-// A small key drawn in the text colour: a ring and a shaft with one tooth.
-QPixmap keyIcon(const QColor& colour) {
-  QPixmap pixmap(QSize(18, 18) * 2);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(colour, 1.8));
-  painter.drawEllipse(QPointF(5.5, 9), 3.5, 3.5);
-  painter.drawLine(QPointF(9, 9), QPointF(16, 9));
-  painter.drawLine(QPointF(14, 9), QPointF(14, 12));
-  return pixmap;
-}
-
-// The amber information mark before the tip.
-QPixmap infoIcon() {
-  QPixmap pixmap(QSize(16, 16) * 2);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0xF5, 0x9E, 0x0B));
-  painter.drawEllipse(QRectF(1, 1, 14, 14));
-  painter.setPen(QPen(Qt::white, 1.8));
-  painter.drawLine(QPointF(8, 7), QPointF(8, 11.5));
-  painter.drawPoint(QPointF(8, 4.5));
-  return pixmap;
 }
 
 QLabel* chip(const QString& name, bool passes) {
@@ -114,57 +87,40 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
                                     : QString();
   auto state = std::make_shared<SetPasswordState>();
   bridge::MarovaneImpl* bridge = &core;
+  const QIcon keyMark = lineIcon(LineIcon::key, context.theme().current().palette.color(QPalette::WindowText), 22);
 
   auto future = dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
+    // The dialog kit's labelled fields; the names let a driver find them and their errors.
     auto field = [&](const QString& label, const QString& name) {
-      column->addWidget(new QLabel(translate(label)));
-      auto* edit = new QLineEdit;
-      edit->setObjectName(name);
-      edit->setAccessibleName(translate(label));
-      edit->setEchoMode(QLineEdit::Password);
-      edit->setMaxLength(maxLength);
-      column->addWidget(edit);
-      auto* error = new QLabel;
-      error->setObjectName(name + QStringLiteral("Error"));
-      error->setStyleSheet(QStringLiteral("color:#E04F5F;"));
-      error->hide();
-      column->addWidget(error);
-      return std::pair{edit, error};
+      auto* made = new DialogTextField({.title = translate(label), .obscureText = true, .maxLength = maxLength});
+      made->lineEdit()->setObjectName(name);
+      if (auto* error = made->findChild<QLabel*>(QStringLiteral("dialogTextFieldError"))) {
+        error->setObjectName(name + QStringLiteral("Error"));
+      }
+      column->addWidget(made);
+      return made;
     };
-    auto [password, passwordError] = field(QStringLiteral("Password"), QStringLiteral("password"));
+    DialogTextField* passwordField = field(QStringLiteral("Password"), QStringLiteral("password"));
     auto* strength = new PasswordStrengthIndicator(translate);
-    column->insertWidget(column->count() - 1, strength);
-    auto [confirmation, confirmationError] = field(QStringLiteral("Confirmation"), QStringLiteral("confirmation"));
-    if (!tip.isEmpty()) {
-      auto* tipRow = new QHBoxLayout;
-      auto* mark = new QLabel;
-      mark->setPixmap(infoIcon());
-      tipRow->addWidget(mark, 0, Qt::AlignTop);
-      auto* tipLabel = new QLabel(tip);
-      tipLabel->setWordWrap(true);
-      tipRow->addWidget(tipLabel, 1);
-      column->addLayout(tipRow);
-    }
+    column->addWidget(strength);
+    DialogTextField* confirmationField = field(QStringLiteral("Confirmation"), QStringLiteral("confirmation"));
+    QLineEdit* password = passwordField->lineEdit();
+    QLineEdit* confirmation = confirmationField->lineEdit();
+    if (!tip.isEmpty()) column->addWidget(dialog_parts::warningLine(tip, content));
     auto* chips = new QHBoxLayout;
     column->addLayout(chips);
     auto* cancel = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
     auto* ok = dialogButton(QStringLiteral("OK"), translate, {});
     QPointer<QLineEdit> pw(password), conf(confirmation);
-    QPointer<QLabel> pwError(passwordError), confError(confirmationError);
+    QPointer<DialogTextField> pwField(passwordField), confField(confirmationField);
     QPointer<QPushButton> okGuard(ok);
     QPointer<QWidget> contentGuard(content);
     auto showErrors = [=] {
-      if (pwError) {
-        pwError->setText(state->passwordError);
-        pwError->setVisible(!state->passwordError.isEmpty());
-      }
-      if (confError) {
-        confError->setText(state->confirmationError);
-        confError->setVisible(!state->confirmationError.isEmpty());
-      }
+      if (pwField) pwField->setErrorText(state->passwordError);
+      if (confField) confField->setErrorText(state->confirmationError);
       if (okGuard) okGuard->setEnabled(state->canSubmit && !state->busy);
     };
     auto refreshChips = [=](const QString& text) {
@@ -231,13 +187,7 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
     }
     actions.push_back(ok);
     showErrors();
-    auto* title = new QWidget;
-    auto* titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    auto* key = new QLabel;
-    key->setPixmap(keyIcon(title->palette().color(QPalette::WindowText)));
-    titleRow->addWidget(key);
-    titleRow->addWidget(new QLabel(translate(QStringLiteral("Set Password"))), 1);
+    QWidget* title = dialog_parts::title(translate(QStringLiteral("Set Password")), {.icon = keyMark});
     auto* dialog = new CustomAlertDialog({.title = title,
                                           .content = content,
                                           .actions = actions,

@@ -12,6 +12,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -138,9 +139,11 @@ QWidget* DisplaySettingsTab::scrollStyleCard() {
 QWidget* DisplaySettingsTab::imageQualityCard() {
   std::vector<QWidget*> after;
   if (userDefault(keys::kImageQuality) == QLatin1String("custom")) {
-    after.push_back(customImageQualitySetting(env().bridge, env().options,
-                                              [shared = sharedEnv()](const QString& text) { return shared->tr(text); },
-                                              env().context.clock()));
+    CustomImageQualityWidget* control = customImageQualitySetting(
+        env().bridge, env().options, [shared = sharedEnv()](const QString& text) { return shared->tr(text); },
+        env().context.clock());
+    paintSliders(control, env().context.theme().current().accent);
+    after.push_back(control);
   }
   return radioCard(QStringLiteral("Default Image Quality"), keys::kImageQuality,
                    {{row("best"), row("Good image quality")}, {row("balanced"), row("Balanced")},
@@ -168,6 +171,7 @@ QWidget* DisplaySettingsTab::trackpadCard() {
                                             bridge::runLogged(core->mainSetUserDefaultOption(speedKey, QString::number(value)),
                                                               "main_set_user_default_option");
                                           }});
+  paintSliders(control, env().context.theme().current().accent);
   const QString name = env().tr(QStringLiteral("Default trackpad speed"));
   control->slider()->setAccessibleName(name);
   control->field()->setAccessibleName(name);

@@ -32,6 +32,8 @@ using bridge::valueOrLog;
 namespace {
 
 constexpr int kCardWidth = 540;
+// The room between a help mark and its tip above it.
+constexpr int kTipGap = 4;
 constexpr int kLabelPx = 15;
 constexpr int kTitlePx = 20;
 constexpr int kSubIndent = 48;
@@ -358,7 +360,9 @@ QWidget* lockRow(std::shared_ptr<SettingsEnv> env, bool locked, const QString& l
   auto* place = new QHBoxLayout(outer);
   place->setContentsMargins(15, 10, 0, 0);
   auto* card = new QFrame(outer);
+  card->setObjectName(QStringLiteral("lockCard"));
   card->setMaximumWidth(kCardWidth);
+  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* line = new QHBoxLayout(card);
   line->setContentsMargins(0, 0, 0, 0);
   auto* button = new QPushButton(env->tr(label), card);
@@ -367,7 +371,9 @@ QWidget* lockRow(std::shared_ptr<SettingsEnv> env, bool locked, const QString& l
   button->setIcon(QIcon(shieldIcon(env->context.theme().current().accent)));
   button->setIconSize(QSize(20, 20));
   line->addWidget(button);
+  // Like every card of the tab, it stands at the tab's left, not in the middle of a wide window.
   place->addWidget(card, 1);
+  place->addStretch(0);
   QObject::connect(button, &QPushButton::clicked, outer, [env, unlock] {
     bridge::runLogged(unlockWithPinOrAdministrator(env, unlock), "unlock settings");
   });
@@ -425,6 +431,9 @@ bool InfoTooltipIcon::event(QEvent* event) {
     case QEvent::Leave:
       hover_.cancel();
       break;
+    case QEvent::Hide:
+      hideTip();
+      break;
     case QEvent::MouseButtonPress:
       showTip();
       event->accept();
@@ -441,10 +450,33 @@ bool InfoTooltipIcon::event(QEvent* event) {
   return QLabel::event(event);
 }
 
+InfoTooltipIcon::~InfoTooltipIcon() { delete tipWindow_; }
+
 void InfoTooltipIcon::showTip() {
   shown_ = true;
-  QToolTip::showText(mapToGlobal(QPoint(width() / 2, 0)), tip_, this, QRect(), 6000);
-  hide_.start(std::chrono::seconds(6), [this] { shown_ = false; });
+  // The toolkit's tip opens below the point it is given; this one stands above the mark, centred
+  // on it, in the tips' own colours and font.
+  if (!tipWindow_) {
+    tipWindow_ = new QLabel(tip_, nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    tipWindow_->setObjectName(QStringLiteral("infoTooltip"));
+    tipWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
+    tipWindow_->setPalette(QToolTip::palette());
+    tipWindow_->setFont(QToolTip::font());
+    tipWindow_->setFrameShape(QFrame::Box);
+    tipWindow_->setMargin(4);
+    tipWindow_->setWordWrap(true);
+    tipWindow_->setMaximumWidth(360);
+  }
+  tipWindow_->adjustSize();
+  const QPoint top = mapToGlobal(QPoint(width() / 2, 0));
+  tipWindow_->move(top - QPoint(tipWindow_->width() / 2, tipWindow_->height() + kTipGap));
+  tipWindow_->show();
+  hide_.start(std::chrono::seconds(6), [this] { hideTip(); });
+}
+
+void InfoTooltipIcon::hideTip() {
+  shown_ = false;
+  if (tipWindow_) tipWindow_->hide();
 }
 
 void CountDownState::start(int seconds) {

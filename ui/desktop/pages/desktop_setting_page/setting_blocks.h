@@ -135,19 +135,25 @@ class InfoTooltipIcon : public QLabel {
  public:
   InfoTooltipIcon(SettingsEnv& env, const QString& tipKey, QWidget* parent = nullptr);
 
+  ~InfoTooltipIcon() override;
+
   const QString& tip() const { return tip_; }
   bool tipShown() const { return shown_; }
+  // The tip's own window while it is shown, above the mark.
+  QWidget* tipWindow() const { return tipWindow_; }
 
  protected:
   bool event(QEvent* event) override;
 
  private:
   void showTip();
+  void hideTip();
 
   QString tip_;
   ClockTimer hover_;
   ClockTimer hide_;
   bool shown_ = false;
+  QPointer<QLabel> tipWindow_;
 };
 
 // The help mark of InfoTooltipIcon, 16 px, for rows that show their own tip.

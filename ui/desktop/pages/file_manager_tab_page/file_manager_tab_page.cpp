@@ -7,6 +7,8 @@
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
 #include "desktop/pages/file_manager_page/file_manager_page.h"
+#include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/add_button.h"
 #include "generated_bridge/bridge_result.h"
 #include "models/platform_model/platform_ffi.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -28,7 +30,8 @@ QIcon fileCopyIcon(bool selected) {
 FileManagerTabPage::FileManagerTabPage(WindowContext& context, QJsonObject windowArguments, SessionTabPageHooks hooks,
                                        QWidget* parent)
     : SessionTabPage(context, DesktopTabType::fileTransfer, QStringLiteral("[FileTransfer]"), std::move(windowArguments),
-                     std::move(hooks), parent) {
+                     std::move(hooks), parent,
+                     [&context](DesktopTabController&) -> QWidget* { return AddButton(context); }) {
   setObjectName(QStringLiteral("FileManagerTabPage"));
   controller().onSelected = [this](const QString& peerId) { setPeerWindowTitle(peerId, WindowType::FileTransfer); };
   if (this->windowArguments().value(QStringLiteral("id")).isString()) addSession(this->windowArguments());
@@ -47,7 +50,8 @@ void FileManagerTabPage::addSession(const QJsonObject& arguments) {
   TabInfo tab;
   tab.key = peerId;
   if (controller().widget(peerId) == nullptr) {
-    tab.label = peerId;
+    // The peer's alias when it has one, as every session window names its tabs.
+    tab.label = peerLabel(peerId);
     tab.selectedIcon = fileCopyIcon(true);
     tab.unselectedIcon = fileCopyIcon(false);
     tab.onCloseButton = [this, peerId] { bridge::runLogged(onTabCloseButton(peerId), "tab close"); };

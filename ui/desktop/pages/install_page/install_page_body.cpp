@@ -1,6 +1,5 @@
 #include "desktop/pages/install_page/install_page_body.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -11,12 +10,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "utils/event_loop/clock_timeout.h"
 #include "common/options/option_helpers.h"
 #include "common/translate/translate.h"
+#include "common/view_elements/line_icons.h"
 #include "common/view_elements/powered_by.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/folder_chooser.h"
@@ -32,6 +31,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
+#include "orlena_theme/my_theme.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
@@ -76,7 +76,17 @@ namespace {
 constexpr std::chrono::milliseconds kPrinterCheckLimit{5000};
 const QString kPrivacyPolicy = kProductWebPage + QStringLiteral("/privacy");
 
-QIcon standardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+// The page's marks are the app's own line icons, as everywhere else: in the outlined buttons'
+// colour, or in the filled button's text colour.
+constexpr int kMarkSize = 18;
+
+QIcon outlinedMark(WindowContext& context, LineIcon icon) {
+  return lineIcon(icon, context.theme().current().accent, kMarkSize);
+}
+
+QIcon filledMark(WindowContext& context, LineIcon icon) {
+  return lineIcon(icon, context.theme().current().palette.color(QPalette::HighlightedText), kMarkSize);
+}
 
 }  // namespace
 
@@ -120,7 +130,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   pathField_->setAccessibleName(translate(QStringLiteral("Installation Path")));
   pathLabel->setBuddy(pathField_);
   table->addWidget(pathField_, 0, 1);
-  changePath_ = new QPushButton(standardIcon(QStyle::SP_DirOpenIcon), translate(QStringLiteral("Change Path")), this);
+  changePath_ = new QPushButton(outlinedMark(context, LineIcon::folder), translate(QStringLiteral("Change Path")), this);
   changePath_->setObjectName(QStringLiteral("changePath"));
   changePath_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   QPointer<InstallPageBody> self(this);
@@ -146,7 +156,8 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   auto* noteRow = new QHBoxLayout(note);
   noteRow->setContentsMargins(14, 12, 14, 12);
   auto* info = new QLabel(note);
-  info->setPixmap(standardIcon(QStyle::SP_MessageBoxInformation).pixmap(22, 22));
+  info->setObjectName(QStringLiteral("agreementMark"));
+  info->setPixmap(lineIconPixmap(LineIcon::info, context.theme().current().accent, 22, devicePixelRatioF()));
   noteRow->addWidget(info, 0, Qt::AlignTop);
   auto* noteText = new QVBoxLayout();
   auto* tip = new QLabel(translate(QStringLiteral("agreement_tip")), note);
@@ -154,7 +165,8 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   noteText->addWidget(tip);
   auto* linkRow = new QHBoxLayout();
   auto* launch = new QLabel(note);
-  launch->setPixmap(standardIcon(QStyle::SP_ArrowRight).pixmap(14, 14));
+  launch->setObjectName(QStringLiteral("licenseMark"));
+  launch->setPixmap(lineIconPixmap(LineIcon::openInNew, context.theme().current().accent, 14, devicePixelRatioF()));
   linkRow->addWidget(launch);
   auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline;\">%2</a>")
                               .arg(kPrivacyPolicy.toHtmlEscaped(),
@@ -180,7 +192,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   progress_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   bottom->addWidget(progress_, 1);
   bottom->addStretch(0);
-  cancel_ = new QPushButton(standardIcon(QStyle::SP_DialogCloseButton), translate(QStringLiteral("Cancel")), this);
+  cancel_ = new QPushButton(outlinedMark(context, LineIcon::clear), translate(QStringLiteral("Cancel")), this);
   cancel_->setObjectName(QStringLiteral("cancelInstall"));
   cancel_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   connect(cancel_, &QPushButton::clicked, this, [self] {
@@ -192,7 +204,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
     }
   });
   bottom->addWidget(cancel_);
-  accept_ = new QPushButton(standardIcon(QStyle::SP_DialogApplyButton), translate(QStringLiteral("Accept and Install")), this);
+  accept_ = new QPushButton(filledMark(context, LineIcon::done), translate(QStringLiteral("Accept and Install")), this);
   accept_->setObjectName(QStringLiteral("acceptAndInstall"));
   accept_->setDefault(true);
   accept_->setStyleSheet(dialogButtonStyle(false));
@@ -201,7 +213,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   });
   bottom->addWidget(accept_);
   runWithoutInstall_ =
-      new QPushButton(standardIcon(QStyle::SP_ComputerIcon), translate(QStringLiteral("Run without install")), this);
+      new QPushButton(outlinedMark(context, LineIcon::screen), translate(QStringLiteral("Run without install")), this);
   runWithoutInstall_->setObjectName(QStringLiteral("runWithoutInstall"));
   runWithoutInstall_->setStyleSheet(dialogButtonStyle(true));
   connect(runWithoutInstall_, &QPushButton::clicked, this, [self] {

@@ -41,7 +41,8 @@ void PortForwardTabPage::addSession(const QJsonObject& arguments, bool isRDP) {
   const QString peerId = arguments.value(QStringLiteral("id")).toString();
   TabInfo tab;
   tab.key = peerId;
-  tab.label = peerId;
+  // The peer's alias when it has one, as every session window names its tabs.
+  tab.label = peerLabel(peerId);
   tab.selectedIcon = tabbar_icons::forwardSharp(Qt::black);
   tab.unselectedIcon = tabbar_icons::forwardOutlined(Qt::black);
   tab.page = new PortForwardPage(context_, {.id = peerId,

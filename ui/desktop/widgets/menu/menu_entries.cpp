@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "desktop/widgets/menu/menu_entry_button_item.h"
 #include "desktop/widgets/menu/menu_navigation.h"
@@ -31,6 +32,11 @@ std::vector<QWidget*> buildMenuItems(const MenuEntries& entries, const MenuConfi
   std::vector<QWidget*> items;
   for (const auto& entry : entries) {
     auto built = entry->build(config, host);
+    for (QWidget* item : built) {
+      if (qobject_cast<PopupMenuDivider*>(item) == nullptr) {
+        item->setMinimumHeight(std::max(item->minimumHeight(), static_cast<int>(config.height)));
+      }
+    }
     items.insert(items.end(), built.begin(), built.end());
   }
   return items;

@@ -39,6 +39,8 @@ class ObservableTextStyle : public QObject {
 };
 
 struct MenuConfig {
+  // The least height of an entry's item; a divider keeps its own.
+  double height = 20;
   double dividerHeight = 3;
   std::optional<double> entryWidth{};
   // The window's clock: sub-menus open and close after hover delays measured on it.

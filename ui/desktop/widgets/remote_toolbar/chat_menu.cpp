@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/options/option_helpers.h"
+#include "desktop/widgets/remote_toolbar/remote_toolbar.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -12,10 +13,35 @@
 
 namespace marovane::ui {
 
+namespace {
+
+// The room between the toolbar and the chat window it opens.
+constexpr int kChatGap = 12;
+
+}  // namespace
+
 std::optional<QPointF> chatStartPosition(const QWidget* chatButton) {
   if (chatButton == nullptr || !chatButton->isVisible() || chatButton->window() == nullptr) return std::nullopt;
-  const QPoint corner = chatButton->mapTo(chatButton->window(), QPoint(0, 0));
-  return QPointF(corner.x(), corner.y() + 12);
+  // The strip the button stands in: its toolbar, placed over the page that the chat window
+  // opens over too; a button outside a toolbar stands for itself in its window.
+  const QWidget* strip = chatButton;
+  for (const QWidget* up = chatButton->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (qobject_cast<const RemoteToolbar*>(up) != nullptr) {
+      strip = up;
+      break;
+    }
+  }
+  const QWidget* page = strip != chatButton && strip->parentWidget() != nullptr ? strip->parentWidget() : chatButton->window();
+  const QRect stripRect(strip->mapTo(page, QPoint(0, 0)), strip->size());
+  const QPoint corner = chatButton->mapTo(page, QPoint(0, 0));
+  const QSize chat = ChatModel::kChatWindowSize;
+  // Beside the strip on the page's side of it, never over it, whichever edge it is docked at.
+  if (stripRect.width() >= stripRect.height()) {
+    const bool atTop = stripRect.center().y() <= page->height() / 2;
+    return QPointF(corner.x(), atTop ? stripRect.bottom() + 1 + kChatGap : stripRect.top() - kChatGap - chat.height());
+  }
+  const bool atLeft = stripRect.center().x() <= page->width() / 2;
+  return QPointF(atLeft ? stripRect.right() + 1 + kChatGap : stripRect.left() - kChatGap - chat.width(), corner.y());
 }
 
 MenuEntries chatMenuEntries(std::weak_ptr<FFI> ffi, const Translator& translate, QWidget* chatButton) {

@@ -14,8 +14,9 @@ namespace marovane::ui {
 class FFI;
 class IconSubmenuButton;
 
-// Where the chat window starts when opened from the toolbar: 12 px below the chat button's
-// top-left corner in its window; none while the button is not laid out.
+// Where the chat window starts when opened from the toolbar, in the page's coordinates: 12 px
+// beside the toolbar on the page's side (below a toolbar at the top), at the chat button's
+// place along it, so it never covers the toolbar; none while the button is not laid out.
 std::optional<QPointF> chatStartPosition(const QWidget* chatButton);
 
 // The toolbar's "Chat" entries: "Text chat" toggles the chat overlay with this peer's

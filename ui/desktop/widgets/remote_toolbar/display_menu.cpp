@@ -160,7 +160,8 @@ QCoro::Task<bool> DisplayMenuButton::present() {
   QWidget* top = window();
   auto f = ffi_.lock();
   applyToolbarMenuPadding(entries);
-  std::vector<QWidget*> items = buildMenuItems(entries, {.clock = f ? f->context().clock() : UiClock::system()});
+  std::vector<QWidget*> items = buildMenuItems(
+      entries, {.height = toolbar_theme::menuButtonHeight, .clock = f ? f->context().clock() : UiClock::system()});
   f.reset();
   for (QWidget* item : items) trackPointer(item, ffi_);
   QPointer<PopupMenuRoute> previous = route_;

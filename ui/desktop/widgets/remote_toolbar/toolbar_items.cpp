@@ -165,7 +165,7 @@ QCoro::Task<void> IconSubmenuButton::open() {
     if (!self) co_return;
     QWidget* top = window();
     applyToolbarMenuPadding(entries);
-    std::vector<QWidget*> items = buildMenuItems(entries, {});
+    std::vector<QWidget*> items = buildMenuItems(entries, {.height = toolbar_theme::menuButtonHeight});
     for (QWidget* item : items) trackPointer(item, ffi_);
     const QPoint anchor = mapTo(top, QPoint(look().hMargin, height()));
     const QMarginsF position(anchor.x(), anchor.y(), top->width() - anchor.x(), top->height() - anchor.y());

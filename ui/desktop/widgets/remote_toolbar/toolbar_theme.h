@@ -18,6 +18,8 @@ inline constexpr int menuPaddingX = 6;
 inline constexpr int menuPaddingY = 14;
 inline constexpr int menuBorderRadius = 7;
 inline constexpr int dividerSpaceToAction = 14;
+// The toolbar menus' buttons are at least this high, so their entries do not sit cramped.
+inline constexpr int menuButtonHeight = 32;
 }  // namespace toolbar_theme
 
 }  // namespace marovane::ui

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/view_elements/app_assets.h"
 #include "common/widgets/draggable_key_position.h"
 #include "desktop/pages/chat_page/chat_page.h"
 #include "desktop/widgets/session_overlays/draggable.h"
@@ -17,7 +18,9 @@ namespace {
 
 constexpr int kTitleBarHeight = 38;
 
-QWidget* titleBar(ChatModel& model, Draggable* window, const QString& chatText) {
+constexpr int kTitleIconSize = 18;
+
+QWidget* titleBar(ChatModel& model, Draggable* window, const QString& chatText, const QColor& ink) {
   auto* bar = new QWidget;
   bar->setObjectName(QStringLiteral("chatTitleBar"));
   bar->setFixedHeight(kTitleBarHeight);
@@ -27,7 +30,12 @@ QWidget* titleBar(ChatModel& model, Draggable* window, const QString& chatText) 
   title->setObjectName(QStringLiteral("chatTitle"));
   auto* titleRow = new QHBoxLayout(title);
   titleRow->setContentsMargins(0, 0, 0, 0);
-  titleRow->addWidget(new QLabel(QStringLiteral("\U0001F4AC")));
+  // The chat bubble that the toolbar's chat button shows, drawn: not a font's emoji, which a
+  // machine without an emoji font shows as an empty box.
+  auto* mark = new QLabel;
+  mark->setObjectName(QStringLiteral("chatTitleIcon"));
+  mark->setPixmap(svgAsset(QStringLiteral("assets/chat.svg"), QSize(kTitleIconSize, kTitleIconSize), ink));
+  titleRow->addWidget(mark);
   titleRow->addWidget(new QLabel(chatText));
   auto* opacity = new QGraphicsOpacityEffect(title);
   opacity->setOpacity(model.isWindowFocus.value() ? 1.0 : 0.4);
@@ -61,7 +69,7 @@ Draggable* makeDraggableChatWindow(QWidget* overlay, ChatModel& model, QPointF c
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* page = new ChatPage(model);
-  column->addWidget(titleBar(model, window, page->title()));
+  column->addWidget(titleBar(model, window, page->title(), overlay->palette().color(QPalette::WindowText)));
   column->addWidget(page, 1);
   window->setContent(frame);
   window->show();

@@ -1,21 +1,20 @@
 #include "desktop/widgets/tabbar/close_confirm_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/options/option_helpers.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/custom_alert_dialog.h"
+#include "common/widgets/dialog/dialog_parts.h"
+#include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "consts/option_keys.h"
-#include "desktop/widgets/tabbar/action_icon.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
@@ -37,9 +36,10 @@ QWidget* warningTitle(const std::function<QString(const QString&)>& translate) {
   auto* row = new QHBoxLayout(title);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kTitleGap);
+  // The dialog kit's drawn mark, as every dialog's: a style's own icon tinted whole loses its "!".
   auto* icon = new QLabel;
-  const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-  icon->setPixmap(tintedPixmap(warning, kWarningIconSize, kWarningAccent, icon->devicePixelRatioF()));
+  icon->setObjectName(QStringLiteral("warningMark"));
+  icon->setPixmap(field_icons::warning(kWarningAccent).pixmap(kWarningIconSize, kWarningIconSize));
   row->addWidget(icon);
   auto* word = new QLabel;
   showTranslated(word, QStringLiteral("Warning"), translate);
@@ -73,10 +73,10 @@ QCoro::Task<bool> closeConfirmDialog(WindowContext& context) {
     showTranslated(text, QStringLiteral("Disconnect all devices?"), translate);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* keepAsking = new QCheckBox;
+    // The dialog kit's row, whose words wrap in a window narrower than they are long.
+    QCheckBox* keepAsking = dialog_parts::checkRow(QString(), true);
     showTranslated(keepAsking, QStringLiteral("Confirm before closing multiple tabs"), translate);
     keepAsking->setObjectName(QStringLiteral("confirmClosingTabs"));
-    keepAsking->setChecked(true);
     column->addWidget(keepAsking);
 
     QPointer<QCheckBox> box(keepAsking);

@@ -1,6 +1,7 @@
 #include "desktop/widgets/tabbar/tab_item.h"
 
 #include <QEnterEvent>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,6 +20,16 @@ constexpr int kIconGap = 5;
 constexpr int kCloseGap = 10;
 constexpr int kCloseSize = 18;
 constexpr int kDividerInset = 10;
+
+// The room a widget of the tab's owner takes: its size hint, or the size it was fixed at when
+// it has no hint of its own (a badge that sizes itself); none while it is hidden.
+QSize roomOf(const QWidget* widget) {
+  if (widget == nullptr || widget->isHidden()) return {0, 0};
+  QSize size = widget->sizeHint();
+  if (!size.isValid()) size = widget->minimumSize();
+  return size.expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+}
+
 }  // namespace
 
 TabItem::TabItem(MyTheme& theme, QString key, bool closable, QWidget* parent)
@@ -49,6 +60,7 @@ void TabItem::setContent(const QString& label, const std::optional<QIcon>& icon,
   setAccessibleName(label_);
   setAccessibleChecked(this, look_.selected);
   // The label's weight follows the selection, so the width may change too.
+  placeOwnerWidgets();
   updateGeometry();
   update();
 }
@@ -66,26 +78,24 @@ int TabItem::contentWidth() const {
   return (icon_ ? kIconSize + kIconGap : 0) + decorationWidth() + text + trailingWidth();
 }
 
-int TabItem::trailingWidth() const {
-  return trailing_ != nullptr && !trailing_->isHidden() ? trailing_->sizeHint().width() : 0;
-}
+int TabItem::trailingWidth() const { return roomOf(trailing_).width(); }
 
 void TabItem::setTrailing(QWidget* trailing) {
   delete trailing_;
   trailing_ = trailing;
   if (trailing_ != nullptr && trailing_->parentWidget() != this) trailing_->setParent(this);
+  placeOwnerWidgets();
   updateGeometry();
   update();
 }
 
-int TabItem::decorationWidth() const {
-  return decoration_ != nullptr && !decoration_->isHidden() ? decoration_->sizeHint().width() : 0;
-}
+int TabItem::decorationWidth() const { return roomOf(decoration_).width(); }
 
 void TabItem::setDecoration(QWidget* decoration) {
   delete decoration_;
   decoration_ = decoration;
   if (decoration_ != nullptr && decoration_->parentWidget() != this) decoration_->setParent(this);
+  placeOwnerWidgets();
   updateGeometry();
   update();
 }
@@ -93,10 +103,35 @@ void TabItem::setDecoration(QWidget* decoration) {
 bool TabItem::event(QEvent* event) {
   // The decoration's own size or visibility moves the label.
   if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded) {
+    placeOwnerWidgets();
     updateGeometry();
     update();
   }
   return QWidget::event(event);
+}
+
+void TabItem::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeOwnerWidgets();
+}
+
+int TabItem::labelLeft() const { return kLeading + (icon_ ? kIconSize + kIconGap : 0) + decorationWidth(); }
+
+int TabItem::labelWidth() const {
+  return contentWidth() - (icon_ ? kIconSize + kIconGap : 0) - decorationWidth() - trailingWidth();
+}
+
+void TabItem::placeOwnerWidgets() {
+  // Placed whenever the tab's size or content changes, not while painting: a tab that is not
+  // painted (yet) still shows them beside its label.
+  if (const QSize decorated = roomOf(decoration_); decorated.width() > 0) {
+    decoration_->setGeometry(labelLeft() - decorated.width(), (height() - decorated.height()) / 2, decorated.width(),
+                             decorated.height());
+  }
+  if (const QSize trailed = roomOf(trailing_); trailed.width() > 0) {
+    trailing_->setGeometry(labelLeft() + labelWidth(), (height() - trailed.height()) / 2, trailed.width(),
+                           trailed.height());
+  }
 }
 
 QSize TabItem::sizeHint() const {
@@ -117,26 +152,14 @@ void TabItem::paintEvent(QPaintEvent*) {
     painter.fillRect(rect().adjusted(0, 0, -1, 0), colors.selectedTabBackgroundColor);
     if (look_.selectedBorderColor) painter.fillRect(QRect(0, height() - 2, width() - 1, 2), *look_.selectedBorderColor);
   }
-  int x = kLeading;
   if (icon_) {
     const QColor tint = look_.selected ? colors.selectedTabIconColor : colors.unselectedTabIconColor;
     const QPixmap pixmap = tintedPixmap(*icon_, kIconSize, tint, devicePixelRatioF());
-    painter.drawPixmap(QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize), pixmap);
-    x += kIconSize + kIconGap;
-  }
-  if (const int decorated = decorationWidth(); decorated > 0) {
-    decoration_->setGeometry(x, (height() - decoration_->sizeHint().height()) / 2, decorated,
-                             decoration_->sizeHint().height());
-    x += decorated;
+    painter.drawPixmap(QRect(kLeading, (height() - kIconSize) / 2, kIconSize, kIconSize), pixmap);
   }
   painter.setFont(labelFont());
   painter.setPen(look_.selected ? colors.selectedTextColor : colors.unselectedTextColor);
-  const int textWidth = contentWidth() - (icon_ ? kIconSize + kIconGap : 0) - decorationWidth() - trailingWidth();
-  painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignCenter, elidedLabel());
-  if (const int trailed = trailingWidth(); trailed > 0) {
-    trailing_->setGeometry(x + textWidth, (height() - trailing_->sizeHint().height()) / 2, trailed,
-                           trailing_->sizeHint().height());
-  }
+  painter.drawText(QRect(labelLeft(), 0, labelWidth(), height()), Qt::AlignCenter, elidedLabel());
   if (look_.divider) {
     painter.fillRect(QRect(width() - 1, kDividerInset, 1, height() - 2 * kDividerInset), colors.dividerColor);
   }

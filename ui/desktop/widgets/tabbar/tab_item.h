@@ -57,11 +57,17 @@ class TabItem : public QWidget {
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int contentWidth() const;
   int decorationWidth() const;
   int trailingWidth() const;
+  // Where the label's box starts and how wide it is.
+  int labelLeft() const;
+  int labelWidth() const;
+  // Puts the decoration before the label and the trailing widget after it.
+  void placeOwnerWidgets();
   QFont labelFont() const;
   QString elidedLabel() const;
 

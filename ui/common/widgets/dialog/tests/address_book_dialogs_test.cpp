@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/widgets/address_book/address_book_tag.h"
@@ -212,6 +214,40 @@ TEST_F(AddressBookDialogsTest, TheNoteIsCutAt300AndSavedAsTyped) {
   // A peer the book lacks starts empty.
   editAbPeerNoteDialog(services(), u"6"_s);
   EXPECT_EQ(inDialog<AbNoteField>()->text(), QString());
+}
+
+TEST_F(AddressBookDialogsTest, TheNoteFieldShowsUpToThreeWrappedLinesWithoutAScrollBarThenScrolls) {
+  const QString words = u"the printer on the second floor is shared with the accounting team "_s;
+  const struct {
+    const char* what;
+    QString note;
+    bool scrolls;
+  } cases[] = {
+      {"one short line", u"desk"_s, false},
+      {"three lines", u"desk\nprinter\nscanner"_s, false},
+      {"a long line that wraps", words.repeated(2), false},
+      {"more than three lines", words.repeated(5), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Peer known = Peer::withId(u"5"_s);
+    known.note = c.note;
+    putBook(kPersonalAbName, {}, {known});
+    editAbPeerNoteDialog(services(), u"5"_s);
+    auto* note = inDialog<AbNoteField>();
+    ASSERT_NE(note, nullptr);
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QPlainTextEdit* editor = note->editor();
+    const int line = editor->fontMetrics().lineSpacing();
+    // The lines the text takes at the field's width.
+    const int wrapped = int(editor->document()->documentLayout()->documentSize().height());
+    EXPECT_GE(editor->viewport()->height(), std::min(wrapped, 3) * line) << wrapped << " lines, part hidden";
+    EXPECT_EQ(editor->verticalScrollBar()->isVisible(), c.scrolls) << wrapped << " lines";
+    if (c.scrolls) {
+      EXPECT_GE(editor->verticalScrollBar()->height(), 3 * line) << "a squashed scroll bar";
+    }
+    dialogs->dismissAll();
+  }
 }
 
 TEST_F(AddressBookDialogsTest, TheSharedPasswordDialogSetsChangesAndRemoves) {

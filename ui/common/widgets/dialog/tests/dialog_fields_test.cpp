@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "common/widgets/dialog/dialog_parts.h"
+#include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/verification_code_fields.h"
 #include "shell_test_support.h"
@@ -146,6 +151,48 @@ TEST_F(DialogFieldsTest, PasswordFieldTitlesAndItsEye) {
   PasswordWidget titled(translate, time.clock(), {.hintText = u"Old password"_s, .title = u"Current"_s});
   EXPECT_EQ(titled.findChild<QLabel*>(u"dialogTextFieldTitle"_s)->text(), marked(u"Current"_s));
   EXPECT_EQ(titled.lineEdit()->placeholderText(), marked(u"Old password"_s));
+}
+
+TEST(DialogTitleTest, ATitlesMarkIsDrawnAtTheSizeItAsksFor) {
+  for (const int size : {14, 22, 28}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<QWidget> title(
+        dialog_parts::title(u"Restart remote device"_s, {.icon = field_icons::warning(Qt::red), .iconSize = size}));
+    const QLabel* mark = nullptr;
+    for (const QLabel* label : title->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) mark = label;
+    }
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->pixmap().deviceIndependentSize().toSize(), QSize(size, size));
+    // The triangle fills most of its box, not a corner of it.
+    EXPECT_GE(testing::drawnRows(mark->pixmap().toImage()), size * 2 / 3);
+  }
+}
+
+TEST(DialogCheckRowTest, ItsWordsWrapWhereTheRoomIsNarrowAndAPressOnAnyLineTicksIt) {
+  QWidget host;
+  auto* column = new QVBoxLayout(&host);
+  QCheckBox* box = dialog_parts::checkRow(u"Confirm before closing multiple tabs"_s, true);
+  column->addWidget(box);
+  column->addStretch(1);
+  const int oneLine = box->sizeHint().height();
+  const int full = box->sizeHint().width();
+  for (const int width : {full + 40, full / 2}) {
+    SCOPED_TRACE(width);
+    host.resize(width, 200);
+    host.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(box->geometry().right(), host.contentsRect().right());
+    EXPECT_GE(box->width(), box->minimumSizeHint().width());
+    if (width > full) {
+      EXPECT_EQ(box->height(), oneLine);
+    } else {
+      EXPECT_GT(box->height(), oneLine) << "the words are cut off instead of wrapped";
+    }
+    const bool before = box->isChecked();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() - 4));
+    EXPECT_NE(box->isChecked(), before);
+  }
 }
 
 }  // namespace

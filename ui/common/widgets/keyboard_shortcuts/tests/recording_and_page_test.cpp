@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "common/widgets/keyboard_shortcuts/page_body.h"
@@ -13,6 +14,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/platform_model/platform_ffi.h"
+#include "orlena_theme/my_theme.h"
 #include "session_test_support.h"
 
 namespace marovane::ui::testing {
@@ -172,6 +174,25 @@ TEST_F(ShortcutSettingsTest, SetReplaceClearAndResetKeepTheRestOfTheOption) {
     EXPECT_EQ(std::count(defaults.begin(), defaults.end(), dropped), 0) << dropped;
   }
   EXPECT_EQ(stored()["enabled"], true);
+}
+
+TEST_F(ShortcutSettingsTest, GroupHeadingsTakeTheThemesPrimaryColour) {
+  store(R"({"enabled":true,"bindings":[]})");
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(themeModeName(mode).toStdString());
+    context->theme().apply(mode);
+    open();
+    const QPalette& theme = context->theme().current().palette;
+    const QList<QLabel*> headings = body->findChildren<QLabel*>(u"shortcutGroupHeading"_s);
+    ASSERT_FALSE(headings.isEmpty());
+    for (QLabel* heading : headings) {
+      EXPECT_EQ(heading->styleSheet(), u"color:%1;"_s.arg(theme.color(QPalette::Highlight).name()));
+    }
+    for (QLabel* heading : body->findChildren<QLabel*>(u"shortcutSubgroupHeading"_s)) {
+      EXPECT_EQ(heading->styleSheet(), u"color:%1;"_s.arg(theme.color(QPalette::PlaceholderText).name()));
+    }
+  }
+  context->theme().apply(ThemeMode::light);
 }
 
 TEST_F(ShortcutSettingsTest, AnUnreadableOptionReadsAsOffAndIsReplacedByTheNextWrite) {

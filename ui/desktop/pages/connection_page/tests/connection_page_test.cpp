@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/window_context/window_context.h"
 #include "desktop/pages/connection_page/connection_page.h"
@@ -68,6 +69,26 @@ TEST_F(ConnectionPageTest, TheOptionsMenuOffersEachKindAndRequestApproval) {
   EXPECT_TRUE(page->state().connectMenuOpen().value());
   menu->close();
   EXPECT_FALSE(page->state().connectMenuOpen().value());
+}
+
+TEST_F(ConnectionPageTest, TheOptionsMenuOpensWhereThePointerWentDownOnItsButton) {
+  auto* button = page->findChild<QToolButton*>(u"connectOptions"_s);
+  ASSERT_NE(button, nullptr);
+  for (const QPoint at : {QPoint(4, 6), QPoint(20, 22)}) {
+    SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+    QTest::mousePress(button, Qt::LeftButton, {}, at);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+      for (QMenu* open : page->findChildren<QMenu*>()) {
+        if (open->isVisible() && open->parentWidget() == page.get()) menu = open;
+      }
+      return menu != nullptr;
+    }));
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(at));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+
 #include "common/window_context/window_context.h"
 #include "desktop/pages/connection_page/online_status_widget.h"
 #include "libmarovane_test_controls.h"
@@ -80,6 +83,26 @@ TEST_F(OnlineStatusWidgetTest, DotTextAndLinksFollowTheStatus) {
     EXPECT_EQ(widget->setupServerShown(), c.setup);
     EXPECT_EQ(context->stateGlobal().videoConnCount(), 3);
     widget.reset();
+  }
+}
+
+TEST_F(OnlineStatusWidgetTest, TheSetupHintGoesOnTheStatusTextsSentenceInItsSize) {
+  queueAnswer("main_get_connect_status", R"({"status_num":1,"video_conn_count":0})");
+  queueAnswer("main_is_using_public_server", true);
+  widget = std::make_unique<OnlineStatusWidget>(*context);
+  widget->resize(700, OnlineStatusWidget::kHeight);
+  widget->show();
+  settleRound();
+  ASSERT_TRUE(widget->setupServerShown());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* text = widget->findChild<QLabel*>(u"statusText"_s);
+  auto* comma = widget->findChild<QLabel*>(u"setupServerComma"_s);
+  auto* link = widget->findChild<QPushButton*>(u"setupServer"_s);
+  ASSERT_TRUE(text && comma && link);
+  const int textEnd = text->x() + text->fontMetrics().horizontalAdvance(text->text());
+  EXPECT_NEAR(comma->mapTo(widget.get(), QPoint(0, 0)).x(), textEnd, 1) << "the comma stands apart from the text";
+  for (const QWidget* part : {static_cast<const QWidget*>(comma), static_cast<const QWidget*>(link)}) {
+    EXPECT_EQ(part->font().pixelSize(), text->font().pixelSize());
   }
 }
 

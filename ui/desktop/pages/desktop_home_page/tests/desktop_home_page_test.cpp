@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -20,12 +21,16 @@
 #include "common/view_elements/remote_block.h"
 #include "desktop/pages/connection_page/connection_page.h"
 #include "desktop/pages/desktop_home_page/home_page_state.h"
+#include "desktop/pages/desktop_home_page/set_password_dialog.h"
+#include "common/widgets/dialog/dialog_text_field.h"
+#include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/screen/desktop_tab_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/button/fixed_width_button.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
 #include "models/global_models/global_models.h"
+#include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
 #include "models/state_global/state_global.h"
 #include "shell_test_support.h"
@@ -179,6 +184,75 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
   page->idText()->setText(u"123 456 789"_s);
   QTest::mouseDClick(page->idText(), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"123 456 789"_s);
+}
+
+// The colour of an icon's solid strokes.
+QColor strokeColour(const QIcon& icon, int size) {
+  const QImage image = icon.pixmap(size, size).toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) == 255) return QColor(image.pixel(x, y));
+    }
+  }
+  return {};
+}
+
+TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePointerAndAtRest) {
+  start("{}");
+  auto* edit = page->findChild<QToolButton*>(u"changePassword"_s);
+  auto* refresh = page->findChild<QWidget*>(u"refreshPassword"_s);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(refresh, nullptr);
+  QLabel* refreshMark = refresh->findChild<QLabel*>();
+  ASSERT_NE(refreshMark, nullptr);
+  for (const bool hovered : {false, true, false}) {
+    SCOPED_TRACE(hovered ? "under the pointer" : "at rest");
+    if (hovered) {
+      QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+      QCoreApplication::sendEvent(edit, &enter);
+      QCoreApplication::sendEvent(refresh, &enter);
+    } else {
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(edit, &leave);
+      QCoreApplication::sendEvent(refresh, &leave);
+    }
+    EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), refreshMark->palette().color(QPalette::WindowText).rgb());
+  }
+  EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), QColor(0xDD, 0xDD, 0xDD).rgb());
+}
+
+TEST_F(DesktopHomePageTest, AnOutgoingOnlyWindowsSettingsMarkIsDrawnAtFullSize) {
+  start(R"({"build-flags": {"outgoing-only": true}})");
+  auto* settings = page->findChild<QToolButton*>(u"homeSettings"_s);
+  ASSERT_NE(settings, nullptr);
+  const int size = settings->iconSize().width();
+  EXPECT_GE(size, 20);
+  EXPECT_GE(drawnRows(settings->icon().pixmap(size, size).toImage()), size * 3 / 4);
+}
+
+TEST_F(DesktopHomePageTest, TheSetPasswordDialogHasTheDialogKitsTitleAndFields) {
+  start("{}");
+  globalFFI(*context)->dialogManager().setOverlayState(page.get());
+  auto opened = settle(setPasswordDialog(*context));
+  ASSERT_TRUE(pumpUntil([&] { return opened->done && page->findChild<QLineEdit*>(u"confirmation"_s) != nullptr; }));
+  auto* title = page->findChild<QLabel*>(u"dialogTitle"_s);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), u"Set Password"_s);
+  EXPECT_EQ(title->font().pixelSize(), 21);
+  for (const QString& name : {u"password"_s, u"confirmation"_s}) {
+    auto* field = page->findChild<QLineEdit*>(name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(qobject_cast<DialogTextField*>(field->parentWidget()), nullptr) << name.toStdString();
+  }
+  // A mismatch shows under the confirmation's own field.
+  QLineEdit* confirmation = page->findChild<QLineEdit*>(u"confirmation"_s);
+  confirmation->setText(u"Abcdefg1"_s);
+  QTest::keyClick(confirmation, Qt::Key_Return);
+  auto* error = page->findChild<QLabel*>(u"confirmationError"_s);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->text(), u"Prompt: The confirmation is not identical."_s);
+  EXPECT_TRUE(confirmation->parentWidget()->isAncestorOf(error));
+  globalFFI(*context)->dialogManager().dismissAll();
 }
 
 // While a controlling peer moves this machine's mouse, and remote changes are not allowed (the

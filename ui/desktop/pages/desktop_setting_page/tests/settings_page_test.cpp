@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -241,6 +242,45 @@ TEST_F(SettingsPageTest, ATapOnARowsHelpMarkShowsItsTipAndLeavesTheOption) {
   QTest::mouseClick(row.label(), Qt::LeftButton);
   ASSERT_TRUE(pumpUntil([&] { return !row.shownValue(); }));
   EXPECT_EQ(written, std::vector<bool>{false});
+}
+
+TEST_F(SettingsPageTest, AHelpMarksTipOpensAboveItAfterTheRest) {
+  start();
+  QWidget tab;
+  tab.resize(600, 400);
+  auto* mark = new InfoTooltipIcon(*env, u"shortcut-passthrough-tip"_s, &tab);
+  mark->move(200, 200);
+  tab.show();
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+  QCoreApplication::sendEvent(mark, &enter);
+  settleFor(249ms);
+  EXPECT_FALSE(mark->tipShown());
+  settleFor(1ms);
+  ASSERT_TRUE(mark->tipShown());
+  ASSERT_NE(mark->tipWindow(), nullptr);
+  const QRect tip = mark->tipWindow()->geometry();
+  const QPoint markTop = mark->mapToGlobal(QPoint(mark->width() / 2, 0));
+  EXPECT_TRUE(mark->tipWindow()->isVisible());
+  EXPECT_LT(tip.bottom(), markTop.y()) << "the tip covers or follows its mark";
+  EXPECT_LE(std::abs(tip.center().x() - markTop.x()), 1);
+  settleFor(6s);
+  EXPECT_FALSE(mark->tipShown());
+  EXPECT_FALSE(mark->tipWindow()->isVisible());
+}
+
+TEST_F(SettingsPageTest, TheUnlockRowStandsAtTheTabsLeftLikeItsCards) {
+  start();
+  for (const int width : {1200, 400}) {
+    SCOPED_TRACE(width);
+    std::unique_ptr<QWidget> row(lockRow(env, true, u"Unlock Security Settings"_s, {}));
+    row->resize(width, 60);
+    row->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* card = row->findChild<QWidget*>(u"lockCard"_s);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->x(), 15);
+    EXPECT_EQ(card->width(), std::min(540, width - 15));
+  }
 }
 
 TEST_F(SettingsPageTest, TheLockAsksForThePinOrElseForAdministratorRights) {

@@ -80,6 +80,21 @@ TEST_F(FileManagerTabPageTest, ARepeatedRequestForAPeerSelectsItsOneTab) {
   EXPECT_EQ(window->title, u"456 - File Transfer - Marovane"_s);
 }
 
+TEST_F(FileManagerTabPageTest, TabsShowThePeersAliasAndTheBarEndsWithTheNewConnectionButton) {
+  auto stored = settle(context->platformFFI().ffiBind().mainSetPeerOption(u"456"_s, u"alias"_s, u"Office"_s));
+  ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+  auto page = open();
+  call("new_file_transfer", jsonText(R"({"id":"456"})"));
+  const auto& tabs = page->controller().state().tabs;
+  ASSERT_EQ(tabs.size(), 2);
+  EXPECT_TRUE(tabs[0].label.startsWith(u"123"_s)) << tabs[0].label.toStdString();
+  EXPECT_TRUE(tabs[1].label.startsWith(u"Office"_s)) << tabs[1].label.toStdString();
+  EXPECT_EQ(tabs[1].key, u"456"_s);
+  auto* add = page->findChild<QWidget*>(u"addButton"_s);
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->toolTip(), u"New Connection"_s);
+}
+
 TEST_F(FileManagerTabPageTest, TheCloseButtonAsksTheNoteForOneTabAndConfirmationForSeveral) {
   struct Case {
     const char* name;

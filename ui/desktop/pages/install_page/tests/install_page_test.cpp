@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +163,37 @@ class InstallPageTest : public StandinTest {
   std::unique_ptr<WindowContext> window;
   std::unique_ptr<InstallPage> page;
 };
+
+TEST_F(InstallPageTest, ItsButtonsAndNoteCarryTheAppsLineIconsNotTheDesktopStylesOwn) {
+  open();
+  const auto imageOf = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  const struct {
+    const char* name;
+    QStyle::StandardPixmap standard;
+  } buttons[] = {{"changePath", QStyle::SP_DirOpenIcon},
+                 {"cancelInstall", QStyle::SP_DialogCloseButton},
+                 {"acceptAndInstall", QStyle::SP_DialogApplyButton},
+                 {"runWithoutInstall", QStyle::SP_ComputerIcon}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(b.name));
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->icon().isNull());
+    EXPECT_NE(imageOf(button->icon()), imageOf(QApplication::style()->standardIcon(b.standard)));
+  }
+  const struct {
+    const char* name;
+    QStyle::StandardPixmap standard;
+    int size;
+  } marks[] = {{"agreementMark", QStyle::SP_MessageBoxInformation, 22}, {"licenseMark", QStyle::SP_ArrowRight, 14}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.name);
+    auto* mark = page->findChild<QLabel*>(QString::fromLatin1(m.name));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_NE(mark->pixmap().toImage(),
+              QApplication::style()->standardIcon(m.standard).pixmap(m.size, m.size).toImage());
+  }
+}
 
 TEST_F(InstallPageTest, TheCoresDefaultsAndThePrinterCheckOnTheWindowsClock) {
   struct Case {

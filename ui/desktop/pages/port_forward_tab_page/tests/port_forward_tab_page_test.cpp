@@ -20,6 +20,16 @@ class PortForwardTabPageTest : public TabPageTest {
   }
 };
 
+TEST_F(PortForwardTabPageTest, ATabShowsThePeersAliasWhileItsKeyStaysTheId) {
+  auto stored = settle(context->platformFFI().ffiBind().mainSetPeerOption(u"456"_s, u"alias"_s, u"Office"_s));
+  ASSERT_TRUE(pumpUntil([&] { return stored->done; }));
+  auto page = open(R"({"id":"456","windowId":5,"isRDP":false})");
+  const auto& tabs = page->controller().state().tabs;
+  ASSERT_EQ(tabs.size(), 1);
+  EXPECT_TRUE(tabs[0].label.startsWith(u"Office"_s)) << tabs[0].label.toStdString();
+  EXPECT_EQ(tabs[0].key, u"456"_s);
+}
+
 TEST_F(PortForwardTabPageTest, ARequestForAPeerWithATabOnlyBringsTheWindowForward) {
   auto page = open();
   call("new_port_forward", jsonText(R"({"id":"456","isRDP":true,"password":"secret"})"));

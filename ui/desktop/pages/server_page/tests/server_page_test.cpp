@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -366,6 +367,54 @@ TEST_F(ServerPageTest, TheAudioInputMenuListsTheDevicesOrTellsThatThereIsNone) {
   bool tip = false;
   for (QLabel* label : box->findChildren<QLabel*>()) tip = tip || label->text() == u"No audio input device was found."_s;
   EXPECT_TRUE(tip);
+}
+
+TEST_F(ServerPageTest, ItsMessageBoxAndCloseConfirmationFitThe300PxWindow) {
+  meet(Json::array({clientJson(7, "Alice", "111", {{"authorized", true}, {"in_voice_call", true}}),
+                    clientJson(8, "Bob", "222")}));
+  // The window's own dialogs, over its page as in the app.
+  OverlayDialogManager& windowDialogs = context->services().own(std::make_unique<OverlayDialogManager>(page.get()));
+  const struct {
+    const char* what;
+    OverlayDialogManager& dialogs;
+    std::function<void()> open;
+  } cases[] = {
+      {"no audio input device", global->dialogManager(),
+       [&] { run(showAudioInputMenu(page->env(), card(7), QPoint(10, 10))); }},
+      {"disconnect all devices", windowDialogs,
+       [&] {
+         windows->raise(0, WindowEvent::close);
+         deliverReplies();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    const QStringList tags = c.dialogs.tags();
+    ASSERT_EQ(tags.size(), 1);
+    QWidget* box = c.dialogs.viewOf(tags.at(0));
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect shown(box->mapTo(page.get(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(page->rect().contains(shown)) << shown.x() << " to " << shown.right() << " in " << page->width();
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const QRect text(label->mapTo(page.get(), QPoint(0, 0)), label->size());
+      EXPECT_LE(text.right(), page->rect().right()) << label->text().toStdString();
+    }
+    // A check box's words are whole too: it is as wide as it needs at least, and as high as its
+    // words take at its width.
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || button->text().isEmpty()) continue;
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_LE(QRect(button->mapTo(page.get(), QPoint(0, 0)), button->size()).right(), page->rect().right());
+      EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "its words are cut off";
+      if (button->hasHeightForWidth()) {
+        EXPECT_GE(button->height(), button->heightForWidth(button->width()));
+      }
+    }
+    c.dialogs.dismissAll();
+  }
 }
 
 TEST_F(ServerPageTest, TheDeviceViewIsEmptyWhileLoadingAndHiddenWithoutDevices) {

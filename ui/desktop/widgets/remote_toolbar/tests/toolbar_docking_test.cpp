@@ -23,8 +23,13 @@
 #include "desktop/widgets/remote_toolbar/toolbar_drag.h"
 #include "desktop/widgets/remote_toolbar/toolbar_geometry.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
+#include "desktop/widgets/remote_toolbar/toolbar_theme.h"
+#include "desktop/widgets/menu/menu_entries.h"
+#include "desktop/widgets/menu/menu_entry_sub_menu.h"
+#include "desktop/widgets/menu/popup_menu_item.h"
 #include "desktop/widgets/remote_toolbar/toolbar_state.h"
 #include "generated_bridge/marovane_impl.h"
+#include "models/chat_model/chat_model.h"
 #include "models/state_global/state_global.h"
 #include "libmarovane_test_controls.h"
 #include "models/peer_info/peer_info.h"
@@ -434,7 +439,7 @@ TEST_F(ToolbarDockingTest, ChatOffersTextAndVoiceAndOpensBelowTheButton) {
   button->setGeometry(100, 50, 32, 32);
   EXPECT_EQ(chatStartPosition(button), std::nullopt) << "not laid out on screen yet";
   window.show();
-  EXPECT_EQ(chatStartPosition(button), QPointF(100, 62));
+  EXPECT_EQ(chatStartPosition(button), QPointF(100, 94)) << "12 px below the button, not over it";
 }
 
 TEST_F(ToolbarDockingTest, AnOpenSubmenuRebuildsItsEntriesInPlace) {
@@ -469,6 +474,30 @@ TEST_F(ToolbarDockingTest, AnOpenSubmenuRebuildsItsEntriesInPlace) {
   auto* label = button->shownMenu()->findChild<QLabel*>();
   EXPECT_EQ(label->text(), QStringLiteral("state 2"));
   EXPECT_EQ(label->mapTo(&window, QPoint(0, 0)), where) << "at the same place";
+}
+
+TEST_F(ToolbarDockingTest, AToolbarMenusEntriesAreAButtonHighWithTheirSubmenus) {
+  QWidget window;
+  window.resize(600, 400);
+  auto* button = new IconSubmenuButton(
+      ffi,
+      [&]() -> QCoro::Task<MenuEntries> {
+        co_return MenuEntries{
+            toolbarMenuButton(ffi, QStringLiteral("Text chat"), [] {}), std::make_shared<MenuEntryDivider>(),
+            std::make_shared<MenuEntrySubMenu>(QStringLiteral("More"),
+                                               MenuEntries{toolbarMenuButton(ffi, QStringLiteral("Inner"), [] {})})};
+      },
+      QStringLiteral("Menu"), QStringLiteral("assets/actions.svg"), nullptr, 32, &window);
+  window.show();
+  button->open();
+  ASSERT_TRUE(pumpUntil([&] { return button->shownMenu() != nullptr; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QList<PopupMenuItem*> items = button->shownMenu()->findChildren<PopupMenuItem*>();
+  ASSERT_EQ(items.size(), 2);
+  for (PopupMenuItem* item : items) EXPECT_GE(item->height(), toolbar_theme::menuButtonHeight);
+  for (PopupMenuDivider* divider : button->shownMenu()->findChildren<PopupMenuDivider*>()) {
+    EXPECT_LT(divider->height(), toolbar_theme::menuButtonHeight);
+  }
 }
 
 TEST_F(ToolbarDockingTest, AFailedFirstReadStillShowsTheToolbarAtTheTopMiddle) {
@@ -534,6 +563,23 @@ TEST_F(RemoteToolbarTest, ShowsExpandedAtTheTopCentreAndCollapsesFiveSecondsAfte
   listener(false);
   clock.advance(std::chrono::seconds(6));
   EXPECT_FALSE(toolbar->collapseState().collapse());
+}
+
+TEST_F(RemoteToolbarTest, TheChatWindowOpensBesideTheToolbarAtAnyEdgeNeverOverIt) {
+  setLocal(toolbar_keys::kMultiEdge, QStringLiteral("Y"));
+  for (const char* edge : {"top", "left", "bottom", "right"}) {
+    SCOPED_TRACE(edge);
+    setPeer(toolbar_keys::kEdge, QString::fromLatin1(edge));
+    pumpTask(toolbar->docking().syncDockingOptions(true));
+    clock.advance(std::chrono::milliseconds(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const std::optional<QPointF> at = chatStartPosition(toolbar->bar()->chatMenu());
+    ASSERT_TRUE(at.has_value());
+    const QRect chat(at->toPoint(), ChatModel::kChatWindowSize);
+    EXPECT_FALSE(chat.intersects(toolbar->geometry()))
+        << "chat at " << chat.x() << "," << chat.y() << ", toolbar at " << toolbar->x() << "," << toolbar->y() << " "
+        << toolbar->width() << "x" << toolbar->height();
+  }
 }
 
 TEST_F(RemoteToolbarTest, ABarLongerThanThePageScrollsAlongItsEdge) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -180,6 +181,27 @@ TEST_F(SessionOverlaysTest, TheTitleRegionIs56PxWhateverItsContentAndADraggableM
   draggable.dragUpdate(QPointF(30, 20));
   EXPECT_EQ(draggable.pos(), QPoint(40, 30));
   EXPECT_EQ(chat.chatWindowPosition, chatAt);
+}
+
+TEST_F(SessionOverlaysTest, TheChatWindowsTitleMarkIsADrawnBubbleNotAFontsGlyph) {
+  auto page = openPage();
+  ChatModel& chat = page->ffi()->chatModel();
+  chat.toggleChatOverlay();
+  QWidget* window = chat.chatWindowOverlayEntry();
+  ASSERT_NE(window, nullptr);
+  for (const QLabel* label : window->findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains(QString::fromUcs4(U"\U0001F4AC"))) << "an emoji a machine may not have";
+  }
+  auto* mark = window->findChild<QLabel*>(u"chatTitleIcon"_s);
+  ASSERT_NE(mark, nullptr);
+  const QImage drawn = mark->pixmap().toImage();
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(mark->pixmap().deviceIndependentSize().toSize(), QSize(18, 18));
+  int opaque = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) opaque += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
+  }
+  EXPECT_GT(opaque, 20) << "nothing of the bubble is drawn";
 }
 
 TEST_F(SessionOverlaysTest, AnAndroidPeersBarComesWithTheFirstFrameAndFollowsItsFlag) {

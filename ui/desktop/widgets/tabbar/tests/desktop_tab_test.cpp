@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/view_elements/unread_badge.h"
 #include "common/refresh_wrapper/window_reload.h"
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
@@ -93,6 +94,43 @@ TEST_F(DesktopTabTest, CloseButtonShowsOnHoverAndRemovesTheTab) {
   second->closeButton()->click();
   EXPECT_EQ(controller.length(), 2);
   EXPECT_EQ(bar.tabItems().size(), 2);
+}
+
+TEST_F(DesktopTabTest, ATabsTrailingBadgeStandsRightOfItsLabelAsTheTabChanges) {
+  auto count = std::make_shared<ObservableCount>(3);
+  TabItem item(context.theme(), QStringLiteral("7"), false);
+  item.setContent(QStringLiteral("Alice"), std::nullopt, {});
+  UnreadBadge* badge = unreadMessageCountBuilder(count);
+  item.setTrailing(badge);
+  // The label's end: the leading room and the text, whether or not the tab was ever painted.
+  const int labelEnd = 10 + QFontMetrics(item.font()).horizontalAdvance(QStringLiteral("Alice"));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"laid out at its size", [&] { item.resize(item.sizeHint()); }},
+      {"the badge hidden, then shown with a new count",
+       [&] {
+         count->set(std::nullopt);
+         count->set(12);
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+         item.resize(item.sizeHint());
+       }},
+      {"the tab wider than it needs", [&] { item.resize(item.sizeHint() + QSize(40, 4)); }},
+      {"the label longer", [&] {
+         item.setContent(QStringLiteral("Alice Wonderland"), std::nullopt, {});
+         item.resize(item.sizeHint());
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const int end = 10 + QFontMetrics(item.font()).horizontalAdvance(item.label());
+    EXPECT_TRUE(badge->isShown());
+    EXPECT_GE(badge->x(), std::max(labelEnd, end));
+    EXPECT_LE(badge->geometry().right(), item.width());
+    EXPECT_EQ(badge->y(), (item.height() - badge->height()) / 2);
+  }
 }
 
 TEST_F(DesktopTabTest, HiddenTabsAreListedInTheDropdownOfSessionWindows) {
