@@ -17,6 +17,14 @@ typename State::Observable* findIfPresent(const WindowRegistry& registry, const 
   return registry.find<typename State::Observable>(State::tag(peerId)).get();
 }
 
+// The peer's state of this kind, shared, or null when it is not registered. For a view that reads
+// the state for as long as the view lives: the session's end removes the peer's states while its
+// page may still paint before its widgets go.
+template <class State>
+std::shared_ptr<typename State::Observable> holdIfPresent(const WindowRegistry& registry, const QString& peerId) {
+  return registry.find<typename State::Observable>(State::tag(peerId));
+}
+
 // Sets the value into the peer's state of this kind; false (and nothing created) when it is not
 // registered.
 template <class State, class V>

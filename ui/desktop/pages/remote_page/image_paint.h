@@ -46,9 +46,9 @@ class ImagePaint : public QObject {
   Q_OBJECT
  public:
   struct Observables {
-    ObservableFlag* zoomCursor = nullptr;
-    ObservableFlag* showRemoteCursor = nullptr;
-    ObservableFlag* remoteCursorMoved = nullptr;
+    std::shared_ptr<ObservableFlag> zoomCursor;
+    std::shared_ptr<ObservableFlag> showRemoteCursor;
+    std::shared_ptr<ObservableFlag> remoteCursorMoved;
   };
   // `cursorOverImage`: while it answers true the scroll bars refuse the user's scrolling (the
   // wheel and drags go to the peer); the canvas still moves them.

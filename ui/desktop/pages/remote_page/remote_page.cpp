@@ -334,11 +334,11 @@ QPointF RemotePage::canvasOrigin() const {
 
 void RemotePage::watchPeerStates() {
   WindowRegistry& registry = context_.registry();
-  showRemoteCursor_ = findIfPresent<ShowRemoteCursorState>(registry, id());
-  remoteCursorMoved_ = findIfPresent<RemoteCursorMovedState>(registry, id());
-  keyboardEnabled_ = findIfPresent<KeyboardEnabledState>(registry, id());
-  zoomCursor_ = findIfPresent<PeerBoolOption>(registry, id());
-  for (ObservableFlag* state : {showRemoteCursor_, remoteCursorMoved_, keyboardEnabled_, zoomCursor_}) {
+  showRemoteCursor_ = holdIfPresent<ShowRemoteCursorState>(registry, id());
+  remoteCursorMoved_ = holdIfPresent<RemoteCursorMovedState>(registry, id());
+  keyboardEnabled_ = holdIfPresent<KeyboardEnabledState>(registry, id());
+  zoomCursor_ = holdIfPresent<PeerBoolOption>(registry, id());
+  for (ObservableFlag* state : {showRemoteCursor_.get(), remoteCursorMoved_.get(), keyboardEnabled_.get(), zoomCursor_.get()}) {
     if (state == nullptr) continue;
     connect(state, &ObservableFlag::changed, this, [this] {
       update();

@@ -187,10 +187,11 @@ class RemotePage : public QWidget,
   QList<QPointer<QWidget>> hoveredAbove_;
   EnterOrLeaveImageSlot enterOrLeaveImage_;
   // This peer's states, looked up once the page's session made them.
-  ObservableFlag* showRemoteCursor_ = nullptr;
-  ObservableFlag* remoteCursorMoved_ = nullptr;
-  ObservableFlag* keyboardEnabled_ = nullptr;
-  ObservableFlag* zoomCursor_ = nullptr;
+  // Held, not borrowed: the session's end removes the peer's states before the page goes.
+  std::shared_ptr<ObservableFlag> showRemoteCursor_;
+  std::shared_ptr<ObservableFlag> remoteCursorMoved_;
+  std::shared_ptr<ObservableFlag> keyboardEnabled_;
+  std::shared_ptr<ObservableFlag> zoomCursor_;
   bool remoteCursorMovedSeen_ = false;
   QSize lastSize_;
   qreal lastDevicePixelRatio_ = 0;
