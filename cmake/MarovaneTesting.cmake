@@ -19,15 +19,16 @@ function(mv_add_gtest)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main marovane_warnings)
-  set(env "MAROVANE_TEST=1")
+  # Each variable goes in a property of its own: the discovery step of this CMake splits a list
+  # value into separate arguments, which loses the variables after the first and every property
+  # after them (the time limit among them).
+  set(qt_env "")
   if(ARG_QT)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
     target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test marovane_qt_defaults)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(qt_env ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
-  # A list inside PROPERTIES would be split into separate values; keep it one value.
-  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT} COST ${cost} ${ARG_PROPERTIES})
+    PROPERTIES ENVIRONMENT "MAROVANE_TEST=1" ${qt_env} TIMEOUT ${ARG_TIMEOUT} COST ${cost} ${ARG_PROPERTIES})
 endfunction()

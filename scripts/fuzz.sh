@@ -2,7 +2,8 @@
 # Builds every libFuzzer target (or only the targets named after the seconds) with clang 14 and
 # AddressSanitizer in build-fuzz/ and runs each one for the given number of seconds (default
 # 60), starting from its seed corpus. New inputs go to build-fuzz/corpus/<target>. Exits
-# non-zero on the first finding. NINJA_ARGS (default "-j6 -l 18") goes to the build.
+# non-zero on a finding. NINJA_ARGS (default "-j6 -l 18") goes to the build, FUZZ_JOBS (below)
+# sets how many targets run at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -27,11 +28,48 @@ fi
 cmake --build "$build" --target "${fuzzers[@]}" -- ${NINJA_ARGS:--j6 -l 18}
 # Undefined behaviour is a finding like any other: the run stops at the first report.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-for f in "${fuzzers[@]}"; do
+# FUZZ_JOBS (default 1) targets run at once, each with its output in build-fuzz/logs/<target>.log;
+# with one at a time the output goes to the terminal and the first finding stops the run.
+jobs=${FUZZ_JOBS:-1}
+logs=$build/logs
+mkdir -p "$logs"
+run_one() {
+  local f=$1 exe corpus
   exe=$(find "$build" -type f -name "$f" -perm -u+x | head -n 1)
   corpus=$build/corpus/$f
   mkdir -p "$corpus"
-  echo "== $f for ${seconds}s"
   # The first folder takes what the run finds; the seeds are only read.
   "$exe" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "$build/fuzz_seeds/$f/"
+}
+if [ "$jobs" -le 1 ]; then
+  for f in "${fuzzers[@]}"; do
+    echo "== $f for ${seconds}s"
+    run_one "$f"
+  done
+  echo "fuzz: ${#fuzzers[@]} targets, 0 findings"
+  exit 0
+fi
+findings=0
+running=0
+declare -A pid_of=()
+finish_one() {
+  local done_pid status=0
+  wait -n -p done_pid || status=$?
+  for f in "${!pid_of[@]}"; do
+    [ "${pid_of[$f]}" = "$done_pid" ] || continue
+    unset "pid_of[$f]"
+    if [ "$status" -eq 0 ]; then echo "== $f: no finding"; else
+      echo "== $f: FINDING (exit $status), see $logs/$f.log"; tail -n 40 "$logs/$f.log"; findings=$((findings + 1)); fi
+  done
+  running=$((running - 1))
+}
+for f in "${fuzzers[@]}"; do
+  [ "$running" -lt "$jobs" ] || finish_one
+  echo "== $f for ${seconds}s"
+  run_one "$f" >"$logs/$f.log" 2>&1 &
+  pid_of[$f]=$!
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do finish_one; done
+echo "fuzz: ${#fuzzers[@]} targets, $findings findings"
+[ "$findings" -eq 0 ]

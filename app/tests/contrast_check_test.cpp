@@ -25,22 +25,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using contrast_check::CheckedText;
 
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[24] = "contrast_check_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApplication);
-
 const QColor kDarkGrey(0x33, 0x33, 0x33);
 
 // A shown window painted dark grey, its palette's text white, holding what `fill` adds.

@@ -14,11 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "card_menu_steps.h"
+#include "common/widgets/login/login_dialog.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "control_walk.h"
 #include "desktop/pages/remote_page/remote_page.h"
 #include "desktop/pages/view_camera_page/view_camera_page.h"
+#include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/update_progress/update_flow.h"
 #include "common/widgets/dialog/elevation_dialogs.h"
 #include "fake_host_platform.h"
@@ -56,6 +59,10 @@ constexpr const char* kIncomingClient = R"({"incoming": [{"client": {"id": 7, "a
   "block_input": true, "disconnected": false, "from_switch": false, "in_voice_call": false,
   "incoming_voice_call": false}}]})";
 
+// An update is due: its card sits on the home page beside the installed daemon.
+constexpr const char* kUpdateDue = R"({"installed": true, "installed_daemon": true, "update": {"version": "9.9.9",
+  "url": "https://example.invalid/releases/Marovane-9.9.9.dmg", "release-prefix": "https://example.invalid/releases/"}})";
+
 enum class GoesBy { quit, destruction };
 
 class TeardownFixture;
@@ -69,6 +76,16 @@ struct Case {
   // The case's windows hold a session that ends with the core.
   bool endsASession;
 };
+
+// The window's menus are routes over its content.
+bool aMenuIsShown() {
+  for (QWidget* window : shownWindows()) {
+    for (auto* menu : window->findChildren<marovane::ui::PopupMenuRoute*>()) {
+      if (menu->isVisible()) return true;
+    }
+  }
+  return false;
+}
 
 bool shows(const QString& text) {
   for (QWidget* window : shownWindows()) {
@@ -203,6 +220,26 @@ std::vector<Case> cases() {
        [](TeardownFixture&) { ASSERT_TRUE(pumpUntil([] { return shows(u"Failed to start"_s); })); }, false},
       {"DaemonNotInstalledHelpCard", R"({"installed": true, "installed_daemon": false})", {}, false,
        [](TeardownFixture&) { ASSERT_TRUE(pumpUntil([] { return shows(u"Install"_s); })); }, false},
+      {"UpdateHelpCard", kUpdateDue, {}, false,
+       [](TeardownFixture&) { ASSERT_TRUE(pumpUntil([] { return shows(u"9.9.9"_s); })); }, false},
+      {"DeniedPermissionHelpCard",
+       R"({"installed": true, "installed_daemon": true, "macos_permissions": {"screen_recording": "denied"}})", {}, false,
+       [](TeardownFixture&) { ASSERT_TRUE(pumpUntil([] { return shows(u"Configure"_s); })); }, false},
+      {"LoginDialog", "", {}, false,
+       [](TeardownFixture& t) {
+         marovane::bridge::runLogged(marovane::ui::loginDialog(t.mainWindow->context()), "loginDialog");
+         ASSERT_TRUE(pumpUntil([] { return shows(u"Password"_s); }));
+       },
+       false},
+      {"PeerCardMenu", R"({"recent_peers": [{"id": "123456789"}]})", {}, false,
+       [](TeardownFixture&) {
+         ASSERT_TRUE(pumpUntil([] { return card_menu_steps::openCardMenu(u"123456789"_s, [](const QString&) {}); }));
+         ASSERT_TRUE(pumpUntil([] {
+           marovane::ui::testing::deliverReplies();
+           return aMenuIsShown();
+         }));
+       },
+       false},
       {"IncomingOnlyQuitButton", R"({"build-flags": {"incoming-only": true}})", {}, false,
        [](TeardownFixture&) { ASSERT_TRUE(pumpUntil([] { return shows(u"Quit"_s); })); }, false},
       {"PermissionAssistant", R"({"build-flags": {"incoming-only": true}, "macos-permissions": {"screen-recording": false}})",

@@ -13,6 +13,7 @@
 
 #include "common/widgets/dialog_backdrop.h"
 #include "common/widgets/dialog_future.h"
+#include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
 
@@ -116,6 +117,13 @@ class OverlayDialogManager : public QObject {
 template <typename T>
 DialogFuture<T> OverlayDialogManager::show(DialogBuilder<T> builder, DialogShowOptions options) {
   if (!overlay_) return DialogFuture<T>::failed(kNoOverlayMessage);
+  // A going window has dismissed its dialogs already; one asked for now (a session's last
+  // event while it closes) is dismissed at once rather than built among widgets being deleted.
+  if (windowIsGoing(overlay_)) {
+    DialogFuture<T> dismissed;
+    dismissed.complete(std::nullopt);
+    return dismissed;
+  }
   const QString tag = takeTag(options.tag);
   const std::uint64_t id = nextId_++;
   DialogFuture<T> future;

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <cmath>
 
+#include "common/window_context/window_teardown.h"
+
 namespace marovane::ui {
 
 QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignment) {
@@ -14,7 +16,8 @@ QPoint toastPosition(QSize overlaySize, QSize toastSize, ToastAlignment alignmen
 
 QLabel* showToast(QWidget* overlay, const QString& text, const UiClock& clock, ToastAlignment alignment,
                   const ColorThemeExtension& colors) {
-  if (!overlay) return nullptr;
+  // Nothing is shown in a window that goes down: its widgets are about to be deleted.
+  if (!overlay || windowIsGoing(overlay)) return nullptr;
   auto* toast = new QLabel(text, overlay);
   toast->setObjectName(QStringLiteral("toast"));
   toast->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -8,6 +8,8 @@
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "common/widgets/toast.h"
+#include "common/window_context/window_teardown.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui {
@@ -56,6 +58,31 @@ TEST_F(DialogManagerTest, WithoutOverlayShowFailsAndLeavesTheCounter) {
   dialogs.setOverlayState(&host);
   showLabel();
   EXPECT_EQ(dialogs.tags(), QStringList{u"0"_s});
+}
+
+// A session's last event can still ask for a dialog or a toast while its window goes: it is
+// dismissed at once and builds nothing among the widgets being deleted.
+TEST_F(DialogManagerTest, AGoingWindowDismissesADialogAtOnceAndShowsNoToast) {
+  WindowTeardown teardown;
+  teardown.setWindow(&host);
+  bool built = false;
+  std::optional<DialogFuture<int>> late;
+  auto step = teardown.add(TeardownPhase::sessions, [&] {
+    late = dialogs.show<int>([&](auto, auto, QWidget*) -> QWidget* {
+      built = true;
+      return new QLabel(u"late"_s);
+    });
+    testing::ManualClock clock;
+    EXPECT_EQ(showToast(&host, u"late"_s, clock.clock()), nullptr);
+  });
+  teardown.run();
+  ASSERT_TRUE(late.has_value());
+  EXPECT_TRUE(late->isDone());
+  EXPECT_FALSE(late->isFailed());
+  EXPECT_FALSE(late->result().has_value());
+  EXPECT_FALSE(built);
+  EXPECT_TRUE(dialogs.tags().isEmpty());
+  EXPECT_EQ(teardown.widgetsBuiltWhileGoing(), 0);
 }
 
 TEST_F(DialogManagerTest, CloseCompletesOnceAndRemovesTheEntry) {

@@ -16,23 +16,6 @@ using namespace Qt::StringLiterals;
 
 QString same(const QString& text) { return text; }
 
-// The chips are widgets: one application object for the program.
-class WidgetsEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "password_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
 TEST(CustomPasswordTest, PermanentPasswordRules) {
   struct Case {
     const char* text;

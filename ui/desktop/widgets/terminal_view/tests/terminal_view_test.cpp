@@ -21,22 +21,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Widgets need an application object; nothing else of the window shell runs here.
-class WidgetApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "terminal_view";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
-
 QString esc(const QString& rest) { return QChar(char16_t(0x1b)) + rest; }
 
 class TerminalViewTest : public ::testing::Test {
