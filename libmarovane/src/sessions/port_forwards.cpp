@@ -87,6 +87,8 @@ class Relay : public std::enable_shared_from_this<Relay> {
     client_.set_option(tcp::no_delay(true), error);
     target_.set_option(tcp::no_delay(true), error);
     error.clear();
+    sendUnpacedWithinMachine(client_);
+    sendUnpacedWithinMachine(target_);
     returnFrom_ = duplicate(target_, returns_, error);
     if (!error) returnTo_ = duplicate(client_, returns_, error);
     if (error) {

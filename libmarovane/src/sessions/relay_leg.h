@@ -30,4 +30,10 @@ std::unique_ptr<RelayLeg> makeCopyLeg(boost::asio::ip::tcp::socket& from, boost:
 // through user memory); a copy leg where that cannot be set up.
 std::unique_ptr<RelayLeg> makeRelayLeg(boost::asio::ip::tcp::socket& from, boost::asio::ip::tcp::socket& to);
 
+// A connected socket whose other end is on this machine sends without pacing; others keep the
+// system's congestion control. A connection within the machine has no path whose rate pacing
+// could match: pacing only holds its bytes for a timer, whose sends on another processor then
+// overtake the next ones and are taken for losses.
+void sendUnpacedWithinMachine(boost::asio::ip::tcp::socket& socket);
+
 }  // namespace marovane::standin

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -197,6 +198,20 @@ TEST_P(RelayLegTest, StopsWithAnErrorWhenTheReceivingEndIsGoneOrTheSocketsAreClo
 INSTANTIATE_TEST_SUITE_P(Kinds, RelayLegTest,
                          ::testing::Values(LegKind{"Copy", &makeCopyLeg}, LegKind{"Fastest", &makeRelayLeg}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The relay's sockets to ends on this machine send as soon as the receiver's window allows.
+TEST(RelaySocketTest, AConnectionWithinTheMachineSendsUnpaced) {
+  asio::io_context io;
+  tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+  tcp::socket client(io), accepted(io);
+  client.connect(acceptor.local_endpoint());
+  acceptor.accept(accepted);
+  sendUnpacedWithinMachine(accepted);
+  std::array<char, 16> name{};
+  socklen_t size = name.size();
+  ASSERT_EQ(::getsockopt(accepted.native_handle(), IPPROTO_TCP, TCP_CONGESTION, name.data(), &size), 0);
+  EXPECT_STREQ(name.data(), "reno");
+}
 
 TEST(PortForwardsTest, RelaysBothWaysAtOnceUntilEachEndHasEnded) {
   EchoServer echo;
