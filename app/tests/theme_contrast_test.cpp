@@ -31,6 +31,7 @@
 #include "models/session_model/session_registry.h"
 #include "orlena_theme/my_theme.h"
 #include "shell_test_support.h"
+#include "testing/dialog_test_support.h"
 #include "testing/fake_platform_plugins.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
 
@@ -46,13 +47,7 @@ class ThemeContrastTest : public marovane::ui::testing::StandinTest, public ::te
  protected:
   void SetUp() override {
     StandinTest::SetUp();
-    const QString path = configDir.filePath(u"standin.json"_s);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(R"({"default-settings": {"theme": "%1"}})").arg(QLatin1String(GetParam())).toUtf8());
-    file.close();
-    qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
-    mvtest_restart_core();
+    marovane::ui::testing::useStandinConfiguration(configDir.path(), {{"default-settings", {{"theme", GetParam()}}}});
   }
 
   // Starts the app with the launch arguments; with a session window, until its toolbar is placed.

@@ -36,6 +36,7 @@
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
 #include "shell_test_support.h"
+#include "testing/dialog_test_support.h"
 #include "testing/fake_platform_plugins.h"
 #include "update_steps.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
@@ -99,13 +100,7 @@ class TeardownFixture : public marovane::ui::testing::StandinTest {
   // The stand-in core's configuration for the case ("" for none).
   void configure(const char* standinConfig) {
     if (std::string(standinConfig).empty()) return;
-    const QString path = configDir.filePath(u"standin.json"_s);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(standinConfig);
-    file.close();
-    qputenv("MAROVANE_STANDIN_CONFIG", path.toUtf8());
-    mvtest_restart_core();
+    marovane::ui::testing::useStandinConfiguration(configDir.path(), nlohmann::ordered_json::parse(standinConfig));
   }
 
   void TearDown() override {
