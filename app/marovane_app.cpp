@@ -33,15 +33,6 @@ bool MarovaneApp::applicationShouldOpenUntitledFile() {
   return true;
 }
 
-namespace {
-
-// How long the quit waits at most for the windows' sessions to end with the core, and how often
-// it looks.
-constexpr int kSessionEndLimitMs = 3000;
-constexpr int kSessionEndPollMs = 20;
-
-}  // namespace
-
 void MarovaneApp::quit() {
   if (quitting_) return;
   quitting_ = true;
@@ -54,21 +45,20 @@ std::vector<marovane::ui::UiWindow*> MarovaneApp::windows() const {
 }
 
 void MarovaneApp::takeWindowsDown() {
-  for (marovane::ui::UiWindow* window : windows()) window->goDownToSessions();
-  endOnceSessionsEnded(0);
+  const std::vector<marovane::ui::UiWindow*> going = windows();
+  if (going.empty()) return endTheProcess();
+  for (marovane::ui::UiWindow* window : going) window->goDownToSessions();
+  // The process ends once every window's sessions have ended with the core (each within its limit).
+  auto waiting = std::make_shared<std::size_t>(going.size());
+  QPointer<MarovaneApp> self(this);
+  for (marovane::ui::UiWindow* window : going) {
+    window->whenSessionsEnded([self, waiting] {
+      if (--*waiting == 0 && self) self->endTheProcess();
+    });
+  }
 }
 
-void MarovaneApp::endOnceSessionsEnded(int waitedMs) {
-  std::size_t running = 0;
-  for (marovane::ui::UiWindow* window : windows()) running += window->closingSessions();
-  if (running > 0 && waitedMs < kSessionEndLimitMs) {
-    QPointer<MarovaneApp> self(this);
-    platform_.later(kSessionEndPollMs, [self, waitedMs] {
-      if (self) self->endOnceSessionsEnded(waitedMs + kSessionEndPollMs);
-    });
-    return;
-  }
-  if (running > 0) vqx::log::get("Marovane::app")->warn("quit with {} session ends still running", running);
+void MarovaneApp::endTheProcess() {
   for (marovane::ui::UiWindow* window : windows()) delete window;
   platform_.terminate();
 }

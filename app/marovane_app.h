@@ -65,7 +65,7 @@ class MarovaneApp : public QObject {
   void equip(marovane::ui::UiWindow& window, bool isMainWindow);
   std::vector<marovane::ui::UiWindow*> windows() const;
   void takeWindowsDown();
-  void endOnceSessionsEnded(int waitedMs);
+  void endTheProcess();
 
   CoreMain coreMain_;
   HostPlatform& platform_;

@@ -44,7 +44,7 @@ run_one() {
 if [ "$jobs" -le 1 ]; then
   for f in "${fuzzers[@]}"; do
     echo "== $f for ${seconds}s"
-    run_one "$f"
+    run_one "$f" || { echo "fuzz: ${#fuzzers[@]} targets, 1 findings"; exit 1; }
   done
   echo "fuzz: ${#fuzzers[@]} targets, 0 findings"
   exit 0

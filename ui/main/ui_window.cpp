@@ -163,15 +163,21 @@ std::size_t UiWindow::closingSessions() const { return context_->teardown().pend
 
 void UiWindow::finishGoingDown() { context_->teardown().run(); }
 
-void UiWindow::deleteOnceSessionsEnded(std::chrono::milliseconds waited) {
+void UiWindow::whenSessionsEnded(std::function<void()> then) { whenSessionsEnded(std::move(then), {}); }
+
+void UiWindow::whenSessionsEnded(std::function<void()> then, std::chrono::milliseconds waited) {
   if (closingSessions() == 0 || waited >= kSessionEndLimit) {
     if (closingSessions() > 0) logger()->warn("window {} goes with {} session ends still running", windowId(), closingSessions());
-    deleteLater();
+    then();
     return;
   }
   QPointer<UiWindow> self(this);
-  hostClock_.later(kSessionEndPoll, [self, waited] {
-    if (self) self->deleteOnceSessionsEnded(waited + kSessionEndPoll);
+  hostClock_.later(kSessionEndPoll, [self, then = std::move(then), waited]() mutable {
+    if (self) {
+      self->whenSessionsEnded(std::move(then), waited + kSessionEndPoll);
+    } else {
+      then();
+    }
   });
 }
 
@@ -219,7 +225,10 @@ void UiWindow::onWindowEvent(WindowEvent event) {
     // its sessions now, and its widget goes with this object unless the plug-in's turn comes
     // first; the context outlives the widget either way.
     context_->teardown().runThrough(TeardownPhase::sessions);
-    deleteOnceSessionsEnded(std::chrono::milliseconds(0));
+    // This object goes once its sessions have ended with the core, or at the latest after a limit.
+    whenSessionsEnded([self = QPointer<UiWindow>(this)] {
+      if (self) self->deleteLater();
+    });
   }
 }
 

@@ -66,6 +66,9 @@ class UiWindow : public QObject {
   void goDownToSessions();
   // The sessions' ends that are still running with the core.
   std::size_t closingSessions() const;
+  // Runs `then` once, when the sessions' ends are over, at the latest after a limit, or when this
+  // object goes first.
+  void whenSessionsEnded(std::function<void()> then);
   // The widgets go; nothing of the window is shown any more.
   void finishGoingDown();
 
@@ -100,9 +103,7 @@ class UiWindow : public QObject {
   void joinTeardown();
   void stopWindowEvents();
   void destroyWidget();
-  // Once the plug-in closed the window for good: this object goes when its sessions have ended
-  // with the core, or at the latest after a limit.
-  void deleteOnceSessionsEnded(std::chrono::milliseconds waited);
+  void whenSessionsEnded(std::function<void()> then, std::chrono::milliseconds waited);
   // Gives the window's server model and chat the steps of this window.
   void serveConnectionManager();
   QCoro::Task<void> saveFrame(bool flush);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "window_pictures.h"
+
 namespace {
 
 constexpr int kColumns = 6;
@@ -23,8 +25,7 @@ constexpr int kTileHeight = 190;
 constexpr int kLabelHeight = 34;
 constexpr int kHeaderHeight = 30;
 constexpr int kGap = 12;
-// The title a picture of the snapshot tool carries (window_pictures.h).
-constexpr const char* kTitleKey = "Title";
+using window_pictures::kTitleKey;
 
 struct Picture {
   QString file;

@@ -33,9 +33,8 @@ Verdict judge(const std::string& output, const Ending& ending, const std::vector
     if (startsWith(line, "step ")) verdict.lastStep = line;
     if (startsWith(line, "error: ")) verdict.said.push_back(line);
     // The app's own word that a window going down made a widget: its teardown is out of order.
-    if (line.find(kBuiltWhileGoing) != std::string::npos) {
-      builtWhileGoing.push_back(line.substr(line.find("a widget was made")) + " (" + verdict.lastStep + ")");
-    }
+    const std::size_t fault = line.find(kBuiltWhileGoing) != std::string::npos ? line.find("a widget was made") : std::string::npos;
+    if (fault != std::string::npos) builtWhileGoing.push_back(line.substr(fault) + " (" + verdict.lastStep + ")");
   }
   if (!ending.clean()) verdict.problems.push_back(ending.describe());
   for (const std::string& fault : builtWhileGoing) verdict.problems.push_back(fault);

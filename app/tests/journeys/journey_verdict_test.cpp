@@ -46,6 +46,8 @@ TEST(JourneyVerdictTest, TheRunEndsCleanlyAndShowsEveryExpectedLineInOrder) {
   EXPECT_EQ(judge(outOfOrder, exited(0), {}).summary(),
             "failed at step 4: quit: a widget was made inside QWidget \"qt_scrollarea_viewport\" while its window goes down "
             "(step 4: quit)");
+  // A text that only quotes those words is no such fault.
+  EXPECT_EQ(judge(std::string(kOutput) + "text: while its window goes down\n", exited(0), {}).summary(), "passed");
   for (const Case& c : cases) {
     const Verdict verdict = judge(kOutput, c.ending, c.expected);
     EXPECT_EQ(verdict.summary(), c.summary) << c.what;
