@@ -11,6 +11,7 @@
 
 #include "base/result.h"
 #include "stream/asio.h"
+#include "updater/release/release_checks.h"
 #include "updater/source/update_source.h"
 
 // The daemon's question to the update-check service: which release is the latest, and is it
@@ -55,7 +56,7 @@ asio::awaitable<vqx::Result<void, std::string>> check_software_update(const Upda
 
 // A whole check is bounded: a silent server must not stall the updater for good.
 inline constexpr std::chrono::seconds kUpdateCheckTimeout{30};
-// The longest reply read, as for the release's sidecars.
-inline constexpr std::size_t kVersionCheckReplyCap = 1048576;
+// The longest reply read: the release's sidecars' cap.
+inline constexpr std::size_t kVersionCheckReplyCap = kSidecarSizeCap;
 
 }  // namespace marovane::updater

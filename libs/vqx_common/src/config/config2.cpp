@@ -29,7 +29,11 @@ Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text) {
   record.serial = toml_int32(table, "serial").value_or(0);
   record.unlock_pin = toml_string(table, "unlock_pin").value_or("");
   record.trusted_devices = toml_string(table, "trusted_devices").value_or("");
-  if (const auto* grants = table.get("trusted_devices_v2")) record.trusted_devices_v2 = kept_toml_value(*grants);
+  // Grants nested too deep to be stored again are kept as a value that is no grants text, so they
+  // read as invalid grants, as any other value that is not text does.
+  if (const auto* grants = table.get("trusted_devices_v2")) {
+    record.trusted_devices_v2 = kept_toml_value(*grants).value_or(TomlValue(TomlValue::Table{}));
+  }
   if (const auto* socks = table.get("socks")) {
     const auto* socks_table = socks->as_table();
     if (socks_table == nullptr) {

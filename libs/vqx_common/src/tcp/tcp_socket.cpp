@@ -24,8 +24,10 @@ stream::IoResult<asio::ip::tcp::socket> create_tcp_socket(const asio::any_io_exe
   socket.set_option(asio::socket_base::reuse_address(true), ignored);
   if (address.port() == 0) {
     if (address.address().is_unspecified()) return socket;
-    // The address now, the port at the connect.
+#ifdef IP_BIND_ADDRESS_NO_PORT
+    // The address now, the port at the connect (a Linux option; elsewhere the bind takes a port).
     socket.set_option(asio::detail::socket_option::boolean<IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT>(true), ignored);
+#endif
   }
   socket.bind(address, error);
   if (error) {

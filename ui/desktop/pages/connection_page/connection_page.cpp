@@ -194,7 +194,9 @@ bool ConnectionPage::suggestionsVisible() const { return panel_->isVisible(); }
 PeerTabViews* ConnectionPage::peerTabViews() const { return peerTabPage_->views(); }
 
 bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == optionsButton_ && event->type() == QEvent::MouseButtonPress) {
+  // Only the press that opens the menu places it; a keyboard press opens it below the button.
+  if (watched == optionsButton_ && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     optionsPress_ = static_cast<QMouseEvent*>(event)->position().toPoint();
   }
   if (watched == idField_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {

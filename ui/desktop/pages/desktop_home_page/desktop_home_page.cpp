@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <functional>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -61,11 +62,12 @@ constexpr int kCardPadding = 20;
 const QString kScreenCapturePane =
     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
 
-// The marks of the boards and the settings mark: a line icon that takes one colour while the
-// pointer is over it and another otherwise.
+// The marks of the boards and the settings mark: a line icon that takes the theme's title colour
+// while the pointer is over it, read then so that it follows a change of theme, and another
+// colour otherwise.
 class HoverMark : public QToolButton {
  public:
-  HoverMark(LineIcon icon, int size, QColor hovered, QColor resting, QWidget* parent)
+  HoverMark(LineIcon icon, int size, std::function<QColor()> hovered, QColor resting, QWidget* parent)
       : QToolButton(parent), icon_(icon), size_(size), hovered_(std::move(hovered)), resting_(std::move(resting)) {
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
@@ -84,16 +86,18 @@ class HoverMark : public QToolButton {
   }
 
  private:
-  void tint(bool hovered) { setIcon(lineIcon(icon_, hovered ? hovered_ : resting_, size_)); }
+  void tint(bool hovered) { setIcon(lineIcon(icon_, hovered ? hovered_() : resting_, size_)); }
 
   LineIcon icon_;
   int size_;
-  QColor hovered_;
+  std::function<QColor()> hovered_;
   QColor resting_;
 };
 
-// The title colour of the theme, which a board's marks take under the pointer.
-QColor titleColour(WindowContext& context) { return context.theme().current().palette.color(QPalette::WindowText); }
+// The title colour of the theme as it is when asked, which a board's marks take under the pointer.
+std::function<QColor()> titleColour(WindowContext& context) {
+  return [&context] { return context.theme().current().palette.color(QPalette::WindowText); };
+}
 // A board's marks at rest.
 const QColor kRestingMark(0xDD, 0xDD, 0xDD);
 // The outgoing-only build's settings mark at rest: half-transparent grey.
@@ -301,7 +305,7 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   icon->setFont(iconFont);
   const auto tint = [icon, hoveredColour = titleColour(context_)](bool hovered) {
     QPalette colours = icon->palette();
-    colours.setColor(QPalette::WindowText, hovered ? hoveredColour : kRestingMark);
+    colours.setColor(QPalette::WindowText, hovered ? hoveredColour() : kRestingMark);
     icon->setPalette(colours);
   };
   tint(false);

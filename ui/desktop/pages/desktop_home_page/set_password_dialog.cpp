@@ -32,15 +32,6 @@ QString prompt(const TranslateText& translate, const QString& what) {
   return translate(QStringLiteral("Prompt")) + QStringLiteral(": ") + what;
 }
 
-QLabel* chip(const QString& name, bool passes) {
-  auto* label = new QLabel(name);
-  label->setObjectName(QStringLiteral("ruleChip"));
-  const RuleChipColours colours = ruleChipColours(passes);
-  label->setStyleSheet(QStringLiteral("padding:2px 6px;border-radius:8px;color:%1;background:%2;")
-                           .arg(colours.text.name(), colours.fill.name()));
-  return label;
-}
-
 // The dialog's fields and errors; the view is rebuilt from it on every change.
 struct SetPasswordState {
   QString passwordError;
@@ -110,8 +101,8 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
     QLineEdit* password = passwordField->lineEdit();
     QLineEdit* confirmation = confirmationField->lineEdit();
     if (!tip.isEmpty()) column->addWidget(dialog_parts::warningLine(tip, content));
-    auto* chips = new QHBoxLayout;
-    column->addLayout(chips);
+    auto* chips = new RuleChips(permanentPasswordRules(), translate);
+    column->addWidget(chips);
     auto* cancel = dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = [close] { close(false); }, .isOutline = true});
     auto* ok = dialogButton(QStringLiteral("OK"), translate, {});
     QPointer<QLineEdit> pw(password), conf(confirmation);
@@ -123,22 +114,13 @@ QCoro::Task<void> setPasswordDialog(WindowContext& context, std::function<void()
       if (confField) confField->setErrorText(state->confirmationError);
       if (okGuard) okGuard->setEnabled(state->canSubmit && !state->busy);
     };
-    auto refreshChips = [=](const QString& text) {
-      while (QLayoutItem* item = chips->takeAt(0)) {
-        delete item->widget();
-        delete item;
-      }
-      for (const auto& rule : permanentPasswordRules()) chips->addWidget(chip(rule->name(translate), rule->validate(text)));
-      chips->addStretch(1);
-    };
-    refreshChips(QString());
     auto edited = [=] {
       state->canSubmit = (pw && !pw->text().trimmed().isEmpty()) || (conf && !conf->text().trimmed().isEmpty());
       showErrors();
     };
     QObject::connect(password, &QLineEdit::textChanged, content, [=](const QString& text) {
       strength->setPassword(text.trimmed());
-      refreshChips(text.trimmed());
+      chips->setText(text.trimmed());
       state->passwordError.clear();
       edited();
     });

@@ -17,6 +17,7 @@
 #include "common/translate/translate.h"
 #include "common/view_elements/line_icons.h"
 #include "common/view_elements/powered_by.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog_button.h"
 #include "common/widgets/folder_chooser.h"
 #include "common/widgets/overlay_dialog_manager.h"
@@ -31,7 +32,6 @@
 #include "models/platform_model/platform_ffi.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
-#include "orlena_theme/my_theme.h"
 #include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui {
@@ -55,21 +55,6 @@ QString nearestExistingFolder(const QString& path) {
   }
   return at;
 }
-
-namespace {
-
-// What the core said of a failure, for the user: its message alone when it is the core's.
-QString failureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const bridge::BridgeError& failure) {
-    return QString::fromStdString(failure.message());
-  } catch (...) {
-    return QString::fromStdString(bridge::errorText(error));
-  }
-}
-
-}  // namespace
 
 namespace {
 
@@ -215,7 +200,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   runWithoutInstall_ =
       new QPushButton(outlinedMark(context, LineIcon::screen), translate(QStringLiteral("Run without install")), this);
   runWithoutInstall_->setObjectName(QStringLiteral("runWithoutInstall"));
-  runWithoutInstall_->setStyleSheet(dialogButtonStyle(true));
+  runWithoutInstall_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   connect(runWithoutInstall_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->runWithoutInstall(), "run without install");
   });
@@ -311,6 +296,8 @@ QCoro::Task<void> InstallPageBody::doInstall(QString path) {
 
 QCoro::Task<void> InstallPageBody::runWithoutInstall() {
   if (!buttonsEnabled_.value()) co_return;
+  // One start at a time: the buttons come back only if this one fails.
+  buttonsEnabled_.set(false);
   co_await handOver(context_.platformFFI().ffiBind().installRunWithoutInstall(),
                     "the program cannot run without installing it");
 }
@@ -321,7 +308,7 @@ QCoro::Task<void> InstallPageBody::handOver(QCoro::Task<void> start, std::string
   try {
     co_await std::move(start);
   } catch (...) {
-    failure = failureText(std::current_exception());
+    failure = dialog_parts::failureText(std::current_exception());
   }
   if (!self) co_return;
   if (!failure) {

@@ -152,8 +152,11 @@ TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
       {"grants of any kind are read", "trusted_devices_v2 = { a = 1 }\n",
        with([](Config2& r) { r.trusted_devices_v2 = TomlValue(TomlValue::Table{{"a", TomlValue(1)}}); }), false, ""},
       {"grants nested as deep as is kept", grantsNested(kMaxKeptTomlNesting + 1), keptAtTheLimit, false, ""},
-      {"grants nested too deep to load once stored are left out", grantsNested(300),
-       with([](Config2& r) { r.rendezvous_server = "rs"; }), false, ""},
+      {"grants nested too deep to load once stored read as invalid grants", grantsNested(300), with([](Config2& r) {
+         r.rendezvous_server = "rs";
+         r.trusted_devices_v2 = TomlValue(TomlValue::Table{});
+       }),
+       false, ""},
       {"invalid TOML", "rendezvous_server = \n", Config2{}, true, "Bad TOML data"},
       {"a key given twice", "serial = 1\nserial = 2\n", Config2{}, true, "Bad TOML data"},
       {"socks that is not a table", "serial = 3\nsocks = 'proxy'\n", Config2{}, true, "Bad TOML data"},

@@ -317,8 +317,11 @@ TEST_F(InstallPageTest, RunWithoutInstallStartsTheProgramWhereItIsAndEndsTheInst
   fs::permissions(root / "program" / "Marovane", fs::perms::owner_read);
   open();
   button(u"Run without install"_s)->click();
+  // One start at a time: the buttons wait for the core's answer.
+  EXPECT_FALSE(body().buttonsEnabled().value());
   ASSERT_TRUE(pumpUntil([&] { return button(u"OK"_s) != nullptr; }));
   EXPECT_EQ(windows->window(0).closeCount, 0);
+  EXPECT_TRUE(body().buttonsEnabled().value());
   button(u"OK"_s)->click();
 
   fs::permissions(root / "program" / "Marovane", fs::perms::owner_all);
