@@ -161,8 +161,6 @@ void UiWindow::goDownToSessions() { context_->teardown().runThrough(TeardownPhas
 
 std::size_t UiWindow::closingSessions() const { return context_->teardown().pendingEnds(); }
 
-void UiWindow::finishGoingDown() { context_->teardown().run(); }
-
 void UiWindow::whenSessionsEnded(std::function<void()> then) { whenSessionsEnded(std::move(then), {}); }
 
 void UiWindow::whenSessionsEnded(std::function<void()> then, std::chrono::milliseconds waited) {
@@ -224,7 +222,7 @@ void UiWindow::onWindowEvent(WindowEvent event) {
     // The plug-in deletes the widget on a later turn: the window goes down in its order up to
     // its sessions now, and its widget goes with this object unless the plug-in's turn comes
     // first; the context outlives the widget either way.
-    context_->teardown().runThrough(TeardownPhase::sessions);
+    goDownToSessions();
     // This object goes once its sessions have ended with the core, or at the latest after a limit.
     whenSessionsEnded([self = QPointer<UiWindow>(this)] {
       if (self) self->deleteLater();

@@ -62,15 +62,13 @@ class UiWindow : public QObject {
   bool started() const { return started_; }
 
   // Takes the window down in its one order up to its sessions (timers, overlays, connections,
-  // sessions); the widgets go with `finishGoingDown` or with this object.
+  // sessions); the widgets go with this object.
   void goDownToSessions();
   // The sessions' ends that are still running with the core.
   std::size_t closingSessions() const;
   // Runs `then` once, when the sessions' ends are over, at the latest after a limit, or when this
   // object goes first.
   void whenSessionsEnded(std::function<void()> then);
-  // The widgets go; nothing of the window is shown any more.
-  void finishGoingDown();
 
   QCoro::Task<void> showCmWindow(bool isStartup = false);
   QCoro::Task<void> hideCmWindow(bool isStartup = false);

@@ -103,7 +103,6 @@ UiClock PendingSleeps::gate(UiClock clock) const {
 
 void PendingSleeps::stopDelayedSteps() { state_->delayedStepsStopped = true; }
 
-bool PendingSleeps::delayedStepsStopped() const { return state_->delayedStepsStopped; }
 
 void PendingSleeps::release() {
   // One at a time: freeing a frame may end or begin other sleeps, which change the list.

@@ -30,7 +30,6 @@ class PendingSleeps {
   UiClock gate(UiClock clock) const;
   // From now on no delayed step of a gated clock runs; sleeps still end.
   void stopDelayedSteps();
-  bool delayedStepsStopped() const;
   // Releases every sleep that has not ended; later sleeps are kept again.
   void release();
   std::size_t sleeping() const;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "generated_bridge/bridge_result.h"
 #include "log/log.h"
 
 namespace marovane::ui {
@@ -187,13 +188,7 @@ TeardownHandle WindowTeardown::add(TeardownPhase phase, Step step) {
 void WindowTeardown::keepUntilDone(QCoro::Task<void> task) {
   ++state_->pendingEnds;
   [](QCoro::Task<void> ending, std::weak_ptr<State> weak) -> QCoro::Task<void> {
-    try {
-      co_await std::move(ending);
-    } catch (const std::exception& error) {
-      logger()->error("a closing step failed: {}", error.what());
-    } catch (...) {
-      logger()->error("a closing step failed");
-    }
+    co_await bridge::awaitOrLog(std::move(ending), "a closing step");
     if (auto state = weak.lock()) --state->pendingEnds;
   }(std::move(task), state_);
 }
@@ -302,12 +297,14 @@ void PageTeardown::add(TeardownPhase phase, WindowTeardown::Step step) {
 void PageTeardown::run() {
   if (impl_->ran) return;
   impl_->ran = true;
-  if (impl_->page) stopTimersUnder(impl_->page);
+  // What the window's own phases did for the whole window is not done again for the page.
+  const auto pageStill = [this](TeardownPhase phase) { return impl_->page && !impl_->window.hasRun(phase); };
+  if (pageStill(TeardownPhase::timers)) stopTimersUnder(impl_->page);
   impl_->runSteps(TeardownPhase::timers);
   impl_->runSteps(TeardownPhase::overlays);
-  if (impl_->page) hideWindowsUnder(impl_->page);
+  if (pageStill(TeardownPhase::overlays)) hideWindowsUnder(impl_->page);
   impl_->runSteps(TeardownPhase::connections);
-  if (impl_->page) impl_->window.cutViews(impl_->page);
+  if (pageStill(TeardownPhase::connections)) impl_->window.cutViews(impl_->page);
   impl_->runSteps(TeardownPhase::sessions);
   impl_->runSteps(TeardownPhase::widgets);
 }

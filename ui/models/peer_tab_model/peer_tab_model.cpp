@@ -253,14 +253,18 @@ ObservableText& PeerViewValues::peerSort() {
   return *peerSort_;
 }
 
+std::vector<QObject*> PeerViewValues::sources() {
+  std::vector<QObject*> listened{&peerSearchText, &peerCardUiType, &hideAbTagsPanel};
+  if (peerSort_) listened.push_back(&*peerSort_);
+  return listened;
+}
+
 PeerViewValues& peerViewValues(WindowContext& context) {
   if (auto* values = context.services().find<PeerViewValues>()) return *values;
   PlatformFFI& ffi = context.platformFFI();
   PeerViewValues& values = context.services().own(std::make_unique<PeerViewValues>(
       [&ffi](const QString& k) { return valueOrLog(ffi.ffiBind().getLocalUiOption(k), QString()); }));
-  values.teardownSources = context.teardown().addSources([&values]() -> std::vector<QObject*> {
-    return {&values.peerSearchText, &values.peerCardUiType, &values.hideAbTagsPanel, &values.peerSort()};
-  });
+  values.teardownSources = context.teardown().addSources([&values] { return values.sources(); });
   return values;
 }
 

@@ -132,6 +132,9 @@ class PeerViewValues {
   ObservableFlag hideAbTagsPanel;
   // Read from "peer-sorting" on first use.
   ObservableText& peerSort();
+  // The values views may listen to: the order only once something used it, so that a window
+  // going down asks the core for nothing.
+  std::vector<QObject*> sources();
   // The window's teardown cuts the views from these values.
   TeardownHandle teardownSources;
 
