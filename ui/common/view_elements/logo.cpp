@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QImage>
 #include <QVBoxLayout>
 
 namespace marovane::ui {
@@ -51,10 +50,22 @@ void Logo::fitWidth(int width) {
   refresh();
 }
 
+const QImage& Logo::picture(const QString& asset) {
+  auto found = pictures_.find(asset);
+  if (found == pictures_.end()) {
+    QImage image;
+    const auto bytes = assets_(asset);
+    if (!bytes || !decodeAssetImage(*bytes, asset, image)) image = QImage();
+    found = pictures_.emplace(asset, std::move(image)).first;
+  }
+  return found->second;
+}
+
 void Logo::refresh() {
   const std::optional<QString>& asset = *lookup(dark_);
   if (!asset) {
     // Taking no room, rather than hiding, keeps a parentless logo from turning into a window.
+    fitted_.reset();
     image_->clear();
     image_->hide();
     setFixedSize(0, 0);
@@ -63,18 +74,19 @@ void Logo::refresh() {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   image_->setVisible(true);
-  QImage image;
-  const auto bytes = assets_(*asset);
-  if (bytes && decodeAssetImage(*bytes, *asset, image)) {
-    const qreal ratio = devicePixelRatioF();
-    const QSize box(std::min(kLogoBox.width(), maxWidth_ - 2 * kMargin), kLogoBox.height());
-    QImage fitted = image.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    fitted.setDevicePixelRatio(ratio);
-    image_->setPixmap(QPixmap::fromImage(std::move(fitted)));
-  } else {
+  const qreal ratio = devicePixelRatioF();
+  const Fitted fit{*asset, QSize(std::min(kLogoBox.width(), maxWidth_ - 2 * kMargin), kLogoBox.height()), ratio};
+  if (fitted_ == fit) return;
+  fitted_ = fit;
+  const QImage& image = picture(*asset);
+  if (image.isNull()) {
     // A logo file that does not decode leaves an empty box rather than a broken image.
     image_->clear();
+    return;
   }
+  QImage scaled = image.scaled(fit.box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(ratio);
+  image_->setPixmap(QPixmap::fromImage(std::move(scaled)));
 }
 
 }  // namespace marovane::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +19,8 @@ std::optional<QString> resolveLogoAsset(bool dark, const AssetLoader& assets);
 
 // The product logo of the current brightness, fitted into 300 x 60 with 12 px margins on the
 // left, right and top. Takes no room while there is no logo for the brightness. Each brightness
-// is looked up once for the life of the element.
+// is looked up, and each logo file read and decoded, once for the life of the element: a refit or
+// a change of theme only scales the picture already decoded.
 class Logo : public QWidget {
   Q_OBJECT
  public:
@@ -34,12 +36,24 @@ class Logo : public QWidget {
 
  private:
   const std::optional<QString>* lookup(bool dark) const;
+  // The decoded picture of a logo file; a null image when it does not decode.
+  const QImage& picture(const QString& asset);
   void refresh();
+
+  // What the label shows, so that a refit to the same box scales nothing.
+  struct Fitted {
+    QString asset;
+    QSize box;
+    qreal ratio = 0;
+    bool operator==(const Fitted&) const = default;
+  };
 
   AssetLoader assets_;
   bool dark_;
   int maxWidth_ = QWIDGETSIZE_MAX;
   mutable std::map<bool, std::optional<QString>> lookups_;
+  std::map<QString, QImage> pictures_;
+  std::optional<Fitted> fitted_;
   QLabel* image_;
 };
 

@@ -71,6 +71,31 @@ TEST(LogoTest, EachBrightnessIsLookedUpOnceAndNoLogoTakesNoRoom) {
   EXPECT_EQ(none.size(), QSize(0, 0));
 }
 
+TEST(LogoTest, EachLogoFileIsReadOnceHoweverOftenItIsRefittedOrItsBrightnessChanges) {
+  FakeAssets assets;
+  assets.files[u"assets/logo.png"_s] = pngBytes();
+  Logo logo(false, assets.loader());
+  logo.fitWidth(200);
+  logo.fitWidth(200);
+  logo.setDark(true);
+  logo.setDark(false);
+  logo.fitWidth(150);
+  // One ask for each brightness's lookup, one read for the picture both brightnesses show.
+  EXPECT_EQ(assets.asked[u"assets/logo.png"_s], 3);
+  // The last fit still scales: 150 less the margins is 126 wide.
+  const QPixmap shown = logo.findChild<QLabel*>()->pixmap();
+  EXPECT_EQ(shown.deviceIndependentSize().toSize().width(), 126);
+
+  // A file that does not decode is read once too, and shows nothing.
+  FakeAssets broken;
+  broken.files[u"assets/logo.png"_s] = QByteArray("not a picture");
+  Logo empty(false, broken.loader());
+  empty.fitWidth(200);
+  empty.setDark(true);
+  EXPECT_EQ(broken.asked[u"assets/logo.png"_s], 3);
+  EXPECT_TRUE(empty.findChild<QLabel*>()->pixmap().isNull());
+}
+
 TEST(AppAssetsTest, PlatformIconsAndOneColourDrawing) {
   std::unique_ptr<QLabel> mac(getPlatformImage(u"Mac OS"_s, 32));
   EXPECT_EQ(mac->size(), QSize(32, 32));
