@@ -41,6 +41,9 @@ SettingsTab::SettingsTab(std::shared_ptr<SettingsEnv> env, const QString& name, 
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   onRebuild(this, [this] { rebuild(); });
+  // The tab's styled controls and coloured texts hold the colours they were built with, and
+  // keep them when the window's palette changes: a new theme builds the tab again too.
+  connect(&env_->context.theme(), &MyTheme::themeChanged, this, &SettingsTab::rebuild);
 }
 
 void SettingsTab::rebuild() {

@@ -19,6 +19,7 @@
 #include "desktop/pages/desktop_setting_page/network_tab.h"
 #include "desktop/pages/desktop_setting_page/proxy_dialog.h"
 #include "desktop/pages/desktop_setting_page/server_settings_dialog.h"
+#include "orlena_theme/my_theme.h"
 #include "settings_window_test.h"
 
 namespace marovane::ui::testing {
@@ -100,6 +101,21 @@ TEST_F(NetworkTabTest, TheRowsFollowTheBuildAndTheServerInUse) {
     open();
     EXPECT_EQ(rows(), c.rows) << c.build << (c.ownServer ? " own server" : "");
   }
+}
+
+TEST_F(NetworkTabTest, ANewThemeGivesTheStyledRowsItsColours) {
+  start();
+  open();
+  MyTheme& theme = context->theme();
+  const QPalette before = theme.current().palette;
+  theme.apply(theme.current().isDark ? ThemeMode::light : ThemeMode::dark);
+  const QPalette after = theme.current().palette;
+  ASSERT_NE(before.color(QPalette::ButtonText), after.color(QPalette::ButtonText));
+  settleFor(0ms);
+  auto* row = tab->widget()->findChild<QPushButton*>(u"networkTapRow"_s);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->palette().color(QPalette::ButtonText), after.color(QPalette::ButtonText));
+  EXPECT_EQ(row->palette().color(QPalette::Window), after.color(QPalette::Window));
 }
 
 TEST_F(NetworkTabTest, TheSwitchesStoreTheirOptionsAndALockedTabHasOnlyTheUnlockButton) {
