@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace marovane::ui {
@@ -56,10 +57,13 @@ const QImage& Logo::picture(const QString& asset) {
     QImage image;
     const auto bytes = assets_(asset);
     if (!bytes || !decodeAssetImage(*bytes, asset, image)) image = QImage();
+    if (pictures_.empty()) QTimer::singleShot(0, this, &Logo::dropPictures);
     found = pictures_.emplace(asset, std::move(image)).first;
   }
   return found->second;
 }
+
+void Logo::dropPictures() { pictures_.clear(); }
 
 void Logo::refresh() {
   const std::optional<QString>& asset = *lookup(dark_);

@@ -19,8 +19,9 @@ std::optional<QString> resolveLogoAsset(bool dark, const AssetLoader& assets);
 
 // The product logo of the current brightness, fitted into 300 x 60 with 12 px margins on the
 // left, right and top. Takes no room while there is no logo for the brightness. Each brightness
-// is looked up, and each logo file read and decoded, once for the life of the element: a refit or
-// a change of theme only scales the picture already decoded.
+// is looked up once for the life of the element. A decoded picture is kept only until control
+// returns to the event loop: the refits of one build decode the file once, and the window then
+// holds the fitted pixmap alone, not the full-size picture.
 class Logo : public QWidget {
   Q_OBJECT
  public:
@@ -33,11 +34,14 @@ class Logo : public QWidget {
   const std::optional<QString>& asset() const { return *lookup(dark_); }
   // How many lookups ran; each brightness is looked up at most once.
   int lookups() const { return int(lookups_.size()); }
+  // How many decoded pictures are held for the refits still to come.
+  int heldPictures() const { return int(pictures_.size()); }
 
  private:
   const std::optional<QString>* lookup(bool dark) const;
   // The decoded picture of a logo file; a null image when it does not decode.
   const QImage& picture(const QString& asset);
+  void dropPictures();
   void refresh();
 
   // What the label shows, so that a refit to the same box scales nothing.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <map>
@@ -71,7 +72,7 @@ TEST(LogoTest, EachBrightnessIsLookedUpOnceAndNoLogoTakesNoRoom) {
   EXPECT_EQ(none.size(), QSize(0, 0));
 }
 
-TEST(LogoTest, EachLogoFileIsReadOnceHoweverOftenItIsRefittedOrItsBrightnessChanges) {
+TEST(LogoTest, ALogoFileIsReadOnceForTheRefitsOfOneBuildAndNotHeldAfter) {
   FakeAssets assets;
   assets.files[u"assets/logo.png"_s] = pngBytes();
   Logo logo(false, assets.loader());
@@ -85,6 +86,15 @@ TEST(LogoTest, EachLogoFileIsReadOnceHoweverOftenItIsRefittedOrItsBrightnessChan
   // The last fit still scales: 150 less the margins is 126 wide.
   const QPixmap shown = logo.findChild<QLabel*>()->pixmap();
   EXPECT_EQ(shown.deviceIndependentSize().toSize().width(), 126);
+  // Once the build is over only the fitted pixmap stays; a later refit reads again, and a
+  // change of theme that shows the same file in the same box reads nothing.
+  EXPECT_EQ(logo.heldPictures(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(logo.heldPictures(), 0);
+  logo.setDark(true);
+  EXPECT_EQ(assets.asked[u"assets/logo.png"_s], 3);
+  logo.fitWidth(200);
+  EXPECT_EQ(assets.asked[u"assets/logo.png"_s], 4);
 
   // A file that does not decode is read once too, and shows nothing.
   FakeAssets broken;
