@@ -211,6 +211,21 @@ class JourneyRun : public ::testing::Test {
     return journey;
   }
 
+  // The theme changed in the General tab, from light to dark: every tab then reads in the new colours.
+  Journey themeChangeJourney() {
+    Journey journey{.steps = {"--settings", "general", "--click", "Dark"},
+                    .standin = {{"default-settings", {{"theme", "light"}}}},
+                    .pictures = settingsIn(true)};
+    for (const char* tab : kSettingsTabs) {
+      const std::string label = std::string("settings_") + tab;
+      journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
+      journey.expected.push_back("^shot: " + label + " [1-9]");
+      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    }
+    journey.expected.push_back(kQuit);
+    return journey;
+  }
+
   // The windows of a session and their menus in the theme, every text of each read against
   // what it is painted on: the home page, the remote window with each toolbar menu and its tab
   // menu, the file-transfer window and a terminal.
@@ -359,6 +374,8 @@ TEST_F(journeys, b_quit_the_connection_manager_with_an_accepted_client) {
 TEST_F(journeys, c_every_settings_tab_in_the_light_theme) { travel(settingsJourney(false)); }
 
 TEST_F(journeys, c_every_settings_tab_in_the_dark_theme) { travel(settingsJourney(true)); }
+
+TEST_F(journeys, c_every_settings_tab_after_a_change_to_the_dark_theme) { travel(themeChangeJourney()); }
 
 // Every text of every window a session opens reads in both themes.
 TEST_F(journeys, d_session_windows_read_in_the_light_theme) { travel(windowsRead(false)); }
