@@ -14,24 +14,14 @@
 #include "libmarovane_test_controls.h"
 #include "log/log.h"
 #include "marovane_application.h"
+#include "testing/application_environment.h"
 
 namespace marovane::app::testing {
 namespace {
 
 // The one application object of this test program is the app's own.
-class MarovaneApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<MarovaneApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "guard_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<MarovaneApplication> app_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new MarovaneApplicationEnvironment);
+[[maybe_unused]] auto* const environment =
+    ui::testing::addApplicationEnvironment<MarovaneApplication>("guard_tests");
 
 // Counts the user events that reach it.
 class Receiver : public QObject {

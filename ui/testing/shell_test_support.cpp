@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "application_environment.h"
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_errors.h"
 #include "libmarovane_behaviour_controls.h"
@@ -28,19 +29,16 @@ class ShellTestEnvironment : public ::testing::Environment {
     qputenv("HOME", home_->path().toUtf8());
     // Widgets need a platform; tests never have a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
+    app_.SetUp();
   }
   void TearDown() override {
-    app_.reset();
+    app_.TearDown();
     home_.reset();
   }
 
  private:
-  int argc_ = 1;
-  char name_[16] = "shell_tests";
-  char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QTemporaryDir> home_;
-  std::unique_ptr<QApplication> app_;
+  ApplicationEnvironment<QApplication> app_{"shell_tests"};
 };
 
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new ShellTestEnvironment);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/widgets/peer_card/peer_card_delegate.h"
+#include "testing/application_environment.h"
 
 namespace marovane::ui {
 namespace {
@@ -16,21 +17,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Fonts and pixmaps need a GUI application.
-class GuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "peer_card_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+[[maybe_unused]] auto* const environment = testing::addApplicationEnvironment<QGuiApplication>("peer_card_tests");
 
 Peer taggedPeer(int tags) {
   Peer peer = Peer::withId(u"123456789"_s);
