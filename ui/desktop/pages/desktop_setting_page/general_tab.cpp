@@ -176,7 +176,7 @@ QWidget* GeneralSettingsTab::serviceCard() {
 
 QWidget* GeneralSettingsTab::themeCard() {
   const QString themeKey = key(keys::kTheme);
-  const ThemeMode current = env().context.theme().getThemeModePreference();
+  const ThemeMode current = choosingTheme_.value_or(env().context.theme().getThemeModePreference());
   const bool fixed = env().options.isOptionFixed(themeKey);
   QPointer<GeneralSettingsTab> self(this);
   std::function<void(const QString&)> choose;
@@ -185,9 +185,13 @@ QWidget* GeneralSettingsTab::themeCard() {
       auto run = [](std::shared_ptr<SettingsEnv> env, ThemeMode mode, QPointer<GeneralSettingsTab> tab) -> QCoro::Task<void> {
         QCoro::Task<void> changing = env->context.theme().changeDarkMode(mode);
         co_await std::move(changing);
-        if (tab) tab->rebuild();
+        if (!tab) co_return;
+        tab->choosingTheme_.reset();
+        tab->rebuild();
       };
-      bridge::runLogged(run(shared, themeModeFromName(value), self), "changeDarkMode");
+      const ThemeMode mode = themeModeFromName(value);
+      if (self) self->choosingTheme_ = mode;
+      bridge::runLogged(run(shared, mode, self), "changeDarkMode");
     };
   }
   const QString group = themeModeName(current);

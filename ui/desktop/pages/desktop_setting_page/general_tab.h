@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "desktop/pages/desktop_setting_page/settings_env.h"
+#include "orlena_theme/theme_data.h"
 
 namespace marovane::ui {
 
@@ -46,6 +48,9 @@ class GeneralSettingsTab : public SettingsTab {
   std::shared_ptr<ObservableFlag> serviceButtonEnabled_;
   std::unique_ptr<CountDownState> wallpaperTest_;
   QPointer<QWidget> minToolbarRow_;
+  // The theme chosen here while it is being stored. The new theme builds the tab again before the
+  // choice is stored, and that build shows the choice rather than the preference it replaces.
+  std::optional<ThemeMode> choosingTheme_;
   bool incomingOnly_ = false;
   bool outgoingOnly_ = false;
   bool customClient_ = false;

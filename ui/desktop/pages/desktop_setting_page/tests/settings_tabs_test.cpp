@@ -22,6 +22,7 @@
 #include "libmarovane_behaviour_controls.h"
 #include "models/global_models/global_models.h"
 #include "models/session_model/session_registry.h"
+#include "orlena_theme/my_theme.h"
 #include "settings_window_test.h"
 #include "shell_test_support.h"
 
@@ -101,6 +102,27 @@ TEST_F(SettingsTabsTest, GeneralRowsFollowTheBuild) {
     tab.reset();
     context.reset();
   }
+}
+
+TEST_F(SettingsTabsTest, AThemeChosenInTheGeneralTabStaysChosenWhileItIsStored) {
+  start();
+  // The main window's choice is stored with the core.
+  context->setCurrentDesktopType(DesktopType::main);
+  auto tab = open<GeneralSettingsTab>();
+  const bool wasDark = context->theme().current().isDark;
+  const QString choice = wasDark ? u"Light"_s : u"Dark"_s;
+  QRadioButton* radio = nullptr;
+  for (QRadioButton* each : tab->findChildren<QRadioButton*>()) {
+    if (each->accessibleName() == choice) radio = each;
+  }
+  ASSERT_NE(radio, nullptr);
+  radio->click();
+  // The new theme has built the tab again before the core stored the choice.
+  EXPECT_NE(context->theme().current().isDark, wasDark);
+  EXPECT_TRUE(radios(tab->widget(), true).contains(choice)) << radios(tab->widget(), true).join(u", "_s).toStdString();
+  // And stays chosen once it is stored.
+  settleFor(0ms);
+  EXPECT_TRUE(radios(tab->widget(), true).contains(choice));
 }
 
 TEST(DisplayAnswersTest, HardwareCodecsAndPrivacyModesFromTheCoresAnswers) {
