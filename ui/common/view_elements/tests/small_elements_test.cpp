@@ -1,17 +1,19 @@
 // Unread badges, the toolbar's MenuButton, the fingerprint copy, the remote-input block, the
-// printer list read from the core and painted panels.
+// printer list read from the core, painted panels and painted icons.
 
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
 
 #include "common/view_elements/fingerprint.h"
 #include "common/view_elements/menu_button.h"
+#include "common/view_elements/painted_icon.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/printer_names.h"
 #include "common/view_elements/remote_block.h"
@@ -23,6 +25,37 @@ namespace marovane::ui {
 namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+
+// A painted icon draws a size when it is first shown at it, once, filling the square it is given.
+TEST(PaintedIconTest, EachSizeIsDrawnOnceWhenFirstShownAndFillsItsSquare) {
+  std::vector<QRect> drawn;
+  const QIcon icon = paintedIcon([&drawn](QPainter& painter, const QRect& box) {
+    drawn.push_back(box);
+    painter.fillRect(box, Qt::black);
+  });
+  EXPECT_TRUE(drawn.empty());
+  const struct {
+    QSize asked;
+    QIcon::Mode mode;
+    QSize shown;
+    int alpha;
+    std::size_t drawings;
+  } cases[] = {{{24, 24}, QIcon::Normal, {24, 24}, 255, 1},
+               {{24, 24}, QIcon::Normal, {24, 24}, 255, 1},
+               {{48, 30}, QIcon::Normal, {30, 30}, 255, 2},
+               {{24, 24}, QIcon::Disabled, {24, 24}, 102, 3},
+               {{24, 24}, QIcon::Disabled, {24, 24}, 102, 3},
+               {{0, 12}, QIcon::Normal, {0, 0}, 0, 3}};
+  for (const auto& c : cases) {
+    const QImage image = icon.pixmap(c.asked, c.mode).toImage();
+    EXPECT_EQ(image.size(), c.shown) << c.asked.width() << "x" << c.asked.height();
+    EXPECT_EQ(drawn.size(), c.drawings) << c.asked.width() << "x" << c.asked.height();
+    if (!image.isNull()) {
+      EXPECT_NEAR(qAlpha(image.pixel(c.shown.width() - 1, c.shown.height() - 1)), c.alpha, 1);
+      EXPECT_EQ(drawn.back(), QRect(QPoint(), c.shown));
+    }
+  }
+}
 
 TEST(UnreadBadgeTest, HiddenUnlessTheCountIsAtLeastOne) {
   auto count = std::make_shared<ObservableCount>();

@@ -2,36 +2,37 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "base/accessible_role.h"
 
 namespace marovane::ui {
 
-AnimatedRotationWidget::AnimatedRotationWidget(QWidget* content, std::function<void()> onPressed,
+AnimatedRotationWidget::AnimatedRotationWidget(QPixmap picture, std::function<void()> onPressed,
                                                std::function<void(bool)> onHover, QWidget* parent)
     : QWidget(parent),
-      content_(content),
+      picture_(std::move(picture)),
       onPressed_(std::move(onPressed)),
       onHover_(std::move(onHover)),
       animation_(new QVariantAnimation(this)) {
   setCursor(Qt::PointingHandCursor);
   // Pressed like a button, so announced as one (by its accessible name or tooltip).
   setAccessibleRole(this, QAccessible::Button);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content_);
-  // The content is drawn turned by this widget, not by itself.
-  content_->hide();
-  setMinimumSize(content_->sizeHint());
-  setToolTip(content_->toolTip());
+  setMinimumSize(sizeHint());
   animation_->setDuration(kTurnMs);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     shown_ = value.toDouble();
     update();
   });
 }
+
+void AnimatedRotationWidget::setPicture(QPixmap picture) {
+  picture_ = std::move(picture);
+  setMinimumSize(sizeHint());
+  update();
+}
+
+QSize AnimatedRotationWidget::sizeHint() const { return picture_.deviceIndependentSize().toSize(); }
 
 void AnimatedRotationWidget::press() {
   turns_ += 1;
@@ -43,19 +44,13 @@ void AnimatedRotationWidget::press() {
 }
 
 void AnimatedRotationWidget::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  // The content alone, without a background of its own.
-  const qreal ratio = devicePixelRatioF();
-  QPixmap picture(content_->size() * ratio);
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
-  content_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  const QSizeF size = picture_.deviceIndependentSize();
   painter.translate(width() / 2.0, height() / 2.0);
   painter.rotate(shown_ * 360.0);
-  painter.drawPixmap(QPointF(-picture.width() / 2.0 / picture.devicePixelRatio(),
-                             -picture.height() / 2.0 / picture.devicePixelRatio()),
-                     picture);
+  painter.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture_);
 }
 
 void AnimatedRotationWidget::enterEvent(QEnterEvent* event) {

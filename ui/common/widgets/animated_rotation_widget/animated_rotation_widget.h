@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -7,20 +8,26 @@ class QVariantAnimation;
 
 namespace marovane::ui {
 
-// A pressable content that turns one more full turn on each press, animated over 200 ms, and
+// A pressable picture that turns one more full turn on each press, animated over 200 ms, and
 // then runs the press action; hovering runs the hover action with true on entering and false on
-// leaving. Turns add up: three quick presses turn it three times in all.
+// leaving. Turns add up: three quick presses turn it three times in all. The picture is drawn
+// turned by this widget, so a new picture (a new tint under the pointer) keeps the turn.
 class AnimatedRotationWidget : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kTurnMs = 200;
-  AnimatedRotationWidget(QWidget* content, std::function<void()> onPressed, std::function<void(bool)> onHover,
+  AnimatedRotationWidget(QPixmap picture, std::function<void()> onPressed, std::function<void(bool)> onHover,
                          QWidget* parent = nullptr);
 
   // The turns pressed so far; the drawing follows them.
   double turns() const { return turns_; }
   double shownTurns() const { return shown_; }
   void press();
+
+  const QPixmap& picture() const { return picture_; }
+  void setPicture(QPixmap picture);
+
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,7 +36,7 @@ class AnimatedRotationWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QWidget* content_;
+  QPixmap picture_;
   std::function<void()> onPressed_;
   std::function<void(bool)> onHover_;
   double turns_ = 0;

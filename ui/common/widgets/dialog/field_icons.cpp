@@ -1,11 +1,10 @@
 #include "common/widgets/dialog/field_icons.h"
 
-#include <QIconEngine>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <functional>
+
+#include "common/view_elements/painted_icon.h"
 
 namespace marovane::ui::field_icons {
 
@@ -15,47 +14,15 @@ constexpr int kSize = 18;
 
 // Draws its drawing, made on an 18 × 18 grid, at whatever size it is asked for, so a title that
 // wants a larger mark gets a larger mark, not the 18 px one; dimmed for a disabled control.
-class DrawnIconEngine : public QIconEngine {
- public:
-  DrawnIconEngine(QColor colour, std::function<void(QPainter&)> draw) : colour_(colour), draw_(std::move(draw)) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (mode == QIcon::Disabled) painter->setOpacity(0.4);
-    painter->translate(rect.topLeft());
-    painter->scale(rect.width() / double(kSize), rect.height() / double(kSize));
-    painter->setPen(QPen(colour_, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-    draw_(*painter);
-    painter->restore();
-  }
-
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1.0);
-  }
-
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-      QPainter painter(&image);
-      paint(&painter, QRect(QPoint(0, 0), image.size()), mode, state);
-    }
-    image.setDevicePixelRatio(scale);
-    return QPixmap::fromImage(image);
-  }
-
-  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-  QIconEngine* clone() const override { return new DrawnIconEngine(colour_, draw_); }
-
- private:
-  QColor colour_;
-  std::function<void(QPainter&)> draw_;
-};
-
-QIcon drawn(const QColor& colour, const std::function<void(QPainter&)>& draw) {
-  return QIcon(new DrawnIconEngine(colour, draw));
+QIcon drawn(const QColor& colour, std::function<void(QPainter&)> draw) {
+  return paintedIcon([colour, draw = std::move(draw)](QPainter& painter, const QRect& box) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / double(kSize), box.height() / double(kSize));
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    draw(painter);
+  });
 }
 
 }  // namespace

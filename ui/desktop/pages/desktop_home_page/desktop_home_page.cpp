@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
-#include <functional>
+#include <QTransform>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 #include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
@@ -100,6 +102,16 @@ std::function<QColor()> titleColour(WindowContext& context) {
 }
 // A board's marks at rest.
 const QColor kRestingMark(0xDD, 0xDD, 0xDD);
+constexpr int kBoardMarkSize = 16;
+
+// The password board's refresh mark: the refresh icon turned by half a turn. Drawn, like the
+// edit mark beside it, rather than set as a glyph, which would cost a text style of its own.
+QPixmap halfTurnedRefreshMark(const QColor& colour, qreal devicePixelRatio) {
+  const QPixmap upright = lineIconPixmap(LineIcon::refresh, colour, kBoardMarkSize, devicePixelRatio);
+  QPixmap turned = upright.transformed(QTransform().rotate(180));
+  turned.setDevicePixelRatio(upright.devicePixelRatio());
+  return turned;
+}
 // The outgoing-only build's settings mark at rest: half-transparent grey.
 const QColor kRestingSettings(0x80, 0x80, 0x80, 0x80);
 
@@ -298,28 +310,26 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   passwordText_ = boardText(content, QStringLiteral("oneTimePassword"));
   passwordText_->installEventFilter(this);
   row->addWidget(passwordText_, 1);
-  auto* icon = new QLabel(QStringLiteral("↻"), content);
-  icon->setToolTip(translate(QStringLiteral("Refresh Password")));
-  QFont iconFont = icon->font();
-  iconFont.setPixelSize(16);
-  icon->setFont(iconFont);
-  const auto tint = [icon, hoveredColour = titleColour(context_)](bool hovered) {
-    QPalette colours = icon->palette();
-    colours.setColor(QPalette::WindowText, hovered ? hoveredColour() : kRestingMark);
-    icon->setPalette(colours);
-  };
-  tint(false);
   bridge::MarovaneImpl* core = &context_.platformFFI().ffiBind();
+  // The mark takes the title colour under the pointer; the widget is known once it is made.
+  auto made = std::make_shared<AnimatedRotationWidget*>(nullptr);
+  const auto tint = [made, hoveredColour = titleColour(context_)](bool hovered) {
+    if (*made == nullptr) return;
+    (*made)->setPicture(halfTurnedRefreshMark(hovered ? hoveredColour() : kRestingMark, (*made)->devicePixelRatioF()));
+  };
   auto* refresh = new AnimatedRotationWidget(
-      icon, [core] { bridge::runLogged(core->mainUpdateTemporaryPassword(), "main_update_temporary_password"); },
-      tint, content);
+      halfTurnedRefreshMark(kRestingMark, content->devicePixelRatioF()),
+      [core] { bridge::runLogged(core->mainUpdateTemporaryPassword(), "main_update_temporary_password"); }, tint,
+      content);
+  *made = refresh;
+  refresh->setToolTip(translate(QStringLiteral("Refresh Password")));
   refresh->setObjectName(QStringLiteral("refreshPassword"));
   refresh->setAccessibleName(translate(QStringLiteral("Refresh Password")));
   refreshButton_ = refresh;
   row->addWidget(refresh);
   if (!valueOrLog(context_.platformFFI().ffiBind().isDisableSettings(), false)) {
     // In the refresh mark's colours, so the two marks of the board read as a pair.
-    auto* edit = new HoverMark(LineIcon::edit, 16, titleColour(context_), kRestingMark, content);
+    auto* edit = new HoverMark(LineIcon::edit, kBoardMarkSize, titleColour(context_), kRestingMark, content);
     edit->setObjectName(QStringLiteral("changePassword"));
     edit->setToolTip(translate(QStringLiteral("Change Password")));
     WindowContext* context = &context_;

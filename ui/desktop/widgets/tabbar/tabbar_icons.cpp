@@ -2,13 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 
 #include "base/svg_image.h"
 #include "common/view_elements/app_assets.h"
+#include "common/view_elements/painted_icon.h"
 
 namespace marovane::ui::tabbar_icons {
 
@@ -35,26 +35,19 @@ const char* const kForwardSharp =
 const char* const kForwardOutlined =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round" stroke-linecap="round" d="M4.5 12h14M13 6l6 6-6 6"/></svg>)";
 
-constexpr int kIconSizes[] = {12, 18, 24, 36, 48};
-
-// An icon with one pixmap for each size icons are shown at, `paint` drawing each at `opacity`.
-QIcon iconAtSizes(qreal opacity, const std::function<void(QPainter&, int size)>& paint) {
-  QIcon icon;
-  for (int size : kIconSizes) {
-    QImage image = iconCanvas(QSize(size, size));
-    QPainter painter(&image);
-    painter.setOpacity(opacity);
-    paint(painter, size);
-    painter.end();
-    icon.addPixmap(paintedPixmap(image));
-  }
-  return icon;
+// An icon drawn at each size it is shown at, `paint` drawing it from the origin at `opacity`.
+QIcon paintedAt(qreal opacity, std::function<void(QPainter&, int size)> paint) {
+  return paintedIcon([opacity, paint = std::move(paint)](QPainter& painter, const QRect& box) {
+    painter.translate(box.topLeft());
+    painter.setOpacity(painter.opacity() * opacity);
+    paint(painter, box.width());
+  });
 }
 
 QIcon render(const char* svg, const QColor& color) {
   const QByteArray data = QString::fromUtf8(svg).arg(color.name(QColor::HexRgb)).toUtf8();
-  return iconAtSizes(color.alphaF(),
-                     [&data](QPainter& painter, int size) { painter.drawImage(0, 0, svgImage(data, QSize(size, size))); });
+  return paintedAt(color.alphaF(),
+                   [data](QPainter& painter, int size) { painter.drawImage(0, 0, svgImage(data, QSize(size, size))); });
 }
 
 // The home and settings tabs' icons and the tab list's arrow, which the main window makes for its
@@ -63,7 +56,7 @@ QIcon render(const char* svg, const QColor& color) {
 QIcon drawn(const std::function<void(QPainter&, const QColor&)>& draw, const QColor& color) {
   QColor opaque = color;
   opaque.setAlphaF(1.0f);
-  return iconAtSizes(color.alphaF(), [&](QPainter& painter, int size) {
+  return paintedAt(color.alphaF(), [draw, opaque](QPainter& painter, int size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 24.0, size / 24.0);
     draw(painter, opaque);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
 #include "common/view_elements/remote_block.h"
@@ -203,7 +204,7 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePoint
   auto* refresh = page->findChild<QWidget*>(u"refreshPassword"_s);
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(refresh, nullptr);
-  QLabel* refreshMark = refresh->findChild<QLabel*>();
+  auto* refreshMark = qobject_cast<AnimatedRotationWidget*>(refresh);
   ASSERT_NE(refreshMark, nullptr);
   for (const bool hovered : {false, true, false}) {
     SCOPED_TRACE(hovered ? "under the pointer" : "at rest");
@@ -216,7 +217,7 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePoint
       QCoreApplication::sendEvent(edit, &leave);
       QCoreApplication::sendEvent(refresh, &leave);
     }
-    EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), refreshMark->palette().color(QPalette::WindowText).rgb());
+    EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), strokeColour(QIcon(refreshMark->picture()), 16).rgb());
   }
   EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), QColor(0xDD, 0xDD, 0xDD).rgb());
 }
