@@ -113,7 +113,10 @@ asio::awaitable<vqx::Result<bool, std::string>> test_nat_type_once() {
   std::optional<asio::ip::tcp::endpoint> local;
   std::array<std::int32_t, 2> ports{};
   for (int i = 0; i < 2; ++i) {
-    auto stream = co_await vqx::socket_client::connect_tcp(targets[static_cast<std::size_t>(i)], local, kTimeoutMs);
+    // The first connection's port is its own: a port that the connect picked could be shared
+    // with other connections of the machine, and the second connection could not bind it.
+    auto stream = co_await vqx::socket_client::connect_tcp(targets[static_cast<std::size_t>(i)], local, kTimeoutMs,
+                                                           vqx::tcp::LocalPort::Own);
     if (!stream) co_return Outcome::failure(stream.error().message());
     if (i == 0) {
       local = stream->transport().local_address().value_or(asio::ip::tcp::endpoint(asio::ip::address_v4::any(), 0));

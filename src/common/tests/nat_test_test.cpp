@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -39,13 +42,16 @@ class CountingClock final : public platform::Clock {
   std::function<void(std::size_t)> on_sleep;
 };
 
-// Two listeners on P and P - 1 on a thread of their own, counting connections.
+// Two listeners on P and P - 1 on a thread of their own, counting connections. `on_upper` sees
+// the source port of each connection to P before it is answered.
 class NatPair {
  public:
-  NatPair(std::optional<std::int32_t> upper, std::optional<std::int32_t> lower, int key_exchanges) {
+  NatPair(std::optional<std::int32_t> upper, std::optional<std::int32_t> lower, int key_exchanges,
+          std::function<void(unsigned short)> on_upper = {}) {
     for (int attempt = 0; attempt < 50 && !lower_; ++attempt) {
       try {
-        upper_ = std::make_unique<vqx::tcp::testing::LoopbackServer>(io_.get_executor(), session(upper, key_exchanges));
+        upper_ = std::make_unique<vqx::tcp::testing::LoopbackServer>(io_.get_executor(),
+                                                                     session(upper, key_exchanges, on_upper));
         const auto port = upper_->endpoint().port();
         lower_ = std::make_unique<vqx::tcp::testing::LoopbackServer>(
             io_.get_executor(), session(lower, key_exchanges), static_cast<unsigned short>(port - 1));
@@ -64,9 +70,12 @@ class NatPair {
   int connections() const { return connections_.load(); }
 
  private:
-  vqx::tcp::testing::LoopbackServer::Session session(std::optional<std::int32_t> port, int key_exchanges) {
-    return [this, port, key_exchanges](boost::asio::ip::tcp::socket socket) {
+  vqx::tcp::testing::LoopbackServer::Session session(std::optional<std::int32_t> port, int key_exchanges,
+                                                     std::function<void(unsigned short)> on_connection = {}) {
+    return [this, port, key_exchanges, on_connection](boost::asio::ip::tcp::socket socket) {
       ++connections_;
+      boost::system::error_code error;
+      if (const auto peer = socket.remote_endpoint(error); !error && on_connection) on_connection(peer.port());
       vqx::tcp::testing::NatPairAnswers answers;
       answers.port = port;
       answers.key_exchanges_first = key_exchanges;
@@ -80,6 +89,40 @@ class NatPair {
   std::unique_ptr<vqx::tcp::testing::LoopbackServer> lower_;
   std::atomic<int> connections_{0};
   std::thread thread_;
+};
+
+// Another program's connection, from a plain socket that may only be given one source port: the
+// system gives it that port when the port is free or only held by connects to other
+// destinations, as a busy machine's connects share their ports.
+class PortNeighbour {
+ public:
+  using Tcp = boost::asio::ip::tcp;
+  // Whether this system narrows a socket's source ports (Linux since 6.3).
+  static bool supported() {
+    boost::asio::io_context io;
+    Tcp::socket socket(io, Tcp::v4());
+    boost::system::error_code error;
+    socket.set_option(Range(0), error);
+    return !error;
+  }
+  // Connects from `port` to a listener of its own, keeping the error number (0 when connected).
+  void connect_from(unsigned short port) {
+    boost::system::error_code error;
+    socket_.open(Tcp::v4(), error);
+    if (!error) socket_.set_option(Range(static_cast<int>(port) | static_cast<int>(port) << 16), error);
+    if (!error) socket_.connect(listener_.local_endpoint(), error);
+    error_ = error.value();
+  }
+  // -1 until a connect was tried.
+  int error() const { return error_.load(); }
+
+ private:
+  // IP_LOCAL_PORT_RANGE, by number: the system headers here are older than the option.
+  using Range = boost::asio::detail::socket_option::integer<IPPROTO_IP, 51>;
+  boost::asio::io_context io_;
+  Tcp::acceptor listener_{io_, {boost::asio::ip::make_address_v4("127.0.0.1"), 0}};
+  Tcp::socket socket_{io_};
+  std::atomic<int> error_{-1};
 };
 
 class NatTestTest : public vqx::config::testing::ConfigTestHome {
@@ -143,6 +186,20 @@ TEST_F(NatTestTest, AnswersAndTheTypeTheyGive) {
                                                             (c.type == vqx::config::SYMMETRIC ? "SYMMETRIC" : "ASYMMETRIC") + " in "));
     }
   }
+}
+
+TEST_F(NatTestTest, NoOtherConnectionIsGivenThePortTheSecondConnectionBinds) {
+  if (!PortNeighbour::supported()) GTEST_SKIP() << "this system cannot narrow a socket's source ports";
+  // While the first connection is answered, another program connects from its port.
+  PortNeighbour neighbour;
+  NatPair pair(std::nullopt, std::nullopt, 0, [&](unsigned short port) { neighbour.connect_from(port); });
+  Config::set_option("custom-rendezvous-server", pair.address());
+  auto outcome = attempt();
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_TRUE(*outcome);
+  EXPECT_EQ(Config::get_nat_type(), vqx::config::ASYMMETRIC);
+  EXPECT_EQ(pair.connections(), 2);
+  EXPECT_EQ(neighbour.error(), EADDRNOTAVAIL);
 }
 
 TEST_F(NatTestTest, AnUnansweredTestWaitsLongerEachTime) {

@@ -77,12 +77,12 @@ asio::awaitable<Result<std::vector<Tcp::endpoint>, stream::IoError>> resolve_tar
 }
 
 asio::awaitable<ConnectResult> connect_direct(std::string_view target, std::optional<Tcp::endpoint> local_address,
-                                              std::uint64_t timeout_ms) {
+                                              std::uint64_t timeout_ms, tcp::LocalPort port) {
   auto addresses = co_await resolve_target(target);
   if (!addresses) co_return AnyError(std::move(addresses).error());
   const auto executor = co_await asio::this_coro::executor;
   for (const Tcp::endpoint& address : *addresses) {
-    auto socket = tcp::create_tcp_socket(executor, local_address.value_or(unspecified_like(address)));
+    auto socket = tcp::create_tcp_socket(executor, local_address.value_or(unspecified_like(address)), port);
     if (!socket) continue;
     if (!co_await connect_within(*socket, address, timeout_ms)) continue;
     set_no_delay(*socket);
@@ -165,10 +165,10 @@ asio::awaitable<Result<Tcp::socket, AnyError>> connect_proxy_socket(const proxy:
 }
 
 asio::awaitable<ConnectResult> connect_tcp(std::string_view target, std::optional<Tcp::endpoint> local_address,
-                                           std::uint64_t timeout_ms) {
+                                           std::uint64_t timeout_ms, tcp::LocalPort port) {
   const std::string target_text(target);  // the caller's text may not outlive the first wait
   const auto setting = config::Config::get_socks();
-  if (!setting) co_return co_await connect_direct(target_text, local_address, timeout_ms);
+  if (!setting) co_return co_await connect_direct(target_text, local_address, timeout_ms, port);
   auto tunnel = co_await connect_through_proxy(*setting, target_text, local_address, timeout_ms);
   if (!tunnel) co_return std::move(tunnel).error();
   co_return framed(std::move(tunnel->bytes), tunnel->local_address);

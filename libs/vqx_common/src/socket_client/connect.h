@@ -12,6 +12,7 @@
 #include "stream/asio.h"
 #include "stream/transport_stream.h"
 #include "tcp/byte_stream.h"
+#include "tcp/tcp_socket.h"
 
 namespace vqx::socket_client {
 
@@ -21,9 +22,11 @@ using ConnectResult = Result<stream::TransportStream, proxy::AnyError>;
 
 // Opens the framed TCP channel to `target` (host:port): through the proxy in force when one is
 // configured, else directly, trying each resolved address with the whole time-out. Without a
-// local address the socket binds the unspecified address of the family in use.
+// local address the socket binds the unspecified address of the family in use. `port` says how
+// a direct connection without a local port gets one (the connection to a proxy takes its
+// port at the connect).
 asio::awaitable<ConnectResult> connect_tcp(std::string_view target, std::optional<asio::ip::tcp::endpoint> local_address,
-                                           std::uint64_t timeout_ms);
+                                           std::uint64_t timeout_ms, tcp::LocalPort port = tcp::LocalPort::AtConnect);
 
 // What the proxy stage leaves: a byte stream that reaches the target, and the local end of the
 // TCP connection to the proxy.

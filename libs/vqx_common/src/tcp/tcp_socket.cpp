@@ -8,7 +8,7 @@
 namespace vqx::tcp {
 
 stream::IoResult<asio::ip::tcp::socket> create_tcp_socket(const asio::any_io_executor& executor,
-                                                        const asio::ip::tcp::endpoint& address) {
+                                                        const asio::ip::tcp::endpoint& address, LocalPort port) {
   asio::ip::tcp::socket socket(executor);
   boost::system::error_code error;
   socket.open(address.protocol(), error);
@@ -22,7 +22,7 @@ stream::IoResult<asio::ip::tcp::socket> create_tcp_socket(const asio::any_io_exe
   boost::system::error_code ignored;
   socket.set_option(asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>(true), ignored);
   socket.set_option(asio::socket_base::reuse_address(true), ignored);
-  if (address.port() == 0) {
+  if (address.port() == 0 && port == LocalPort::AtConnect) {
     if (address.address().is_unspecified()) return socket;
 #ifdef IP_BIND_ADDRESS_NO_PORT
     // The address now, the port at the connect (a Linux option; elsewhere the bind takes a port).

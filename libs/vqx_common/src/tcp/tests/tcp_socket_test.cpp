@@ -4,6 +4,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vqx::tcp {
 namespace {
 
@@ -20,32 +22,41 @@ boost::system::error_code connect(asio::io_context& io, Tcp::socket& socket, con
 
 // The local address of a socket before and after its connect: the unspecified address leaves
 // the socket unbound until the connect picks its address and port; a given address is held from
-// the start and gets its port at the connect.
+// the start and gets its port at the connect; a port of its own is bound before the connect and
+// kept by it.
 TEST(CreateTcpSocket, TakesTheGivenAddressAndItsPortAtTheConnect) {
   struct Case {
     const char* local;
+    LocalPort port;
     const char* server;
     const char* before;  // the local address before the connect
   };
   const Case cases[] = {
-      {"0.0.0.0", "127.0.0.1", "0.0.0.0"},
-      {"::", "::1", "::"},
-      {"127.0.0.1", "127.0.0.1", "127.0.0.1"},
-      {"::1", "::1", "::1"},
+      {"0.0.0.0", LocalPort::AtConnect, "127.0.0.1", "0.0.0.0"},
+      {"::", LocalPort::AtConnect, "::1", "::"},
+      {"127.0.0.1", LocalPort::AtConnect, "127.0.0.1", "127.0.0.1"},
+      {"::1", LocalPort::AtConnect, "::1", "::1"},
+      {"0.0.0.0", LocalPort::Own, "127.0.0.1", "0.0.0.0"},
+      {"::1", LocalPort::Own, "::1", "::1"},
   };
   asio::io_context io;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.local);
+    SCOPED_TRACE(std::string(c.local) + (c.port == LocalPort::Own ? " own port" : ""));
     Tcp::acceptor acceptor(io, {asio::ip::make_address(c.server), 0});
     const Tcp::endpoint local(asio::ip::make_address(c.local), 0);
-    auto socket = create_tcp_socket(io.get_executor(), local);
+    auto socket = create_tcp_socket(io.get_executor(), local, c.port);
     ASSERT_TRUE(socket.ok()) << socket.error().message();
     EXPECT_TRUE(socket->non_blocking());
     EXPECT_EQ(socket->local_endpoint().protocol(), local.protocol());
-    EXPECT_EQ(socket->local_endpoint(), Tcp::endpoint(asio::ip::make_address(c.before), 0));
+    EXPECT_EQ(socket->local_endpoint().address(), asio::ip::make_address(c.before));
+    const unsigned short bound = socket->local_endpoint().port();
+    EXPECT_EQ(bound != 0, c.port == LocalPort::Own);
     ASSERT_FALSE(connect(io, *socket, acceptor.local_endpoint()));
     EXPECT_EQ(socket->local_endpoint().address(), asio::ip::make_address(c.server));
     EXPECT_NE(socket->local_endpoint().port(), 0);  // chosen by the system
+    if (bound != 0) {
+      EXPECT_EQ(socket->local_endpoint().port(), bound);
+    }
   }
 }
 
