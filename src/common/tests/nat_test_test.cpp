@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,8 @@ class NatPair {
         upper_.reset();
       }
     }
+    // A failure the test reports, rather than listeners that are not there.
+    if (!lower_) throw std::runtime_error("no two neighbouring loopback ports were free");
     thread_ = std::thread([this] { io_.run(); });
   }
   ~NatPair() {
