@@ -115,6 +115,27 @@ QPixmap halfTurnedRefreshMark(const QColor& colour, qreal devicePixelRatio) {
 // The outgoing-only build's settings mark at rest: half-transparent grey.
 const QColor kRestingSettings(0x80, 0x80, 0x80, 0x80);
 
+// Built before the window lays it out, the pane measures its content against a height it does
+// not have yet and asks for its scroll bar; the bar's hiding, once the real height is known, is
+// queued by Qt and comes after the first frame, which shows a bar that then vanishes. The bar
+// follows its content from the pane's first show, when the pane has its real height.
+void showScrollBarFromFirstShow(QScrollArea* scroll) {
+  class FirstShow : public QObject {
+   public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
+        static_cast<QScrollArea*>(watched)->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        deleteLater();
+      }
+      return false;
+    }
+  };
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->installEventFilter(new FirstShow(scroll));
+}
+
 Translator translatorOf(WindowContext& context) {
   return Translator(coreTranslate(context.platformFFI().ffiBind()), context.platformFFI().localeName());
 }
@@ -206,6 +227,7 @@ QWidget* DesktopHomePage::buildLeftPane() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  showScrollBarFromFirstShow(scroll);
   content_ = new QWidget(scroll);
   // Texts wrap inside the pane rather than widening it.
   content_->setFixedWidth(scroll->width());

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -196,6 +198,22 @@ QColor strokeColour(const QIcon& icon, int size) {
     }
   }
   return {};
+}
+
+// Built before it has its height, the left pane must not show a scroll bar in its first frame
+// when its content fits; once shown, its bar follows its content again.
+TEST_F(DesktopHomePageTest, TheLeftPaneShowsNoScrollBarInItsFirstFrameWhenItsContentFits) {
+  startWindow("{}");
+  page = std::make_unique<DesktopHomePage>(*context);
+  QCoreApplication::sendPostedEvents();
+  auto* pane = qobject_cast<QScrollArea*>(page->leftPane());
+  ASSERT_NE(pane, nullptr);
+  page->resize(1000, 700);
+  page->show();
+  EXPECT_FALSE(pane->verticalScrollBar()->isVisible()) << "in the first frame";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(pane->verticalScrollBar()->isVisible());
+  EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
 TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePointerAndAtRest) {
