@@ -37,7 +37,7 @@ class PaintedIconEngine : public QIconEngine {
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
     const QSize pixels = square(size) * scale;
     if (pixels.isEmpty()) return {};
-    const Key key{pixels.width(), pixels.height(), mode == QIcon::Disabled, scale};
+    const Key key{pixels.width(), mode == QIcon::Disabled, scale};
     auto found = drawn_.find(key);
     if (found == drawn_.end()) {
       QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -60,7 +60,8 @@ class PaintedIconEngine : public QIconEngine {
   PaintedIconEngine(const PaintedIconEngine& other)
       : QIconEngine(other), paint_(other.paint_), disabledOpacity_(other.disabledOpacity_) {}
 
-  using Key = std::tuple<int, int, bool, qreal>;
+  // The side in pixels, whether disabled, and the scale the pixmap is made for.
+  using Key = std::tuple<int, bool, qreal>;
   std::shared_ptr<const IconPainting> paint_;
   qreal disabledOpacity_;
   std::map<Key, QPixmap> drawn_;

@@ -102,6 +102,8 @@ std::function<QColor()> titleColour(WindowContext& context) {
 }
 // A board's marks at rest.
 const QColor kRestingMark(0xDD, 0xDD, 0xDD);
+// The outgoing-only build's settings mark at rest: half-transparent grey.
+const QColor kRestingSettings(0x80, 0x80, 0x80, 0x80);
 constexpr int kBoardMarkSize = 16;
 
 // The password board's refresh mark: the refresh icon turned by half a turn. Drawn, like the
@@ -112,8 +114,6 @@ QPixmap halfTurnedRefreshMark(const QColor& colour, qreal devicePixelRatio) {
   turned.setDevicePixelRatio(upright.devicePixelRatio());
   return turned;
 }
-// The outgoing-only build's settings mark at rest: half-transparent grey.
-const QColor kRestingSettings(0x80, 0x80, 0x80, 0x80);
 
 // Built before the window lays it out, the pane measures its content against a height it does
 // not have yet and asks for its scroll bar; the bar's hiding, once the real height is known, is

@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "base/svg_image.h"
-#include "common/view_elements/app_assets.h"
 #include "common/view_elements/painted_icon.h"
 
 namespace marovane::ui::tabbar_icons {
