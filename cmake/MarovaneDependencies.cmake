@@ -8,13 +8,30 @@ find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(fmt REQUIRED)
+# spdlog and {fmt} from their headers only: their code is compiled into the shared code's static
+# library (libs/vqx_common/src/log/spdlog_library.cpp and fmt_library.cpp), so nothing loads
+# Debian's shared builds of them.
+add_library(Spdlog::Spdlog INTERFACE IMPORTED)
+set_target_properties(Spdlog::Spdlog PROPERTIES
+  INTERFACE_COMPILE_DEFINITIONS "SPDLOG_COMPILED_LIB;SPDLOG_FMT_EXTERNAL"
+  INTERFACE_LINK_LIBRARIES Threads::Threads)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# libsodium links from its static archive (Debian builds it position-independent): the app and the
+# core each take in only the parts they call, placed beside their own start-up code, where the
+# shared library would be mapped, relocated and largely paged in at every start.
+find_library(SODIUM_STATIC_LIBRARY NAMES libsodium.a HINTS ${SODIUM_LIBRARY_DIRS} REQUIRED)
+add_library(Sodium::Sodium STATIC IMPORTED)
+set_target_properties(Sodium::Sodium PROPERTIES IMPORTED_LOCATION ${SODIUM_STATIC_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES "${SODIUM_INCLUDE_DIRS}" INTERFACE_LINK_LIBRARIES Threads::Threads)
 pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
-pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
+# toml++ from its headers only: its code is compiled into the shared code's static library
+# (libs/vqx_common/src/config/toml_library.cpp), so nothing loads Debian's shared build of it.
+add_library(Tomlpp::Tomlpp INTERFACE IMPORTED)
+set_target_properties(Tomlpp::Tomlpp PROPERTIES INTERFACE_COMPILE_DEFINITIONS TOML_HEADER_ONLY=0)
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 # libzxcvbn ships no pkg-config file. The shared library: the UI that uses it is one, and the

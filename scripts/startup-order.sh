@@ -51,6 +51,7 @@ profile, folder = sys.argv[1], sys.argv[2]
 app_list = ("App.txt", set())
 lists = {"libApp.so": app_list, "app/Marovane": app_list, "liblibmarovane.so": ("libmarovane.txt", set())}
 entry = re.compile(r"^(ob|cob|fn|cfn)=\((\d+)\)(?: (.*))?$")
+recursion_mark = re.compile(r"'\d+$")
 objects, functions, current = {}, {}, None
 for line in open(profile, errors="replace"):
     m = entry.match(line.rstrip("\n"))
@@ -63,7 +64,8 @@ for line in open(profile, errors="replace"):
     if kind == "ob":
         current = next((v for k, v in lists.items() if objects[number].endswith("/" + k)), None)
     elif kind == "fn" and current is not None and not functions[number].startswith("0x"):
-        current[1].add(functions[number])
+        # Callgrind names a function's recursive calls "<name>'2", "'3" and so on.
+        current[1].add(recursion_mark.sub("", functions[number]))
 for file, names in {id(v): v for v in lists.values()}.values():
     if not names:
         sys.exit(f"no function of {file} ran: is the build's app linked with it?")

@@ -88,17 +88,14 @@ class MarovaneAppTest : public marovane::ui::testing::StandinTest {
 };
 
 TEST_F(MarovaneAppTest, CoreStartsOnceBeforeTheFirstWindowAndEveryWindowIsEquipped) {
-  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-  vqx::log::get("libmarovane")->sinks().push_back(sink);
   FakeHostPlatform host;
   auto app = makeApp(host);
   UiWindow* main = app->start({});
   UiWindow* again = app->start({QStringLiteral("--cm")});
-  vqx::log::get("libmarovane")->sinks().pop_back();
   EXPECT_EQ(events, std::vector<std::string>{"core before UI"});
-  int coreLines = 0;
-  for (const auto& line : sink->last_formatted()) coreLines += line.find("core started") != std::string::npos;
-  EXPECT_EQ(coreLines, 1);
+  int coreStarts = 0;
+  for (const auto& call : marovane::ui::testing::journal()) coreStarts += call.value("op", "") == "marovane_core_main";
+  EXPECT_EQ(coreStarts, 1);
 
   ASSERT_NE(app->plugins(main), nullptr);
   EXPECT_EQ(app->plugins(main)->registered().size(), 16u);

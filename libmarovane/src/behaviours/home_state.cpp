@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "behaviours/core_runtime.h"
 #include "behaviours/define.h"
 #include "behaviours/event_routing.h"
@@ -140,10 +141,10 @@ class RecentPeers {
     if (!file) vqx::log::get("libmarovane")->error("Failed to store the recent peers in {}", path().string());
   }
   Json load() {
-    std::ifstream file(path());
-    Json stored = file ? Json::parse(file, nullptr, false) : Json();
+    const auto text = vqx::read_whole_file(path());
+    Json stored = text ? Json::parse(*text, nullptr, false) : Json();
     if (!stored.is_object() || !stored.value("peers", Json()).is_array()) {
-      stored = Json{{"last", ""}, {"peers", file ? Json::array() : testConfiguration()->home.recentPeers}};
+      stored = Json{{"last", ""}, {"peers", text ? Json::array() : testConfiguration()->home.recentPeers}};
     }
     return stored;
   }

@@ -1,11 +1,11 @@
 #include "installer/installation.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "base/whole_file.h"
 #include "behaviours/define.h"
 #include "behaviours/root_paths.h"
 #include "behaviours/test_configuration.h"
@@ -42,9 +42,9 @@ fs::path Installation::receiptPath() const {
 }
 
 std::optional<fs::path> Installation::recordedPath() {
-  std::ifstream file(receiptPath());
-  if (!file) return std::nullopt;
-  const auto receipt = nlohmann::json::parse(file, nullptr, false);
+  const auto text = vqx::read_whole_file(receiptPath());
+  if (!text) return std::nullopt;
+  const auto receipt = nlohmann::json::parse(*text, nullptr, false);
   if (!receipt.is_object() || !receipt.value("path", nlohmann::json()).is_string()) return std::nullopt;
   fs::path path = receipt["path"].get<std::string>();
   std::error_code error;

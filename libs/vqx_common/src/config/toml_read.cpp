@@ -1,20 +1,15 @@
 #include "config/toml_read.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <limits>
 #include <sstream>
 
 #include "base/utf8.h"
+#include "base/whole_file.h"
 
 namespace vqx::config {
 namespace {
 
 using Kind = ConfigFileError::Kind;
-
-std::error_code last_error() { return {errno, std::generic_category()}; }
 
 template <typename T>
 Result<T, ConfigFileError> fail(Kind kind, std::error_code code = {}, std::string detail = {}) {
@@ -86,22 +81,12 @@ std::string toml_text_of(const toml::node& node) {
 }  // namespace
 
 Result<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail<std::string>(Kind::Load, last_error());
-  std::string text;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const std::error_code code = last_error();
-      ::close(fd);
-      return fail<std::string>(Kind::Read, code);
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
+  auto read = read_whole_file(path);
+  if (!read) {
+    const WholeFileError& error = read.error();
+    return fail<std::string>(error.stage == WholeFileError::Stage::Open ? Kind::Load : Kind::Read, error.code);
   }
-  ::close(fd);
+  std::string text = std::move(*read);
   if (!is_valid_utf8(text)) return fail<std::string>(Kind::Read, invalid_data_error());
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;

@@ -1,9 +1,9 @@
 #include "password_security/machine_identity.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
+
+#include "base/whole_file.h"
 
 namespace vqx::password_security {
 namespace {
@@ -26,11 +26,12 @@ std::string trimmed(const std::string& text) {
 
 Result<std::string, std::string> EtcMachineId::read_uid() {
   using Outcome = Result<std::string, std::string>;
-  std::ifstream file("/etc/machine-id");
-  if (!file) return Outcome::failure("cannot open /etc/machine-id");
-  std::ostringstream content;
-  content << file.rdbuf();
-  std::string uid = trimmed(content.str());
+  const auto content = read_whole_file("/etc/machine-id");
+  if (!content) {
+    return Outcome::failure(content.error().stage == WholeFileError::Stage::Open ? "cannot open /etc/machine-id"
+                                                                                 : "cannot read /etc/machine-id");
+  }
+  std::string uid = trimmed(*content);
   if (uid.empty()) return Outcome::failure("/etc/machine-id is empty");
   return Outcome::success(std::move(uid));
 }
