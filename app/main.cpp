@@ -10,7 +10,8 @@
 #include "qt_host_platform.h"
 
 int main(int argc, char** argv) {
-  // One log set-up for the whole process: the UI and the core library share it.
+  // The UI's log set-up. The core library keeps logging of its own (its own copy of the shared
+  // code, spdlog's included), as an outside library would.
   auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "Marovane");
   marovane::app::MarovaneApplication app(argc, argv);
   marovane::app::FirstExposeStamp::installIfAsked(app);
