@@ -9,6 +9,8 @@
 #include <memory>
 #include <tuple>
 
+#include "common/view_elements/app_assets.h"
+
 namespace marovane::ui {
 
 namespace {
@@ -40,8 +42,7 @@ class PaintedIconEngine : public QIconEngine {
     const Key key{pixels.width(), mode == QIcon::Disabled, scale};
     auto found = drawn_.find(key);
     if (found == drawn_.end()) {
-      QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
+      QImage image = iconCanvas(pixels);
       {
         QPainter painter(&image);
         paint(&painter, QRect(QPoint(0, 0), pixels), mode, state);

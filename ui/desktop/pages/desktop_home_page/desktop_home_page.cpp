@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
-#include <memory>
 
 #include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
@@ -333,21 +332,19 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   passwordText_->installEventFilter(this);
   row->addWidget(passwordText_, 1);
   bridge::MarovaneImpl* core = &context_.platformFFI().ffiBind();
-  // The mark takes the title colour under the pointer; the widget is known once it is made.
-  auto made = std::make_shared<AnimatedRotationWidget*>(nullptr);
-  const auto tint = [made, hoveredColour = titleColour(context_)](bool hovered) {
-    if (*made == nullptr) return;
-    (*made)->setPicture(halfTurnedRefreshMark(hovered ? hoveredColour() : kRestingMark, (*made)->devicePixelRatioF()));
+  // The mark takes the title colour under the pointer, which can only come once it is made.
+  const auto tint = [this, hoveredColour = titleColour(context_)](bool hovered) {
+    refreshButton_->setPicture(
+        halfTurnedRefreshMark(hovered ? hoveredColour() : kRestingMark, refreshButton_->devicePixelRatioF()));
   };
   auto* refresh = new AnimatedRotationWidget(
       halfTurnedRefreshMark(kRestingMark, content->devicePixelRatioF()),
       [core] { bridge::runLogged(core->mainUpdateTemporaryPassword(), "main_update_temporary_password"); }, tint,
       content);
-  *made = refresh;
+  refreshButton_ = refresh;
   refresh->setToolTip(translate(QStringLiteral("Refresh Password")));
   refresh->setObjectName(QStringLiteral("refreshPassword"));
   refresh->setAccessibleName(translate(QStringLiteral("Refresh Password")));
-  refreshButton_ = refresh;
   row->addWidget(refresh);
   if (!valueOrLog(context_.platformFFI().ffiBind().isDisableSettings(), false)) {
     // In the refresh mark's colours, so the two marks of the board read as a pair.

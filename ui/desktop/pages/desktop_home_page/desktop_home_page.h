@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace marovane::ui {
 
+class AnimatedRotationWidget;
 class ConnectionPage;
 class DesktopHomePageState;
 class RemoteBlock;
@@ -57,7 +58,7 @@ class DesktopHomePage : public QWidget {
   ConnectionPage* connectionPage_ = nullptr;
   QLineEdit* idText_ = nullptr;
   QLineEdit* passwordText_ = nullptr;
-  QWidget* refreshButton_ = nullptr;
+  AnimatedRotationWidget* refreshButton_ = nullptr;
   QWidget* editButton_ = nullptr;
   QVBoxLayout* cardSlot_ = nullptr;
   QWidget* helpCard_ = nullptr;
