@@ -1,7 +1,9 @@
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "config/paths.h"
 #include "first_expose_stamp.h"
+#include "font_warm_up.h"
 #include "host_channel.h"
 #include "libmarovane_entry.h"
 #include "log/init_log.h"
@@ -10,10 +12,14 @@
 #include "qt_host_platform.h"
 
 int main(int argc, char** argv) {
+  // First of all: the font configuration loads on a helper while the application connects.
+  marovane::app::FontWarmUp fonts;
   // The UI's log set-up. The core library keeps logging of its own (its own copy of the shared
   // code, spdlog's included), as an outside library would.
   auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "Marovane");
   marovane::app::MarovaneApplication app(argc, argv);
+  fonts.applicationReady();
+  const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
   marovane::app::FirstExposeStamp::installIfAsked(app);
   // Closing windows only hides them; the UI ends the process through the host's "terminate".
   app.setQuitOnLastWindowClosed(false);

@@ -33,6 +33,11 @@ pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 add_library(Tomlpp::Tomlpp INTERFACE IMPORTED)
 set_target_properties(Tomlpp::Tomlpp PROPERTIES INTERFACE_COMPILE_DEFINITIONS TOML_HEADER_ONLY=0)
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+# The app loads the font configuration ahead of Qt (app/font_warm_up.cpp) where Qt's fonts come
+# from fontconfig.
+if(UNIX AND NOT APPLE)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+endif()
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 # libzxcvbn ships no pkg-config file. The shared library: the UI that uses it is one, and the
 # static archive is not position-independent.

@@ -17,6 +17,13 @@ QStringList logoAssetCandidatesForBrightness(bool dark) {
           QStringLiteral("assets/logo.png")};
 }
 
+QString logoRenditionAtShownSize(const QString& asset) {
+  const qsizetype dot = asset.lastIndexOf(u'.');
+  const qsizetype slash = asset.lastIndexOf(u'/');
+  if (dot <= slash + 1) return asset + QStringLiteral("@1x");
+  return asset.left(dot) + QStringLiteral("@1x") + asset.mid(dot);
+}
+
 std::optional<QString> resolveLogoAsset(bool dark, const AssetLoader& assets) {
   for (const QString& candidate : logoAssetCandidatesForBrightness(dark)) {
     if (assets(candidate)) return candidate;
@@ -63,7 +70,19 @@ const QImage& Logo::picture(const QString& asset) {
   return found->second;
 }
 
+const QImage& Logo::pictureFor(const QString& asset, qreal ratio) {
+  if (ratio <= 1.0) {
+    const QImage& shownSize = picture(logoRenditionAtShownSize(asset));
+    if (!shownSize.isNull()) return shownSize;
+  }
+  return picture(asset);
+}
+
 void Logo::dropPictures() { pictures_.clear(); }
+
+int Logo::heldPictures() const {
+  return int(std::count_if(pictures_.begin(), pictures_.end(), [](const auto& held) { return !held.second.isNull(); }));
+}
 
 void Logo::refresh() {
   const std::optional<QString>& asset = *lookup(dark_);
@@ -82,7 +101,7 @@ void Logo::refresh() {
   const Fitted fit{*asset, QSize(std::min(kLogoBox.width(), maxWidth_ - 2 * kMargin), kLogoBox.height()), ratio};
   if (fitted_ == fit) return;
   fitted_ = fit;
-  const QImage& image = picture(*asset);
+  const QImage& image = pictureFor(*asset, ratio);
   if (image.isNull()) {
     // A logo file that does not decode leaves an empty box rather than a broken image.
     image_->clear();

@@ -14,6 +14,12 @@ namespace marovane::ui {
 // The logo assets to try for a brightness, most specific first.
 QStringList logoAssetCandidatesForBrightness(bool dark);
 
+// The logo files hold the logo at twice the size it is shown, for high-density displays. A copy
+// at the size shown may sit beside one, "logo@1x.png" beside "logo.png": a display of ratio 1
+// shows that copy, and so spares decoding four times the pixels and scaling them down at every
+// start. This is the name of that copy.
+QString logoRenditionAtShownSize(const QString& asset);
+
 // The first candidate of the brightness that the assets hold; nothing when none does.
 std::optional<QString> resolveLogoAsset(bool dark, const AssetLoader& assets);
 
@@ -35,12 +41,14 @@ class Logo : public QWidget {
   // How many lookups ran; each brightness is looked up at most once.
   int lookups() const { return int(lookups_.size()); }
   // How many decoded pictures are held for the refits still to come.
-  int heldPictures() const { return int(pictures_.size()); }
+  int heldPictures() const;
 
  private:
   const std::optional<QString>* lookup(bool dark) const;
   // The decoded picture of a logo file; a null image when it does not decode.
   const QImage& picture(const QString& asset);
+  // The picture to fit for a display's pixel ratio: the copy at the shown size where there is one.
+  const QImage& pictureFor(const QString& asset, qreal ratio);
   void dropPictures();
   void refresh();
 

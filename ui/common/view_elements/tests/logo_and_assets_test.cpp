@@ -106,6 +106,39 @@ TEST(LogoTest, ALogoFileIsReadOnceForTheRefitsOfOneBuildAndNotHeldAfter) {
   EXPECT_TRUE(empty.findChild<QLabel*>()->pixmap().isNull());
 }
 
+TEST(LogoTest, ADisplayOfRatioOneShowsTheCopyAtTheShownSizeWithoutReadingTheFullPicture) {
+  EXPECT_EQ(logoRenditionAtShownSize(u"assets/logo_dark.png"_s), u"assets/logo_dark@1x.png"_s);
+  EXPECT_EQ(logoRenditionAtShownSize(u"my.assets/logo"_s), u"my.assets/logo@1x"_s);
+
+  QImage blue(240, 60, QImage::Format_ARGB32);
+  blue.fill(Qt::blue);
+  QByteArray blueBytes;
+  QBuffer buffer(&blueBytes);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && blue.save(&buffer, "PNG"));
+  FakeAssets assets;
+  assets.files[u"assets/logo.png"_s] = pngBytes();
+  assets.files[u"assets/logo@1x.png"_s] = blueBytes;
+  Logo logo(false, assets.loader());
+  ASSERT_EQ(logo.devicePixelRatioF(), 1.0);
+  const QImage shown = logo.findChild<QLabel*>()->pixmap().toImage();
+  EXPECT_EQ(shown.size(), QSize(240, 60));
+  EXPECT_EQ(shown.pixelColor(120, 30), QColor(Qt::blue));
+  EXPECT_EQ(assets.asked[u"assets/logo.png"_s], 1) << "looked up, never read";
+  EXPECT_EQ(logo.heldPictures(), 1);
+}
+
+TEST(LogoTest, TheProgramsCopiesAtTheShownSizeAreItsFullPicturesScaledAsTheLogoScalesThem) {
+  for (const QString& full : {u"assets/logo.png"_s, u"assets/logo_dark.png"_s}) {
+    SCOPED_TRACE(full.toStdString());
+    QImage picture, copy;
+    ASSERT_TRUE(decodeAssetImage(*appAssetLoader()(full), full, picture));
+    const QString small = logoRenditionAtShownSize(full);
+    ASSERT_TRUE(decodeAssetImage(*appAssetLoader()(small), small, copy));
+    const QImage scaled = picture.scaled(QSize(300, 60), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(copy.convertToFormat(QImage::Format_ARGB32), scaled.convertToFormat(QImage::Format_ARGB32));
+  }
+}
+
 TEST(AppAssetsTest, PlatformIconsAndOneColourDrawing) {
   std::unique_ptr<QLabel> mac(getPlatformImage(u"Mac OS"_s, 32));
   EXPECT_EQ(mac->size(), QSize(32, 32));

@@ -12,6 +12,7 @@
 #include "common/widgets/peer_tab_page/multi_selection_bar.h"
 #include "common/widgets/peer_tab_page/peer_tab_switch_bar.h"
 #include "common/window_context/window_context.h"
+#include "common/window_context/window_teardown.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -68,16 +69,6 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
   row->addWidget(buildRightActions());
   bar_->addWidget(tabsBar_);
 
-  MultiSelectionBar::Actions actions;
-  actions.deleteSelection = [this] { confirmDeleteSelection(selectionEnvironment()); };
-  actions.addToFavorites = [this] { bridge::runLogged(addSelectionToFav(selectionEnvironment()), "add to favorites"); };
-  actions.addToAddressBook = [this] { addSelectionToAb(selectionEnvironment()); };
-  actions.editTags = [this] { editSelectionTags(selectionEnvironment()); };
-  GlobalModels& models = globalModels(context_);
-  selectionBar_ = new MultiSelectionBar(
-      tabs_, [&models] { return selectionActionsOffered(models.peerTab, models.ab, models.user); }, std::move(actions),
-      translate_, bar_);
-  bar_->addWidget(selectionBar_);
   column->addWidget(bar_);
 
   PeerTabViews::Setup content{setup_.holders, {setup_.showMenu, setup_.openUrl, {}, setup_.slots.addressBook},
@@ -87,8 +78,8 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
   connect(views_, &PeerTabViews::tabMenuWanted, this, [this](QPoint at) { openVisibilityMenu(at); });
   column->addWidget(views_, 1);
 
+  GlobalModels& models = globalModels(context_);
   connect(&tabs_, &PeerTabModel::changed, this, &PeerTabPage::refresh);
-  connect(&tabs_, &PeerTabModel::shownPeersChanged, selectionBar_, &MultiSelectionBar::refresh);
   connect(&models.user.userName, &ObservableText::changed, this, &PeerTabPage::refresh);
   connect(&models.ab.currentName, &ObservableText::changed, this, &PeerTabPage::refresh);
   connect(&models.ab, &AbModel::booksChanged, this, &PeerTabPage::refresh);
@@ -167,13 +158,31 @@ QWidget* PeerTabPage::buildRightActions() {
   return actions;
 }
 
+// Built the first time a selection begins: most windows never select, and the bar's six painted
+// icons are among the dearest parts of the page to build.
+void PeerTabPage::buildSelectionBar() {
+  MultiSelectionBar::Actions actions;
+  actions.deleteSelection = [this] { confirmDeleteSelection(selectionEnvironment()); };
+  actions.addToFavorites = [this] { bridge::runLogged(addSelectionToFav(selectionEnvironment()), "add to favorites"); };
+  actions.addToAddressBook = [this] { addSelectionToAb(selectionEnvironment()); };
+  actions.editTags = [this] { editSelectionTags(selectionEnvironment()); };
+  GlobalModels& models = globalModels(context_);
+  selectionBar_ = new MultiSelectionBar(
+      tabs_, [&models] { return selectionActionsOffered(models.peerTab, models.ab, models.user); }, std::move(actions),
+      translate_, bar_);
+  bar_->addWidget(selectionBar_);
+  connect(&tabs_, &PeerTabModel::shownPeersChanged, selectionBar_, &MultiSelectionBar::refresh);
+}
+
 QWidget* PeerTabPage::shownBar() const { return bar_->currentWidget(); }
 
 void PeerTabPage::refresh() {
   const auto tab = static_cast<PeerTabIndex>(tabs_.currentTab());
-  bar_->setCurrentWidget(tabs_.multiSelectionMode() ? static_cast<QWidget*>(selectionBar_) : tabsBar_);
+  if (tabs_.multiSelectionMode() && selectionBar_ == nullptr && !windowIsGoing(this)) buildSelectionBar();
+  const bool selecting = tabs_.multiSelectionMode() && selectionBar_ != nullptr;
+  bar_->setCurrentWidget(selecting ? static_cast<QWidget*>(selectionBar_) : tabsBar_);
   switchBar_->refresh();
-  selectionBar_->refresh();
+  if (selectionBar_ != nullptr) selectionBar_->refresh();
   if (abRefresh_ != nullptr) abRefresh_->setVisible(tab == PeerTabIndex::ab);
   if (groupRefresh_ != nullptr) groupRefresh_->setVisible(tab == PeerTabIndex::group);
   select_->setVisible(!tabs_.currentTabCachedPeers().isEmpty());

@@ -65,6 +65,7 @@ class PeerTabPage : public QWidget {
 
   PeerTabViews* views() const { return views_; }
   PeerTabSwitchBar* switchBar() const { return switchBar_; }
+  // Null until the first selection begins.
   MultiSelectionBar* selectionBar() const { return selectionBar_; }
   // The bar shown now: the tabs with their actions, or the selection's bar.
   QWidget* shownBar() const;
@@ -87,6 +88,7 @@ class PeerTabPage : public QWidget {
 
  private:
   QWidget* buildRightActions();
+  void buildSelectionBar();
   void refresh();
   void buildTabEntries();
   // The card layout and the tag panel as the user left them.

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/installed_font.h"
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
 #include "common/translate/translate.h"
@@ -105,7 +106,7 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   idField_ = new QLineEdit(card);
   idField_->setObjectName(QStringLiteral("remoteIdField"));
   idField_->setAccessibleName(QStringLiteral("Remote ID"));
-  QFont fieldFont(QStringLiteral("WorkSans"));
+  QFont fieldFont = installedFamilyFont(QStringLiteral("WorkSans"));
   fieldFont.setPixelSize(22);
   idField_->setFont(fieldFont);
   idField_->setValidator(new IDTextInputValidator(idField_));

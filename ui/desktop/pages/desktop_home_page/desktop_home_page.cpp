@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "base/installed_font.h"
 #include "common/options/remote_input_block.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
@@ -144,7 +145,7 @@ QLineEdit* boardText(QWidget* parent, const QString& name) {
   text->setObjectName(name);
   text->setReadOnly(true);
   text->setFrame(false);
-  QFont font(QStringLiteral("Figtree"));
+  QFont font = installedFamilyFont(QStringLiteral("Figtree"));
   font.setPixelSize(20);
   font.setWeight(QFont::Medium);
   text->setFont(font);

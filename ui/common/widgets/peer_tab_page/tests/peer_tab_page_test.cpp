@@ -277,9 +277,11 @@ TEST_F(PeerTabPageTest, TheSelectionBarCountsAndOffersTheTabsActions) {
   make();
   loadRecent(3);
   PeerTabModel& tabs = models().peerTab;
+  EXPECT_EQ(page->selectionBar(), nullptr) << "no selection yet, no bar built for it";
   QTest::mouseClick(page->selectButton(), Qt::LeftButton);
   ASSERT_TRUE(tabs.multiSelectionMode());
   MultiSelectionBar* bar = page->selectionBar();
+  ASSERT_NE(bar, nullptr);
   EXPECT_EQ(page->shownBar(), bar);
   EXPECT_FALSE(bar->deleteButton()->isVisible()) << "nothing selected, nothing to act on";
   EXPECT_EQ(bar->countLabel()->text(), u"0 Selected"_s);
