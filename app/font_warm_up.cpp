@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <system_error>
 
 #if MAROVANE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -9,7 +10,14 @@
 
 namespace marovane::app {
 
-FontWarmUp::FontWarmUp() : helper_([this] { run(); }) {}
+FontWarmUp::FontWarmUp() {
+  try {
+    helper_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the main thread loads the fonts at its first text, as without a helper.
+    step_ = Step::skip;
+  }
+}
 
 FontWarmUp::~FontWarmUp() { finish(); }
 
@@ -31,6 +39,7 @@ void FontWarmUp::run() {
 
 void FontWarmUp::applicationReady() {
   std::unique_lock lock(mutex_);
+  // A helper that could not start left `skip`.
   changed_.wait(lock, [this] { return step_ != Step::loading; });
   if (step_ == Step::loaded) step_ = Step::fill;
   changed_.notify_all();
