@@ -166,6 +166,7 @@ vqx::Result<std::string, std::string> UpdateDownloads::start(const std::string& 
   auto download = std::make_shared<Download>();
   download->id = newDownloaderId();
   download->url = url;
+  download->log = logger();
   auto held = HeldFolder::make(root, download->id);
   if (!held) return Started::failure(held.error());
   download->held = *held;
@@ -262,7 +263,7 @@ void UpdateDownloads::settle(const std::shared_ptr<Download>& download, std::opt
     }
   }
   if (replaced) removeQuietly(*replaced);
-  logger()->info("downloader {} ended: {}", download->id,
+  download->log->info("downloader {} ended: {}", download->id,
                  download->cancelled.load() ? "cancelled" : download->finished ? "complete" : download->error.value_or(""));
 }
 

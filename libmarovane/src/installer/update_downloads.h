@@ -11,6 +11,10 @@
 
 #include "base/result.h"
 
+namespace vqx::log {
+class Logger;
+}
+
 namespace marovane::standin {
 
 class HeldFolder;
@@ -62,6 +66,9 @@ class UpdateDownloads {
     std::atomic<std::int64_t> total{-1};
     std::atomic<std::int64_t> downloaded{0};
     std::atomic<bool> cancelled{false};
+    // Taken where the download starts: its transfer may end after the process began to exit,
+    // when the logger registry is already gone.
+    std::shared_ptr<vqx::log::Logger> log;
     // Guarded by UpdateDownloads::mutex_.
     bool ended = false;
     bool finished = false;
