@@ -179,7 +179,7 @@ vqx::Result<std::string, std::string> UpdateDownloads::start(const std::string& 
     downloads_[download->id] = download;
   }
   std::thread([this, download] { run(download); }).detach();
-  logger()->info("downloader {} started", download->id);
+  download->log->info("downloader {} started", download->id);
   return Started::success(download->id);
 }
 
