@@ -1,0 +1,294 @@
+// The journeys' fixture: a display of its own (Xvfb with openbox) for each journey, the snapshot
+// tool run on it with the journey's steps and stand-in configuration, and the verdict on what it
+// printed and saved. Every journeys_*.cpp file adds its journeys to the one suite "journeys".
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "journey_display.h"
+#include "journey_process.h"
+#include "journey_verdict.h"
+
+namespace journey {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+inline constexpr auto kJourneyLimit = std::chrono::seconds(120);
+inline constexpr auto kServerReadyLimit = std::chrono::seconds(20);
+inline constexpr const char* kQuit = R"(^step \d+: quit$)";
+// The settings tabs of an ordinary build, by the names --settings takes.
+inline const char* const kSettingsTabs[] = {"general", "safety", "network", "display", "account", "about"};
+// The dialogs of those tabs, by the names --dialog takes.
+inline const char* const kSettingsDialogs[] = {"change-id", "ip-whitelist", "id-whitelist", "2fa", "bot", "trusted-devices",
+                                        "server-settings", "proxy", "set-password"};
+
+struct Journey {
+  std::vector<std::string> steps{};  // the snapshot tool's steps, then its launch arguments
+  Json standin = Json::object();   // the stand-in core's configuration
+  // Patterns each of which a line of the output matches, after the line the one before matched.
+  std::vector<std::string> expected{};
+  bool windowManager = true;
+  // A look at the saved pictures: what is wrong with them, "" when nothing is.
+  std::function<std::string(const fs::path& shots)> pictures{};
+};
+
+// Share of the image's pixels near the colour.
+inline double shareOf(const QImage& image, QRgb colour) {
+  if (image.isNull()) return 0;
+  const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+  qsizetype near = 0;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (std::abs(qRed(row[x]) - qRed(colour)) < 40 && std::abs(qGreen(row[x]) - qGreen(colour)) < 40 &&
+          std::abs(qBlue(row[x]) - qBlue(colour)) < 40) {
+        ++near;
+      }
+    }
+  }
+  return double(near) / double(qsizetype(pixels.width()) * pixels.height());
+}
+
+// The stand-in peer's test picture on the screen: its four quadrants, red, green, blue, white.
+inline std::string peerPatternOnScreen(const fs::path& shots) {
+  const QImage screen(QString::fromStdString((shots / "front_remote.png").string()));
+  if (screen.isNull()) return "no front_remote.png";
+  for (const auto& [name, colour] : {std::pair{"red", qRgb(255, 0, 0)}, std::pair{"green", qRgb(0, 255, 0)},
+                                     std::pair{"blue", qRgb(0, 0, 255)}, std::pair{"white", qRgb(255, 255, 255)}}) {
+    if (shareOf(screen, colour) < 0.05) return std::string("the remote window on the screen shows no ") + name + " quadrant";
+  }
+  return {};
+}
+
+// The settings pages in the theme asked for: a dark page's pixels are mostly dark, a light one's light.
+inline std::function<std::string(const fs::path&)> settingsIn(bool dark) {
+  return [dark](const fs::path& shots) -> std::string {
+    const QImage page(QString::fromStdString((shots / "settings_general_1.png").string()));
+    if (page.isNull()) return "no settings_general_1.png";
+    const QImage small = page.scaled(64, 36).convertToFormat(QImage::Format_RGB32);
+    double light = 0;
+    for (int y = 0; y < small.height(); ++y) {
+      for (int x = 0; x < small.width(); ++x) light += qGray(small.pixel(x, y)) / 255.0;
+    }
+    light /= small.width() * small.height();
+    if (dark == (light < 0.5)) return {};
+    return std::string("the settings page is ") + (dark ? "light" : "dark") + " in the " + (dark ? "dark" : "light") +
+           " theme (mean lightness " + std::to_string(light) + ")";
+  };
+}
+
+// A connection announced to the connection-manager window, waiting for its answer.
+inline Json incomingClient() {
+  return {{"id", 7},          {"authorized", false},     {"is_file_transfer", false}, {"is_view_camera", false},
+          {"port_forward", ""}, {"name", "Alice"},        {"peer_id", "123456789"},    {"keyboard", true},
+          {"clipboard", true},  {"audio", true},          {"file", true},              {"restart", true},
+          {"recording", true},  {"block_input", true},    {"disconnected", false},     {"from_switch", false},
+          {"in_voice_call", false}, {"incoming_voice_call", false}};
+}
+
+class JourneyRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = fs::path(JOURNEYS_DIR) / name_;
+    fs::remove_all(folder_);
+    for (const char* sub : {"shots", "home/Documents", "home/run", "tmp", "root/tmp"}) fs::create_directories(folder_ / sub);
+    ::chmod((folder_ / "home/run").c_str(), 0700);
+    ::chmod((folder_ / "root/tmp").c_str(), 01777);
+    // A folder both file panes list, the remote one being this user's home too.
+    std::ofstream(folder_ / "home/Documents/journey-notes.txt") << "notes\n";
+  }
+
+  void TearDown() override {
+    // Helpers go down by their pids, whatever the journey came to.
+    servers_.clear();
+  }
+
+  // Starts a stand-in server that prints "listening PORT"; its port, 0 (and a failure) when it
+  // does not listen.
+  int startServer(std::vector<std::string> argv) {
+    auto server = std::make_unique<Process>(std::move(argv));
+    const Clock::time_point deadline = Clock::now() + kServerReadyLimit;
+    std::optional<std::string> line;
+    while ((line = server->readLine(deadline))) {
+      if (line->rfind("listening ", 0) == 0) break;
+    }
+    if (!line) {
+      ADD_FAILURE() << "the server did not listen: " << server->output();
+      return 0;
+    }
+    servers_.push_back(std::move(server));
+    return std::stoi(line->substr(10));
+  }
+
+  fs::path home() const { return folder_ / "home"; }
+
+  void travel(const Journey& journey) {
+    std::string error;
+    const std::unique_ptr<JourneyDisplay> display = JourneyDisplay::start(home().string(), journey.windowManager, error);
+    if (!display) std::ofstream(folder_ / "result.txt") << "failed: no display: " << error << "\n";
+    ASSERT_TRUE(display) << "journey " << name_ << " found no display: " << error;
+    const fs::path config = folder_ / "standin.json";
+    std::ofstream(config) << journey.standin.dump(2);
+
+    std::vector<std::string> argv{SNAPSHOT_TOOL, (folder_ / "shots").string(), "--trace"};
+    argv.insert(argv.end(), journey.steps.begin(), journey.steps.end());
+    const std::string h = home().string();
+    Process tool(argv, {{"DISPLAY", display->name()},
+                        {"QT_QPA_PLATFORM", "xcb"},
+                        {"HOME", h},
+                        {"XDG_CONFIG_HOME", h + "/.config"},
+                        {"XDG_DATA_HOME", h + "/.local/share"},
+                        {"XDG_CACHE_HOME", h + "/.cache"},
+                        {"XDG_RUNTIME_DIR", h + "/run"},
+                        {"TMPDIR", (folder_ / "tmp").string()},
+                        {"MAROVANE_ROOT", (folder_ / "root").string()},
+                        {"MAROVANE_STANDIN_CONFIG", config.string()},
+                        // The app runs as a user's would: with the HOME given, not a test's.
+                        {"MAROVANE_TEST", ""},
+                        {"LC_ALL", "C.UTF-8"},
+                        // Freed memory is overwritten: code that reaches a destroyed widget
+                        // reads the pattern instead of what was there, and fails more often.
+                        {"MALLOC_PERTURB_", "165"}});
+    ASSERT_TRUE(tool.started()) << "cannot start " << SNAPSHOT_TOOL;
+    const Ending ending = tool.waitForEnd(Clock::now() + kJourneyLimit);
+    std::ofstream(folder_ / "output.txt") << tool.output();
+
+    Verdict verdict = judge(tool.output(), ending, journey.expected);
+    if (journey.pictures && verdict.passed()) {
+      if (const std::string wrong = journey.pictures(folder_ / "shots"); !wrong.empty()) verdict.problems.push_back(wrong);
+    }
+    std::ofstream(folder_ / "result.txt") << verdict.summary() << "\n";
+    if (!verdict.passed()) ADD_FAILURE() << verdict.report(name_, tool.output(), folder_.string());
+  }
+
+  // Home, an ID typed, Connect, the peer's picture on the screen, its files and a terminal, and
+  // the main window brought forward again: painted, with the recent peer's card.
+  Journey homeToRemoteAndBack(bool windowManager) {
+    return {.steps = {"--type", "123", "--front", "remote", "--shot", "remote",
+                      "--menu", "Control Actions", "--click", "Transfer file", "--file-panes", "--shot", "files",
+                      "--menu", "Control Actions", "--click", "Terminal (beta)",
+                      "--type-terminal", "echo journey-$((6*7))\\r", "--shot", "terminal",
+                      "--front", "main", "--cards", "--shot", "home"},
+            .expected = {"^field: 123$", "^front: remote painted$", "^pane local: ", R"(^row local: Documents \|)",
+                         "^pane remote: ", R"(^row remote: Documents \|)", "^front: main painted$", R"(^card: 123 \|)",
+                         "^terminal: journey-42$", kQuit},
+            .windowManager = windowManager,
+            .pictures = peerPatternOnScreen};
+  }
+
+  Journey chatJourney(const std::string& link) {
+    return {.steps = {"--menu", "Chat", "--click", "Text chat", "--input", "hello", "--key", "Enter", "--texts", "--shot",
+                      "chat", link},
+            .expected = {"^menu: Text chat$", "^text: hello$", kQuit}};
+  }
+
+  Journey settingsJourney(bool dark) {
+    Journey journey{.standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}}, .pictures = settingsIn(dark)};
+    for (const char* tab : kSettingsTabs) {
+      const std::string label = std::string("settings_") + tab;
+      journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
+      journey.expected.push_back("^shot: " + label + " [1-9]");
+      // Every text of the tab reads against what it is painted on.
+      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    }
+    // And every dialog the Security and Network tabs open, and the set-password dialog.
+    for (const char* dialog : kSettingsDialogs) {
+      const std::string label = std::string("dialog_") + dialog;
+      journey.steps.insert(journey.steps.end(), {"--dialog", dialog, "--shot", label, "--contrast", "--key", "Escape"});
+      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    }
+    journey.expected.push_back(kQuit);
+    return journey;
+  }
+
+  // The theme changed in the General tab, from light to dark: every tab then reads in the new colours.
+  Journey themeChangeJourney() {
+    Journey journey{.steps = {"--settings", "general", "--click", "Dark"},
+                    .standin = {{"default-settings", {{"theme", "light"}}}},
+                    .pictures = settingsIn(true)};
+    for (const char* tab : kSettingsTabs) {
+      const std::string label = std::string("settings_") + tab;
+      journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
+      journey.expected.push_back("^shot: " + label + " [1-9]");
+      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    }
+    journey.expected.push_back(kQuit);
+    return journey;
+  }
+
+  // The windows of a session and their menus in the theme, every text of each read against
+  // what it is painted on: the home page, the remote window with each toolbar menu and its tab
+  // menu, the file-transfer window and a terminal.
+  Journey windowsRead(bool dark) {
+    Journey journey{.steps = {"--contrast", "--type", "123", "--front", "remote", "--contrast"},
+                    .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}}};
+    for (const char* menu : {"Control Actions", "Display Settings", "Keyboard Settings", "Chat"}) {
+      journey.steps.insert(journey.steps.end(), {"--menu", menu, "--contrast"});
+    }
+    journey.steps.insert(journey.steps.end(), {"--tab-menu", "--contrast", "--key", "Escape", "--menu", "Control Actions",
+                                               "--click", "Transfer file", "--file-panes", "--contrast", "--shot", "files",
+                                               "--menu", "Control Actions", "--click", "Terminal (beta)", "--type-terminal",
+                                               "echo journey-$((6*7))\\r", "--contrast", "--shot", "terminal"});
+    // The home page, the remote window, its four menus and its tab menu, the files and the terminal.
+    for (int i = 0; i < 9; ++i) journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    journey.expected.push_back(kQuit);
+    return journey;
+  }
+
+  // One window that a link opens, read in the theme.
+  Journey linkedWindowRead(bool dark, const std::string& link, const std::string& shot) {
+    return {.steps = {"--contrast", "--shot", shot, link},
+            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}},
+            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", kQuit}};
+  }
+
+  // The connection-manager window with a client waiting, then accepted, read in the theme.
+  Journey connectionManagerRead(bool dark) {
+    return {.steps = {"--await", "Accept", "--contrast", "--click", "Accept", "--await", "Disconnect", "--contrast",
+                      "--shot", "accepted", "--cm"},
+            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
+                        {"incoming", Json::array({{{"after_ms", 0}, {"client", incomingClient()}}})}},
+            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+                         kQuit}};
+  }
+
+  // The connection-manager window's message boxes in the theme, each shot whole in the narrow
+  // window and read: the one of a voice call without an input device (the client last announced
+  // is the one shown), and the confirmation of a close with two clients, which Escape keeps open.
+  Journey connectionManagerBoxes(bool dark) {
+    Json inCall = incomingClient();
+    inCall["authorized"] = true;
+    inCall["in_voice_call"] = true;
+    Json second = incomingClient();
+    second["id"] = 8;
+    second["authorized"] = true;
+    second["name"] = "Bob";
+    second["peer_id"] = "987654321";
+    return {.steps = {"--await", "Audio input", "--click", "Audio input", "--await", "No audio input device was found.",
+                      "--contrast", "--shot", "no_audio_input", "--click", "OK", "--close-window", "--await",
+                      "Disconnect all devices?", "--contrast", "--shot", "close_confirmation", "--key", "Escape", "--cm"},
+            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
+                        {"incoming", Json::array({{{"after_ms", 0}, {"client", second}}, {{"after_ms", 0}, {"client", inCall}}})}},
+            .expected = {"^seen: No audio input device was found.$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+                         "^shot: no_audio_input [1-9]", "^seen: Disconnect all devices\\?$",
+                         "^contrast: [1-9][0-9]* texts checked, 0 low$", "^shot: close_confirmation [1-9]", kQuit}};
+  }
+
+  std::string name_;
+  fs::path folder_;
+  std::vector<std::unique_ptr<Process>> servers_;
+};
+
+// The suite's name in CTest: journeys.<journey>.
+using journeys = JourneyRun;
+
+}  // namespace journey
