@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <set>
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "common/window_context/window_context.h"
@@ -213,6 +214,18 @@ TEST_F(MarovaneAppTest, LaunchLinkOpensASessionWindowAndKeepsTheMainWindowHidden
   ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && windows.windowWidget(1)->isVisible(); }));
   EXPECT_FALSE(main->widget()->isVisible());
   EXPECT_EQ(windows.windowWidget(1)->windowTitle(), QStringLiteral("123 - Remote Desktop - Marovane"));
+}
+
+// The scheme alone asks for the main window itself: it stays shown, with no other window.
+TEST_F(MarovaneAppTest, LaunchLinkOfTheSchemeAloneShowsTheMainWindow) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({QStringLiteral("marovane://")});
+  ASSERT_TRUE(started(main));
+  marovane::ui::testing::deliverReplies();
+  EXPECT_TRUE(main->widget()->isVisible());
+  EXPECT_TRUE(app->multiWindowHost().getAllSubWindowIds().empty());
+  EXPECT_EQ(main->context().multiWindowManager().activeWindows(), std::set<int>{0});
 }
 
 }  // namespace
