@@ -10,6 +10,7 @@
 #include "marovane_app.h"
 #include "marovane_application.h"
 #include "qt_host_platform.h"
+#include "quit_signals.h"
 
 int main(int argc, char** argv) {
   // First of all: the font configuration loads on a helper while the application connects.
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
   marovane::app::FullscreenWorkAreas workAreas;
   marovane::app::QtHostPlatform platform(workAreas);
   marovane::app::MarovaneApp marovane([] { marovane_core_main(); }, platform, workAreas);
+  // The system's request to end goes through the app's ordered quit, as the last window's close.
+  marovane::app::QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &marovane::app::QuitSignals::quitAsked, &marovane,
+                   [&marovane] { marovane.quitInOrder(); });
   // A launch form that starts no window (its reason is logged) would leave a process with
   // nothing to show and nothing to end it.
   if (marovane.start(app.arguments().mid(1)) == nullptr) return 1;
