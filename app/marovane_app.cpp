@@ -8,6 +8,7 @@
 #include "host_platform.h"
 #include "libmarovane_entry.h"
 #include "log/log.h"
+#include "main/later_launch.h"
 #include "main/ui_main.h"
 #include "main/ui_window.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
@@ -75,6 +76,25 @@ marovane::ui::UiWindow* MarovaneApp::mainWindow() const {
     if (window->form().kind == marovane::ui::LaunchForm::Kind::main) return window;
   }
   return nullptr;
+}
+
+void MarovaneApp::openLaterLaunch(const QStringList& args) {
+  marovane::ui::UiWindow* main = mainWindow();
+  if (quitting_ || quittingInOrder_ || main == nullptr) return;
+  if (main->started()) {
+    marovane::ui::openLaterLaunch(main->context(), args);
+    return;
+  }
+  // A launch that arrives while the first one starts waits for its main window.
+  QPointer<marovane::ui::UiWindow> window(main);
+  connect(
+      main, &marovane::ui::UiWindow::startUpFinished, this,
+      [this, window, args] {
+        if (window && window->started() && !quitting_ && !quittingInOrder_) {
+          marovane::ui::openLaterLaunch(window->context(), args);
+        }
+      },
+      Qt::SingleShotConnection);
 }
 
 std::vector<marovane::ui::UiWindow*> MarovaneApp::windows() const {

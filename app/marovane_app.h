@@ -53,6 +53,10 @@ class MarovaneApp : public QObject {
   // window (every window's frame stored, every window closed, their sessions ended), then quit.
   void quitInOrder();
 
+  // A later launch of the main window that was handed to this app: opened in the main window,
+  // once its start-up is over; nothing while the app quits.
+  void openLaterLaunch(const QStringList& args);
+
   // Launch state of the application object: the reopen request reaches the core only after it.
   void finishLaunching() { launched_ = true; }
   bool applicationShouldOpenUntitledFile();

@@ -231,6 +231,30 @@ TEST_F(MarovaneAppTest, LaunchLinkOfTheSchemeAloneShowsTheMainWindow) {
   EXPECT_EQ(main->context().multiWindowManager().activeWindows(), std::set<int>{0});
 }
 
+// A later launch handed to the running app opens there: its link as a link at launch (also when
+// it arrives while the app still starts), session arguments as their session, and a launch with
+// neither brings the main window forward.
+TEST_F(MarovaneAppTest, ALaterLaunchOpensInTheRunningApp) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({});
+  app->openLaterLaunch({QStringLiteral("marovane://connection/new/123")});
+  ASSERT_TRUE(started(main));
+  auto& windows = app->multiWindowHost();
+  ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && windows.windowWidget(1)->isVisible(); }));
+  EXPECT_EQ(windows.windowWidget(1)->windowTitle(), QStringLiteral("123 - Remote Desktop - Marovane"));
+
+  main->widget()->hide();
+  app->openLaterLaunch({});
+  ASSERT_TRUE(pumpUntil([&] { return main->widget()->isVisible(); }));
+
+  app->openLaterLaunch({QStringLiteral("--file-transfer"), QStringLiteral("55")});
+  ASSERT_TRUE(pumpUntil([&] {
+    return !main->context().multiWindowManager().findWindowsByType(marovane::ui::WindowType::FileTransfer).empty();
+  }));
+  EXPECT_EQ(windows.getAllSubWindowIds().size(), 2u);
+}
+
 // The system's request to end takes the ordered quit of the last window's close: every shown
 // window's frame is stored, the sessions end with the core, and the process ends once.
 TEST_F(MarovaneAppTest, TheOrderedQuitStoresTheFramesAndEndsTheSessions) {
