@@ -316,8 +316,10 @@ QCoro::Task<void> UiWindow::runMainApp() {
   window_->resize(1280, 720);
   frameHost_->center();
   co_await positions().restoreWindowPosition(WindowType::Main);
-  const bool handled = co_await handleStartupLinks();
-  if (handled) {
+  // Only a link that opened a session window leaves the main window hidden: the scheme alone
+  // asks for the main window itself.
+  const UriLinkOutcome outcome = co_await handleStartupLinks();
+  if (outcome == UriLinkOutcome::sessionWindow) {
     window_->hide();
   } else {
     window_->show();
@@ -333,16 +335,16 @@ QCoro::Task<void> UiWindow::runMainApp() {
   started_ = true;
 }
 
-QCoro::Task<bool> UiWindow::handleStartupLinks() {
+QCoro::Task<UriLinkOutcome> UiWindow::handleStartupLinks() {
   useLaunchArgumentsAsInitialLink(*context_, bootArgs_);
-  bool handled = co_await initUniLinks(*context_);
-  logger()->info("handled by uni links: {}", handled);
-  if (!handled) {
+  UriLinkOutcome outcome = co_await routeInitialLink(*context_);
+  logger()->info("handled by uni links: {}", outcome != UriLinkOutcome::notHandled);
+  if (outcome == UriLinkOutcome::notHandled) {
     UriLinkInput input;
     input.cmdArgs = bootArgs_;
-    handled = handleUriLink(*context_, input);
+    outcome = routeUriLink(*context_, input);
   }
-  co_return handled;
+  co_return outcome;
 }
 
 void UiWindow::installShiftListener() {

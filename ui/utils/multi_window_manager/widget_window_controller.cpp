@@ -71,7 +71,20 @@ void WidgetWindowController::focus() {
   w.activateWindow();
 }
 
-void WidgetWindowController::close() { live().close(); }
+void WidgetWindowController::close() {
+  QWidget& w = live();
+  if (inCloseEvent_) {
+    // The window answers its close event by closing itself: the toolkit drops a close asked for
+    // inside its own, so this one follows once that event is over.
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (widget_) widget_->close();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  w.close();
+}
 
 void WidgetWindowController::setPreventClose(bool prevent) {
   live();
@@ -167,7 +180,10 @@ bool WidgetWindowController::eventFilter(QObject* watched, QEvent* event) {
       if (preventClose_) {
         // The window decides itself (it may hide, ask, or clear the flag and close again).
         event->ignore();
+        inCloseEvent_ = true;
+        const QPointer<WidgetWindowController> self(this);
         report(WindowEvent::close);
+        if (self) inCloseEvent_ = false;
         return true;
       }
       event->accept();
