@@ -392,6 +392,13 @@ bool DesktopHomePage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void DesktopHomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown with its window, before the window maps: the window takes the page's size now, so
+  // that it comes up at that size and is centred at it, rather than first at its default size.
+  if (incomingOnly_) updateWindowSize();
+}
+
 void DesktopHomePage::copyToClipboard(const QString& text) {
   QGuiApplication::clipboard()->setText(text);
   showToast(window(), translatorOf(context_)(QStringLiteral("Copied")), context_.clock());
