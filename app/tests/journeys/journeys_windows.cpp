@@ -1,6 +1,7 @@
-// The journeys of windows that keep their places: a remote window closed through its title bar and
-// opened again, over two launches, where it was each time; the connection-manager window inside
-// the work area and an incoming-only main window centred, as the X server shows them.
+// The journeys of windows that keep their places and controls that keep working: a remote window
+// closed through its title bar and opened again, over two launches, where it was each time; the
+// connection-manager window inside the work area and an incoming-only main window centred, as
+// the X server shows them; and a remote tab's menu once a terminal window is open.
 
 #include <QRect>
 #include <QRegularExpression>
@@ -131,6 +132,14 @@ TEST_F(journeys, e_an_incoming_only_main_window_comes_up_centred) {
             }
             return {};
           }});
+}
+
+// Its menu is the remote window's own, with the session's entries, not the terminal window's.
+TEST_F(journeys, e_a_remote_tab_menu_once_a_terminal_window_is_open) {
+  travel({.steps = {"--type", "123", "--front", "remote", "--menu", "Control Actions", "--click", "Terminal (beta)",
+                    "--type-terminal", "echo journey-$((6*7))\\r", "--right-click", "123", "--await", "Copy Fingerprint",
+                    "--shot", "tab_menu"},
+          .expected = {"^seen: Copy Fingerprint$", "^terminal: journey-42$", kQuit}});
 }
 
 }  // namespace

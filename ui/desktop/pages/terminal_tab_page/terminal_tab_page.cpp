@@ -427,7 +427,9 @@ bool TerminalTabPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     auto* item = qobject_cast<TabItem*>(watched);
     auto* press = static_cast<QMouseEvent*>(event);
-    if (item != nullptr && press->buttons() == Qt::RightButton) {
+    // The application-wide filter sees the tabs of every window: only this page's own tabs are
+    // its to answer, the others' presses go on to their own pages.
+    if (item != nullptr && isAncestorOf(item) && press->buttons() == Qt::RightButton) {
       showTabMenu(item->key(), press->globalPosition().toPoint());
       return true;
     }
