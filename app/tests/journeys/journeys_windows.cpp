@@ -1,7 +1,8 @@
 // The journeys of windows that keep their places and controls that keep working: a remote window
 // closed through its title bar and opened again, over two launches, where it was each time; the
 // connection-manager window inside the work area and an incoming-only main window centred, as
-// the X server shows them; and a remote tab's menu once a terminal window is open.
+// the X server shows them; a remote tab's menu once a terminal window is open; and the home
+// page's texts after a change of language.
 
 #include <QRect>
 #include <QRegularExpression>
@@ -140,6 +141,27 @@ TEST_F(journeys, e_a_remote_tab_menu_once_a_terminal_window_is_open) {
                     "--type-terminal", "echo journey-$((6*7))\\r", "--right-click", "123", "--await", "Copy Fingerprint",
                     "--shot", "tab_menu"},
           .expected = {"^seen: Copy Fingerprint$", "^terminal: journey-42$", kQuit}});
+}
+
+// The language chosen in the settings: back on the home page, its texts and the tab bar's tooltip
+// read in it, without a restart.
+TEST_F(journeys, e_a_language_change_reaches_the_home_page) {
+  const Json texts = {{"Home", "Inicio"},
+                      {"Settings", "Ajustes"},
+                      {"Your Desktop", "Tu escritorio"},
+                      {"desk_tip", "Se puede acceder a tu escritorio con este ID y contrasena."},
+                      {"One-time Password", "Contrasena de un solo uso"},
+                      {"Control Remote Desktop", "Controlar escritorio remoto"},
+                      {"Enter Remote ID", "Introduce el ID remoto"},
+                      {"Connect", "Conectar"},
+                      {"Recent sessions", "Sesiones recientes"}};
+  travel({.steps = {"--texts", "--settings", "general", "--click", "Language", "--key", "Down", "--key", "Enter", "--wait",
+                    "1000", "--click", "Inicio", "--texts", "--shot", "home"},
+          .standin = {{"languages", Json::array({{{"code", "es"}, {"name", "Espanol"}, {"texts", texts}}})}},
+          .expected = {"^text: Your Desktop$", "^text: Connect$", "^step \\d+: --click Inicio$", "^text: Inicio$",
+                       "^tooltip: Ajustes$", "^text: Tu escritorio$", "^text: Se puede acceder", "^tooltip: Ajustes$",
+                       "^text: Contrasena de un solo uso$", "^text: Controlar escritorio remoto$",
+                       "^text: Introduce el ID remoto$", "^text: Conectar$", "^text: Sesiones recientes$", kQuit}});
 }
 
 }  // namespace
