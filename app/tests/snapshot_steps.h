@@ -42,6 +42,10 @@ struct SnapshotStep {
     // Asks the first shown window to close, as its title bar's close button does: the window
     // decides (it may ask first).
     CloseWindow,
+    // Prints a window's place as the X server shows it, frame and content ("main" or "remote");
+    // asks the window manager to move its frame to a point (second: "X,Y") as a drag of its
+    // title bar does, and to close it as its title bar's close button does.
+    Frame, Move, Close,
   };
   Kind kind;
   QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps

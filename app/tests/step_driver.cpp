@@ -23,6 +23,7 @@
 #include "port_forward_steps.h"
 #include "peer_tab_steps.h"
 #include "update_steps.h"
+#include "window_frame_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
@@ -172,6 +173,12 @@ void StepDriver::next() {
                                options_.frontLimitMs, options_.print, [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
+  if (step.kind == SnapshotStep::Kind::Frame) {
+    // The window manager places a window in its own time; the pause follows the place settling.
+    window_frame_steps::printFrame(app_, options_.mainWindow ? options_.mainWindow() : nullptr, step.argument,
+                                   options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
   if (step.kind == SnapshotStep::Kind::Menu) {
     openMenu(step);
     return;
@@ -309,6 +316,19 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       windows.front()->close();
       return std::nullopt;
     }
+    case Kind::Move:
+      if (!window_frame_steps::moveThroughWindowSystem(app_, options_.mainWindow ? options_.mainWindow() : nullptr,
+                                                       step.argument, *window_frame_steps::parsePoint(step.second),
+                                                       options_.print)) {
+        return kExitFailed;
+      }
+      return std::nullopt;
+    case Kind::Close:
+      if (!window_frame_steps::closeThroughWindowSystem(app_, options_.mainWindow ? options_.mainWindow() : nullptr,
+                                                        step.argument, options_.print)) {
+        return kExitFailed;
+      }
+      return std::nullopt;
     case Kind::Update:
     case Kind::Permissions: {
       marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
@@ -361,6 +381,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::AddTunnel:
     case Kind::AwaitDownload:
     case Kind::Front:
+    case Kind::Frame:
     case Kind::Menu:
     case Kind::TypeTerminal:
     case Kind::Click:

@@ -1,9 +1,7 @@
 #include "main/ui_window.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QJsonValue>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <chrono>
 #include <utility>
@@ -19,6 +17,7 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/widget_frame_host.h"
+#include "common/window_env/window_geometry.h"
 #include "common/window_env/window_env.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
@@ -435,10 +434,8 @@ QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
 void UiWindow::placeCmWindow(QSize size) {
   // The window is not resizable by the user; only its own steps change its size.
   window_->setFixedSize(size);
-  QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  window_->move(area.right() + 1 - size.width(), area.top());
+  // The whole window, the window manager's frame included, stays inside the work area.
+  window_geometry::place(*window_, window_geometry::Anchor::topRight);
 }
 
 void UiWindow::serveConnectionManager() {

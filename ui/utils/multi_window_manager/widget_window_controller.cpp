@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include "common/window_env/window_geometry.h"
+
 namespace marovane::ui {
 
 WidgetWindowController::WidgetWindowController(int windowId, QWidget* widget, EventSink events, ClosedSink closed)
@@ -36,26 +38,18 @@ void WidgetWindowController::report(WindowEvent event) {
 
 void WidgetWindowController::setFrame(const QRectF& frame) {
   QWidget& w = live();
-  const QSize size = frame.size().toSize();
-  if (!resizable_) w.setFixedSize(size);
-  w.resize(size);
-  w.move(frame.topLeft().toPoint());
+  const QRect content = frame.toRect();
+  if (!resizable_) w.setFixedSize(content.size());
+  window_geometry::setContentRect(w, content);
 }
 
 std::optional<QRectF> WidgetWindowController::getFrame() const {
   QWidget& w = live();
   if (!w.isVisible()) return std::nullopt;
-  return QRectF(w.pos(), w.size());
+  return QRectF(window_geometry::contentRect(w));
 }
 
-void WidgetWindowController::center() {
-  QWidget& w = live();
-  QScreen* screen = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect frame(QPoint(), w.size());
-  frame.moveCenter(screen->availableGeometry().center());
-  w.move(frame.topLeft());
-}
+void WidgetWindowController::center() { window_geometry::place(live(), window_geometry::Anchor::center); }
 
 void WidgetWindowController::setTitle(const QString& title) { live().setWindowTitle(title); }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/accessible_role.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "models/peer_tab_model/peer_tab_model.h"
 
 namespace marovane::ui {
@@ -43,11 +44,15 @@ int peerTabDropPosition(const QList<int>& centres, int x) {
 
 PeerTabButton::PeerTabButton(int tab, const QString& name, QWidget* parent) : QWidget(parent), tab_(tab) {
   setFixedSize(kWidth, kHeight);
-  setToolTip(name);
-  setAccessibleName(name);
+  setName(name);
   setAccessibleRole(this, QAccessible::PageTab);
   setAccessibleChecked(this, false);
   setCursor(Qt::PointingHandCursor);
+}
+
+void PeerTabButton::setName(const QString& name) {
+  setToolTip(name);
+  setAccessibleName(name);
 }
 
 void PeerTabButton::setSelected(bool selected) {
@@ -102,6 +107,10 @@ PeerTabSwitchBar::PeerTabSwitchBar(Setup setup, QWidget* parent) : QWidget(paren
     button->installEventFilter(this);
     buttons_[tab] = button;
   }
+  onRebuild(this, [this] {
+    if (!setup_.name) return;
+    for (PeerTabButton* button : buttons_) button->setName(setup_.name(button->tab()));
+  });
   refresh();
 }
 

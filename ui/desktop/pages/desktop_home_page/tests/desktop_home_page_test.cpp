@@ -18,6 +18,8 @@
 #include <fstream>
 #include <optional>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/refresh_wrapper/window_reload.h"
 #include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
@@ -157,6 +159,43 @@ TEST_F(DesktopHomePageTest, AnIncomingOnlyWindowKeepsThePanesWidthWhateverItsTex
   settleFor(400ms);
   EXPECT_EQ(window->width(), 282);
   EXPECT_GT(window->height(), 38);
+}
+
+// A language chosen while the page shows: once the window rebuilds, the boards, the tip, the
+// connection card and the card of the moment read in it.
+TEST_F(DesktopHomePageTest, ItsTextsFollowAChangeOfLanguage) {
+  startWindow(R"({"core_error": "disk full", "languages": [{"code": "es", "name": "Espanol", "texts": {
+      "Your Desktop": "Tu escritorio", "ID": "Id.", "One-time Password": "Contrasena de un solo uso",
+      "Refresh Password": "Actualizar contrasena", "Control Remote Desktop": "Controlar escritorio remoto",
+      "Connect": "Conectar", "Enter Remote ID": "Introduce el ID remoto", "disk full": "disco lleno"}}]})");
+  auto* shown = new DesktopHomePage(*context);
+  tabs = std::make_unique<RefreshWrapper>(*context, shown);
+  tabs->resize(1000, 700);
+  tabs->show();
+  settleFor(0ms);
+  const auto texts = [&] {
+    QStringList all;
+    for (auto* label : shown->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(shown) && !label->text().isEmpty()) all.append(label->text());
+    }
+    for (auto* button : shown->findChildren<QPushButton*>()) all.append(button->text());
+    for (auto* field : shown->findChildren<QLineEdit*>()) all.append(field->placeholderText());
+    for (auto* view : shown->findChildren<QWidget*>(u"refreshPassword"_s)) all.append(view->toolTip());
+    return all;
+  };
+  const QStringList english{u"Your Desktop"_s, u"ID"_s, u"One-time Password"_s, u"Refresh Password"_s,
+                            u"Control Remote Desktop"_s, u"Connect"_s, u"Enter Remote ID"_s, u"disk full"_s};
+  for (const QString& text : english) EXPECT_TRUE(texts().contains(text)) << text.toStdString();
+
+  auto chosen = settle(bridge.mainSetLocalOption(u"lang"_s, u"es"_s));
+  ASSERT_TRUE(pumpUntil([&] { return chosen->done; }));
+  reloadCurrentWindow(*context);
+  settleFor(0ms);
+  const QStringList spanish{u"Tu escritorio"_s, u"Id."_s, u"Contrasena de un solo uso"_s, u"Actualizar contrasena"_s,
+                            u"Controlar escritorio remoto"_s, u"Conectar"_s, u"Introduce el ID remoto"_s, u"disco lleno"_s};
+  const QStringList now = texts();
+  for (const QString& text : spanish) EXPECT_TRUE(now.contains(text)) << text.toStdString();
+  for (const QString& text : english) EXPECT_FALSE(now.contains(text)) << text.toStdString();
 }
 
 TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
