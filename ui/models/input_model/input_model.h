@@ -141,6 +141,10 @@ class InputModel {
   QPointF lastLocalPosition() const { return lastLocalPosition_; }
   // A move with no buttons where the pointer left the view, onto the nearest edge.
   void tryMoveEdgeOnExit(QPointF position);
+  // Lets go on the peer of every button whose down went there and whose up has not, once each:
+  // the page's window lost the focus or the pointer, or the page is hidden or goes, and the
+  // button's own release will never reach the image.
+  void releasePressedButtons();
   // A window point (kind "mouse" or "touch") on the peer's displays, or none.
   std::optional<QPointF> handlePointerDevicePos(const QString& kind, bool isMove, const QString& evtType, double x,
                                                 double y, PointerPosOptions options = {});
