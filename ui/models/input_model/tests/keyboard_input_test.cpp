@@ -70,6 +70,70 @@ TEST_F(KeyboardTest, LeavingTheImageReleasesHeldModifiersInSlotOrder) {
   EXPECT_TRUE(keySends().empty());
 }
 
+// Losing the keyboard lets go on the peer of every key this side pressed there, in each key
+// form: the modifiers through their replayed key-ups, then the other keys, each once.
+TEST_F(KeyboardTest, LeavingTheImageReleasesEveryKeySentDownOnceInEachForm) {
+  startKeyboardSession();
+  press(0x70004, Qt::Key_A, u"a"_s);
+  press(0x700E1, Qt::Key_Shift, {}, KeySide::left);
+  input().handleKeyEvent(key(K::repeat, 0x70004, Qt::Key_A, u"a"_s));
+  keySends();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE1, 10, false}, {"", 4, 10, false}}));
+
+  // A key held while the session turned view-only, which stops its replayed key-up short.
+  input().enterOrLeave(true);
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  keySends();
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE0, 10, false}}));
+  ffi->ffiModel().setViewOnly(ffi->id, false);
+
+  auto raw = [](bool down, std::uint32_t usage, int qtKey, int keyCode, const char* character) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::linux;
+    e.down = down;
+    e.keyCode = keyCode;
+    e.scanCode = keyCode + 100;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, KeySide::none, QString::fromLatin1(character)};
+    e.character = QString::fromLatin1(character);
+    return e;
+  };
+  // By platform codes in map mode.
+  useKeyboardMode(u"map"_s);
+  input().enterOrLeave(true);
+  input().handleRawKeyEvent(raw(true, 0x70014, Qt::Key_Q, 24, "q"));
+  deliverReplies();
+  const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  deliverReplies();
+  const auto rawUps = callsOf("session_handle_ui_raw_key_event");
+  ASSERT_EQ(rawUps.size(), before + 1);
+  EXPECT_EQ(rawUps.back()["platformCode"], 24);
+  EXPECT_EQ(rawUps.back()["positionCode"], 124);
+  EXPECT_EQ(rawUps.back()["downOrUp"], false);
+
+  // By name in the other modes, a held Alt with it.
+  useKeyboardMode(u"legacy"_s);
+  input().enterOrLeave(true);
+  RawKeyEvent alt = raw(true, 0x700E2, Qt::Key_Alt, 64, "");
+  alt.character.reset();
+  alt.logical = LogicalKey{Qt::Key_Alt, KeySide::left, {}};
+  alt.altPressed = true;
+  input().handleRawKeyEvent(alt);
+  RawKeyEvent w = raw(true, 0x7001A, Qt::Key_W, 25, "w");
+  w.altPressed = true;
+  input().handleRawKeyEvent(w);
+  namedKeys();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_MENU up", "VK_W up"}));
+}
+
 TEST_F(KeyboardTest, WithTheCoresOwnInputSourceNoKeyGoesOutAndTheImageIsReported) {
   startKeyboardSession();
   useInputSource(u"Input source 1"_s);
