@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "keyboard_test_support.h"
 #include "models/input_model/key_names.h"
@@ -187,6 +189,45 @@ TEST_F(LocalShortcutTest, ATabSwitchRunsAtTheKeyUp) {
   EXPECT_EQ(runs, 0);
   release(0x70011, Qt::Key_N, u"n"_s);
   EXPECT_EQ(runs, 1);
+}
+
+// The key-ups of a fired shortcut go to another window: the key is no longer marked as fired, so
+// its next plain press reaches the peer and the action deferred to the lost key-up never runs.
+TEST_F(LocalShortcutTest, AFocusChangeForgetsTheFiredKeysWhoseKeyUpsWentElsewhere) {
+  startKeyboardSession("Linux");
+  bind("close_tab", "w", {"ctrl", "alt"});
+  useKeyboardMode(u"legacy"_s);
+  QWidget here;
+  QWidget elsewhere;
+  for (QWidget* window : {&here, &elsewhere}) window->show();
+  here.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == here.windowHandle(); }));
+  auto raw = [](bool down, std::uint32_t usage, int qtKey, bool held) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::linux;
+    e.down = down;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, KeySide::left, {}};
+    e.controlPressed = held;
+    e.altPressed = held;
+    return e;
+  };
+  input().handleRawKeyEvent(raw(true, 0x700E0, Qt::Key_Control, true));
+  input().handleRawKeyEvent(raw(true, 0x700E2, Qt::Key_Alt, true));
+  input().handleRawKeyEvent(raw(true, 0x7001A, Qt::Key_W, true));
+  deliverReplies();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == elsewhere.windowHandle(); }));
+  // The page lets go of the keyboard as its window loses the focus, and takes it again later.
+  input().enterOrLeave(false);
+  input().enterOrLeave(true);
+  namedKeys();
+
+  input().handleRawKeyEvent(raw(true, 0x7001A, Qt::Key_W, false));
+  input().handleRawKeyEvent(raw(false, 0x7001A, Qt::Key_W, false));
+  deliverReplies();
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_W down", "VK_W up"}));
+  EXPECT_EQ(runs, 0);
 }
 
 TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAControlGuard) {
