@@ -51,6 +51,7 @@ constexpr std::array kOptions{
     StepOption{"--await", SnapshotStep::Kind::Await, 1},
     StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
     StepOption{"--close-window", SnapshotStep::Kind::CloseWindow, 0},
+    StepOption{"--x-input", SnapshotStep::Kind::XInput, 1},
 };
 
 constexpr const char* kTrace = "--trace";
