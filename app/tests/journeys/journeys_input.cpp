@@ -1,7 +1,7 @@
 // The remote view's input on a real display: mouse and keyboard input made through the X server's
 // test extension over the peer's image, as a user's hand makes it, and what the stand-in core's
 // journal shows the peer was sent. Whatever the pointer or the focus does, nothing stays held on
-// the peer.
+// the peer. And the toolbar's monitor submenu, which a choice closes.
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +88,32 @@ TEST_F(journeys, e_a_key_held_as_the_window_loses_the_focus_goes_up_on_the_peer)
     if (call.value("usbHid", 0) == 4) a.push_back(call.value("downOrUp", false) ? "down" : "up");
   }
   EXPECT_EQ(endsReleased(a, "the A key"), "");
+}
+
+// The toolbar's monitor submenu of a peer with two displays: choosing the second closes the
+// submenu with the choice, and the tab shows that display.
+TEST_F(journeys, e_a_monitor_chosen_in_the_submenu_closes_it) {
+  const JournalFile journal(folder_ / "journal.jsonl");
+  const Json display = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 720}};
+  Json second = display;
+  second["x"] = 1280;
+  travel({.steps = {"--type", "123", "--front", "remote", "--menu", "Select Monitor", "--click", "Monitor 2", "--texts",
+                    "--shot", "second_display"},
+          .standin = {{"peer", {{"displays", Json::array({display, second})}}}},
+          .expected = {"^front: remote painted$", "^menu: ", "^step [0-9]+: --texts$", kQuit}});
+  std::ifstream output(folder_ / "output.txt");
+  bool listed = false;
+  for (std::string line; std::getline(output, line);) {
+    if (line.find("--texts") != std::string::npos) listed = true;
+    if (line.rfind("step ", 0) == 0 && line.find("--shot") != std::string::npos) break;
+    if (listed) {
+      EXPECT_EQ(line.find("Monitor 1"), std::string::npos) << "the submenu is still open: " << line;
+    }
+  }
+  EXPECT_TRUE(listed);
+  const std::vector<Json> switched = journal.calls("session_switch_display");
+  ASSERT_FALSE(switched.empty());
+  EXPECT_EQ(switched.back()["value"], Json::array({1}));
 }
 
 }  // namespace
