@@ -55,6 +55,7 @@ constexpr std::array kOptions{
     StepOption{"--frame", SnapshotStep::Kind::Frame, 1},
     StepOption{"--move", SnapshotStep::Kind::Move, 2},
     StepOption{"--close", SnapshotStep::Kind::Close, 1},
+    StepOption{"--x-input", SnapshotStep::Kind::XInput, 1},
 };
 
 constexpr const char* kTrace = "--trace";

@@ -28,6 +28,7 @@
 #include "launch_terminal.h"
 #include "launch_touches.h"
 #include "window_pictures.h"
+#include "x_input_steps.h"
 
 namespace {
 
@@ -152,6 +153,11 @@ void StepDriver::next() {
   if (step.kind == SnapshotStep::Kind::Touch) {
     // The script plays on the page's own time; the pause follows its end.
     playTouchScript(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::XInput) {
+    // The server delivers the input in its own time; the pause follows the script's end.
+    playXInput(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
@@ -369,6 +375,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     }
     case Kind::Touch:
+    case Kind::XInput:
     case Kind::OpenLogin:
     case Kind::ClickProvider:
     case Kind::AwaitDialog:

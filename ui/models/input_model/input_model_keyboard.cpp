@@ -124,6 +124,8 @@ bool InputModel::tryDispatchRawLocalShortcut(const RawKeyEvent& event, bool rele
 }
 
 QCoro::Task<void> InputModel::releaseLocalShortcutModifiers() {
+  // This model is reached after the guard's await only while its session lives.
+  std::weak_ptr<FFI> weak = parent_;
   auto owner = ffi();
   if (!owner) co_return;
   std::set<ModifierSlot> held;
@@ -151,11 +153,13 @@ QCoro::Task<void> InputModel::releaseLocalShortcutModifiers() {
       {S::leftControl, "VK_CONTROL"}, {S::rightControl, "RControl"}, {S::leftAlt, "VK_MENU"}, {S::rightAlt, "RAlt"},
       {S::leftShift, "VK_SHIFT"}, {S::rightShift, "RShift"}, {S::leftMeta, "Meta"}, {S::rightMeta, "RWin"}}};
   std::vector<QCoro::Task<bool>> sends;
-  for (const auto& [slot, name] : kReleaseOrder)
-    if (held.contains(slot))
-      sends.push_back(awaitOrLog(
-          impl.sessionInputKey(id, QString::fromLatin1(name), false, false, false, false, false, false),
-          "session_input_key"));
+  for (const auto& [slot, name] : kReleaseOrder) {
+    if (!held.contains(slot)) continue;
+    if (!weak.expired()) notePeerKey(PeerKey::named(QString::fromLatin1(name)), false);
+    sends.push_back(awaitOrLog(
+        impl.sessionInputKey(id, QString::fromLatin1(name), false, false, false, false, false, false),
+        "session_input_key"));
+  }
   for (auto& send : sends) co_await std::move(send);
   if (guard)
     co_await awaitOrLog(impl.sessionInputKey(id, guardName, false, false, false, false, false, false),
@@ -266,6 +270,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
     localShortcuts().recordForwardedKey(event.physicalKey, true, [weak, name]() -> QCoro::Task<void> {
       auto f = weak.lock();
       if (!f) co_return;
+      f->inputModel().notePeerKey(PeerKey::named(name), false);
       QCoro::Task<void> send = f->bridge().sessionInputKey(f->sessionId(), name, false, false, false, false, false, false);
       f.reset();
       co_await std::move(send);
@@ -285,6 +290,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
 void InputModel::newKeyboardMode(const QString& character, int usbHid, bool down) {
   auto owner = ffi();
   if (!owner) return;
+  notePeerKey(PeerKey::usage(usbHid), down);
   runLogged(owner->bridge().sessionHandleUiKeyEvent(owner->sessionId(), character, usbHid, lockModes(), down),
             "session_handle_ui_key_event");
 }
@@ -292,6 +298,8 @@ void InputModel::newKeyboardMode(const QString& character, int usbHid, bool down
 void InputModel::inputKey(const QString& name, bool down, bool press) {
   auto owner = ffi();
   if (!owner || !owner->ffiModel().keyboard() || owner->connType == ConnType::viewCamera) return;
+  // A tap goes down and up at once: what the peer holds stays as it was.
+  if (!press) notePeerKey(PeerKey::named(name), down);
   runLogged(owner->bridge().sessionInputKey(owner->sessionId(), name, down, press, alt, ctrl, shift, command),
             "session_input_key");
 }
@@ -299,6 +307,7 @@ void InputModel::inputKey(const QString& name, bool down, bool press) {
 void InputModel::inputRawKey(const QString& name, int platformCode, int positionCode, bool down) {
   auto owner = ffi();
   if (!owner) return;
+  notePeerKey(PeerKey::codes(platformCode, positionCode, name), down);
   runLogged(owner->bridge().sessionHandleUiRawKeyEvent(owner->sessionId(), name, platformCode, positionCode,
                                                        lockModes(), down),
             "session_handle_ui_raw_key_event");
@@ -329,6 +338,36 @@ void InputModel::releaseHeldKeys() {
   }
 }
 
+void InputModel::notePeerKey(PeerKey key, bool down) {
+  if (down)
+    peerKeys_.pressed(std::move(key));
+  else
+    peerKeys_.released(key);
+}
+
+void InputModel::releasePeerKeys() {
+  auto owner = ffi();
+  if (!owner) return;
+  bridge::MarovaneImpl& impl = owner->bridge();
+  const bridge::SessionId id = owner->sessionId();
+  // Each goes up the way it went down, without the modifier flags the peer no longer holds;
+  // the key's permission was checked when it went down.
+  for (const PeerKey& key : peerKeys_.takeAll()) {
+    switch (key.route) {
+      case KeyRoute::usage:
+        runLogged(impl.sessionHandleUiKeyEvent(id, QString(), key.code, lockModes(), false), "session_handle_ui_key_event");
+        break;
+      case KeyRoute::codes:
+        runLogged(impl.sessionHandleUiRawKeyEvent(id, key.name, key.code, key.position, lockModes(), false),
+                  "session_handle_ui_raw_key_event");
+        break;
+      case KeyRoute::name:
+        runLogged(impl.sessionInputKey(id, key.name, false, false, false, false, false, false), "session_input_key");
+        break;
+    }
+  }
+}
+
 void InputModel::resetModifiers() {
   shift = false;
   ctrl = false;
@@ -342,6 +381,15 @@ void InputModel::enterOrLeave(bool enter) {
   auto owner = ffi();
   if (!owner) return;
   releaseHeldKeys();
+  // What the replayed modifier releases did not let go of (ordinary keys, and keys whose replay
+  // stopped short: the session went view-only meanwhile, or the input source changed) goes up
+  // as well. Entering keeps a key held across it.
+  if (!enter) {
+    releasePeerKeys();
+    // Nothing is down on the peer now: a replay that stopped short has nothing left to let go of.
+    toReleaseKeys_.fill(std::nullopt);
+    toReleaseRawKeys_.fill(std::nullopt);
+  }
   movedSinceEnter_ = false;
   pointerInsideImage_ = enter;
   if (!enter) resetModifiers();

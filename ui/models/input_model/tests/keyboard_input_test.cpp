@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "keyboard_test_support.h"
 #include "models/input_model/key_names.h"
@@ -70,6 +72,70 @@ TEST_F(KeyboardTest, LeavingTheImageReleasesHeldModifiersInSlotOrder) {
   EXPECT_TRUE(keySends().empty());
 }
 
+// Losing the keyboard lets go on the peer of every key this side pressed there, in each key
+// form: the modifiers through their replayed key-ups, then the other keys, each once.
+TEST_F(KeyboardTest, LeavingTheImageReleasesEveryKeySentDownOnceInEachForm) {
+  startKeyboardSession();
+  press(0x70004, Qt::Key_A, u"a"_s);
+  press(0x700E1, Qt::Key_Shift, {}, KeySide::left);
+  input().handleKeyEvent(key(K::repeat, 0x70004, Qt::Key_A, u"a"_s));
+  keySends();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE1, 10, false}, {"", 4, 10, false}}));
+
+  // A key held while the session turned view-only, which stops its replayed key-up short.
+  input().enterOrLeave(true);
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  keySends();
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE0, 10, false}}));
+  ffi->ffiModel().setViewOnly(ffi->id, false);
+
+  auto raw = [](bool down, std::uint32_t usage, int qtKey, int keyCode, const char* character) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::linux;
+    e.down = down;
+    e.keyCode = keyCode;
+    e.scanCode = keyCode + 100;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, KeySide::none, QString::fromLatin1(character)};
+    e.character = QString::fromLatin1(character);
+    return e;
+  };
+  // By platform codes in map mode.
+  useKeyboardMode(u"map"_s);
+  input().enterOrLeave(true);
+  input().handleRawKeyEvent(raw(true, 0x70014, Qt::Key_Q, 24, "q"));
+  deliverReplies();
+  const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  deliverReplies();
+  const auto rawUps = callsOf("session_handle_ui_raw_key_event");
+  ASSERT_EQ(rawUps.size(), before + 1);
+  EXPECT_EQ(rawUps.back()["platformCode"], 24);
+  EXPECT_EQ(rawUps.back()["positionCode"], 124);
+  EXPECT_EQ(rawUps.back()["downOrUp"], false);
+
+  // By name in the other modes, a held Alt with it.
+  useKeyboardMode(u"legacy"_s);
+  input().enterOrLeave(true);
+  RawKeyEvent alt = raw(true, 0x700E2, Qt::Key_Alt, 64, "");
+  alt.character.reset();
+  alt.logical = LogicalKey{Qt::Key_Alt, KeySide::left, {}};
+  alt.altPressed = true;
+  input().handleRawKeyEvent(alt);
+  RawKeyEvent w = raw(true, 0x7001A, Qt::Key_W, 25, "w");
+  w.altPressed = true;
+  input().handleRawKeyEvent(w);
+  namedKeys();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_MENU up", "VK_W up"}));
+}
+
 TEST_F(KeyboardTest, WithTheCoresOwnInputSourceNoKeyGoesOutAndTheImageIsReported) {
   startKeyboardSession();
   useInputSource(u"Input source 1"_s);
@@ -123,6 +189,45 @@ TEST_F(LocalShortcutTest, ATabSwitchRunsAtTheKeyUp) {
   EXPECT_EQ(runs, 0);
   release(0x70011, Qt::Key_N, u"n"_s);
   EXPECT_EQ(runs, 1);
+}
+
+// The key-ups of a fired shortcut go to another window: the key is no longer marked as fired, so
+// its next plain press reaches the peer and the action deferred to the lost key-up never runs.
+TEST_F(LocalShortcutTest, AFocusChangeForgetsTheFiredKeysWhoseKeyUpsWentElsewhere) {
+  startKeyboardSession("Linux");
+  bind("close_tab", "w", {"ctrl", "alt"});
+  useKeyboardMode(u"legacy"_s);
+  QWidget here;
+  QWidget elsewhere;
+  for (QWidget* window : {&here, &elsewhere}) window->show();
+  here.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == here.windowHandle(); }));
+  auto raw = [](bool down, std::uint32_t usage, int qtKey, bool held) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::linux;
+    e.down = down;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, KeySide::left, {}};
+    e.controlPressed = held;
+    e.altPressed = held;
+    return e;
+  };
+  input().handleRawKeyEvent(raw(true, 0x700E0, Qt::Key_Control, true));
+  input().handleRawKeyEvent(raw(true, 0x700E2, Qt::Key_Alt, true));
+  input().handleRawKeyEvent(raw(true, 0x7001A, Qt::Key_W, true));
+  deliverReplies();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == elsewhere.windowHandle(); }));
+  // The page lets go of the keyboard as its window loses the focus, and takes it again later.
+  input().enterOrLeave(false);
+  input().enterOrLeave(true);
+  namedKeys();
+
+  input().handleRawKeyEvent(raw(true, 0x7001A, Qt::Key_W, false));
+  input().handleRawKeyEvent(raw(false, 0x7001A, Qt::Key_W, false));
+  deliverReplies();
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_W down", "VK_W up"}));
+  EXPECT_EQ(runs, 0);
 }
 
 TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAControlGuard) {

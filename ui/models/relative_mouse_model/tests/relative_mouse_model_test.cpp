@@ -205,6 +205,24 @@ TEST_F(RelativeMouseModelTest, ButtonsGoByNameAndOnlyForDownAndUp) {
   EXPECT_EQ(messages[2], (Json{{"type", "up"}, {"buttons", "right"}}));
 }
 
+// A button pressed in relative mode whose release never reaches the image goes up as well, once.
+TEST_F(RelativeMouseModelTest, AButtonPressedInTheModeIsLetGoOfWhenItsReleaseIsLost) {
+  hostAnswer = false;
+  enable();
+  PointerEvent down;
+  down.kind = PointerEventKind::down;
+  down.buttons = pointer_buttons::right;
+  input().onPointDownImage(down);
+  deliverReplies();
+  const std::size_t before = mouseMessages().size();
+  input().releasePressedButtons();
+  input().releasePressedButtons();
+  deliverReplies();
+  const std::vector<Json> messages = mouseMessages();
+  ASSERT_EQ(messages.size(), before + 1);
+  EXPECT_EQ(messages.back(), Json::parse(R"({"buttons":"right","type":"up","x":"0","y":"0"})"));
+}
+
 TEST_F(RelativeMouseModelTest, ThreeFailedWarpsTurnTheModeOff) {
   hostAnswer = false;
   enable();
