@@ -17,6 +17,7 @@
 #include "log/log.h"
 #include "common/url_links/connect_request.h"
 #include "common/window_env/last_window_position.h"
+#include "common/window_env/window_geometry.h"
 #include "desktop/screen/session_tab_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "main/ui_window.h"
@@ -265,8 +266,10 @@ TEST_F(MarovaneAppTest, TheOrderedQuitStoresTheFramesAndEndsTheSessions) {
   run(marovane::ui::connect(main->context(), main->widget(), QStringLiteral("123")));
   auto& windows = app->multiWindowHost();
   ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && tabCount(windows.windowWidget(1)) == 1; }));
-  windows.windowWidget(1)->move(301, 202);
-  main->widget()->move(44, 55);
+  // Placed as a frame is stored: by the content's corner.
+  for (const auto& [window, corner] : {std::pair{windows.windowWidget(1), QPoint(301, 202)}, std::pair{main->widget(), QPoint(44, 55)}}) {
+    marovane::ui::window_geometry::setContentRect(*window, QRect(corner, window->size()));
+  }
 
   app->quitInOrder();
   ASSERT_TRUE(pumpUntil([&] { return host.terminations > 0; }));

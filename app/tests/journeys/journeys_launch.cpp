@@ -117,6 +117,15 @@ TEST_F(journeys, e_the_installer_ends_by_its_cancel) {
           .unexpected = {R"(^step \d+: save the shown windows$)", kQuit}});
 }
 
+// The window's frame centred on the journey's 1920x1080 screen, which has no panel, within a
+// pixel of rounding.
+bool centredWithItsFrame(const ShownWindow& window) {
+  const int frameWidth = window.frameLeft + window.width + window.frameRight;
+  const int frameHeight = window.frameTop + window.height + window.frameBottom;
+  return std::abs(2 * (window.x - window.frameLeft) + frameWidth - 1920) <= 2 &&
+         std::abs(2 * (window.y - window.frameTop) + frameHeight - 1080) <= 2;
+}
+
 // SIGTERM with a session open: the remote window, moved by its title bar, is stored where it was,
 // the session ends with the core and the app ends with 0.
 TEST_F(journeys, e_sigterm_with_a_session_open_stores_its_window) {
@@ -127,6 +136,11 @@ TEST_F(journeys, e_sigterm_with_a_session_open_stores_its_window) {
   saw("shown: " + where(*remote));
   // Dragged once the window is up, as a user sees it: its session's picture painted.
   screenShows("remote", peerPatternIn, *app);
+  // The window settles its place once its frame is known, at its first expose: centred with its
+  // frame. The drag starts from there, as a user's would.
+  remote = awaitWindow([&](const ShownWindow& window) { return window.id == remote->id && centredWithItsFrame(window); },
+                       {app.get()});
+  ASSERT_TRUE(remote) << "the remote window did not settle centred";
   step("drag the remote window by its title bar");
   const auto [fromX, fromY] = titleBarOf(*remote);
   const int movedX = remote->x - 150;

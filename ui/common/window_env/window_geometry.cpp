@@ -1,23 +1,34 @@
 #include "common/window_env/window_geometry.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 namespace marovane::ui::window_geometry {
 
 namespace {
 
 const char* const kPendingName = "pendingWindowPlacement";
+// How many more of the window's moves, resizes and exposes a placement waits through for the
+// window manager's frame to settle, once the window is on the screen.
+constexpr int kFramingTries = 8;
+
+void placeAgain(QWidget& window, Anchor anchor, int triesLeft);
+
+// The events after which the window manager's frame may be known, or known anew.
+bool framingEvent(QEvent::Type type) { return type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize; }
 
 // A placement made before the window manager framed the window, made again once the window is
 // on the screen and its frame is known.
 class PendingPlacement : public QObject {
  public:
-  PendingPlacement(QWidget& window, Anchor anchor) : QObject(&window), window_(&window), anchor_(anchor) {
+  PendingPlacement(QWidget& window, Anchor anchor, int triesLeft)
+      : QObject(&window), window_(&window), anchor_(anchor), triesLeft_(triesLeft) {
     setObjectName(QLatin1String(kPendingName));
     window.installEventFilter(this);
     watchNativeWindow();
@@ -38,11 +49,12 @@ class PendingPlacement : public QObject {
     if (watched == window_.data() && event->type() == QEvent::Show) {
       // The native window of a widget shown for the first time (or made anew) exists from here.
       watchNativeWindow();
-    } else if (watched == native_.data() && event->type() == QEvent::Expose && native_->isExposed() && window_) {
+    } else if (watched == native_.data() && framingEvent(event->type()) && native_->isExposed() && window_) {
       QWidget& window = *window_;
       const Anchor anchor = anchor_;
+      const int triesLeft = triesLeft_ - 1;
       cancel();
-      place(window, anchor);
+      placeAgain(window, anchor, triesLeft);
     }
     return QObject::eventFilter(watched, event);
   }
@@ -58,12 +70,24 @@ class PendingPlacement : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWindow> native_;
   Anchor anchor_;
+  int triesLeft_;
 };
 
 void dropPending(QWidget& window) {
   for (QObject* child : window.children()) {
     if (child->objectName() == QLatin1String(kPendingName)) static_cast<PendingPlacement*>(child)->cancel();
   }
+}
+
+// The frame the window manager draws around the content, as the window system reports it now;
+// none while it is still being made (seen as a 1x1 frame). The widget's own frame geometry is
+// not asked: it keeps the frame it read last, which at the first expose can be that unfinished
+// one or none at all.
+std::optional<QMargins> frameMargins(const QWidget& window) {
+  const QWindow* native = window.windowHandle();
+  const QMargins frame = native != nullptr ? native->frameMargins() : QMargins();
+  if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return std::nullopt;
+  return frame;
 }
 
 bool onScreen(const QWidget& window) {
@@ -95,15 +119,20 @@ QRect anchoredContent(const QRect& workArea, const QSize& content, const QMargin
   return whole.marginsRemoved(frame);
 }
 
-void place(QWidget& window, Anchor anchor) {
+namespace {
+
+void placeAgain(QWidget& window, Anchor anchor, int triesLeft) {
   QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect content = contentRect(window);
-  const QRect whole = window.frameGeometry();
-  const QMargins frame(content.left() - whole.left(), content.top() - whole.top(), whole.right() - content.right(),
-                       whole.bottom() - content.bottom());
-  setContentRect(window, anchoredContent(screen->availableGeometry(), window.size(), frame, anchor));
-  if (!onScreen(window)) new PendingPlacement(window, anchor);
+  const std::optional<QMargins> frame = frameMargins(window);
+  setContentRect(window, anchoredContent(screen->availableGeometry(), window.size(), frame.value_or(QMargins()), anchor));
+  // Placed again once the window is on the screen, and while the frame the window manager is
+  // still building does not hold the content yet.
+  if (!onScreen(window) || (!frame && triesLeft > 0)) new PendingPlacement(window, anchor, triesLeft);
 }
+
+}  // namespace
+
+void place(QWidget& window, Anchor anchor) { placeAgain(window, anchor, kFramingTries); }
 
 }  // namespace marovane::ui::window_geometry

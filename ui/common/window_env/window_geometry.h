@@ -27,8 +27,8 @@ QRect anchoredContent(const QRect& workArea, const QSize& content, const QMargin
 
 // Puts the window, its frame included, at the anchor of its screen's work area at its present
 // size. The frame of a window that is not on the screen yet is not known: the window is placed
-// again at the same anchor, at the size it then has, when it is first exposed, unless it was
-// placed otherwise meanwhile.
+// again at the same anchor, at the size it then has, when it is first exposed (and after that
+// while the frame does not hold the content yet), unless it was placed otherwise meanwhile.
 void place(QWidget& window, Anchor anchor);
 
 }  // namespace window_geometry
