@@ -77,8 +77,11 @@ QCoro::Task<void> submit(std::shared_ptr<SettingsEnv> env, OverlayDialogManager*
 }  // namespace
 
 QString proxyAddressToTest(const QString& address) {
-  if (!address.contains(QStringLiteral("://"))) return address;
-  return address.split(QStringLiteral("://")).at(1);
+  const qsizetype scheme = address.indexOf(QStringLiteral("://"));
+  if (scheme < 0) return address;
+  // Everything after the scheme is tested: a second "://" further on is part of what the core
+  // would be given, and must not slip past the test.
+  return address.mid(scheme + 3);
 }
 
 QCoro::Task<void> changeSocks5Proxy(std::shared_ptr<SettingsEnv> env, OverlayDialogManager& dialogs) {
