@@ -306,11 +306,10 @@ QWidget* DesktopHomePage::buildIDBoard() {
   column->setContentsMargins(8, 0, 0, 0);
   auto* header = new QHBoxLayout;
   header->addWidget(new QLabel(translate(QStringLiteral("ID")), content), 1);
-  auto* settings = new QToolButton(content);
+  // The password board's marks' kind and size: the two boards' marks read as one set.
+  auto* settings = new HoverMark(LineIcon::moreVert, kBoardMarkSize, titleColour(context_), kRestingMark, content);
   settings->setObjectName(QStringLiteral("idBoardSettings"));
-  settings->setText(QStringLiteral("⋮"));
   settings->setToolTip(translate(QStringLiteral("Settings")));
-  settings->setAutoRaise(true);
   WindowContext* context = &context_;
   connect(settings, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context); });
   header->addWidget(settings);
