@@ -1,13 +1,28 @@
 #include "config/config_file_error.h"
 
+#include <iomanip>
+#include <sstream>
+
 namespace vqx::config {
+
+namespace {
+
+// The path between double quotes (quotes and backslashes inside it escaped), so that an empty
+// one, or one that ends in blanks, can be read in a log line.
+std::string quoted(const std::string& path) {
+  std::ostringstream text;
+  text << std::quoted(path);
+  return text.str();
+}
+
+}  // namespace
 
 std::string ConfigFileError::message() const {
   switch (kind) {
     case Kind::Toml: return "Bad TOML data";
     case Kind::CreateDirectory: return "Failed to create directory";
     case Kind::Load: return "Failed to load configuration file";
-    case Kind::BadDirectory: return "Bad configuration directory: " + detail + " is a root or prefix";
+    case Kind::BadDirectory: return "Bad configuration directory: " + quoted(detail) + " is a root or prefix";
     case Kind::Serialize: return "Failed to serialize configuration data into TOML";
     case Kind::Write: return "Failed to write configuration file";
     case Kind::Read: return "Failed to read configuration file";

@@ -180,6 +180,15 @@ TEST_F(LaunchdFiles, ServiceWritePlistsCommand) {
                                           {{"MAROVANE_ROOT", root().string()}});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "");
+  // Its line is in the daemon's log, not on the output that the update script keeps aside.
+  EXPECT_EQ(run.err, "");
+  const fs::path log_folder = root() / "var/root/Library/Logs/Marovane/service";
+  ASSERT_TRUE(fs::is_directory(log_folder));
+  std::string logged;
+  for (const auto& entry : fs::directory_iterator(log_folder)) {
+    logged += read_file(entry.path());
+  }
+  EXPECT_THAT(logged, HasSubstr("[write-plists] Wrote daemon and agent plists"));
   const fs::path daemon_path = root() / "Library/LaunchDaemons/com.tolbryn.Marovane_service.plist";
   const fs::path agent_path = root() / "Library/LaunchAgents/com.tolbryn.Marovane_server.plist";
   EXPECT_EQ(file_mode(daemon_path), 0644u);

@@ -401,7 +401,13 @@ TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
     std::vector<pid_t> scripts;
     ASSERT_TRUE(wait_for([&] { return !(scripts = processes_mentioning(script_marker)).empty(); }, std::chrono::seconds(5)));
     ASSERT_TRUE(wait_for(reached, std::chrono::seconds(60), std::chrono::milliseconds(1)));
-    for (const pid_t pid : scripts) ::kill(-::getpgid(pid), SIGKILL);
+    // The scripts run detached, each in a group of its own. One that has ended has no group
+    // left: its failed lookup (-1) must not turn the kill into one of process 1, nor may a
+    // group that is this test's own be killed.
+    for (const pid_t pid : scripts) {
+      const pid_t group = ::getpgid(pid);
+      if (group > 1 && group != ::getpgrp()) ::kill(-group, SIGKILL);
+    }
     const std::vector<std::string> left = tree(installation_->bundle());
     const bool left_aside = fs::exists(aside());
     EXPECT_TRUE(left == old_tree || left == new_tree) << left.size() << " entries";

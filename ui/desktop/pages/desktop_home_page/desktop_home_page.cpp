@@ -313,11 +313,10 @@ QWidget* DesktopHomePage::buildIDBoard() {
   auto* title = new QLabel(content);
   showTranslated(title, QStringLiteral("ID"), translate);
   header->addWidget(title, 1);
-  auto* settings = new QToolButton(content);
+  // The password board's marks' kind and size: the two boards' marks read as one set.
+  auto* settings = new HoverMark(LineIcon::moreVert, kBoardMarkSize, titleColour(context_), kRestingMark, content);
   settings->setObjectName(QStringLiteral("idBoardSettings"));
-  settings->setText(QStringLiteral("⋮"));
   showTranslatedToolTip(settings, QStringLiteral("Settings"), translate);
-  settings->setAutoRaise(true);
   WindowContext* context = &context_;
   connect(settings, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context); });
   header->addWidget(settings);

@@ -195,7 +195,8 @@ TEST_F(Config2File, WithoutAHomeFolderLoadsAreSilentAndStoresFail) {
   EXPECT_EQ(current(), Config2{});
   EXPECT_THAT(log.texts(), IsEmpty());
   change([](Config2& record) { record.serial = 1; });
-  EXPECT_THAT(log.problems(), ElementsAre("Failed to store 2 config: Bad configuration directory:  is a root or prefix"));
+  EXPECT_THAT(log.problems(),
+              ElementsAre("Failed to store 2 config: Bad configuration directory: \"\" is a root or prefix"));
   set_home_dir_override(std::nullopt);
 }
 

@@ -7,8 +7,10 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@
 #include "common/widgets/dialog/trusted_device_model.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "dialog_test_support.h"
+#include "painted_ink.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -206,6 +209,28 @@ TEST_F(TrustedDevicesDialogTest, DeletingAllClearsTheStoreWithOneCallAndASubsetS
   auto stored = settle(bridge.mainGetTrustedDevices());
   settleNow();
   EXPECT_EQ(nlohmann::json::parse(stored->value->toStdString())["devices"].size(), 0U);
+}
+
+// Each heading stands over the start of its column's texts, not centred over cells that begin
+// at the left.
+TEST_F(TrustedDevicesDialogTest, EachHeadingStartsWhereItsColumnsCellsDo) {
+  configure(kThreeDevices);
+  openDialog();
+  auto* table = view()->findChild<QTableView*>(u"trustedDevicesTable"_s);
+  ASSERT_NE(table, nullptr);
+  const QImage painted = table->grab().toImage();
+  QHeaderView* header = table->horizontalHeader();
+  for (int column = TrustedDeviceModel::platformColumn; column <= TrustedDeviceModel::daysColumn; ++column) {
+    SCOPED_TRACE(column);
+    const QRect heading(header->mapTo(table, QPoint(header->sectionViewportPosition(column), 0)),
+                        QSize(header->sectionSize(column), header->height()));
+    const QRect cell = table->visualRect(table->model()->index(0, column));
+    const QRect shown(table->viewport()->mapTo(table, cell.topLeft()), cell.size());
+    const int headingInk = firstInkX(painted, heading);
+    ASSERT_GE(headingInk, 0);
+    // Within what the first letters' own side bearings differ by.
+    EXPECT_NEAR(headingInk, firstInkX(painted, shown), 2);
+  }
 }
 
 TEST_F(TrustedDevicesDialogTest, ARenewalReloadsTheListAndAFailureKeepsItWithAToast) {

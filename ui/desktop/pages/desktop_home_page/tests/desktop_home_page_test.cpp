@@ -255,26 +255,32 @@ TEST_F(DesktopHomePageTest, TheLeftPaneShowsNoScrollBarInItsFirstFrameWhenItsCon
   EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
-TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePointerAndAtRest) {
+TEST_F(DesktopHomePageTest, TheBoardsMarksShareTheirSizeAndColoursUnderThePointerAndAtRest) {
   start("{}");
   auto* edit = page->findChild<QToolButton*>(u"changePassword"_s);
   auto* refresh = page->findChild<QWidget*>(u"refreshPassword"_s);
+  auto* settings = page->findChild<QToolButton*>(u"idBoardSettings"_s);
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(refresh, nullptr);
+  ASSERT_NE(settings, nullptr);
   auto* refreshMark = qobject_cast<AnimatedRotationWidget*>(refresh);
   ASSERT_NE(refreshMark, nullptr);
+  // The ID board's settings button is a drawn mark like the password board's, not a glyph.
+  EXPECT_TRUE(settings->text().isEmpty());
+  EXPECT_EQ(settings->iconSize(), edit->iconSize());
   for (const bool hovered : {false, true, false}) {
     SCOPED_TRACE(hovered ? "under the pointer" : "at rest");
-    if (hovered) {
-      QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-      QCoreApplication::sendEvent(edit, &enter);
-      QCoreApplication::sendEvent(refresh, &enter);
-    } else {
-      QEvent leave(QEvent::Leave);
-      QCoreApplication::sendEvent(edit, &leave);
-      QCoreApplication::sendEvent(refresh, &leave);
+    for (QWidget* mark : std::initializer_list<QWidget*>{edit, refresh, settings}) {
+      if (hovered) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(mark, &enter);
+      } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(mark, &leave);
+      }
     }
     EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), strokeColour(QIcon(refreshMark->picture()), 16).rgb());
+    EXPECT_EQ(strokeColour(settings->icon(), 16).rgb(), strokeColour(edit->icon(), 16).rgb());
   }
   EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), QColor(0xDD, 0xDD, 0xDD).rgb());
 }

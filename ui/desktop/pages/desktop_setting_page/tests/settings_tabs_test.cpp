@@ -34,14 +34,6 @@ using namespace Qt::StringLiterals;
 
 class SettingsTabsTest : public SettingsWindowTest {
  protected:
-  template <typename Tab>
-  std::unique_ptr<Tab> open() {
-    auto tab = std::make_unique<Tab>(env);
-    tab->resize(700, 3000);
-    tab->show();
-    settleFor(0ms);
-    return tab;
-  }
   static QStringList boxes(QWidget* tab) {
     QStringList labels;
     for (OptionCheckBox* box : tab->findChildren<OptionCheckBox*>()) labels << box->label()->text();
@@ -54,11 +46,6 @@ class SettingsTabsTest : public SettingsWindowTest {
     }
     return labels;
   }
-  void setUserDefault(const QString& key, const QString& value) {
-    auto done = settle(bridge.mainSetUserDefaultOption(key, value));
-    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
-  }
-
 };
 
 TEST_F(SettingsTabsTest, GeneralRowsFollowTheBuild) {

@@ -46,6 +46,20 @@ class SettingsWindowTest : public StandinTest {
   }
   // The option as the core holds it; "?" when the core does not answer.
   QString option(const QString& key) { return bridge.mainGetOptionSync(key).value_or(QStringLiteral("?")); }
+  // Stores a default of new sessions and waits until it is stored.
+  void setUserDefault(const QString& key, const QString& value) {
+    auto done = settle(bridge.mainSetUserDefaultOption(key, value));
+    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  }
+  // A settings tab, shown tall enough for all its cards.
+  template <typename Tab>
+  std::unique_ptr<Tab> open() {
+    auto tab = std::make_unique<Tab>(env);
+    tab->resize(700, 3000);
+    tab->show();
+    settleFor(std::chrono::milliseconds(0));
+    return tab;
+  }
 
   ManualClock time;
   std::optional<QTemporaryDir> config;
