@@ -1,5 +1,7 @@
 #include "config/config_file_error.h"
 
+#include "base/whole_file.h"
+
 namespace vqx::config {
 
 std::string ConfigFileError::message() const {
@@ -21,8 +23,12 @@ bool ConfigFileError::is_not_found() const {
   return kind == Kind::Load && system_error == std::errc::no_such_file_or_directory;
 }
 
-bool ConfigFileError::is_malformed_content() const {
-  return kind == Kind::Toml || (kind == Kind::Read && system_error == invalid_data_error());
+bool ConfigFileError::is_refused_file() const {
+  return kind == Kind::Read && vqx::is_refused_file(system_error);
+}
+
+bool ConfigFileError::is_rejected_content() const {
+  return kind == Kind::Toml || (kind == Kind::Read && system_error == invalid_data_error()) || is_refused_file();
 }
 
 std::error_code invalid_data_error() { return std::make_error_code(std::errc::illegal_byte_sequence); }

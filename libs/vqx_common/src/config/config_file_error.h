@@ -29,9 +29,12 @@ struct ConfigFileError {
 
   // The open failed because nothing exists at the path.
   bool is_not_found() const;
-  // The content was rejected as malformed: bad TOML, a record that does not fit, or bytes
-  // that are not UTF-8. Such a file is kept aside before a store replaces it.
-  bool is_malformed_content() const;
+  // The read refused what stands at the path: not a regular file (a FIFO, a device, a link to
+  // one) or larger than any configuration file grows.
+  bool is_refused_file() const;
+  // The file was rejected for what it holds or is: bad TOML, a record that does not fit, bytes
+  // that are not UTF-8, or a refused file. Such a file is kept aside before a store replaces it.
+  bool is_rejected_content() const;
 };
 
 // The error code used for content that is not valid UTF-8.

@@ -6,7 +6,7 @@
 namespace vqx::config {
 
 bool keep_rejected_file_aside(const std::filesystem::path& path, const ConfigFileError& read_error) {
-  if (!read_error.is_malformed_content()) return true;
+  if (!read_error.is_rejected_content()) return true;
   const auto logger = vqx::log::get("vqx_common::config");
   auto copy = keep_file_aside(path);
   if (!copy) {

@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "base/whole_file.h"
+#include "config/toml_guard.h"
 
 namespace vqx::config {
 namespace {
@@ -81,7 +82,7 @@ std::string toml_text_of(const toml::node& node) {
 }  // namespace
 
 Result<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path) {
-  auto read = read_whole_file(path);
+  auto read = read_regular_file(path, kMaxConfigFileBytes);
   if (!read) {
     const WholeFileError& error = read.error();
     return fail<std::string>(error.stage == WholeFileError::Stage::Open ? Kind::Load : Kind::Read, error.code);
@@ -93,6 +94,7 @@ Result<std::string, ConfigFileError> read_config_text(const std::filesystem::pat
 }
 
 Result<toml::table, ConfigFileError> parse_config_toml(std::string_view text) {
+  if (auto hazard = toml_hazard(text)) return fail<toml::table>(Kind::Toml, {}, std::move(*hazard));
   try {
     return toml::parse(text);
   } catch (const toml::parse_error& error) {

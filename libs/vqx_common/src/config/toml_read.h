@@ -5,6 +5,7 @@
 // decoder is built from these; a missing key and a value of another kind both give nullopt,
 // and the caller keeps the field's default.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -21,11 +22,21 @@
 
 namespace vqx::config {
 
+// The largest configuration file that is read. The largest these records make is a Config2
+// holding a full set of trusted-device grants: 128 grants of about half a kilobyte of JSON each,
+// sealed and in Base64, under 100 KiB. 4 MiB leaves forty times that for options, UI settings
+// and older device lists, and still parses in a fraction of a second; a larger file was not
+// written by this system, and reading it could cost seconds and hundreds of megabytes.
+inline constexpr std::size_t kMaxConfigFileBytes = std::size_t{4} << 20;
+
 // The whole file as UTF-8 text without a leading byte-order mark. Kind Load when it cannot be
-// opened (is_not_found tells a missing file), kind Read when it cannot be read or is not UTF-8.
+// opened (is_not_found tells a missing file), kind Read when it cannot be read, is not UTF-8,
+// is not a regular file or is larger than kMaxConfigFileBytes (is_refused_file tells the last
+// two). Nothing blocks: a FIFO in the file's place is refused without waiting for a writer.
 Result<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path);
 
-// The TOML document in `text`; kind Toml for a syntax error or a key given twice.
+// The TOML document in `text`; kind Toml for a syntax error, a key given twice, or a text the
+// TOML library must not see (config/toml_guard.h).
 Result<toml::table, ConfigFileError> parse_config_toml(std::string_view text);
 
 // read_config_text followed by parse_config_toml.

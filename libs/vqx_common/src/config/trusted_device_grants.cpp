@@ -96,7 +96,7 @@ std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::p
     copy.trusted_devices_v2.reset();
     return Config2{};
   }
-  if (error.is_malformed_content()) {
+  if (error.is_rejected_content()) {
     if (const auto decision = trusted_device_throttles().invalid_file.should_log(); decision.permitted) {
       logger->warn(
           with_count_suffix("Invalid configuration file; saving settings without trust credentials", decision.count));

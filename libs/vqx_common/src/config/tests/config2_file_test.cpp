@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "config/config_record.h"
 #include "config/home_dir.h"
 #include "config/paths.h"
+#include "config/toml_guard.h"
 #include "config/toml_read.h"
 #include "vqx_common/testing/config_test_home.h"
 #include "vqx_common/testing/log_capture.h"
@@ -152,11 +155,14 @@ TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
       {"grants of any kind are read", "trusted_devices_v2 = { a = 1 }\n",
        with([](Config2& r) { r.trusted_devices_v2 = TomlValue(TomlValue::Table{{"a", TomlValue(1)}}); }), false, ""},
       {"grants nested as deep as is kept", grantsNested(kMaxKeptTomlNesting + 1), keptAtTheLimit, false, ""},
-      {"grants nested too deep to load once stored read as invalid grants", grantsNested(300), with([](Config2& r) {
+      {"grants nested too deep to load once stored read as invalid grants", grantsNested(kMaxTomlNesting),
+       with([](Config2& r) {
          r.rendezvous_server = "rs";
          r.trusted_devices_v2 = TomlValue(TomlValue::Table{});
        }),
        false, ""},
+      {"a key nested deeper than the parser is given", grantsNested(kMaxTomlNesting + 1), Config2{}, true,
+       "Bad TOML data"},
       {"invalid TOML", "rendezvous_server = \n", Config2{}, true, "Bad TOML data"},
       {"a key given twice", "serial = 1\nserial = 2\n", Config2{}, true, "Bad TOML data"},
       {"socks that is not a table", "serial = 3\nsocks = 'proxy'\n", Config2{}, true, "Bad TOML data"},
@@ -242,6 +248,49 @@ TEST_F(Config2File, RejectedFileIsKeptAsideBeforeAStoreReplacesIt) {
   // The replaced file is valid now, so later stores keep nothing more aside.
   change([](Config2& record) { record.serial = 2; });
   EXPECT_EQ(files_beside().size(), 2u);
+}
+
+// What stands in the file's place when it is no file of ours: read as an unreadable file, and
+// moved aside (it cannot be copied) by the next store, which then writes a file of its own.
+TEST_F(Config2File, PlantedFileIsRefusedAtOnceAndMovedAsideByTheNextStore) {
+  struct Planted {
+    std::string name;
+    void (*plant)(const std::filesystem::path&);
+    bool (*still_there)(const std::filesystem::path&);
+  };
+  const std::vector<Planted> cases = {
+      {"a FIFO without a writer", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       [](const auto& at) { return std::filesystem::is_fifo(at); }},
+      {"a link to an endless device", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); },
+       [](const auto& at) { return std::filesystem::read_symlink(at) == "/dev/zero"; }},
+      {"a file past the size limit",
+       [](const auto& at) {
+         write_file(at, "serial = 5\n");
+         std::filesystem::resize_file(at, kMaxConfigFileBytes + 1);  // sparse
+       },
+       [](const auto& at) { return std::filesystem::file_size(at) == kMaxConfigFileBytes + 1; }},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path().parent_path());
+    std::filesystem::create_directories(path().parent_path());
+    c.plant(path());
+    restart_process();
+    LogCapture log;
+    EXPECT_EQ(current(), Config2{});
+    EXPECT_THAT(log.problems(),
+                ElementsAre("Failed to load config '" + path().string() + "': Failed to read configuration file"));
+
+    change([](Config2& record) { record.serial = 1; });
+    // Read only once it is a file: the test must not hang on what was planted either.
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path())));
+    EXPECT_EQ(toml::parse(read_file(path()))["serial"].value_or(0), 1);
+    const auto files = files_beside();
+    ASSERT_EQ(files.size(), 2u);
+    const auto& kept = files[0] == path() ? files[1] : files[0];
+    EXPECT_THAT(kept.filename().string(), StartsWith("Marovane2.toml.rejected-"));
+    EXPECT_TRUE(c.still_there(kept));
+  }
 }
 
 TEST_F(Config2File, PlainSecretsInTheFileAreSealedByTheLoad) {
