@@ -31,6 +31,10 @@ bool ConfigFileError::is_rejected_content() const {
   return kind == Kind::Toml || (kind == Kind::Read && system_error == invalid_data_error()) || is_refused_file();
 }
 
+std::string store_failure(std::string_view suffix, const ConfigFileError& error) {
+  return "Failed to store " + std::string(suffix) + " config: " + error.message();
+}
+
 std::error_code invalid_data_error() { return std::make_error_code(std::errc::illegal_byte_sequence); }
 
 }  // namespace vqx::config

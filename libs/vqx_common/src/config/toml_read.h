@@ -3,7 +3,8 @@
 // Reading configuration files: the shared steps from a path to a parsed TOML table, and
 // lookups that give a field's value only when it has the expected kind. Every record's
 // decoder is built from these; a missing key and a value of another kind both give nullopt,
-// and the caller keeps the field's default.
+// and the caller keeps the field's default. A value of another kind is also noted, so that a
+// store can keep the file aside before it writes the record back without it.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,18 +43,39 @@ Result<toml::table, ConfigFileError> parse_config_toml(std::string_view text);
 // read_config_text followed by parse_config_toml.
 Result<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path& path);
 
-std::optional<std::string> toml_string(const toml::table& table, std::string_view key);
-// An integer within the signed 32-bit range.
-std::optional<std::int32_t> toml_int32(const toml::table& table, std::string_view key);
-std::optional<bool> toml_bool(const toml::table& table, std::string_view key);
-// A table whose values are all strings (or all booleans); one value of another kind
-// disqualifies the whole table.
-std::optional<std::map<std::string, std::string>> toml_string_table(const toml::table& table, std::string_view key);
-std::optional<std::map<std::string, bool>> toml_bool_table(const toml::table& table, std::string_view key);
-// Arrays whose elements all have the kind (integers within range for the numeric forms).
-std::optional<std::vector<std::string>> toml_string_array(const toml::table& table, std::string_view key);
-std::optional<std::vector<std::int32_t>> toml_int32_array(const toml::table& table, std::string_view key);
-std::optional<std::vector<std::uint8_t>> toml_byte_array(const toml::node& node);
+// The lookups of one record's decoder in one TOML table. Each gives the value of the key when it
+// has the expected kind; a key that is present with a value of another kind gives nothing and
+// is noted in `unread` (when given), under the path `prefix` followed by the key.
+class TomlFields {
+ public:
+  TomlFields(const toml::table& table, UnreadFields* unread, std::string prefix = {});
+
+  std::optional<std::string> string(std::string_view key) const;
+  // An integer within the signed 32-bit range.
+  std::optional<std::int32_t> int32(std::string_view key) const;
+  std::optional<bool> boolean(std::string_view key) const;
+  // The entries of a table that have the kind; the others are noted one by one. Nothing when
+  // the key is missing or no table.
+  std::optional<std::map<std::string, std::string>> string_table(std::string_view key) const;
+  std::optional<std::map<std::string, bool>> bool_table(std::string_view key) const;
+  // The elements of an array that are strings; the array is noted when any is not.
+  std::optional<std::vector<std::string>> string_array(std::string_view key) const;
+  // Arrays taken whole: every element an integer within range, else nothing.
+  std::optional<std::vector<std::int32_t>> int32_array(std::string_view key) const;
+  static std::optional<std::vector<std::uint8_t>> byte_array(const toml::node& node);
+
+  // The node at the key, whatever its kind.
+  const toml::node* node(std::string_view key) const { return table_.get(key); }
+  // Notes the key as not taken, for a decoder that judges a node itself.
+  void note_unread(std::string_view key) const;
+  // The lookups in the table found at `key`, noting under that key's path.
+  TomlFields within(std::string_view key, const toml::table& table) const;
+
+ private:
+  const toml::table& table_;
+  UnreadFields* unread_;
+  std::string prefix_;
+};
 
 // Any parsed value, as a TomlValue.
 TomlValue to_toml_value(const toml::node& node);
