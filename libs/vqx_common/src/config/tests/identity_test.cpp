@@ -131,6 +131,17 @@ TEST_F(Identity, KeyPairIsMadeOnceAndStored) {
   EXPECT_EQ(get_key_pair(), first);
 }
 
+// The file keeps the ID sealed; the log shows it as every other line does, in the clear.
+TEST_F(Identity, NewKeyPairIsLoggedWithTheIdInTheClear) {
+  const std::string id = Config::get_id();
+  ASSERT_FALSE(id.empty());
+  restart_process();
+  LogCapture log;
+  (void)get_key_pair();
+  wait_for_background_stores_for_tests();
+  EXPECT_THAT(log.texts(), Contains("Generated new keypair for id: " + id));
+}
+
 TEST_F(Identity, ReplacingTheRecordStoresOnChangeAndDropsAStaleKeyPair) {
   const KeyPair cached = get_key_pair();
   wait_for_background_stores_for_tests();
