@@ -1,6 +1,10 @@
 #include "config/toml_guard.h"
 
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <toml++/toml.h>
 
 namespace vqx::config {
 namespace {
@@ -14,9 +18,10 @@ bool is_bare_key_char(char c) {
 }
 
 // A lenient walk over the document's structure: it follows strings, comments, keys and brackets
-// as the library reads them, but never stops at what the library would refuse, so that whatever
-// the library goes on to read has been looked at. Every step moves forward, so the scan is
-// linear in the text.
+// as the library reads them in a valid document, and never stops at what the library would
+// refuse. The library builds tables only from the valid part of a document, before its first
+// error, which the walk follows exactly. Every step moves forward, so the walk is linear in the
+// text.
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {
@@ -53,7 +58,6 @@ class Scanner {
   void refuse(std::string reason) {
     if (!hazard_) hazard_ = std::move(reason);
   }
-  void refuse_character() { refuse("a character beyond ASCII where only ASCII may stand"); }
   static std::string nested_too_deep() {
     return "values nested deeper than " + std::to_string(kMaxTomlNesting) + " levels";
   }
@@ -142,9 +146,7 @@ class Scanner {
           }
         }
         break;
-      default:
-        if (!is_ascii(c)) refuse_character();
-        break;
+      default: break;
     }
     ++pos_;
   }
@@ -192,20 +194,18 @@ class Scanner {
     }
   }
 
-  // After a backslash: the library asks whether the next character is whitespace, and after a
-  // line-ending backslash it asks the same of every character up to the next one it keeps.
+  // After a line-ending backslash the library skips blanks and line breaks, asking of each
+  // character whether it is whitespace, up to the first one it keeps.
   void escape_in_multi_line_string() {
     const char next = peek();
-    if (!is_ascii(next)) {
-      refuse_character();
-      return;
-    }
     if (!is_blank(next) && next != '\r' && next != '\n') {
       ++pos_;  // an ordinary escape; its other characters are read as text
       return;
     }
     while (pos_ < text_.size() && (is_blank(text_[pos_]) || text_[pos_] == '\r' || text_[pos_] == '\n')) ++pos_;
-    if (pos_ < text_.size() && !is_ascii(text_[pos_])) refuse_character();
+    if (pos_ < text_.size() && !is_ascii(text_[pos_])) {
+      refuse("a character beyond ASCII after a line-ending backslash");
+    }
   }
 
   std::string_view text_;
@@ -218,8 +218,36 @@ class Scanner {
   std::vector<Frame> frames_;
 };
 
+// '@' stands for every byte beyond ASCII: TOML takes both only in strings and comments, and the
+// library reads '@' without its faulty test. So the text is valid, and every such character is
+// read as text, exactly when its masked form parses; the masked parse's error otherwise.
+std::optional<std::string> masked_parse_error(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());  // the library skips it
+  std::string masked(text);
+  bool any = false;
+  for (char& c : masked) {
+    if (is_ascii(c)) continue;
+    c = '@';
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  try {
+    (void)toml::parse(masked);
+    return std::nullopt;
+  } catch (const toml::parse_error& error) {
+    std::ostringstream detail;
+    detail << "invalid TOML, read with its characters beyond ASCII masked: " << error.description() << " at "
+           << error.source().begin;
+    return detail.str();
+  }
+}
+
 }  // namespace
 
-std::optional<std::string> toml_hazard(std::string_view text) { return Scanner(text).run(); }
+std::optional<std::string> toml_hazard(std::string_view text) {
+  // The depth first: the masked text nests as deep as the text.
+  if (auto hazard = Scanner(text).run()) return hazard;
+  return masked_parse_error(text);
+}
 
 }  // namespace vqx::config

@@ -11,13 +11,15 @@
 //   the library and every reader after it walk the tree by recursion: a header of 40,000
 //   dotted parts, 80 KB of text, overflows the stack;
 // - its test for non-ASCII whitespace reaches an unreachable point (undefined behaviour) for
-//   most characters from U+00A1 to U+FEFE, and it runs that test on every character it meets
-//   where a space may stand: between keys, values and punctuation, after a backslash of a
-//   multi-line basic string and where such a string skips the blanks after a line-ending
-//   backslash.
-// Both are refused here, before the library sees the text. Outside strings and comments TOML
-// allows no character beyond ASCII, so that refusal turns only invalid documents away, and the
-// two places inside multi-line strings hold text this system never writes.
+//   most characters from U+00A1 to U+FEFE, and it runs that test on characters it meets where
+//   a space may stand, which in invalid text can be anywhere (it reads a number on past a
+//   quote, a date on past a line break).
+// Both are refused here, before the library sees the text. For the second, a text with
+// characters beyond ASCII is parsed first with each of their bytes masked as '@', which TOML,
+// like them, takes only in strings and comments: the text goes on only when that parses, so
+// that every such character is read as text. Inside text the library runs its test in one
+// place, on the first character it keeps after a line-ending backslash of a multi-line basic
+// string; a character beyond ASCII there, which this system never writes, is refused too.
 namespace vqx::config {
 
 // How deep the values of a document may nest: tables (each part of a dotted key or table

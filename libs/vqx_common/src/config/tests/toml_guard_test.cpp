@@ -74,6 +74,12 @@ TEST(TomlGuard, CharactersBeyondAsciiOnlyWhereTheLibraryTakesThem) {
       {"the fuzzer's input", "\xEF\xBB\xBEna2 = [1ons]\na = 'x'\nb = 1\n", false, kNotAscii},
       {"between a key and its value", "a\xC2\xA1= 1\n", false, kNotAscii},
       {"after a value", "a = 1\xEF\xBB\xBE\n", false, kNotAscii},
+      // The library reads a bare value up to its end whatever it holds: a quote there starts no string.
+      {"in a number, behind a quote", "a = 14k3-e['\xCB\x9A'\n", false, kNotAscii},
+      {"in a date-time with a space", "a = 1979-05-27 07:32:00\xC2\xA0\n", false, kNotAscii},
+      {"a date-time with a space", "a = 1979-05-27 07:32:00\nb = [1e3, -0.5, +inf, nan, 0x1F, true]\n", true, ""},
+      // Looking for a time, the library reads on past the line break after one digit.
+      {"on the line after a date and one digit", "v=1979-05-2= 3\nx\"\xD2\x89\" = 1\n", false, kNotAscii},
       {"after a backslash of a multi-line string", "a = \"\"\"x\\\xC3\xA9\"\"\"\n", false, kNotAscii},
       {"after a line-ending backslash", "a = \"\"\"x\\  \n  \n  \xC3\xA9\"\"\"\n", false, kNotAscii},
       {"in every kind of string", "a = 'Caf\xC3\xA9'\nb = \"\xEF\xBB\xBE\"\nc = '''\xC2\xA1'''\nd = \"\"\"\xC2\xA1\"\"\"\n",
