@@ -3,6 +3,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "base/whole_file.h"
+
 namespace vqx::config {
 
 namespace {
@@ -36,8 +38,16 @@ bool ConfigFileError::is_not_found() const {
   return kind == Kind::Load && system_error == std::errc::no_such_file_or_directory;
 }
 
-bool ConfigFileError::is_malformed_content() const {
-  return kind == Kind::Toml || (kind == Kind::Read && system_error == invalid_data_error());
+bool ConfigFileError::is_refused_file() const {
+  return kind == Kind::Read && vqx::is_refused_file(system_error);
+}
+
+bool ConfigFileError::is_rejected_content() const {
+  return kind == Kind::Toml || (kind == Kind::Read && system_error == invalid_data_error()) || is_refused_file();
+}
+
+std::string store_failure(std::string_view suffix, const ConfigFileError& error) {
+  return "Failed to store " + std::string(suffix) + " config: " + error.message();
 }
 
 std::error_code invalid_data_error() { return std::make_error_code(std::errc::illegal_byte_sequence); }

@@ -224,21 +224,31 @@ TEST_F(ConfigSyncTest, SettingsOutOfSyncKeepTheUsersSettingsBesideRootsGrantFiel
   EXPECT_EQ(roots_grant_field(), "root-grants");
 }
 
-TEST_F(ConfigSyncTest, SettingsUnreadableAfterTheStoreKeepRootsGrantFields) {
+TEST_F(ConfigSyncTest, APushThatCannotBeStoredIsAnsweredAndKeepsRootsRecords) {
   dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},)"
            R"({"rendezvous_server":"old.example","trusted_devices_v2":"root-grants"}]})");
-  // A Config file that cannot be opened: the store cannot write it, nor the settings be read.
+  // A Config file that cannot be opened: the store cannot write it.
   const auto config_file = vqx::config::config_file_path("");
   std::filesystem::remove(config_file);
   std::filesystem::create_directory(config_file);
 
-  EXPECT_THAT(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
-                       R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":"user-grants"}]})"),
-              HasSubstr(R"({"t":"SecurityConfigError","c":"Open trusted-device authentication settings: )"));
-  EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+                     R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":"user-grants"}]})"),
+            R"({"t":"SecurityConfigError","c":"Failed to store  config: Failed to write configuration file"})");
+  EXPECT_EQ(vqx::config::Config::get().salt, "before");
   EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
-            "rs.example.net");
+            "old.example");
   EXPECT_EQ(roots_grant_field(), "root-grants");
+
+  // The same for the settings record.
+  std::filesystem::remove(config_file);
+  std::filesystem::remove(vqx::config::config_file_path("2"));
+  std::filesystem::create_directory(vqx::config::config_file_path("2"));
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+                     R"({"rendezvous_server":"rs.example.net"}]})"),
+            R"({"t":"SecurityConfigError","c":"Failed to read config2; skipping save: Failed to read configuration file"})");
+  EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
+            "old.example");
 }
 
 TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {
