@@ -23,6 +23,7 @@
 #include "base/base64.h"
 #include "config/key_pair.h"
 #include "password_security/machine_crypt.h"
+#include "ipc/channel/client_connect.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
 #include "ipc/channel/option_change_guard.h"
@@ -144,6 +145,32 @@ TEST(Connection, AFrameAnnouncedAboveTheCapClosesTheConnection) {
   boost::system::error_code error;
   pair.peer.read_some(asio::buffer(&byte, 1), error);
   EXPECT_EQ(error, asio::error::eof);  // the peer sees the connection closed
+}
+
+// A time-out that runs out while the connect completes, or just after it, gives either a
+// connection that works or the time-out error; nothing of a finished connect is touched later
+// (the sanitizer builds see a late touch of the returned call's frame).
+TEST(ClientConnect, NearZeroTimeOutsGiveAWorkingConnectionOrTheTimeOut) {
+  std::string folder = (std::filesystem::temp_directory_path() / "mv-connect-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string path = folder + "/ipc";
+  asio::io_context io;
+  asio::local::stream_protocol::acceptor acceptor(io, asio::local::stream_protocol::endpoint(path));
+  acceptor.non_blocking(true);
+  for (const std::uint64_t milliseconds : {0u, 1u}) {
+    for (int round = 0; round < 200; ++round) {
+      auto connected = run(io, connect_ipc_endpoint(path, milliseconds));
+      if (connected.ok()) {
+        ASSERT_TRUE(connected->socket().is_open()) << milliseconds << " ms, round " << round;
+        ASSERT_TRUE(run(io, connected->send(data::Close{})).ok()) << milliseconds << " ms, round " << round;
+      } else {
+        ASSERT_EQ(connected.error().message(), "connect timed out: " + path) << milliseconds << " ms";
+      }
+      boost::system::error_code drained;
+      while (!drained) acceptor.accept(drained);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
