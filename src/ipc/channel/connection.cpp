@@ -1,12 +1,11 @@
 #include "ipc/channel/connection.h"
 
-#include <sys/socket.h>
-
 #include <string_view>
 
 
 #include "ipc/data.h"
 #include "ipc/data_codec.h"
+#include "platform/peer_credentials.h"
 #include "stream/deadline.h"
 
 namespace marovane::ipc {
@@ -140,13 +139,7 @@ asio::awaitable<IoResult<std::optional<Data>>> Connection::next_timeout(std::uin
 }
 
 std::optional<uid_t> Connection::peer_uid() const {
-  ucred credentials{};
-  socklen_t length = sizeof(credentials);
-  if (::getsockopt(const_cast<LocalSocket&>(socket_).native_handle(), SOL_SOCKET, SO_PEERCRED, &credentials,
-                   &length) != 0) {
-    return std::nullopt;
-  }
-  return credentials.uid;
+  return platform::peer_credentials(const_cast<LocalSocket&>(socket_).native_handle()).uid;
 }
 
 }  // namespace marovane::ipc
