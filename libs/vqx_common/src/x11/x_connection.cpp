@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
-
 #include "log/log.h"
 
 namespace vqx::x11 {
@@ -27,11 +25,19 @@ int on_x_error(Display* display, XErrorEvent* event) {
   return 0;
 }
 
+// Xlib's own handler prints, and its exit handler then ends the process: inside whatever
+// request met the loss, with the locks of that request's caller held, so the process's exit
+// handlers that clean up through the same code wait on those locks for ever. Here the handler
+// only returns; the connection's exit handler (Connection::on_lost) marks it lost and returns,
+// after which Xlib fails every request on it at once.
+int on_io_error(Display*) { return 0; }
+
 void prepare_xlib() {
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
     XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_io_error);
   });
 }
 
@@ -41,7 +47,17 @@ std::unique_ptr<Connection> Connection::open() {
   prepare_xlib();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  return std::unique_ptr<Connection>(new Connection(display));
+  std::unique_ptr<Connection> connection(new Connection(display));
+  XSetIOErrorExitHandler(display, &Connection::on_lost, connection.get());
+  return connection;
+}
+
+void Connection::on_lost(Display* display, void* connection) {
+  auto* lost = static_cast<Connection*>(connection);
+  if (lost->lost_.exchange(true)) return;
+  const char* name = DisplayString(display);
+  VQX_WARN(vqx::log::get("vqx_common::x11"), "Lost the connection to the X server {}",
+           name != nullptr ? name : "");
 }
 
 Connection::~Connection() { XCloseDisplay(display_); }

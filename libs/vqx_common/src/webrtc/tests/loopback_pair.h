@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ class LoopbackPair {
 
   // Closes both peer connections and waits until their candidate hand-over has ended.
   asio::awaitable<void> close();
+  // Waits until both sides have reported their connection closed (each side's candidate
+  // hand-over ends then), at most `limit`; whether they did.
+  asio::awaitable<bool> wait_until_closed(std::chrono::milliseconds limit);
 
   WebRtcStream& offer() { return *offer_; }
   WebRtcStream& answer() { return *answer_; }
