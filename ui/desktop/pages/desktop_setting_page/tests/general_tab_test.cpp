@@ -55,18 +55,8 @@ class GeneralTabTest : public SettingsWindowTest {
   }
   // The tab's current content: it is built anew after each change.
   QWidget* content() const { return tab->widget(); }
-  OptionCheckBox* box(const QString& label) const {
-    for (OptionCheckBox* found : content()->findChildren<OptionCheckBox*>()) {
-      if (found->isVisibleTo(tab.get()) && found->label()->text() == label) return found;
-    }
-    return nullptr;
-  }
-  QAbstractButton* button(const QString& text) const {
-    for (QAbstractButton* found : content()->findChildren<QAbstractButton*>()) {
-      if (found->isVisibleTo(tab.get()) && found->text() == text) return found;
-    }
-    return nullptr;
-  }
+  OptionCheckBox* box(const QString& label) const { return shownBox(*tab, label); }
+  QAbstractButton* button(const QString& text) const { return shownButton(*tab, text); }
   QStringList cardTitles() const {
     QStringList titles;
     for (QLabel* title : content()->findChildren<QLabel*>(u"cardTitle"_s)) titles << title->text();
