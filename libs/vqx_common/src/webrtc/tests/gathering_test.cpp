@@ -69,11 +69,15 @@ TEST_F(GatheringTest, RelayedCandidatesOnlyGiveNoneWithoutATurnServer) {
   EXPECT_THAT(gathered(true), IsEmpty());
 }
 
+// Gathered beside 127.0.0.1, whose candidates come: alone, a link-local address's gathering may
+// end before the stack listens for its end, which then never comes.
 TEST_F(GatheringTest, ALinkLocalAddressGivesNoCandidate) {
   const std::optional<std::string> address = link_local_address();
   if (!address) GTEST_SKIP() << "this machine has no link-local IPv6 address";
-  set_ice_gathering_address_for_testing(*address);
-  EXPECT_THAT(gathered(false), IsEmpty()) << *address;
+  set_ice_gathering_addresses_for_testing({"127.0.0.1", *address});
+  const std::vector<std::string> candidates = gathered(false);
+  ASSERT_THAT(candidates, Not(IsEmpty()));
+  EXPECT_THAT(candidates, Each(HasSubstr(" 127.0.0.1 "))) << *address;
 }
 
 }  // namespace
