@@ -56,6 +56,11 @@ class SetPasswordDialogWindowTest : public StandinTest {
     auto* edit = host.findChild<QLineEdit*>(name);
     return edit != nullptr ? qobject_cast<DialogTextField*>(edit->parentWidget()) : nullptr;
   }
+  // The error under a field; a text of its own when the dialog has gone.
+  QString errorOf(const QString& name) const {
+    DialogTextField* shown = field(name);
+    return shown != nullptr ? shown->errorText() : u"(no dialog)"_s;
+  }
   QAbstractButton* button(const QString& label) const {
     for (auto* each : host.findChildren<QAbstractButton*>()) {
       if (each->text() == label) return each;
@@ -134,12 +139,12 @@ TEST_F(SetPasswordDialogWindowTest, TypingClearsOnlyTheErrorOfTheFieldTypedIn) {
     type(u"confirmation"_s, QString::fromUtf8(c.confirmation));
     submit();
     const QString withError = QString::fromUtf8(c.withError);
-    const QString error = field(withError)->errorText();
+    const QString error = errorOf(withError);
     ASSERT_FALSE(error.isEmpty());
     type(QString::fromUtf8(c.other), u"x"_s);
-    EXPECT_EQ(field(withError)->errorText(), error) << "typing in the other field";
+    EXPECT_EQ(errorOf(withError), error) << "typing in the other field";
     type(withError, u"x"_s);
-    EXPECT_EQ(field(withError)->errorText(), QString()) << "typing in its own field";
+    EXPECT_EQ(errorOf(withError), QString()) << "typing in its own field";
     dialogs().dismissAll();
     ASSERT_TRUE(pumpUntil([&] { return !isOpen(); }));
   }
@@ -151,9 +156,9 @@ TEST_F(SetPasswordDialogWindowTest, ARefusedStoreKeepsTheDialogWithFailedAndCall
   type(u"confirmation"_s, u"Abcdefg1"_s);
   queueAnswer("main_set_permanent_password_with_result", false);
   submit();
-  ASSERT_TRUE(pumpUntil([&] { return field(u"password"_s)->errorText() == kFailed; }));
+  ASSERT_TRUE(pumpUntil([&] { return errorOf(u"password"_s) == kFailed; }));
   settleReplies();
-  EXPECT_TRUE(isOpen());
+  ASSERT_TRUE(isOpen());
   EXPECT_EQ(field(u"password"_s)->text(), u"Abcdefg1"_s);
   EXPECT_EQ(field(u"confirmation"_s)->text(), u"Abcdefg1"_s);
   EXPECT_EQ(notEmptyCalls, 0) << "called back after a refused store";
@@ -169,8 +174,8 @@ TEST_F(SetPasswordDialogWindowTest, ARefusedRemovalKeepsTheDialogWithFailed) {
   open();
   queueAnswer("main_set_permanent_password_with_result", false);
   button(u"Remove"_s)->click();
-  ASSERT_TRUE(pumpUntil([&] { return field(u"password"_s)->errorText() == kFailed; }));
-  EXPECT_TRUE(isOpen());
+  ASSERT_TRUE(pumpUntil([&] { return errorOf(u"password"_s) == kFailed; }));
+  ASSERT_TRUE(isOpen());
   button(u"Remove"_s)->click();
   ASSERT_TRUE(pumpUntil([&] { return !isOpen(); }));
   EXPECT_EQ(notEmptyCalls, 0) << "removing stores no password";
