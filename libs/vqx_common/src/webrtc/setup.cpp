@@ -33,7 +33,7 @@ IoError other(std::string message) { return {IoErrorKind::Other, std::move(messa
 // What tests and the test tools change in the settings of every new peer connection.
 struct TestHooks {
   std::mutex mutex;
-  std::optional<std::string> gathering_address;
+  std::vector<std::string> gathering_addresses;
   std::optional<PeerTiming> timing;
 };
 TestHooks& test_hooks() {
@@ -58,7 +58,7 @@ PeerSettings peer_settings(const std::string& endpoint, bool relay_only) {
   settings.sctp_congestion_control =
       config::Config::get_option(config::option_keys::kAllowWebrtcCongestionControl) == "Y";
   std::lock_guard lock(test_hooks().mutex);
-  settings.gathering_address = test_hooks().gathering_address;
+  settings.gathering_addresses = test_hooks().gathering_addresses;
   if (test_hooks().timing) settings.timing = *test_hooks().timing;
   return settings;
 }
@@ -84,9 +84,9 @@ WebRtcHandoff hand_out(const WebRtcStream& stream) {
 
 }  // namespace
 
-void set_ice_gathering_address_for_testing(std::optional<std::string> address) {
+void set_ice_gathering_addresses_for_testing(std::vector<std::string> addresses) {
   std::lock_guard lock(test_hooks().mutex);
-  test_hooks().gathering_address = std::move(address);
+  test_hooks().gathering_addresses = std::move(addresses);
 }
 
 void set_peer_timing_for_testing(std::optional<PeerTiming> timing) {

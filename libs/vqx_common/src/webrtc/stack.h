@@ -108,8 +108,8 @@ struct PeerSettings {
   std::optional<std::uint32_t> max_binding_requests;
   // Read from "allow-webrtc-congestion-control" at each set-up.
   bool sctp_congestion_control = false;
-  // Gather candidates on this address only (a test hook); none: on every usable interface.
-  std::optional<std::string> gathering_address;
+  // Gather candidates on these addresses only (a test hook); none: on every usable interface.
+  std::vector<std::string> gathering_addresses;
   PeerTiming timing;
 };
 

@@ -231,9 +231,9 @@ void apply_ice_agent_settings(GstElement* webrtc, const PeerSettings& settings) 
   GObject* ice = nullptr;
   g_object_get(webrtc, "ice-agent", &ice, nullptr);
   if (ice == nullptr) return;
-  if (settings.gathering_address) {
+  for (const std::string& address : settings.gathering_addresses) {
     gboolean added = FALSE;
-    g_signal_emit_by_name(ice, "add-local-ip-address", settings.gathering_address->c_str(), &added);
+    g_signal_emit_by_name(ice, "add-local-ip-address", address.c_str(), &added);
   }
   GObject* agent = nullptr;
   g_object_get(ice, "agent", &agent, nullptr);

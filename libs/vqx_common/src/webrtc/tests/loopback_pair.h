@@ -14,7 +14,7 @@ namespace vqx::webrtc::testing {
 
 // Two WebRTC streams of this process connected to each other over the GStreamer stack: one
 // offers, the other answers, and their candidates are handed across as they come. Callers keep
-// every peer on loopback (set_ice_gathering_address_for_testing and a loopback "ice-servers").
+// every peer on loopback (set_ice_gathering_addresses_for_testing and a loopback "ice-servers").
 class LoopbackPair {
  public:
   static asio::awaitable<Result<std::unique_ptr<LoopbackPair>, std::string>> open(std::uint64_t timeout_ms);
