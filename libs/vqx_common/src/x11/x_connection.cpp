@@ -1,6 +1,7 @@
 #include "x11/x_connection.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include "log/log.h"
 
@@ -60,7 +61,17 @@ void Connection::on_lost(Display* display, void* connection) {
            name != nullptr ? name : "");
 }
 
-Connection::~Connection() { XCloseDisplay(display_); }
+Connection::~Connection() {
+  if (!lost_.load()) {
+    XCloseDisplay(display_);
+    return;
+  }
+  // A lost connection is not closed through Xlib: closing sends requests (freeing the default
+  // graphics context among them), and after a loss met by another thread's read, Xlib waits for
+  // that read's end for ever. Only its socket is closed; its few kilobytes are left, once per
+  // server that went away.
+  ::close(ConnectionNumber(display_));
+}
 
 int Connection::checked(const std::function<void()>& requests) {
   XLockDisplay(display_);

@@ -196,7 +196,7 @@ TEST_F(SwitchGrantTest, AKnownUuidAndKeyGiveTheFixedVerifierAndSignedBody) {
   crypto_sign_seed_keypair(record.key_pair.public_key.data(), record.key_pair.secret_key.data(), seed.data());
   ASSERT_EQ(vqx::encode_base64(record.key_pair.public_key), "A6EHv/POEL4dcN0Y50vAmWfk1jCbpQ1fHdyGZBJVMbg=");
   record.id = "123456789";
-  vqx::config::Config::set(record);
+  ASSERT_TRUE(vqx::config::Config::set(record).value_or(false));
 
   ScriptedHttpServer server(answering({R"({"accepted":false,"server_time":1700000000})", R"({"accepted":true})"}),
                             {.tls = false});
