@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -17,15 +19,18 @@ namespace {
 
 constexpr int kStepMs = 100;
 constexpr int kDoneMs = 500;
+// How long a held key may take to repeat as often as a step waits for (the server's first
+// repeat comes after well under a second).
+constexpr int kRepeatsLimitMs = 10000;
 // How far into the screen the pointer stops when it goes out of the app's windows.
 constexpr int kCornerInset = 2;
 
 // One step of the script, on the page's image.
 struct XStep {
-  enum Kind { move, moveOut, button, key } kind;
+  enum Kind { move, moveOut, button, key, repeats } kind;
   double fx = 0;
   double fy = 0;
-  int number = 0;   // the X button
+  int number = 0;   // the X button, or the repeats to wait for
   QString keysym;
   bool down = false;
 };
@@ -53,6 +58,10 @@ std::optional<XStep> parseStep(const QString& text) {
       return XStep{XStep::button, 0, 0, *number, {}, name == QLatin1String("press")};
   } else if ((name == QLatin1String("key-down") || name == QLatin1String("key-up")) && words.size() == 2) {
     return XStep{XStep::key, 0, 0, 0, words.at(1), name == QLatin1String("key-down")};
+  } else if (name == QLatin1String("repeats") && words.size() == 2) {
+    bool number = false;
+    XStep step{XStep::repeats, 0, 0, words.at(1).toInt(&number), {}, false};
+    if (number && step.number > 0) return step;
   }
   return std::nullopt;
 }
@@ -71,6 +80,27 @@ std::optional<QPoint> pointOutsideTheApp(const XTestInput& input) {
   return std::nullopt;
 }
 
+// Counts the key repeats that reach the page's window: the presses Qt marks auto-repeated. It
+// watches the whole application, before the page's own key scope takes them, as long as it lives.
+class RepeatCounter : public QObject {
+ public:
+  explicit RepeatCounter(QWidget* page) : page_(page) { QCoreApplication::instance()->installEventFilter(this); }
+  int count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat() && widget && page_ &&
+        widget->window() == page_->window())
+      ++count_;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> page_;
+  int count_ = 0;
+};
+
 struct Player {
   Player(QObject* app, QString script, std::function<void(const QString&)> print, std::function<void(int)> done)
       : app(app), script(std::move(script)), print(std::move(print)), done(std::move(done)) {}
@@ -82,6 +112,7 @@ struct Player {
   std::unique_ptr<XTestInput> input;
   std::vector<XStep> steps;
   QWidget* page = nullptr;
+  std::unique_ptr<RepeatCounter> repeats;
 
   void fail(const QString& why) {
     print(QStringLiteral("error: ") + why);
@@ -107,11 +138,30 @@ struct Player {
       case XStep::key:
         if (!input->key(step.keysym.toLatin1().constData(), step.down)) return false;
         break;
+      case XStep::repeats:
+        break;
     }
     input->flush();
     return true;
   }
 };
+
+void playFrom(const std::shared_ptr<Player>& player, std::size_t at);
+
+// Goes on once the page has had the step's number of repeats more than `from`, looking again
+// each step's time.
+void awaitRepeats(const std::shared_ptr<Player>& player, std::size_t at, int from, int waitedMs) {
+  if (player->repeats->count() - from >= player->steps[at].number) {
+    playFrom(player, at + 1);
+    return;
+  }
+  if (waitedMs >= kRepeatsLimitMs) {
+    player->fail(QStringLiteral("the held key did not repeat %1 times on the page").arg(player->steps[at].number));
+    return;
+  }
+  QTimer::singleShot(kStepMs, player->app,
+                     [player, at, from, waitedMs] { awaitRepeats(player, at, from, waitedMs + kStepMs); });
+}
 
 void playFrom(const std::shared_ptr<Player>& player, std::size_t at) {
   if (at == player->steps.size()) {
@@ -122,6 +172,10 @@ void playFrom(const std::shared_ptr<Player>& player, std::size_t at) {
   QTimer::singleShot(kStepMs, player->app, [player, at] {
     if (firstSessionPageWithFrame(player->app) != player->page) {
       player->fail(QStringLiteral("the session page went away"));
+      return;
+    }
+    if (player->steps[at].kind == XStep::repeats) {
+      awaitRepeats(player, at, player->repeats->count(), 0);
       return;
     }
     if (!player->play(player->steps[at])) {
@@ -156,6 +210,7 @@ void playXInput(QObject* app, const QString& script, std::function<void(const QS
       return;
     }
     player->page = page;
+    player->repeats = std::make_unique<RepeatCounter>(page);
     playFrom(player, 0);
   });
 }

@@ -12,7 +12,9 @@ class QObject;
 // one step each 100 ms; steps are separated by ";" and positions are fractions of the image:
 //   move X Y, press BUTTON, release BUTTON (left, middle, right, back or forward),
 //   move-out (to a corner of the screen outside every window of the app),
-//   key-down KEY, key-up KEY (an X keysym name, such as a or Shift_L)
+//   key-down KEY, key-up KEY (an X keysym name, such as a or Shift_L),
+//   repeats N (waits until a key held down has repeated N more times on the page, as the server
+//   repeats a held key; at most 10 s)
 // When it has played, `print` gets "x-input: SCRIPT done" and, half a second later, `done` runs
 // with 0; with 1 when no page showed a frame within 15 s, no X server with the test extension
 // is there, or the script is not understood (`print` gets why).

@@ -74,20 +74,23 @@ TEST_F(journeys, e_a_right_button_released_out_of_the_window_goes_up_on_the_peer
       << "before the pointer came back";
 }
 
-// A key held on the image (clicked first, as a user gives it the keyboard) while the window
-// loses the focus to the main window, and let go of there: the peer gets the key's up after its
-// down.
+// A key held on the image (clicked first, as a user gives it the keyboard) long enough for the
+// server to repeat it, while the window loses the focus to the main window, and let go of there:
+// the peer gets the key's down and a down for each repeat, and one up at the end.
 TEST_F(journeys, e_a_key_held_as_the_window_loses_the_focus_goes_up_on_the_peer) {
   const JournalFile journal(folder_ / "journal.jsonl");
-  travel({.steps = {"--type", "123", "--front", "remote", "--x-input", "move 0.5 0.5; press left; release left; key-down a", "--front",
-                    "main", "--x-input", "key-up a", "--shot", "focus_lost"},
-          .expected = {"^field: 123$", "^front: remote painted$", "^x-input: .*key-down a done$", "^front: main painted$",
+  travel({.steps = {"--type", "123", "--front", "remote", "--x-input",
+                    "move 0.5 0.5; press left; release left; key-down a; repeats 3", "--front", "main", "--x-input",
+                    "key-up a", "--shot", "focus_lost"},
+          .expected = {"^field: 123$", "^front: remote painted$", "^x-input: .*repeats 3 done$", "^front: main painted$",
                        "^x-input: key-up a done$", kQuit}});
   std::vector<std::string> a;
   for (const Json& call : journal.calls("session_handle_ui_key_event")) {
     if (call.value("usbHid", 0) == 4) a.push_back(call.value("downOrUp", false) ? "down" : "up");
   }
   EXPECT_EQ(endsReleased(a, "the A key"), "");
+  EXPECT_GE(std::count(a.begin(), a.end(), "down"), 4) << "the key's down and its repeats";
+  EXPECT_EQ(std::count(a.begin(), a.end(), "up"), 1) << "a repeat went up on the peer";
 }
 
 // The toolbar's monitor submenu of a peer with two displays: choosing the second closes the

@@ -2,9 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +24,7 @@
 #include "vqx_common/testing/log_capture.h"
 #include "vqx_common/testing/loopback_server.h"
 #include "vqx_common/testing/nat_pair_session.h"
+#include "vqx_common/testing/port_neighbour.h"
 
 namespace marovane::common {
 namespace {
@@ -32,6 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using vqx::config::Config;
 using ::testing::ElementsAre;
+using vqx::tcp::testing::PortNeighbour;
 
 // A clock whose sleeps only count; a hook may act on each one.
 class CountingClock final : public platform::Clock {
@@ -98,40 +99,6 @@ class NatPair {
   std::unique_ptr<vqx::tcp::testing::LoopbackServer> lower_;
   std::atomic<int> connections_{0};
   std::thread thread_;
-};
-
-// Another program's connection, from a plain socket that may only be given one source port: the
-// system gives it that port when the port is free or only held by connects to other
-// destinations, as a busy machine's connects share their ports.
-class PortNeighbour {
- public:
-  using Tcp = boost::asio::ip::tcp;
-  // Whether this system narrows a socket's source ports (Linux since 6.3).
-  static bool supported() {
-    boost::asio::io_context io;
-    Tcp::socket socket(io, Tcp::v4());
-    boost::system::error_code error;
-    socket.set_option(Range(0), error);
-    return !error;
-  }
-  // Connects from `port` to a listener of its own, keeping the error number (0 when connected).
-  void connect_from(unsigned short port) {
-    boost::system::error_code error;
-    socket_.open(Tcp::v4(), error);
-    if (!error) socket_.set_option(Range(static_cast<int>(port) | static_cast<int>(port) << 16), error);
-    if (!error) socket_.connect(listener_.local_endpoint(), error);
-    error_ = error.value();
-  }
-  // -1 until a connect was tried.
-  int error() const { return error_.load(); }
-
- private:
-  // IP_LOCAL_PORT_RANGE, by number: the system headers here are older than the option.
-  using Range = boost::asio::detail::socket_option::integer<IPPROTO_IP, 51>;
-  boost::asio::io_context io_;
-  Tcp::acceptor listener_{io_, {boost::asio::ip::make_address_v4("127.0.0.1"), 0}};
-  Tcp::socket socket_{io_};
-  std::atomic<int> error_{-1};
 };
 
 class NatTestTest : public vqx::config::testing::ConfigTestHome {

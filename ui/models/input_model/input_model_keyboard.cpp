@@ -40,9 +40,9 @@ bool anyHeld(const std::set<std::uint32_t>& held, std::uint32_t left, std::uint3
   return held.contains(left) || held.contains(right);
 }
 
-// The toolkit's own event for the relative-mouse exit shortcut.
-QKeyEvent toQt(bool down, const LogicalKey& key, Qt::KeyboardModifiers mods = {}) {
-  return QKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease, key.id, mods);
+// The toolkit's own event for the relative-mouse exit shortcut, a repeat marked as one.
+QKeyEvent toQt(bool down, bool repeat, const LogicalKey& key, Qt::KeyboardModifiers mods = {}) {
+  return QKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease, key.id, mods, QString(), repeat);
 }
 
 void setFlagOf(InputModel& model, ModifierSlot slot, bool value) {
@@ -192,7 +192,11 @@ void InputModel::trackKeyUpModifiers(const KeyEvent& event) {
   toReleaseKeys_[static_cast<std::size_t>(*slot)].reset();
 }
 
-bool InputModel::handleKeyEvent(const QKeyEvent& event) { return handleKeyEvent(keyEventFromQt(event)); }
+bool InputModel::handleKeyEvent(const QKeyEvent& event) {
+  // A repeat's release is no event of the key: it stays down, here and on the peer.
+  if (std::optional<KeyEvent> key = keyEventFromQt(event)) return handleKeyEvent(*key);
+  return true;
+}
 
 bool InputModel::handleKeyEvent(const KeyEvent& event) {
   auto owner = ffi();
@@ -208,7 +212,8 @@ bool InputModel::handleKeyEvent(const KeyEvent& event) {
   if (owner->connType == ConnType::viewCamera || !forwardsKeys(*owner)) return true;
   syncModifiersAfterViewOnly(event.physicalKey, false);
   const bool down = event.kind != KeyEventKind::up;
-  if (relativeMouse_->handleKeyEvent(toQt(down, event.logical), alt, command, ctrl)) return true;
+  if (relativeMouse_->handleKeyEvent(toQt(down, event.kind == KeyEventKind::repeat, event.logical), alt, command, ctrl))
+    return true;
   if (event.kind == KeyEventKind::down) trackKeyDownModifiers(event);
   if (event.kind == KeyEventKind::up) trackKeyUpModifiers(event);
   const HeldKeys& held = KeyboardWindowState::of(owner->context().registry()).held;
@@ -233,7 +238,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
   syncModifiersAfterViewOnly(event.physicalKey, true);
   Qt::KeyboardModifiers mods;
   if (event.metaPressed) mods |= Qt::MetaModifier;
-  if (relativeMouse_->handleRawKeyEvent(toQt(event.down, event.logical, mods))) return true;
+  if (relativeMouse_->handleRawKeyEvent(toQt(event.down, event.repeat, event.logical, mods))) return true;
   const auto slot = modifierSlotOf(event.logical);
   if (event.down) {
     if (!event.repeat) {

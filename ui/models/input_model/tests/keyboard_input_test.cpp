@@ -28,6 +28,54 @@ TEST_F(KeyboardTest, KeysGoToTheCoreWithTheLockBitsAndWithoutTheirUsagePage) {
                             {"a", 4, 10, true}, {"a", 4, 10, true}, {"a", 4, 10, false}, {"", 0xCD, 10, true}}));
 }
 
+// A key held down as Qt reports it, by event type and auto-repeat mark: its press, each repeat as
+// a release and a press both marked auto-repeated, then its release.
+constexpr std::pair<QEvent::Type, bool> kHeldKey[] = {
+    {QEvent::KeyPress, false}, {QEvent::KeyRelease, true}, {QEvent::KeyPress, true},
+    {QEvent::KeyRelease, true}, {QEvent::KeyPress, true}, {QEvent::KeyRelease, false}};
+
+template <typename Handle>
+void holdA(Handle handle) {
+  for (const auto& [type, autoRepeat] : kHeldKey) {
+    const QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, u"a"_s, autoRepeat);
+    handle(event);
+  }
+}
+
+// Holding a key sends one key-down per repeat and one key-up at the end, in each key form and
+// keyboard mode: a repeat's release is no key-up.
+TEST_F(KeyboardTest, AHeldKeyGoesDownAtEachRepeatAndUpOnceAtTheEnd) {
+  startKeyboardSession();
+  const std::vector<std::string> byName = {"VK_A down", "VK_A tap", "VK_A tap", "VK_A up"};
+  const struct {
+    const char* mode;
+    std::vector<std::string> byCodes;  // the raw form's map mode: character, down or up
+    std::vector<std::string> byName;   // the raw form's other modes
+  } cases[] = {
+      {"map", {"a down", "a down", "a down", "a up"}, {}},
+      {"translate", {}, byName},
+      {"legacy", {}, byName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    useKeyboardMode(QString::fromLatin1(c.mode));
+    holdA([&](const QKeyEvent& event) { input().handleKeyEvent(event); });
+    EXPECT_EQ(keySends(), (std::vector<KeySend>{{"a", 4, 10, true}, {"a", 4, 10, true}, {"a", 4, 10, true},
+                                                {"a", 4, 10, false}}));
+
+    const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+    holdA([&](const QKeyEvent& event) {
+      if (std::optional<RawKeyEvent> raw = rawKeyEventFromQt(event)) input().handleRawKeyEvent(*raw);
+    });
+    EXPECT_EQ(namedKeys(), c.byName);
+    const auto calls = callsOf("session_handle_ui_raw_key_event");
+    std::vector<std::string> byCodes;
+    for (std::size_t i = before; i < calls.size(); ++i)
+      byCodes.push_back(calls[i]["name"].get<std::string>() + (calls[i]["downOrUp"].get<bool>() ? " down" : " up"));
+    EXPECT_EQ(byCodes, c.byCodes);
+  }
+}
+
 // The lock modes are read from the server once and again only after a lock key's own event, which
 // the server has applied by then: the Caps Lock key goes out with the bit it just turned on.
 TEST_F(KeyboardTest, ALockKeyReadsTheLockModesAfreshAndOtherKeysDoNot) {
@@ -191,6 +239,22 @@ TEST_F(LocalShortcutTest, ATabSwitchRunsAtTheKeyUp) {
   EXPECT_EQ(runs, 1);
 }
 
+// A shortcut key held down: its repeats, each a release and a press from Qt, belong to the fired
+// key, and the action deferred to its key-up runs once, at the key's real release.
+TEST_F(LocalShortcutTest, AHeldTabSwitchKeyRunsItsActionOnceAtItsRealRelease) {
+  startKeyboardSession();
+  bind("switch_tab_next", "n", {"ctrl"});
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  for (const auto& [type, autoRepeat] : kHeldKey) {
+    if (type == QEvent::KeyRelease && !autoRepeat) {
+      EXPECT_EQ(runs, 0) << "before the key's release";
+    }
+    input().handleKeyEvent(QKeyEvent(type, Qt::Key_N, Qt::ControlModifier, 57, 0x6e, 0, u"n"_s, autoRepeat));
+  }
+  EXPECT_EQ(runs, 1);
+}
+
 // The key-ups of a fired shortcut go to another window: the key is no longer marked as fired, so
 // its next plain press reaches the peer and the action deferred to the lost key-up never runs.
 TEST_F(LocalShortcutTest, AFocusChangeForgetsTheFiredKeysWhoseKeyUpsWentElsewhere) {
@@ -301,16 +365,18 @@ TEST(KeyEventAdapter, X11KeyCodesSidesAndRepeats) {
   EXPECT_EQ(hidUsageForX11KeyCode(0), 0u);
 
   QKeyEvent repeatA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, QStringLiteral("a"), true);
-  const KeyEvent a = keyEventFromQt(repeatA);
-  EXPECT_EQ(a.kind, KeyEventKind::repeat);
-  EXPECT_EQ(a.physicalKey, 0x70004u);
-  EXPECT_EQ(a.character, QStringLiteral("a"));
+  const std::optional<KeyEvent> a = keyEventFromQt(repeatA);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->kind, KeyEventKind::repeat);
+  EXPECT_EQ(a->physicalKey, 0x70004u);
+  EXPECT_EQ(a->character, QStringLiteral("a"));
 
   QKeyEvent altGr(QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier, 108, 0xfe03, 0);
-  const KeyEvent up = keyEventFromQt(altGr);
-  EXPECT_EQ(up.kind, KeyEventKind::up);
-  EXPECT_EQ(modifierSlotOf(up.logical), ModifierSlot::rightAlt);
-  EXPECT_FALSE(up.character.has_value());
+  const std::optional<KeyEvent> up = keyEventFromQt(altGr);
+  ASSERT_TRUE(up.has_value());
+  EXPECT_EQ(up->kind, KeyEventKind::up);
+  EXPECT_EQ(modifierSlotOf(up->logical), ModifierSlot::rightAlt);
+  EXPECT_FALSE(up->character.has_value());
 }
 
 TEST(KeyNames, TablesAndTheirOrderOfResolution) {
