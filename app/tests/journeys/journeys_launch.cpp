@@ -95,6 +95,15 @@ TEST_F(journeys, e_a_link_with_the_scheme_alone_shows_the_main_window) {
   conclude(ending, {"^shown: Marovane at ", "^painted: Marovane$"}, app->output());
 }
 
+// The window's frame centred on the journey's 1920x1080 screen, which has no panel, within a
+// pixel of rounding.
+bool centredWithItsFrame(const ShownWindow& window) {
+  const int frameWidth = window.frameLeft + window.width + window.frameRight;
+  const int frameHeight = window.frameTop + window.height + window.frameBottom;
+  return std::abs(2 * (window.x - window.frameLeft) + frameWidth - 1920) <= 2 &&
+         std::abs(2 * (window.y - window.frameTop) + frameHeight - 1080) <= 2;
+}
+
 // The title bar's close of the install window, clicked where the window manager draws it.
 TEST_F(journeys, e_the_installer_ends_by_its_title_bar_close) {
   openDisplay();
@@ -103,8 +112,13 @@ TEST_F(journeys, e_the_installer_ends_by_its_title_bar_close) {
   ASSERT_TRUE(installer) << "no install window";
   saw("shown: " + where(*installer));
   screenShows("installer", painted(*installer), *app);
+  // The window settles centred with its frame once the frame is known; the close is clicked
+  // where it then is, not where the window first showed.
+  const std::optional<ShownWindow> settled = awaitWindow(
+      [&](const ShownWindow& window) { return window.id == installer->id && centredWithItsFrame(window); }, {app.get()});
+  ASSERT_TRUE(settled) << "the install window did not settle centred";
   step("click the title bar's close");
-  const auto [x, y] = closeButtonOf(*installer);
+  const auto [x, y] = closeButtonOf(*settled);
   user_->click(x, y);
   const Ending ending = app->waitForEnd(Clock::now() + kQuitLimit);
   conclude(ending, {"^shown: "}, app->output());
@@ -115,15 +129,6 @@ TEST_F(journeys, e_the_installer_ends_by_its_cancel) {
   travel({.steps = {"--shot", "installer", "--click", "Cancel", "--install"},
           .expected = {"^shot: installer [1-9]", "^step 2: --click Cancel$"},
           .unexpected = {R"(^step \d+: save the shown windows$)", kQuit}});
-}
-
-// The window's frame centred on the journey's 1920x1080 screen, which has no panel, within a
-// pixel of rounding.
-bool centredWithItsFrame(const ShownWindow& window) {
-  const int frameWidth = window.frameLeft + window.width + window.frameRight;
-  const int frameHeight = window.frameTop + window.height + window.frameBottom;
-  return std::abs(2 * (window.x - window.frameLeft) + frameWidth - 1920) <= 2 &&
-         std::abs(2 * (window.y - window.frameTop) + frameHeight - 1080) <= 2;
 }
 
 // SIGTERM with a session open: the remote window, moved by its title bar, is stored where it was,
