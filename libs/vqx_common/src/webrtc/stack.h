@@ -98,6 +98,10 @@ struct PeerTiming {
   // candidate pair is left, before the connection fails. None: the stack's own (500 ms, 5 s).
   std::optional<std::chrono::milliseconds> stun_first_wait;
   std::optional<std::chrono::milliseconds> idle_wait;
+  // How long a close waits for the peer: for what was sent to reach it, for a channel still
+  // opening to open, and for the peer to answer the close of each channel. Past half of it, a
+  // channel whose messages have not all gone is closed all the same.
+  std::chrono::milliseconds close_grace{1'000};
 };
 
 // What the transport asks of a new peer connection.
@@ -135,10 +139,11 @@ class PeerConnection {
   virtual asio::awaitable<StackStatus> set_local_description(SessionDescription description) = 0;
   virtual asio::awaitable<StackStatus> set_remote_description(SessionDescription description) = 0;
   virtual StackStatus add_remote_candidate(const RemoteCandidate& candidate) = 0;
-  // Closes the connection and its channels, once the peer has learnt of each open channel's
-  // close (or a short wait has passed); the state handler then sees Closed. Returns at once:
-  // what waits for the peer runs on a thread of the stack's own, so a close never holds the
-  // thread that asked for it.
+  // Closes the connection and its channels: each channel once every message written to it
+  // has gone towards the peer, ahead of the close (a channel still opening, once it opens), and
+  // the connection once the peer has learnt of each channel's close or the close grace has
+  // passed; the state handler then sees Closed. Returns at once: nothing that waits for the peer
+  // holds the thread that asked for the close.
   virtual StackStatus close() = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "webrtc/gst/data_channel.h"
 
-#include <condition_variable>
 #include <cstring>
 #include <utility>
 
@@ -35,9 +34,12 @@ struct GstDataChannel::State {
   bool reported_closed = false;   // webrtcbin reported the channel closed
   bool closing_seen = false;      // the channel is closing or closed, by either side
   std::function<void()> close_handler;
-  std::condition_variable closed_reported;
+  std::function<void()> changed;  // set once, at the wrap
   std::uint64_t low_events = 0;  // reports of the unsent bytes falling below kLowWater
   WaitList writers;              // writes waiting for such a report or the close
+  // Bytes of the messages handed to webrtcbin, counted before each is handed over and taken
+  // back when it is refused, so a message under way always counts.
+  std::uint64_t written = 0;
 
   // Writes are closed first: a reader that learns of the end may write at once.
   void end() {
@@ -65,6 +67,9 @@ struct GstDataChannel::State {
       close_handler = nullptr;
     }
     if (handler) asio::post(events, std::move(handler));
+  }
+  void report_change() {
+    if (changed) asio::post(events, changed);
   }
 };
 
@@ -115,11 +120,21 @@ class GstRawChannel final : public RawChannel {
                                                [&] { return state_->low_events != seen || state_->closed; });
       if (!drained) co_return std::nullopt;
     }
+    {
+      // Checked again with the count: a close that has begun sees this message, or refuses it.
+      std::lock_guard lock(state_->mutex);
+      if (state_->closed) co_return StackStatus(StackError{"the data channel is closed"});
+      state_->written += message.size();
+    }
     GBytes* bytes = g_bytes_new(message.data(), message.size());
     GError* error = nullptr;
     const gboolean sent = gst_webrtc_data_channel_send_data_full(channel_, bytes, &error);
     g_bytes_unref(bytes);
     if (!sent) {
+      {
+        std::lock_guard lock(state_->mutex);
+        state_->written -= message.size();
+      }
       std::string text = error != nullptr && error->message != nullptr ? error->message : "the data channel refused the message";
       if (error != nullptr) g_error_free(error);
       co_return StackStatus(StackError{std::move(text)});
@@ -134,22 +149,33 @@ class GstRawChannel final : public RawChannel {
 
 }  // namespace
 
-std::shared_ptr<GstDataChannel> GstDataChannel::wrap(GObject* channel, asio::any_io_executor events) {
-  return std::shared_ptr<GstDataChannel>(new GstDataChannel(channel, std::move(events)));
+std::shared_ptr<GstDataChannel> GstDataChannel::wrap(GObject* channel, asio::any_io_executor events,
+                                                     ChannelOrigin origin, std::function<void()> changed) {
+  std::shared_ptr<GstDataChannel> wrapped(new GstDataChannel(channel, std::move(events), origin));
+  wrapped->state_->changed = std::move(changed);
+  return wrapped;
 }
 
-GstDataChannel::GstDataChannel(GObject* channel, asio::any_io_executor events)
+GstDataChannel::GstDataChannel(GObject* channel, asio::any_io_executor events, ChannelOrigin origin)
     : channel_(channel), state_(std::make_shared<State>()) {
   state_->events = std::move(events);
   gchar* label = nullptr;
+  gchar* protocol = nullptr;
   gboolean ordered = TRUE;
+  gboolean negotiated = FALSE;
   gint max_retransmits = -1;
   gint max_packet_lifetime = -1;
   gint ready_state = 0;
-  g_object_get(channel_, "label", &label, "ordered", &ordered, "max-retransmits", &max_retransmits,
-               "max-packet-lifetime", &max_packet_lifetime, "ready-state", &ready_state, nullptr);
+  g_object_get(channel_, "label", &label, "protocol", &protocol, "ordered", &ordered, "negotiated", &negotiated,
+               "max-retransmits", &max_retransmits, "max-packet-lifetime", &max_packet_lifetime, "ready-state",
+               &ready_state, nullptr);
   label_ = label != nullptr ? label : "";
   g_free(label);
+  if (!negotiated) {
+    const std::size_t protocol_bytes = protocol != nullptr ? std::strlen(protocol) : 0;
+    control_bytes_ = origin == ChannelOrigin::Local ? 12 + label_.size() + protocol_bytes : 1;
+  }
+  g_free(protocol);
   state_->label = label_;
   ordered_ = ordered != FALSE;
   max_retransmits_ = limit_of(max_retransmits);
@@ -210,15 +236,45 @@ void GstDataChannel::end() { state_->end(); }
 
 void GstDataChannel::fail(std::string reason) { state_->fail(std::move(reason)); }
 
-bool GstDataChannel::is_open() const {
+gint GstDataChannel::ready_state() const {
   gint ready_state = 0;
   g_object_get(channel_, "ready-state", &ready_state, nullptr);
-  return ready_state == MV_WEBRTC_CHANNEL_OPEN;
+  return ready_state;
 }
 
-bool GstDataChannel::wait_closed(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(state_->mutex);
-  return state_->closed_reported.wait_until(lock, deadline, [&] { return state_->reported_closed; });
+bool GstDataChannel::is_open() const { return ready_state() == MV_WEBRTC_CHANNEL_OPEN; }
+
+bool GstDataChannel::is_opening() const {
+  const gint state = ready_state();
+  return state != MV_WEBRTC_CHANNEL_OPEN && state != MV_WEBRTC_CHANNEL_CLOSING && state != MV_WEBRTC_CHANNEL_CLOSED;
+}
+
+bool GstDataChannel::reported_closed() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->reported_closed;
+}
+
+std::optional<std::uint16_t> GstDataChannel::stream_id() const {
+  gint id = -1;
+  g_object_get(channel_, "id", &id, nullptr);
+  if (id < 0 || id > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(id);
+}
+
+bool GstDataChannel::sent_all(GstElement* sctp_encoder) const {
+  std::uint64_t written = 0;
+  {
+    std::lock_guard lock(state_->mutex);
+    written = state_->written;
+  }
+  const auto stream = stream_id();
+  if (sctp_encoder == nullptr || !stream) return true;
+  // The encoder counts, per stream, the bytes its association has taken. The control message
+  // counts too: a close that dropped the open request would leave the peer without the channel
+  // whose close it is to learn of.
+  guint64 taken = 0;
+  g_signal_emit_by_name(sctp_encoder, "bytes-sent", static_cast<guint>(*stream), &taken);
+  return taken >= control_bytes_ + written;
 }
 
 void GstDataChannel::on_open_signal(GObject*, gpointer data) {
@@ -232,15 +288,18 @@ void GstDataChannel::on_open_signal(GObject*, gpointer data) {
     state->open_handler = nullptr;
   }
   if (handler) asio::post(state->events, std::move(handler));
+  state->report_change();
 }
 
 void GstDataChannel::on_close_signal(GObject*, gpointer data) {
   auto state = lock_box<State>(data);
   if (!state) return;
   state->closing();
-  std::lock_guard lock(state->mutex);
-  state->reported_closed = true;
-  state->closed_reported.notify_all();
+  {
+    std::lock_guard lock(state->mutex);
+    state->reported_closed = true;
+  }
+  state->report_change();
 }
 
 void GstDataChannel::on_ready_state(GObject* channel, GParamSpec*, gpointer data) {

@@ -13,11 +13,11 @@
 #include "webrtc/candidate_json.h"
 #include "webrtc/endpoint.h"
 #include "webrtc/gst/certificate.h"
-#include "webrtc/gst/close_thread.h"
+#include "webrtc/gst/connection_events.h"
 #include "webrtc/gst/glib_thread.h"
 #include "webrtc/gst/ice_server_plan.h"
+#include "webrtc/gst/peer_closing.h"
 #include "webrtc/gst/promise.h"
-#include "webrtc/gst/sctp_liveness.h"
 #include "webrtc/gst/sdp_text.h"
 #include "webrtc/gst/signal_box.h"
 #include "webrtc/gst/webrtc_api.h"
@@ -25,61 +25,7 @@
 
 namespace vqx::webrtc::gst {
 
-struct GstPeerConnection::Events {
-  Events(asio::any_io_executor io, const PeerTiming& timing)
-      : strand(asio::make_strand(std::move(io))),
-        liveness(std::make_shared<SctpLiveness>(timing.probe_after, timing.lost_after)) {}
-
-  asio::strand<asio::any_io_executor> strand;
-  const std::shared_ptr<SctpLiveness> liveness;
-  std::mutex mutex;  // guards what follows
-  CandidateHandler candidate;
-  DataChannelHandler data_channel;
-  StateHandler state;
-  std::vector<std::shared_ptr<GstDataChannel>> channels;  // every channel lives as long as the connection
-  bool closed = false;
-  bool failed = false;  // the peer is gone: nothing sent reaches it
-  GstElement* sctp_encoder = nullptr;  // a reference, once webrtcbin has made it
-  std::string certificate_pem;  // set once, before the pipeline starts
-
-  ~Events() {
-    if (sctp_encoder != nullptr) gst_object_unref(sctp_encoder);
-  }
-
-  // The connection failed, as webrtcbin reported or as the liveness watch found: every channel
-  // fails with `reason`, once.
-  void fail(const std::string& reason) {
-    std::vector<std::shared_ptr<GstDataChannel>> failing;
-    {
-      std::lock_guard lock(mutex);
-      if (failed) return;
-      failed = true;
-      failing = channels;
-    }
-    for (const auto& channel : failing) channel->fail(reason);
-  }
-
-  // Runs the handler in `slot` with `argument` on the strand, as registered at that moment.
-  template <class Handler, class Argument>
-  static void post(const std::shared_ptr<Events>& events, Handler Events::*slot, Argument argument) {
-    asio::post(events->strand, [weak = std::weak_ptr<Events>(events), slot, argument = std::move(argument)]() mutable {
-      auto alive = weak.lock();
-      if (!alive) return;
-      Handler handler;
-      {
-        std::lock_guard lock(alive->mutex);
-        handler = (*alive).*slot;
-      }
-      if (handler) handler(std::move(argument));
-    });
-  }
-};
-
 namespace {
-
-// How long a close waits for the peer to answer the reset of each open channel, so that the
-// close reaches the peer before the pipeline stops.
-constexpr std::chrono::seconds kCloseGrace{1};
 
 PeerState peer_state_of(gint state) {
   switch (state) {
@@ -165,11 +111,16 @@ void on_data_channel(GstElement*, GObject* channel, gpointer data) {
   auto events = lock_box<GstPeerConnection::Events>(data);
   if (!events || channel == nullptr) return;
   // Wrapped here, on GStreamer's thread, so that no message arrives before it is queued.
-  auto wrapped = GstDataChannel::wrap(G_OBJECT(g_object_ref(channel)), events->strand);
+  auto wrapped = GstDataChannel::wrap(G_OBJECT(g_object_ref(channel)), events->strand, ChannelOrigin::Remote,
+                                      GstPeerConnection::Events::closing_step_of(events));
+  std::shared_ptr<PeerClosing> closing;
   {
     std::lock_guard lock(events->mutex);
     events->channels.push_back(wrapped);
+    closing = events->closing;
   }
+  // A channel the peer opens while this side closes is closed too, so the peer learns of it.
+  if (closing) adopt_on_strand(std::move(closing), wrapped);
   GstPeerConnection::Events::post(events, &GstPeerConnection::Events::data_channel,
                                   std::shared_ptr<DataChannel>(std::move(wrapped)));
 }
@@ -208,19 +159,6 @@ void apply_ice_servers(GstElement* webrtc, const std::vector<IceServer>& servers
     if (!added) log_left_out({turn.url, "the WebRTC stack refused it"});
   }
   for (const auto& server : plan.left_out) log_left_out(server);
-}
-
-// A send waiting for room in an association whose peer reads no more holds its pad's stream
-// lock, which the pipeline's stop needs: flushing ends the wait.
-void flush_sctp_sends(GstElement* encoder) {
-  if (encoder == nullptr) return;
-  gst_element_foreach_sink_pad(
-      encoder,
-      [](GstElement*, GstPad* pad, gpointer) -> gboolean {
-        (void)gst_pad_send_event(pad, gst_event_new_flush_start());
-        return TRUE;
-      },
-      nullptr);
 }
 
 void set_agent_wait(GObject* agent, const char* property, const std::optional<std::chrono::milliseconds>& wait) {
@@ -324,7 +262,7 @@ StackResult<std::shared_ptr<DataChannel>> GstPeerConnection::create_data_channel
   GObject* channel = nullptr;
   g_signal_emit_by_name(webrtc_, "create-data-channel", label.c_str(), nullptr, &channel);
   if (channel == nullptr) return StackError{"the WebRTC stack refused the data channel " + label};
-  auto wrapped = GstDataChannel::wrap(channel, events_->strand);
+  auto wrapped = GstDataChannel::wrap(channel, events_->strand, ChannelOrigin::Local, Events::closing_step_of(events_));
   std::lock_guard lock(events_->mutex);
   events_->channels.push_back(wrapped);
   return std::shared_ptr<DataChannel>(std::move(wrapped));
@@ -384,48 +322,19 @@ std::uint64_t GstPeerConnection::heartbeats_answered() const { return events_->l
 
 StackStatus GstPeerConnection::close() {
   std::vector<std::shared_ptr<GstDataChannel>> channels;
-  bool failed = false;
+  std::shared_ptr<PeerClosing> closing;
   {
     std::lock_guard lock(events_->mutex);
     if (events_->closed) return {};
     events_->closed = true;
     channels = events_->channels;
-    failed = events_->failed;
+    // The pipeline stays referenced until the close has stopped it, whenever this object goes.
+    closing = std::make_shared<PeerClosing>(events_, GST_ELEMENT(gst_object_ref(pipeline_)), channels);
+    events_->closing = closing;
   }
-  // Each open channel's reset must reach the peer before the pipeline stops, or the peer never
-  // learns of the close: webrtcbin reports the channel closed once the peer has answered it.
-  std::vector<std::shared_ptr<GstDataChannel>> resetting;
-  for (const auto& channel : channels) {
-    if (channel->is_open()) resetting.push_back(channel);
-    (void)channel->close();
-    // Nothing more goes out from here on, though the connection reports Closed only later.
-    channel->end();
-  }
-  // The wait for those answers and the pipeline's stop happen off the caller's thread; the
-  // pipeline stays referenced until they are done, whenever this object goes.
-  auto* pipeline = GST_ELEMENT(gst_object_ref(pipeline_));
-  run_on_close_thread([pipeline, events = events_, channels = std::move(channels), resetting = std::move(resetting),
-                       failed] {
-    if (!failed) {
-      const auto deadline = std::chrono::steady_clock::now() + kCloseGrace;
-      for (const auto& channel : resetting) (void)channel->wait_closed(deadline);
-    }
-    events->liveness->stop();
-    GstElement* encoder = nullptr;
-    {
-      std::lock_guard lock(events->mutex);
-      if (events->sctp_encoder != nullptr) encoder = GST_ELEMENT(gst_object_ref(events->sctp_encoder));
-    }
-    flush_sctp_sends(encoder);
-    if (encoder != nullptr) gst_object_unref(encoder);
-    if (gst_element_set_state(pipeline, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE) {
-      VQX_DEBUG(webrtc_log(), "WebRTC close failed: the WebRTC pipeline did not stop");
-    }
-    gst_object_unref(pipeline);
-    for (const auto& channel : channels) channel->end();
-    // webrtcbin reports no state of its own once stopped.
-    Events::post(events, &Events::state, PeerState::Closed);
-  });
+  // Nothing more is written from here on, though the connection reports Closed only later.
+  for (const auto& channel : channels) channel->end();
+  asio::post(events_->strand, [closing] { closing->step(); });
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include "webrtc/gst/sctp_liveness.h"
 
+#include <algorithm>
 #include <random>
 #include <span>
 
@@ -98,7 +99,22 @@ GstPadProbeReturn SctpLiveness::on_sent(GstPad*, GstPadProbeInfo* info, gpointer
   if (addressing && chunk && *chunk != kSctpInit && addressing->verification_tag != 0) {
     watch->addressing_.store(pack(*addressing));
   }
+  const StreamResets resets = requested_stream_resets(packet.bytes());
+  if (!resets.streams.empty() || resets.every_stream) {
+    std::lock_guard lock(watch->resets_mutex_);
+    watch->every_stream_reset_ = watch->every_stream_reset_ || resets.every_stream;
+    for (std::uint16_t stream : resets.streams) {
+      if (std::find(watch->reset_streams_.begin(), watch->reset_streams_.end(), stream) == watch->reset_streams_.end()) {
+        watch->reset_streams_.push_back(stream);
+      }
+    }
+  }
   return GST_PAD_PROBE_OK;
+}
+
+bool SctpLiveness::reset_sent(std::uint16_t stream) const {
+  std::lock_guard lock(resets_mutex_);
+  return every_stream_reset_ || std::find(reset_streams_.begin(), reset_streams_.end(), stream) != reset_streams_.end();
 }
 
 GstPadProbeReturn SctpLiveness::on_received(GstPad*, GstPadProbeInfo* info, gpointer data) {

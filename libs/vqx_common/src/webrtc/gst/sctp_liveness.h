@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <gst/gst.h>
 
@@ -15,8 +16,11 @@ namespace vqx::webrtc::gst {
 // a HEARTBEAT of this watch's own, which its SCTP stack answers at once (the association's own
 // heartbeats come only every half minute); a peer silent for `lost_after` counts as gone.
 // Until the association has carried packets both ways the watch has no opinion.
-// The pad probes run on GStreamer's streaming threads and touch only the atomics; check runs
-// on the connection's strand, stop on the closing thread, and the mutex orders the two.
+// It also notes each stream whose reset this side's association has sent the peer: a close of
+// a data channel has reached the peer only once that reset has gone out.
+// The pad probes run on GStreamer's streaming threads and touch only the atomics and the reset
+// streams; check runs on the connection's strand, stop on the closing thread, and the mutex
+// orders the two.
 class SctpLiveness : public std::enable_shared_from_this<SctpLiveness> {
  public:
   using Clock = std::chrono::steady_clock;
@@ -39,6 +43,8 @@ class SctpLiveness : public std::enable_shared_from_this<SctpLiveness> {
   std::chrono::milliseconds lost_after() const { return lost_after_; }
   // How many of this watch's heartbeats the peer has answered.
   std::uint64_t answers() const { return answers_.load(); }
+  // Whether this side has sent the peer a request to reset `stream`.
+  bool reset_sent(std::uint16_t stream) const;
 
  private:
   static GstPadProbeReturn on_sent(GstPad*, GstPadProbeInfo* info, gpointer data);
@@ -54,6 +60,10 @@ class SctpLiveness : public std::enable_shared_from_this<SctpLiveness> {
   std::atomic<std::uint64_t> addressing_{0};
   std::atomic<Clock::rep> last_heard_{0};  // when a packet last arrived; 0: never
   std::atomic<std::uint64_t> answers_{0};
+
+  mutable std::mutex resets_mutex_;  // guards what follows
+  std::vector<std::uint16_t> reset_streams_;
+  bool every_stream_reset_ = false;
 
   std::mutex mutex_;  // guards what follows; held while a heartbeat is sent
   GstPad* encoder_source_ = nullptr;

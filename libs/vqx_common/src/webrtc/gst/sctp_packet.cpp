@@ -11,6 +11,13 @@ constexpr std::size_t kChunkHeader = 4;
 constexpr std::uint16_t kHeartbeatInfo = 1;  // the parameter type of the heartbeat information
 constexpr std::size_t kInfoLength = 4 + 16;  // parameter header, key and sequence
 constexpr std::size_t kHeartbeatLength = kChunkHeader + kInfoLength;
+constexpr std::size_t kParameterHeader = 4;
+constexpr std::uint16_t kOutgoingResetRequest = 13;
+// Its header and the request, response and last-TSN fields, before the stream numbers.
+constexpr std::size_t kOutgoingResetFixed = kParameterHeader + 12;
+
+// Chunks and parameters are padded to a multiple of 4 bytes.
+constexpr std::size_t padded(std::size_t length) { return (length + 3) & ~std::size_t{3}; }
 
 std::uint16_t read16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
@@ -81,6 +88,30 @@ bool is_heartbeat_answer(std::span<const std::uint8_t> packet, std::uint64_t key
   const auto chunk = packet.subspan(kCommonHeader);
   return chunk[0] == kSctpHeartbeatAck && read16(chunk, 2) == kHeartbeatLength && read16(chunk, 4) == kHeartbeatInfo &&
          read16(chunk, 6) == kInfoLength && read64(chunk, 8) == key;
+}
+
+StreamResets requested_stream_resets(std::span<const std::uint8_t> packet) {
+  StreamResets resets;
+  for (std::size_t chunk = kCommonHeader; chunk + kChunkHeader <= packet.size();) {
+    const std::size_t chunk_length = read16(packet, chunk + 2);
+    if (chunk_length < kChunkHeader || chunk + chunk_length > packet.size()) break;
+    if (packet[chunk] == kSctpReconfig) {
+      const std::size_t end = chunk + chunk_length;
+      for (std::size_t parameter = chunk + kChunkHeader; parameter + kParameterHeader <= end;) {
+        const std::size_t length = read16(packet, parameter + 2);
+        if (length < kParameterHeader || parameter + length > end) break;
+        if (read16(packet, parameter) == kOutgoingResetRequest && length >= kOutgoingResetFixed) {
+          if (length < kOutgoingResetFixed + 2) resets.every_stream = true;
+          for (std::size_t at = parameter + kOutgoingResetFixed; at + 2 <= parameter + length; at += 2) {
+            resets.streams.push_back(read16(packet, at));
+          }
+        }
+        parameter += padded(length);
+      }
+    }
+    chunk += padded(chunk_length);
+  }
+  return resets;
 }
 
 }  // namespace vqx::webrtc::gst

@@ -7,13 +7,15 @@
 
 // The little of SCTP (RFC 4960) that the liveness watch of a peer connection reads and writes:
 // the common header of a packet, its first chunk, and a HEARTBEAT of its own that the peer's
-// SCTP stack answers with a HEARTBEAT ACK, unseen by either side's data channels.
+// SCTP stack answers with a HEARTBEAT ACK, unseen by either side's data channels; and the
+// requests to reset a stream (RFC 6525) by which a close of a data channel reaches the peer.
 namespace vqx::webrtc::gst {
 
 inline constexpr std::uint8_t kSctpData = 0;
 inline constexpr std::uint8_t kSctpInit = 1;
 inline constexpr std::uint8_t kSctpHeartbeat = 4;
 inline constexpr std::uint8_t kSctpHeartbeatAck = 5;
+inline constexpr std::uint8_t kSctpReconfig = 130;
 
 // Who a packet is for: the ports, and the verification tag the receiver expects.
 struct SctpAddressing {
@@ -36,5 +38,14 @@ std::uint32_t sctp_checksum(std::span<const std::uint8_t> packet);
 std::vector<std::uint8_t> heartbeat_packet(const SctpAddressing& addressing, std::uint64_t key, std::uint64_t sequence);
 // Whether `packet` is nothing but the answer to one of heartbeat_packet's heartbeats with `key`.
 bool is_heartbeat_answer(std::span<const std::uint8_t> packet, std::uint64_t key);
+
+// The streams whose outgoing side a packet asks the peer to reset: those named by each Outgoing
+// SSN Reset Request in its RE-CONFIG chunks, or every stream, for a request that names none.
+// Reading stops at the first chunk or parameter that does not fit the packet.
+struct StreamResets {
+  std::vector<std::uint16_t> streams;
+  bool every_stream = false;
+};
+StreamResets requested_stream_resets(std::span<const std::uint8_t> packet);
 
 }  // namespace vqx::webrtc::gst

@@ -1,6 +1,7 @@
 #include "webrtc/tests/loopback_pair.h"
 
-#include "webrtc/async/deadline_timer.h"
+#include <boost/asio/steady_timer.hpp>
+
 #include "webrtc/spawn_setup.h"
 
 namespace vqx::webrtc::testing {
@@ -41,11 +42,23 @@ asio::awaitable<void> LoopbackPair::close() {
 }
 
 asio::awaitable<bool> LoopbackPair::wait_until_closed(std::chrono::milliseconds limit) {
-  auto cancel = std::make_shared<CancelSignal>();
-  DeadlineTimer timer(co_await asio::this_coro::executor, std::chrono::steady_clock::now() + limit, cancel);
-  for (; forwarding_ > 0; --forwarding_) {
-    auto ended = co_await forwarded_->receive(cancel);
-    if (std::holds_alternative<Channel<int>::Cancelled>(ended)) co_return false;
+  co_return co_await wait_until_both(ChannelState::Kind::Closed, limit);
+}
+
+asio::awaitable<bool> LoopbackPair::wait_until_open(std::chrono::milliseconds limit) {
+  co_return co_await wait_until_both(ChannelState::Kind::Open, limit);
+}
+
+asio::awaitable<bool> LoopbackPair::wait_until_both(ChannelState::Kind kind, std::chrono::milliseconds limit) {
+  // The stream offers no wait for its state but a send or a receive, which would use the
+  // channel; and a side's candidate hand-over also ends once its gathering is complete.
+  constexpr std::chrono::milliseconds kPoll{5};
+  asio::steady_timer poll(co_await asio::this_coro::executor);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (offer_->channel_state().kind != kind || answer_->channel_state().kind != kind) {
+    if (std::chrono::steady_clock::now() >= deadline) co_return false;
+    poll.expires_after(kPoll);
+    co_await poll.async_wait(asio::use_awaitable);
   }
   co_return true;
 }

@@ -21,14 +21,19 @@ class LoopbackPair {
 
   // Closes both peer connections and waits until their candidate hand-over has ended.
   asio::awaitable<void> close();
-  // Waits until both sides have reported their connection closed (each side's candidate
-  // hand-over ends then), at most `limit`; whether they did.
+  // Waits until both sides' stream has found its connection closed, at most `limit`; whether
+  // it did.
   asio::awaitable<bool> wait_until_closed(std::chrono::milliseconds limit);
+  // Waits until both sides' data channel is open, without a message on it, at most `limit`;
+  // whether it did.
+  asio::awaitable<bool> wait_until_open(std::chrono::milliseconds limit);
 
   WebRtcStream& offer() { return *offer_; }
   WebRtcStream& answer() { return *answer_; }
 
  private:
+  asio::awaitable<bool> wait_until_both(ChannelState::Kind kind, std::chrono::milliseconds limit);
+
   std::optional<WebRtcStream> offer_;
   std::optional<WebRtcStream> answer_;
   std::shared_ptr<Channel<int>> forwarded_ = std::make_shared<Channel<int>>();

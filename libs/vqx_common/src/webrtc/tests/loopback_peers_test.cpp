@@ -9,6 +9,7 @@
 
 #include "vqx_common/testing/log_capture.h"
 #include "vqx_common/testing/run_to_completion.h"
+#include "webrtc/async/channel.h"
 #include "webrtc/gst/close_thread.h"
 #include "webrtc/peer_cache.h"
 #include "webrtc/tests/loopback_fixture.h"
@@ -133,6 +134,105 @@ TEST_F(LoopbackPeersTest, ACloseWaitsOnTheCloseThreadNeverOnTheCallersThread) {
     EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(10)));
     EXPECT_EQ(pair.offer().channel_state(), ChannelState::closed("closed"));
   }());
+}
+
+// One pair whose `sender` side closes right after a send: the other side reads the frame,
+// then the end.
+asio::awaitable<void> send_then_close(bool offer_sends, std::size_t size, int round) {
+  auto opened = co_await testing::LoopbackPair::open(10'000);
+  if (!opened) throw std::runtime_error(opened.error());
+  auto& pair = **opened;
+  auto& sender = offer_sends ? pair.offer() : pair.answer();
+  auto& receiver = offer_sends ? pair.answer() : pair.offer();
+  Bytes frame(size);
+  std::iota(frame.begin(), frame.end(), static_cast<std::uint8_t>(round));
+
+  tcp::testing::ok_or_throw(co_await sender.send(frame));
+  (void)sender.peer()->close();
+
+  auto got = co_await receiver.next(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  EXPECT_TRUE(got.ok() && got->has_value() && (*got)->to_vector() == frame)
+      << "round " << round << ": " << (!got.ok() ? got.error().message() : got->has_value() ? "another frame" : "the end");
+  EXPECT_TRUE(ended(co_await receiver.next(std::chrono::steady_clock::now() + std::chrono::seconds(10))));
+  EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(10)));
+}
+
+// A frame whose send has completed is delivered, however soon after it the sender closes:
+// webrtcbin resets a closing channel's stream as soon as its own queue is empty, while its
+// SCTP encoder may still be taking the frame in, and the reset then dropped about one frame
+// in seven. Forty such closes, five pairs at a time; mostly the offer sends a small frame, as
+// where the loss showed, and now and then the answer, or a frame of two fragments.
+TEST_F(LoopbackPeersTest, EveryFrameSentBeforeACloseIsDelivered) {
+  constexpr int kBatches = 8;
+  constexpr int kPairsAtOnce = 5;
+  for (int batch = 0; batch < kBatches && !HasFailure(); ++batch) {
+    tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
+      auto done = std::make_shared<Channel<int>>();
+      const auto executor = co_await asio::this_coro::executor;
+      for (int pair = 0; pair < kPairsAtOnce; ++pair) {
+        const int round = batch * kPairsAtOnce + pair;
+        const bool offer_sends = round % 8 != 7;
+        const std::size_t size = round % 8 == 3 ? 60'001 : 100;
+        asio::co_spawn(
+            executor,
+            [offer_sends, size, round, finished = Channel<int>::Sender(done)]() -> asio::awaitable<void> {
+              try {
+                co_await send_then_close(offer_sends, size, round);
+              } catch (const std::exception& error) {
+                ADD_FAILURE() << "round " << round << ": " << error.what();
+              }
+            },
+            asio::detached);
+      }
+      // Ends once every round has let go of its sender.
+      while (!std::holds_alternative<Channel<int>::Ended>(co_await done->receive())) {
+      }
+    }());
+  }
+}
+
+// A channel that has carried no message, whether it is still opening (as when the caller gives
+// up while the pair connects) or open, has its close reach the peer at once: the peer's stream
+// ends while the closing side's pipeline is still held on the close thread, so from the close
+// of the channel (one still opening is closed as soon as it opens), never from the pipeline's
+// stop. Then both sides end, within the close grace at most. The grace is long here, since a
+// close waits for a channel still opening within it, and a loaded machine may take more than
+// the product's second to connect the pair.
+TEST_F(LoopbackPeersTest, ACloseOfAChannelThatCarriedNothingReachesThePeerAtOnce) {
+  PeerTiming timing;
+  timing.close_grace = std::chrono::seconds(20);
+  set_peer_timing_for_testing(timing);
+  for (int round = 0; round < 12 && !HasFailure(); ++round) {
+    const bool offer_closes = round % 2 == 0;
+    const bool opening = round % 4 < 2;
+    tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
+      auto opened = co_await testing::LoopbackPair::open(10'000);
+      if (!opened) throw std::runtime_error(opened.error());
+      auto& pair = **opened;
+      auto& closer = offer_closes ? pair.offer() : pair.answer();
+      auto& other = offer_closes ? pair.answer() : pair.offer();
+      if (opening) {
+        // No candidate has crossed yet: the pair cannot have connected.
+        EXPECT_EQ(closer.channel_state(), ChannelState{});
+      } else if (!co_await pair.wait_until_open(std::chrono::seconds(8))) {
+        throw std::runtime_error("the pair did not open");
+      }
+      const std::string name = std::string(offer_closes ? "the offer" : "the answer") + " closed " +
+                               (opening ? "while opening" : "once open") + ", round " + std::to_string(round);
+      std::promise<void> release;
+      gst::run_on_close_thread([held = release.get_future().share()] { held.wait(); });
+
+      (void)closer.peer()->close();
+
+      // The peer's own watch would take 30 s, and its connection attempt about 10 s to fail.
+      const bool other_ended = ended(co_await other.next(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+      release.set_value();
+      EXPECT_TRUE(other_ended) << name;
+      EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(25))) << name;
+      EXPECT_EQ(closer.channel_state(), ChannelState::closed("closed")) << name;
+      EXPECT_EQ(other.channel_state(), ChannelState::closed("closed")) << name;
+    }());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The liveness watch's own SCTP packets: a HEARTBEAT the peer's stack takes as one of its own
-// peer's, and the recognition of the answer.
+// peer's, and the recognition of the answer; and the stream resets a packet asks for.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,6 +74,68 @@ TEST(SctpPacket, ShortPacketsHaveNoHeaderOrChunk) {
   EXPECT_EQ(sctp_addressing(Bytes(11, 0)), std::nullopt);
   EXPECT_EQ(first_chunk_type(Bytes(15, 0)), std::nullopt);
   EXPECT_EQ(first_chunk_type(Bytes(16, 0)), kSctpData);
+}
+
+// An Outgoing SSN Reset Request for `streams`, unpadded.
+Bytes reset_request(std::vector<std::uint16_t> streams) {
+  const std::size_t length = 16 + 2 * streams.size();
+  Bytes parameter = {0, 13, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+  parameter.insert(parameter.end(), 12, 0);  // request and response sequence numbers, last TSN
+  for (std::uint16_t stream : streams) {
+    parameter.insert(parameter.end(), {static_cast<std::uint8_t>(stream >> 8), static_cast<std::uint8_t>(stream)});
+  }
+  return parameter;
+}
+
+// A RE-CONFIG chunk holding `parameters`, padded as SCTP pads: its length counts the padding
+// of every parameter but the last, and the chunk itself is padded after it.
+Bytes reconfig(std::vector<Bytes> parameters) {
+  Bytes chunk = {kSctpReconfig, 0, 0, 0};
+  for (const Bytes& parameter : parameters) {
+    chunk.resize((chunk.size() + 3) & ~std::size_t{3});
+    chunk.insert(chunk.end(), parameter.begin(), parameter.end());
+  }
+  chunk[2] = static_cast<std::uint8_t>(chunk.size() >> 8);
+  chunk[3] = static_cast<std::uint8_t>(chunk.size());
+  chunk.resize((chunk.size() + 3) & ~std::size_t{3});
+  return chunk;
+}
+
+Bytes packet_of(std::vector<Bytes> chunks) {
+  Bytes packet(12, 0);
+  for (const Bytes& chunk : chunks) packet.insert(packet.end(), chunk.begin(), chunk.end());
+  return packet;
+}
+
+TEST(SctpPacket, StreamResetsRequested) {
+  const Bytes sack = {3, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0x10, 0, 0, 0, 0, 0};
+  const Bytes response = {0, 16, 0, 12, 0, 0, 0, 1, 0, 0, 0, 1};  // a Re-configuration Response
+  Bytes cut = packet_of({reconfig({reset_request({1})})});
+  cut.resize(cut.size() - 4);
+  struct Case {
+    const char* name;
+    Bytes packet;
+    std::vector<std::uint16_t> streams;
+    bool every_stream;
+  };
+  const std::vector<Case> cases = {
+      {"one request for two streams", packet_of({reconfig({reset_request({1, 3})})}), {1, 3}, false},
+      {"after a SACK", packet_of({sack, reconfig({reset_request({1})})}), {1}, false},
+      {"a padded request, then another chunk",
+       packet_of({reconfig({reset_request({5})}), reconfig({response, reset_request({7})})}),
+       {5, 7},
+       false},
+      {"a request naming no stream", packet_of({reconfig({reset_request({})})}), {}, true},
+      {"a response only", packet_of({reconfig({response})}), {}, false},
+      {"data", packet_of({{kSctpData, 3, 0, 17, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 53, 9, 0, 0, 0}}), {}, false},
+      {"cut short", cut, {}, false},
+      {"no chunk", Bytes(12, 0), {}, false},
+  };
+  for (const Case& c : cases) {
+    const StreamResets resets = requested_stream_resets(c.packet);
+    EXPECT_EQ(resets.streams, c.streams) << c.name;
+    EXPECT_EQ(resets.every_stream, c.every_stream) << c.name;
+  }
 }
 
 }  // namespace
