@@ -195,12 +195,13 @@ TEST_F(LoopbackPeersTest, EveryFrameSentBeforeACloseIsDelivered) {
 // up while the pair connects) or open, has its close reach the peer at once: the peer's stream
 // ends while the closing side's pipeline is still held on the close thread, so from the close
 // of the channel (one still opening is closed as soon as it opens), never from the pipeline's
-// stop. Then both sides end, within the close grace at most. The grace is long here, since a
-// close waits for a channel still opening within it, and a loaded machine may take more than
-// the product's second to connect the pair.
+// stop. Then both sides end, within the close grace at most. The grace is longer here than the
+// product's second, since a close waits for a channel still opening within it and a loaded
+// machine may take more than that to connect the pair; it stays short of the peer's own wait
+// for the end, so a close whose last answer is lost ends the round in seconds.
 TEST_F(LoopbackPeersTest, ACloseOfAChannelThatCarriedNothingReachesThePeerAtOnce) {
   PeerTiming timing;
-  timing.close_grace = std::chrono::seconds(20);
+  timing.close_grace = std::chrono::seconds(8);
   set_peer_timing_for_testing(timing);
   for (int round = 0; round < 12 && !HasFailure(); ++round) {
     const bool offer_closes = round % 2 == 0;
@@ -228,7 +229,7 @@ TEST_F(LoopbackPeersTest, ACloseOfAChannelThatCarriedNothingReachesThePeerAtOnce
       const bool other_ended = ended(co_await other.next(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
       release.set_value();
       EXPECT_TRUE(other_ended) << name;
-      EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(25))) << name;
+      EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(12))) << name;
       EXPECT_EQ(closer.channel_state(), ChannelState::closed("closed")) << name;
       EXPECT_EQ(other.channel_state(), ChannelState::closed("closed")) << name;
     }());
