@@ -20,7 +20,6 @@
 #include "models/group_model/group_model.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
-#include "orlena_theme/theme_colors.h"
 
 namespace marovane::ui {
 
@@ -55,15 +54,12 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
   auto* row = new QHBoxLayout(tabsBar_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  const bool dark = context_.theme().appliedMode() == ThemeMode::dark;
-  const TabbarTheme colors = dark ? TabbarTheme::dark() : TabbarTheme::light();
   PeerTabSwitchBar::Setup switches{tabs_,
                                    [this](int tab) { return tabs_.tabTooltip(tab); },
                                    [this](int tab) { tapTab(tab); },
                                    [&core] { return bridge::valueOrLog(core.mainIsOptionFixed(key(keys::kPeerTabIndex)), false); },
                                    [this](QPoint at) { openVisibilityMenu(at); },
-                                   colors.selectedIconColor,
-                                   colors.unselectedIconColor};
+                                   context_.theme()};
   switchBar_ = new PeerTabSwitchBar(std::move(switches), tabsBar_);
   row->addWidget(switchBar_, 1);
   row->addWidget(buildRightActions());
@@ -123,8 +119,6 @@ QWidget* PeerTabPage::buildRightActions() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   const PeerTabPageSlots& slots = setup_.slots;
-  const QColor title = palette().color(QPalette::WindowText);
-  const qreal ratio = devicePixelRatioF();
   auto place = [row](QWidget* widget) {
     if (widget != nullptr) row->addWidget(widget);
     return widget;
@@ -134,21 +128,21 @@ QWidget* PeerTabPage::buildRightActions() {
     abRefresh_ = place(slots.refreshButton(PeerTabIndex::ab, [this] { reloadTab(int(PeerTabIndex::ab)); }, actions));
     groupRefresh_ = place(slots.refreshButton(PeerTabIndex::group, [this] { reloadTab(int(PeerTabIndex::group)); }, actions));
   }
-  select_ = new HoverAction(lineIconPixmap(LineIcon::checkboxOutline, title, kIconPx, ratio), translate_(QStringLiteral("Select")),
+  select_ = new HoverAction({.icon = LineIcon::checkboxOutline, .size = kIconPx}, translate_(QStringLiteral("Select")),
                             actions);
   select_->setObjectName(QStringLiteral("peerTabSelect"));
   connect(select_, &HoverAction::clicked, this, [this] { tabs_.setMultiSelectionMode(true); });
   row->addWidget(select_);
   place(slots.layoutMenu ? slots.layoutMenu(actions) : nullptr);
   sortMenu_ = place(slots.sortMenu ? slots.sortMenu(actions) : nullptr);
-  webConsole_ = new HoverAction(lineIconPixmap(LineIcon::openInNew, title, kIconPx, ratio),
+  webConsole_ = new HoverAction({.icon = LineIcon::openInNew, .size = kIconPx},
                                 translate_(QStringLiteral("ab_web_console_tip")), actions);
   webConsole_->setObjectName(QStringLiteral("peerTabWebConsole"));
   connect(webConsole_, &HoverAction::clicked, this, [this] {
     bridge::runLogged(openWebConsole(context_.platformFFI().ffiBind(), setup_.openUrl), "open web console");
   });
   row->addWidget(webConsole_);
-  tagsToggle_ = new HoverAction(lineIconPixmap(LineIcon::tag, title, kIconPx, ratio), translate_(QStringLiteral("Toggle Tags")),
+  tagsToggle_ = new HoverAction({.icon = LineIcon::tag, .size = kIconPx}, translate_(QStringLiteral("Toggle Tags")),
                                 actions);
   tagsToggle_->setObjectName(QStringLiteral("peerTabTagsToggle"));
   PeerViewValues* values = &peerViewValues(context_);

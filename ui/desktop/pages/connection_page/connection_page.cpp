@@ -11,11 +11,14 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/follow_palette.h"
 #include "base/installed_font.h"
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
@@ -95,9 +98,10 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   titleRow->addWidget(title, 1);
   auto* help = new QLabel(card);
   // Our own help mark, drawn at the one size shown: the style's question icon would decode and
-  // cache every size it has for the window's life.
-  help->setPixmap(lineIconPixmap(LineIcon::help, palette().color(QPalette::PlaceholderText), kHelpIconSize,
-                                 devicePixelRatioF()));
+  // cache every size it has for the window's life. In the hint colour of the window it shows in.
+  followPalette(help, QPalette::PlaceholderText, [help](const QColor& hint) {
+    help->setPixmap(lineIconPixmap(LineIcon::help, hint, kHelpIconSize, help->devicePixelRatioF()));
+  });
   help->setObjectName(QStringLiteral("idInputTip"));
   help->setToolTip(translate(QStringLiteral("id_input_tip")));
   titleRow->addWidget(help);

@@ -36,6 +36,8 @@
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
 #include "models/state_global/state_global.h"
+#include "orlena_theme/contrast.h"
+#include "orlena_theme/my_theme.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -237,7 +239,11 @@ TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePoint
     }
     EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), strokeColour(QIcon(refreshMark->picture()), 16).rgb());
   }
-  EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), QColor(0xDD, 0xDD, 0xDD).rgb());
+  // At rest in the theme's hint colour, which reads on the light board; the light grey that a
+  // dark board's marks rest in would all but vanish there.
+  const QPalette& theme = context->theme().current().palette;
+  EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), theme.color(QPalette::PlaceholderText).rgb());
+  EXPECT_GE(contrastRatio(strokeColour(edit->icon(), 16), theme.color(QPalette::Window)), kReadableRatio);
 }
 
 TEST_F(DesktopHomePageTest, AnOutgoingOnlyWindowsSettingsMarkIsDrawnAtFullSize) {
