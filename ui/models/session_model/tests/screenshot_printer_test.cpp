@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <QFile>
 #include <QImage>
@@ -73,6 +74,18 @@ TEST_F(ScreenshotPrinterTest, SaveAsSuggestsTheTimeInSecondsAndCancellingDiscard
   chooser->pending(std::nullopt);
   ASSERT_TRUE(pumpUntil([] { return !callsOf("session_handle_screenshot").empty(); }));
   EXPECT_EQ(callsOf("session_handle_screenshot")[0]["action"], "2");
+}
+
+// Escape closes the dialog as its Cancel does, as in every other dialog: the picture is discarded.
+TEST_F(ScreenshotPrinterTest, EscapeDiscardsLikeCancel) {
+  startSession();
+  post({{"name", "screenshot"}});
+  QWidget* view = onlyDialog();
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_handle_screenshot").empty(); }));
+  EXPECT_EQ(callsOf("session_handle_screenshot")[0]["action"], "2");
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());
 }
 
 TEST_F(ScreenshotPrinterTest, SavingToAPathSendsItAndAFailureOpensTheErrorBox) {
