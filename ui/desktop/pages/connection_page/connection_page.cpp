@@ -220,6 +220,17 @@ bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void ConnectionPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // After the window has placed what it shows first: a control that already has the keys (a
+  // dialog's field, a press of the user's) keeps them.
+  QTimer::singleShot(0, idField_, [field = QPointer<QLineEdit>(idField_)] {
+    if (field && field->isVisible() && field->window()->focusWidget() == nullptr) field->setFocus(Qt::OtherFocusReason);
+  });
+}
+
 void ConnectionPage::onTextEdited(const QString& text) {
   state_->idController().setText(formatID(text));
   if (state_->autocompleteFieldController().text() != text) state_->autocompleteFieldController().setText(text);

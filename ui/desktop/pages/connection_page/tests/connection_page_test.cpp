@@ -91,6 +91,20 @@ TEST_F(ConnectionPageTest, TheOptionsMenuOpensWhereThePointerWentDownOnItsButton
   }
 }
 
+// An ID can be typed as soon as the home page shows, without a click on the field first; once
+// the user has put the keys elsewhere, showing the page again leaves them there.
+TEST_F(ConnectionPageTest, TheIdFieldHasTheKeysWhenThePageFirstShows) {
+  ASSERT_TRUE(pumpUntil([&] { return page->focusWidget() == page->idField(); }));
+  QWidget* other = page->findChild<QToolButton*>(u"connectOptions"_s);
+  ASSERT_NE(other, nullptr);
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->setFocus();
+  page->hide();
+  page->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->focusWidget(), other);
+}
+
 TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {
   globalFFI(*context)->recentPeersModel().loadPeers(
       {{u"name"_s, u"load_recent_peers"_s}, {u"peers"_s, uR"([{"id":"123456"},{"id":"999","alias":"Lab 12"}])"_s}});
