@@ -24,6 +24,8 @@ using Json = nlohmann::ordered_json;
 inline constexpr auto kJourneyLimit = std::chrono::seconds(120);
 inline constexpr auto kServerReadyLimit = std::chrono::seconds(20);
 inline constexpr const char* kQuit = R"(^step \d+: quit$)";
+// A contrast check that found texts and read every text and mark it found well.
+inline constexpr const char* kReadsWell = "^contrast: [1-9][0-9]* texts and [0-9]+ marks checked, 0 low$";
 // The settings tabs of an ordinary build, by the names --settings takes.
 inline const char* const kSettingsTabs[] = {"general", "safety", "network", "display", "account", "about"};
 // The dialogs of those tabs, by the names --dialog takes.
@@ -197,14 +199,14 @@ class JourneyRun : public ::testing::Test {
       const std::string label = std::string("settings_") + tab;
       journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
       journey.expected.push_back("^shot: " + label + " [1-9]");
-      // Every text of the tab reads against what it is painted on.
-      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+      // Every text and mark of the tab reads against what it is painted on.
+      journey.expected.push_back(kReadsWell);
     }
     // And every dialog the Security and Network tabs open, and the set-password dialog.
     for (const char* dialog : kSettingsDialogs) {
       const std::string label = std::string("dialog_") + dialog;
       journey.steps.insert(journey.steps.end(), {"--dialog", dialog, "--shot", label, "--contrast", "--key", "Escape"});
-      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+      journey.expected.push_back(kReadsWell);
     }
     journey.expected.push_back(kQuit);
     return journey;
@@ -219,7 +221,7 @@ class JourneyRun : public ::testing::Test {
       const std::string label = std::string("settings_") + tab;
       journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
       journey.expected.push_back("^shot: " + label + " [1-9]");
-      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+      journey.expected.push_back(kReadsWell);
     }
     journey.expected.push_back(kQuit);
     return journey;
@@ -239,7 +241,7 @@ class JourneyRun : public ::testing::Test {
                                                "--menu", "Control Actions", "--click", "Terminal (beta)", "--type-terminal",
                                                "echo journey-$((6*7))\\r", "--contrast", "--shot", "terminal"});
     // The home page, the remote window, its four menus and its tab menu, the files and the terminal.
-    for (int i = 0; i < 9; ++i) journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    for (int i = 0; i < 9; ++i) journey.expected.push_back(kReadsWell);
     journey.expected.push_back(kQuit);
     return journey;
   }
@@ -248,7 +250,7 @@ class JourneyRun : public ::testing::Test {
   Journey linkedWindowRead(bool dark, const std::string& link, const std::string& shot) {
     return {.steps = {"--contrast", "--shot", shot, link},
             .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}},
-            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", kQuit}};
+            .expected = {kReadsWell, kQuit}};
   }
 
   // The connection-manager window with a client waiting, then accepted, read in the theme.
@@ -257,7 +259,7 @@ class JourneyRun : public ::testing::Test {
                       "--shot", "accepted", "--cm"},
             .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
                         {"incoming", Json::array({{{"after_ms", 0}, {"client", incomingClient()}}})}},
-            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+            .expected = {kReadsWell, kReadsWell,
                          kQuit}};
   }
 
@@ -278,9 +280,9 @@ class JourneyRun : public ::testing::Test {
                       "Disconnect all devices?", "--contrast", "--shot", "close_confirmation", "--key", "Escape", "--cm"},
             .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
                         {"incoming", Json::array({{{"after_ms", 0}, {"client", second}}, {{"after_ms", 0}, {"client", inCall}}})}},
-            .expected = {"^seen: No audio input device was found.$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+            .expected = {"^seen: No audio input device was found.$", kReadsWell,
                          "^shot: no_audio_input [1-9]", "^seen: Disconnect all devices\\?$",
-                         "^contrast: [1-9][0-9]* texts checked, 0 low$", "^shot: close_confirmation [1-9]", kQuit}};
+                         kReadsWell, "^shot: close_confirmation [1-9]", kQuit}};
   }
 
   std::string name_;
