@@ -86,6 +86,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
         u"marovane://connection/new/123"_s},
        {{Kind::Shot, u"after-connect_2"_s}, {Kind::Front, u"main"_s}, {Kind::Front, u"remote"_s}, {Kind::TypeTerminal, u"ls\\r"_s}},
        {u"marovane://connection/new/123"_s}},
+      {{u"--theme"_s, u"dark"_s, u"--contrast"_s, u"--install"_s}, {{Kind::Theme, u"dark"_s}, {Kind::Contrast, {}}}, {u"--install"_s}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -105,7 +106,9 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
                                  QStringList{u"--ab-start"_s, uR"({"op":"getdefaultSharedPassword"})"_s},
                                  // A label names files; --front knows two windows.
                                  QStringList{u"--shot"_s, u"../main"_s}, QStringList{u"--shot"_s, u""_s},
-                                 QStringList{u"--front"_s, u"settings"_s}, QStringList{u"--type-terminal"_s}}) {
+                                 QStringList{u"--front"_s, u"settings"_s}, QStringList{u"--type-terminal"_s},
+                                 // --theme knows the choices of the General tab.
+                                 QStringList{u"--theme"_s, u"blue"_s}}) {
     const ParsedSnapshotArguments parsed = parseSnapshotArguments(bad);
     EXPECT_FALSE(parsed.arguments) << qPrintable(bad.join(u' '));
     EXPECT_FALSE(parsed.error.isEmpty());

@@ -7,6 +7,7 @@
 
 #include "ab_call_steps.h"
 #include "port_forward_steps.h"
+#include "theme_steps.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ constexpr std::array kOptions{
     StepOption{"--await", SnapshotStep::Kind::Await, 1},
     StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
     StepOption{"--close-window", SnapshotStep::Kind::CloseWindow, 0},
+    StepOption{"--theme", SnapshotStep::Kind::Theme, 1},
 };
 
 constexpr const char* kTrace = "--trace";
@@ -194,6 +196,9 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
         std::find_if(std::begin(kFrontWindows), std::end(kFrontWindows),
                      [&](const char* name) { return step.argument == QLatin1String(name); }) == std::end(kFrontWindows)) {
       return {std::nullopt, QStringLiteral("--front needs main or remote, not %1").arg(step.argument)};
+    }
+    if (step.kind == SnapshotStep::Kind::Theme && !theme_steps::isThemeName(step.argument)) {
+      return {std::nullopt, QStringLiteral("--theme needs light, dark or system, not %1").arg(step.argument)};
     }
     if (step.kind == SnapshotStep::Kind::AddTunnel && !parseTunnelSpec(step.argument)) {
       return {std::nullopt, QStringLiteral("--add-tunnel needs LOCAL:HOST:REMOTE, not %1").arg(step.argument)};

@@ -70,11 +70,11 @@ inline std::string peerPatternOnScreen(const fs::path& shots) {
   return {};
 }
 
-// The settings pages in the theme asked for: a dark page's pixels are mostly dark, a light one's light.
-inline std::function<std::string(const fs::path&)> settingsIn(bool dark) {
-  return [dark](const fs::path& shots) -> std::string {
-    const QImage page(QString::fromStdString((shots / "settings_general_1.png").string()));
-    if (page.isNull()) return "no settings_general_1.png";
+// The picture `file` in the theme asked for: a dark window's pixels are mostly dark, a light one's light.
+inline std::function<std::string(const fs::path&)> shotIn(const std::string& file, bool dark) {
+  return [file, dark](const fs::path& shots) -> std::string {
+    const QImage page(QString::fromStdString((shots / file).string()));
+    if (page.isNull()) return "no " + file;
     const QImage small = page.scaled(64, 36).convertToFormat(QImage::Format_RGB32);
     double light = 0;
     for (int y = 0; y < small.height(); ++y) {
@@ -82,10 +82,13 @@ inline std::function<std::string(const fs::path&)> settingsIn(bool dark) {
     }
     light /= small.width() * small.height();
     if (dark == (light < 0.5)) return {};
-    return std::string("the settings page is ") + (dark ? "light" : "dark") + " in the " + (dark ? "dark" : "light") +
-           " theme (mean lightness " + std::to_string(light) + ")";
+    return file + " is " + (dark ? "light" : "dark") + " in the " + (dark ? "dark" : "light") + " theme (mean lightness " +
+           std::to_string(light) + ")";
   };
 }
+
+// The settings pages in the theme asked for.
+inline std::function<std::string(const fs::path&)> settingsIn(bool dark) { return shotIn("settings_general_1.png", dark); }
 
 // A connection announced to the connection-manager window, waiting for its answer.
 inline Json incomingClient() {
