@@ -301,6 +301,22 @@ std::optional<QRgb> mostFrequent(const QHash<QRgb, int>& counts) {
   return found;
 }
 
+// Marks in `marked` every pixel reached from the seeds (marked already) through neighbours that
+// `enters(from, to)` lets in.
+template <typename Enters>
+void flood(QImage& marked, std::vector<QPoint> queue, Enters enters) {
+  while (!queue.empty()) {
+    const QPoint at = queue.back();
+    queue.pop_back();
+    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+      const QPoint next = at + step;
+      if (!marked.rect().contains(next) || marked.pixelIndex(next) != 0 || !enters(at, next)) continue;
+      marked.setPixel(next, 1);
+      queue.push_back(next);
+    }
+  }
+}
+
 // The pixels of the area that belong to the surface around the mark rather than to the mark:
 // every pixel besides the background that is reached from the area's edge through neighbours of
 // (nearly) its own colour, such as a face's shading, a strip of the bar the face stands on or a
@@ -314,23 +330,14 @@ QImage surroundingPixels(const QImage& image, const QRect& inside, QRgb backgrou
   for (int y = 0; y < inside.height(); ++y) queue.insert(queue.end(), {QPoint(0, y), QPoint(inside.width() - 1, y)});
   std::erase_if(queue, [&](QPoint at) { return colour(at) == background; });
   for (QPoint at : queue) outside.setPixel(at, 1);
-  while (!queue.empty()) {
-    const QPoint at = queue.back();
-    queue.pop_back();
-    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-      const QPoint next = at + step;
-      if (next.x() < 0 || next.y() < 0 || next.x() >= inside.width() || next.y() >= inside.height()) continue;
-      if (outside.pixelIndex(next) != 0 || colour(next) == background) continue;
-      if (contrastRatio(colour(next), colour(at)) >= kSameSurface) continue;
-      outside.setPixel(next, 1);
-      queue.push_back(next);
-    }
-  }
+  flood(outside, std::move(queue), [&](QPoint from, QPoint to) {
+    return colour(to) != background && contrastRatio(colour(to), colour(from)) < kSameSurface;
+  });
   return outside;
 }
 
-// Whether pixels of `colour` are reached from the background through pixels that do not stand
-// out from it.
+// Whether pixels of `colour` border on the background or on pixels reached from it through
+// pixels that do not stand out from it.
 bool openToBackground(const QImage& image, const QRect& inside, QRgb background, QRgb colour) {
   auto at = [&](QPoint point) { return image.pixel(point + inside.topLeft()) | 0xFF000000u; };
   QImage seen(inside.size(), QImage::Format_Mono);
@@ -343,19 +350,12 @@ bool openToBackground(const QImage& image, const QRect& inside, QRgb background,
       queue.emplace_back(x, y);
     }
   }
-  while (!queue.empty()) {
-    const QPoint point = queue.back();
-    queue.pop_back();
-    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-      const QPoint next = point + step;
-      if (next.x() < 0 || next.y() < 0 || next.x() >= inside.width() || next.y() >= inside.height()) continue;
-      if (seen.pixelIndex(next) != 0 || contrastRatio(at(next), background) >= kNoticeable) continue;
-      if (at(next) == colour) return true;
-      seen.setPixel(next, 1);
-      queue.push_back(next);
-    }
-  }
-  return false;
+  bool reached = false;
+  flood(seen, std::move(queue), [&](QPoint, QPoint to) {
+    reached = reached || at(to) == colour;
+    return !reached && contrastRatio(at(to), background) < kNoticeable;
+  });
+  return reached;
 }
 
 // The colours of the counts by their contrast with the background, farthest first, each with how
@@ -403,14 +403,20 @@ double inkRatio(const QImage& image, const QRect& area) {
   }
   // A colour that makes up most of the ink and does not stand out from the background, open to
   // it, is a shape the user does not see, whatever strokes stand out inside it (a clock's hands);
-  // one enclosed by an outline that stands out (a box's fill in its frame) is seen by that outline.
+  // the largest colour that reads too little to be the mark itself, enclosed by an outline (a
+  // box's face in its frame, also on a row the pointer shades), is seen by that outline alone.
   counts.remove(background);
   std::size_t inked = 0;
   for (int count : std::as_const(counts)) inked += std::size_t(count);
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-    if (std::size_t(it.value()) * 2 <= inked) continue;
-    const double ratio = contrastRatio(it.key(), background);
-    if (ratio < kNoticeable && openToBackground(image, inside, background, it.key())) return ratio;
+  if (const std::optional<QRgb> largest = mostFrequent(counts)) {
+    const double ratio = contrastRatio(*largest, background);
+    if (ratio < kMinimumRatio) {
+      if (!openToBackground(image, inside, background, *largest)) {
+        counts.remove(*largest);
+      } else if (ratio < kNoticeable && std::size_t(counts.value(*largest)) * 2 > inked) {
+        return ratio;
+      }
+    }
   }
   // Else the ink is what stands out at all, and a small icon's strokes are mostly their smoothed
   // edges: the shape counts by its stronger fifth.

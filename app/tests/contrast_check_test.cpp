@@ -86,24 +86,32 @@ QToolButton* iconButton(const QString& name, const QIcon& icon, QWidget* parent)
   return button;
 }
 
-// A control that paints itself: a pale box in a frame of `frame`, named by its tooltip.
+// A control that paints itself on `ground`: a box of `face` in a frame of `frame`, named by its
+// tooltip; a thin frame is smoothed, with rounded corners, as a style draws a check box's.
 class FramedBox : public QWidget {
  public:
-  FramedBox(const QColor& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
-    setFixedSize(24, 24);
+  FramedBox(const QColor& frame, const QColor& face, const QColor& ground, qreal width, QWidget* parent)
+      : QWidget(parent), frame_(frame), face_(face), ground_(ground), width_(width) {
+    setFixedSize(22, 22);
     setToolTip(u"Select"_s);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(QPen(frame_, 2));
-    painter.setBrush(kDarkGrey.lighter(104));
-    painter.drawRect(QRectF(4, 4, 16, 16));
+    painter.fillRect(rect(), ground_);
+    const bool thin = width_ < 2;
+    painter.setRenderHint(QPainter::Antialiasing, thin);
+    painter.setPen(QPen(frame_, width_));
+    painter.setBrush(face_);
+    painter.drawRoundedRect(QRectF(4.75, 4.75, 12.5, 12.5), thin ? 3 : 0, thin ? 3 : 0);
   }
 
  private:
   QColor frame_;
+  QColor face_;
+  QColor ground_;
+  qreal width_;
 };
 
 // A tab painted as an icon with a line under it, all in one colour, announced as a tab.
@@ -259,9 +267,21 @@ TEST(ContrastCheckTest, MarksAreReadFromTheRendering) {
        {{u"icon"_s, u"Refresh"_s}},
        {u"Refresh"_s}},
       {"a pale box in a frame that stands out is seen by its frame",
-       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(new FramedBox(Qt::white, w)); },
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(new FramedBox(Qt::white, kDarkGrey.lighter(104), kDarkGrey, 2, w)); },
        {{u"icon"_s, u"Select"_s}},
        {}},
+      // As an unchecked box of a light menu on the row the pointer shades: its face a little
+      // apart from the row, its thin outline reading.
+      {"a box whose face stands out a little is seen by its thin smoothed frame",
+       [&](QWidget* w, QVBoxLayout* c) {
+         c->addWidget(new FramedBox(QColor(0x72, 0x76, 0x74), Qt::white, QColor(0xED, 0xED, 0xED), 1.5, w));
+       },
+       {{u"icon"_s, u"Select"_s}},
+       {}},
+      {"and one whose thin frame does not read is low",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(new FramedBox(QColor(0x6A, 0x6A, 0x6A), kDarkGrey.lighter(125), kDarkGrey, 1.5, w)); },
+       {{u"icon"_s, u"Select"_s}},
+       {u"Select"_s}},
       {"a pictured label drawn nearly in its background's colour is low",
        [&](QWidget* w, QVBoxLayout* c) {
          auto* picture = new QLabel(w);
