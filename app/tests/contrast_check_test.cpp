@@ -50,6 +50,21 @@ std::unique_ptr<QWidget> darkWindow(const std::function<void(QWidget*, QVBoxLayo
   return window;
 }
 
+// What a check read: the kind and text (a mark's name) of each reading, and the texts of the low ones.
+struct Readings {
+  std::vector<std::pair<QString, QString>> read;
+  std::vector<QString> low;
+};
+
+Readings readingsOf(const std::vector<CheckedText>& checked) {
+  Readings readings;
+  for (const CheckedText& one : checked) {
+    readings.read.emplace_back(one.kind, one.text);
+    if (one.low()) readings.low.push_back(one.text);
+  }
+  return readings;
+}
+
 QLabel* label(const QString& text, const QColor& colour, QWidget* parent) {
   auto* shown = new QLabel(text, parent);
   QFont font = shown->font();
@@ -231,17 +246,12 @@ TEST(ContrastCheckTest, TextsAreReadFromTheRendering) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto window = darkWindow(c.fill);
-    std::vector<std::pair<QString, QString>> texts;
-    std::vector<QString> low;
-    for (const CheckedText& text : contrast_check::checkWindow(window.get())) {
-      texts.emplace_back(text.kind, text.text);
-      if (text.low()) low.push_back(text.text);
-    }
-    std::sort(texts.begin(), texts.end());
+    Readings texts = readingsOf(contrast_check::checkWindow(window.get()));
+    std::sort(texts.read.begin(), texts.read.end());
     std::vector<std::pair<QString, QString>> expected = c.texts;
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(texts, expected);
-    EXPECT_EQ(low, c.low);
+    EXPECT_EQ(texts.read, expected);
+    EXPECT_EQ(texts.low, c.low);
   }
 }
 
@@ -332,14 +342,9 @@ TEST(ContrastCheckTest, MarksAreReadFromTheRendering) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto window = darkWindow(c.fill);
-    std::vector<std::pair<QString, QString>> marks;
-    std::vector<QString> low;
-    for (const CheckedText& mark : contrast_check::checkMarks(window.get())) {
-      marks.emplace_back(mark.kind, mark.text);
-      if (mark.low()) low.push_back(mark.text);
-    }
-    EXPECT_EQ(marks, c.marks);
-    EXPECT_EQ(low, c.low);
+    const Readings marks = readingsOf(contrast_check::checkMarks(window.get()));
+    EXPECT_EQ(marks.read, c.marks);
+    EXPECT_EQ(marks.low, c.low);
   }
 }
 

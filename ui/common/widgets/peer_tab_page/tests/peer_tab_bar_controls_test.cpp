@@ -60,6 +60,22 @@ class PeerTabBarControlsTest : public PeerTabsTest {
     auto done = settle(std::move(task));
     ASSERT_TRUE(pumpUntil([&] { return done->done; }));
   }
+  // The page over the window's peer models with the window's own controls, shown in the host.
+  std::unique_ptr<PeerTabPage> showPage() {
+    if (!globalFFI(*context)) initGlobalFFI(*context);
+    std::shared_ptr<FFI> global = globalFFI(*context);
+    GlobalModels& m = models();
+    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
+                            m.ab.peersModel(), m.group.peersModel()},
+                           recordMenus(),
+                           {},
+                           {},
+                           peerTabPageSlots(*context, recordMenus())};
+    auto page = std::make_unique<PeerTabPage>(*context, std::move(setup), host.get());
+    page->resize(1000, 600);
+    page->show();
+    return page;
+  }
 
   QStringList stored;
   QStringList fixed;
@@ -183,34 +199,23 @@ TEST_F(PeerTabBarControlsTest, TheStoredLayoutIsReadWhenThePageIsMade) {
 // The tabs and the bar's marks take the look in effect, as a window that starts dark takes it
 // after its pages were built, and again after a change of theme: each reads on the page.
 TEST_F(PeerTabBarControlsTest, TheTabsAndTheBarsMarksTakeTheThemeInEffect) {
-  if (!globalFFI(*context)) initGlobalFFI(*context);
-  std::shared_ptr<FFI> global = globalFFI(*context);
-  GlobalModels& m = models();
-  PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                          m.ab.peersModel(), m.group.peersModel()},
-                         recordMenus(),
-                         {},
-                         {},
-                         peerTabPageSlots(*context, recordMenus())};
   MyTheme& theme = context->theme();
   theme.follow(host.get());
-  PeerTabPage page(*context, std::move(setup), host.get());
-  page.resize(1000, 600);
-  page.show();
+  const std::unique_ptr<PeerTabPage> page = showPage();
   for (ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
     SCOPED_TRACE(themeModeName(mode).toStdString());
     theme.apply(mode);
     const ThemeData& look = mode == ThemeMode::dark ? MyTheme::darkTheme() : MyTheme::lightTheme();
     const QColor ground = look.palette.color(QPalette::Window);
-    PeerTabButton* current = page.switchBar()->button(0);
+    PeerTabButton* current = page->switchBar()->button(0);
     ASSERT_TRUE(current->selected());
     EXPECT_EQ(current->iconColor(), look.tabbar.selectedIconColor);
     const QImage shown = host->grab(QRect(current->mapTo(host.get(), QPoint(0, 0)), current->size())).toImage();
     EXPECT_EQ(shown.pixelColor(current->width() / 2, current->height() - 1), look.tabbar.selectedIconColor) << "the underline";
     for (int tab = 0; tab < kPeerTabCount; ++tab) {
-      EXPECT_GE(strongestInk(page.switchBar()->button(tab), ground), kReadableRatio) << "tab " << tab;
+      EXPECT_GE(strongestInk(page->switchBar()->button(tab), ground), kReadableRatio) << "tab " << tab;
     }
-    for (HoverAction* action : page.findChildren<HoverAction*>()) {
+    for (HoverAction* action : page->findChildren<HoverAction*>()) {
       if (!action->isVisible()) continue;
       EXPECT_GE(strongestInk(action, ground), kReadableRatio) << action->toolTip().toStdString();
     }
@@ -229,18 +234,7 @@ class PeerTabRefreshTest : public PeerTabBarControlsTest {
     server.setReplyFor("/api/ab/shared/profiles", LoopbackHttpServer::Reply::with(200, R"({"total":0,"data":[]})"));
     server.setReply(LoopbackHttpServer::Reply::with(200, R"({"total":0,"data":[]})"));
     logIn();
-    if (!globalFFI(*context)) initGlobalFFI(*context);
-    std::shared_ptr<FFI> global = globalFFI(*context);
-    GlobalModels& m = models();
-    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                            m.ab.peersModel(), m.group.peersModel()},
-                           recordMenus(),
-                           {},
-                           {},
-                           peerTabPageSlots(*context, recordMenus())};
-    page = std::make_unique<PeerTabPage>(*context, std::move(setup), host.get());
-    page->resize(1000, 600);
-    page->show();
+    page = showPage();
   }
   void TearDown() override {
     page.reset();
