@@ -8,9 +8,12 @@
 #include "host_platform.h"
 #include "libmarovane_entry.h"
 #include "log/log.h"
+#include "main/later_launch.h"
 #include "main/ui_main.h"
 #include "main/ui_window.h"
 #include "utils/multi_window_manager/in_process_multi_window_host.h"
+#include "utils/multi_window_manager/marovane_multi_window_manager.h"
+#include "utils/multi_window_manager/multi_window_tasks.h"
 #include "relative_mouse.h"
 
 namespace marovane::app {
@@ -36,7 +39,62 @@ bool MarovaneApp::applicationShouldOpenUntitledFile() {
 void MarovaneApp::quit() {
   if (quitting_) return;
   quitting_ = true;
+  Q_EMIT quitBegan();
   QTimer::singleShot(0, this, [this] { takeWindowsDown(); });
+}
+
+namespace {
+
+QCoro::Task<void> quitThroughMainWindow(QPointer<marovane::ui::UiWindow> main, QPointer<MarovaneApp> app) {
+  try {
+    if (main) co_await marovane::ui::quitAllWindows(main->context());
+  } catch (const std::exception& error) {
+    vqx::log::get("App::main_window")->error("the ordered quit failed: {}", error.what());
+  }
+  // Whatever became of the windows' part, the process ends.
+  if (app) app->quit();
+}
+
+}  // namespace
+
+void MarovaneApp::quitInOrder() {
+  if (quitting_ || quittingInOrder_) return;
+  quittingInOrder_ = true;
+  marovane::ui::UiWindow* main = mainWindow();
+  // Only the main window knows the other windows; a window of another form, or one still
+  // starting, goes down with the app's own quit.
+  if (main == nullptr || !main->started()) {
+    quit();
+    return;
+  }
+  marovane::ui::runDetached(quitThroughMainWindow(QPointer<marovane::ui::UiWindow>(main), QPointer<MarovaneApp>(this)),
+                            "the ordered quit");
+}
+
+marovane::ui::UiWindow* MarovaneApp::mainWindow() const {
+  for (marovane::ui::UiWindow* window : windows()) {
+    if (window->form().kind == marovane::ui::LaunchForm::Kind::main) return window;
+  }
+  return nullptr;
+}
+
+void MarovaneApp::openLaterLaunch(const QStringList& args) {
+  marovane::ui::UiWindow* main = mainWindow();
+  if (quitting_ || quittingInOrder_ || main == nullptr) return;
+  if (main->started()) {
+    marovane::ui::openLaterLaunch(main->context(), args);
+    return;
+  }
+  // A launch that arrives while the first one starts waits for its main window.
+  QPointer<marovane::ui::UiWindow> window(main);
+  connect(
+      main, &marovane::ui::UiWindow::startUpFinished, this,
+      [this, window, args] {
+        if (window && window->started() && !quitting_ && !quittingInOrder_) {
+          marovane::ui::openLaterLaunch(window->context(), args);
+        }
+      },
+      Qt::SingleShotConnection);
 }
 
 std::vector<marovane::ui::UiWindow*> MarovaneApp::windows() const {

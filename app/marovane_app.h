@@ -49,6 +49,13 @@ class MarovaneApp : public QObject {
   // their widgets, and then the process ends. Asking again meanwhile changes nothing.
   void quit();
   bool quitting() const { return quitting_; }
+  // The quit the system asks for (a signal): the same ordered quit as the close of the last shown
+  // window (every window's frame stored, every window closed, their sessions ended), then quit.
+  void quitInOrder();
+
+  // A later launch of the main window that was handed to this app: opened in the main window,
+  // once its start-up is over; nothing while the app quits.
+  void openLaterLaunch(const QStringList& args);
 
   // Launch state of the application object: the reopen request reaches the core only after it.
   void finishLaunching() { launched_ = true; }
@@ -56,6 +63,14 @@ class MarovaneApp : public QObject {
   // Never: closing every window leaves the process running.
   static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
 
+  // The window in the main role; null when this process has none.
+  marovane::ui::UiWindow* mainWindow() const;
+
+ Q_SIGNALS:
+  // The quit has begun: nothing more reaches the app from outside.
+  void quitBegan();
+
+ public:
   // Overridable for tests: the UI host given to each window.
   std::function<void(marovane::ui::UiHost&)> customiseUiHost;
   std::function<bool()> coreReopen;
@@ -76,6 +91,7 @@ class MarovaneApp : public QObject {
   bool launched_ = false;
   bool coreStarted_ = false;
   bool quitting_ = false;
+  bool quittingInOrder_ = false;
 };
 
 }  // namespace marovane::app

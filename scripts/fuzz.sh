@@ -33,13 +33,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 jobs=${FUZZ_JOBS:-1}
 logs=$build/logs
 mkdir -p "$logs"
+# Inputs may grow to 128 KiB whatever the seeds' sizes (from which libFuzzer would take its bound):
+# nesting that breaks a reader takes room to build, 40,000 dotted TOML key parts 80 KB.
+max_len=131072
 run_one() {
   local f=$1 exe corpus
   exe=$(find "$build" -type f -name "$f" -perm -u+x | head -n 1)
   corpus=$build/corpus/$f
   mkdir -p "$corpus"
   # The first folder takes what the run finds; the seeds are only read.
-  "$exe" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "$build/fuzz_seeds/$f/"
+  "$exe" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 "$corpus" "$build/fuzz_seeds/$f/"
 }
 if [ "$jobs" -le 1 ]; then
   for f in "${fuzzers[@]}"; do

@@ -43,12 +43,6 @@ std::shared_ptr<FFI> sessionOf(QWidget* page) {
   return nullptr;
 }
 
-// Where a fraction of the image lies on the page: the canvas places the image.
-QPointF onImage(QWidget* page, double fx, double fy) {
-  const CanvasModel& canvas = sessionOf(page)->canvasModel();
-  const double s = canvas.scale();
-  return {canvas.x() + fx * canvas.getDisplayWidth() * s, canvas.y() + fy * canvas.getDisplayHeight() * s};
-}
 
 std::vector<Frame> framesOf(QWidget* page, const QString& step) {
   const QStringList words = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -63,30 +57,30 @@ std::vector<Frame> framesOf(QWidget* page, const QString& step) {
   auto has = [&](std::size_t count) { return n.size() == count; };
   std::vector<Frame> frames;
   if (name == QLatin1String("tap") && has(2)) {
-    const QPointF p = onImage(page, n[0], n[1]);
+    const QPointF p = pointOnSessionImage(page, n[0], n[1]);
     frames = {{0, {{Contact::press, 0, p}}}, {kStepMs, {{Contact::release, 0, p}}}};
   } else if (name == QLatin1String("double-tap") && has(2)) {
-    const QPointF p = onImage(page, n[0], n[1]);
+    const QPointF p = pointOnSessionImage(page, n[0], n[1]);
     frames = {{0, {{Contact::press, 0, p}}},
               {kStepMs, {{Contact::release, 0, p}}},
               {kDoubleTapGapMs, {{Contact::press, 0, p}}},
               {kStepMs, {{Contact::release, 0, p}}}};
   } else if (name == QLatin1String("long-press") && has(2)) {
-    const QPointF p = onImage(page, n[0], n[1]);
+    const QPointF p = pointOnSessionImage(page, n[0], n[1]);
     frames = {{0, {{Contact::press, 0, p}}}, {kLongPressMs, {{Contact::release, 0, p}}}};
   } else if (name == QLatin1String("drag") && has(4)) {
-    const QPointF from = onImage(page, n[0], n[1]);
-    const QPointF to = onImage(page, n[2], n[3]);
+    const QPointF from = pointOnSessionImage(page, n[0], n[1]);
+    const QPointF to = pointOnSessionImage(page, n[2], n[3]);
     frames.push_back({0, {{Contact::press, 0, from}}});
     for (int i = 1; i <= kMoveSteps; ++i) frames.push_back({kStepMs, {{Contact::move, 0, from + (to - from) * i / kMoveSteps}}});
     frames.push_back({kStepMs, {{Contact::release, 0, to}}});
   } else if (name == QLatin1String("two-finger-tap") && has(2)) {
-    const QPointF p = onImage(page, n[0], n[1]);
+    const QPointF p = pointOnSessionImage(page, n[0], n[1]);
     const QPointF half(kFingerGap / 2, 0);
     frames = {{0, {{Contact::press, 0, p - half}, {Contact::press, 1, p + half}}},
               {kStepMs, {{Contact::release, 0, p - half}, {Contact::release, 1, p + half}}}};
   } else if (name == QLatin1String("pinch") && has(3)) {
-    const QPointF p = onImage(page, n[0], n[1]);
+    const QPointF p = pointOnSessionImage(page, n[0], n[1]);
     const QPointF half(kFingerGap, 0);
     frames.push_back({0, {{Contact::press, 0, p - half}, {Contact::press, 1, p + half}}});
     QPointF spread = half;
@@ -96,7 +90,7 @@ std::vector<Frame> framesOf(QWidget* page, const QString& step) {
     }
     frames.push_back({kStepMs, {{Contact::release, 0, p - spread}, {Contact::release, 1, p + spread}}});
   } else if (name == QLatin1String("three-finger-drag") && has(3)) {
-    const QPointF p = onImage(page, n[0], n[1]);
+    const QPointF p = pointOnSessionImage(page, n[0], n[1]);
     const std::vector<QPointF> starts{p - QPointF(kFingerGap, 0), p, p + QPointF(kFingerGap, 0)};
     Frame down{0, {}};
     for (int f = 0; f < 3; ++f) down.contacts.push_back({Contact::press, f, starts[std::size_t(f)]});
@@ -143,7 +137,6 @@ struct Player {
   QPointer<QWidget> page;
   QPointingDevice* device = nullptr;
   std::vector<Frame> frames;
-  int ticks = 0;
 };
 
 void playFrom(const std::shared_ptr<Player>& player, std::size_t frame) {
@@ -165,6 +158,13 @@ void playFrom(const std::shared_ptr<Player>& player, std::size_t frame) {
 
 }  // namespace
 
+QPointF pointOnSessionImage(QWidget* page, double fx, double fy) {
+  // The canvas places the image on the page.
+  const CanvasModel& canvas = sessionOf(page)->canvasModel();
+  const double s = canvas.scale();
+  return {canvas.x() + fx * canvas.getDisplayWidth() * s, canvas.y() + fy * canvas.getDisplayHeight() * s};
+}
+
 QWidget* firstSessionPageWithFrame(QObject* app) {
   for (UiWindow* window : app->findChildren<UiWindow*>()) {
     if (window->widget() == nullptr || !window->widget()->isVisible()) continue;
@@ -174,6 +174,20 @@ QWidget* firstSessionPageWithFrame(QObject* app) {
     }
   }
   return nullptr;
+}
+
+void whenSessionPageShowsFrame(QObject* app, std::function<void(QWidget* page)> then) {
+  auto ticks = std::make_shared<int>(0);
+  auto* timer = new QTimer(app);
+  timer->setInterval(kTickMs);
+  QObject::connect(timer, &QTimer::timeout, app, [app, timer, ticks, then = std::move(then)] {
+    QWidget* page = firstSessionPageWithFrame(app);
+    if (page == nullptr && ++*ticks < kTicks) return;
+    timer->deleteLater();
+    timer->stop();
+    then(page);
+  });
+  timer->start();
 }
 
 void playTouchScript(QObject* app, const QString& script, std::function<void(const QString&)> print,
@@ -186,20 +200,13 @@ void playTouchScript(QObject* app, const QString& script, std::function<void(con
   // One touch screen for every script of the run.
   static QPointingDevice* const screen = QTest::createTouchDevice();
   player->device = screen;
-  auto* timer = new QTimer(app);
-  timer->setInterval(kTickMs);
-  QObject::connect(timer, &QTimer::timeout, app, [player, timer] {
-    player->page = firstSessionPageWithFrame(player->app);
+  whenSessionPageShowsFrame(app, [player](QWidget* page) {
+    player->page = page;
     if (!player->page) {
-      if (++player->ticks < kTicks) return;
-      timer->deleteLater();
-      timer->stop();
       player->print(QStringLiteral("error: no session page showed a frame"));
       player->done(1);
       return;
     }
-    timer->deleteLater();
-    timer->stop();
     player->frames = framesOf(player->page, player->script);
     if (player->frames.empty()) {
       player->print(QStringLiteral("error: cannot play the touch script \"%1\"").arg(player->script));
@@ -208,5 +215,4 @@ void playTouchScript(QObject* app, const QString& script, std::function<void(con
     }
     playFrom(player, 0);
   });
-  timer->start();
 }

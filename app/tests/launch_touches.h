@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <functional>
 
@@ -9,6 +10,10 @@ class QWidget;
 // The first shown session page (remote desktop or camera) that has drawn its first frame; null
 // when none has.
 QWidget* firstSessionPageWithFrame(QObject* app);
+// Runs `then` with that page once there is one, or with null when none came within 15 s.
+void whenSessionPageShowsFrame(QObject* app, std::function<void(QWidget* page)> then);
+// Where a fraction of a session page's image lies on the page.
+QPointF pointOnSessionImage(QWidget* page, double fx, double fy);
 
 // Plays a touch script on the image of the first session page (remote desktop or camera) once its
 // first frame is drawn, as a touch screen's fingers through Qt's window-system queue, 16 ms per

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <set>
+#include <tuple>
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "common/window_context/window_context.h"
@@ -14,6 +16,8 @@
 #include "libmarovane_entry.h"
 #include "log/log.h"
 #include "common/url_links/connect_request.h"
+#include "common/window_env/last_window_position.h"
+#include "common/window_env/window_geometry.h"
 #include "desktop/screen/session_tab_page.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "main/ui_window.h"
@@ -29,6 +33,7 @@ namespace {
 
 using marovane::ui::UiHost;
 using marovane::ui::UiWindow;
+using marovane::ui::testing::journalCalls;
 using marovane::ui::testing::pumpUntil;
 using marovane::ui::testing::settle;
 
@@ -213,6 +218,72 @@ TEST_F(MarovaneAppTest, LaunchLinkOpensASessionWindowAndKeepsTheMainWindowHidden
   ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && windows.windowWidget(1)->isVisible(); }));
   EXPECT_FALSE(main->widget()->isVisible());
   EXPECT_EQ(windows.windowWidget(1)->windowTitle(), QStringLiteral("123 - Remote Desktop - Marovane"));
+}
+
+// The scheme alone asks for the main window itself: it stays shown, with no other window.
+TEST_F(MarovaneAppTest, LaunchLinkOfTheSchemeAloneShowsTheMainWindow) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({QStringLiteral("marovane://")});
+  ASSERT_TRUE(started(main));
+  marovane::ui::testing::deliverReplies();
+  EXPECT_TRUE(main->widget()->isVisible());
+  EXPECT_TRUE(app->multiWindowHost().getAllSubWindowIds().empty());
+  EXPECT_EQ(main->context().multiWindowManager().activeWindows(), std::set<int>{0});
+}
+
+// A later launch handed to the running app opens there: its link as a link at launch (also when
+// it arrives while the app still starts), session arguments as their session, and a launch with
+// neither brings the main window forward.
+TEST_F(MarovaneAppTest, ALaterLaunchOpensInTheRunningApp) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({});
+  app->openLaterLaunch({QStringLiteral("marovane://connection/new/123")});
+  ASSERT_TRUE(started(main));
+  auto& windows = app->multiWindowHost();
+  ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && windows.windowWidget(1)->isVisible(); }));
+  EXPECT_EQ(windows.windowWidget(1)->windowTitle(), QStringLiteral("123 - Remote Desktop - Marovane"));
+
+  main->widget()->hide();
+  app->openLaterLaunch({});
+  ASSERT_TRUE(pumpUntil([&] { return main->widget()->isVisible(); }));
+
+  app->openLaterLaunch({QStringLiteral("--file-transfer"), QStringLiteral("55")});
+  ASSERT_TRUE(pumpUntil([&] {
+    return !main->context().multiWindowManager().findWindowsByType(marovane::ui::WindowType::FileTransfer).empty();
+  }));
+  EXPECT_EQ(windows.getAllSubWindowIds().size(), 2u);
+}
+
+// The system's request to end takes the ordered quit of the last window's close: every shown
+// window's frame is stored, the sessions end with the core, and the process ends once.
+TEST_F(MarovaneAppTest, TheOrderedQuitStoresTheFramesAndEndsTheSessions) {
+  FakeHostPlatform host;
+  auto app = makeApp(host);
+  UiWindow* main = app->start({});
+  ASSERT_TRUE(started(main));
+  run(marovane::ui::connect(main->context(), main->widget(), QStringLiteral("123")));
+  auto& windows = app->multiWindowHost();
+  ASSERT_TRUE(pumpUntil([&] { return windows.windowWidget(1) != nullptr && tabCount(windows.windowWidget(1)) == 1; }));
+  // Placed as a frame is stored: by the content's corner.
+  for (const auto& [window, corner] : {std::pair{windows.windowWidget(1), QPoint(301, 202)}, std::pair{main->widget(), QPoint(44, 55)}}) {
+    marovane::ui::window_geometry::setContentRect(*window, QRect(corner, window->size()));
+  }
+
+  app->quitInOrder();
+  ASSERT_TRUE(pumpUntil([&] { return host.terminations > 0; }));
+  marovane::ui::testing::deliverReplies();
+  EXPECT_EQ(host.terminations, 1);
+  EXPECT_TRUE(app->quitting());
+  for (const auto& [key, left, top] : {std::tuple{"wm_RemoteDesktop", 301.0, 202.0}, std::tuple{"wm_Main", 44.0, 55.0}}) {
+    SCOPED_TRACE(key);
+    const auto stored = marovane::ui::LastWindowPosition::loadFromString(bridge.getLocalUiOption(QString::fromUtf8(key)).value());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->offsetWidth, left);
+    EXPECT_EQ(stored->offsetHeight, top);
+  }
+  EXPECT_FALSE(journalCalls("session_close").empty());
 }
 
 }  // namespace

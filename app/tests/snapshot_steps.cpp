@@ -8,6 +8,7 @@
 #include "ab_call_steps.h"
 #include "port_forward_steps.h"
 #include "theme_steps.h"
+#include "window_frame_steps.h"
 
 namespace {
 
@@ -53,11 +54,15 @@ constexpr std::array kOptions{
     StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
     StepOption{"--close-window", SnapshotStep::Kind::CloseWindow, 0},
     StepOption{"--theme", SnapshotStep::Kind::Theme, 1},
+    StepOption{"--frame", SnapshotStep::Kind::Frame, 1},
+    StepOption{"--move", SnapshotStep::Kind::Move, 2},
+    StepOption{"--close", SnapshotStep::Kind::Close, 1},
+    StepOption{"--x-input", SnapshotStep::Kind::XInput, 1},
 };
 
 constexpr const char* kTrace = "--trace";
 
-// The windows --front brings forward.
+// The windows --front brings forward, --frame reads and --close closes.
 const char* const kFrontWindows[] = {"main", "remote"};
 
 // A label names picture files: letters, digits, "-" and "_" only.
@@ -192,10 +197,15 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
     if (step.kind == SnapshotStep::Kind::Shot && !isFileLabel(step.argument)) {
       return {std::nullopt, QStringLiteral("--shot needs a label of letters, digits, - and _, not %1").arg(step.argument)};
     }
-    if (step.kind == SnapshotStep::Kind::Front &&
+    if ((step.kind == SnapshotStep::Kind::Front || step.kind == SnapshotStep::Kind::Frame ||
+         step.kind == SnapshotStep::Kind::Move || step.kind == SnapshotStep::Kind::Close) &&
         std::find_if(std::begin(kFrontWindows), std::end(kFrontWindows),
                      [&](const char* name) { return step.argument == QLatin1String(name); }) == std::end(kFrontWindows)) {
-      return {std::nullopt, QStringLiteral("--front needs main or remote, not %1").arg(step.argument)};
+      return {std::nullopt,
+              QStringLiteral("%1 needs main or remote, not %2").arg(arguments.at(at - option->values), step.argument)};
+    }
+    if (step.kind == SnapshotStep::Kind::Move && !window_frame_steps::parsePoint(step.second)) {
+      return {std::nullopt, QStringLiteral("--move needs a point X,Y, not %1").arg(step.second)};
     }
     if (step.kind == SnapshotStep::Kind::Theme && !theme_steps::isThemeName(step.argument)) {
       return {std::nullopt, QStringLiteral("--theme needs light, dark or system, not %1").arg(step.argument)};

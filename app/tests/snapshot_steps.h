@@ -45,9 +45,16 @@ struct SnapshotStep {
     // Changes the theme ("light", "dark" or "system") as the General tab's choice does, with
     // every shown window following at once.
     Theme,
+    // Prints a window's place as the X server shows it, frame and content ("main" or "remote");
+    // asks the window manager to move its frame to a point (second: "X,Y") as a drag of its
+    // title bar does, and to close it as its title bar's close button does.
+    Frame, Move, Close,
+    // Plays real mouse and keyboard input through the X server on the first session page's
+    // image (argument: the script, x_input_steps.h).
+    XInput,
   };
   Kind kind;
-  QString argument;  // the text, key, tooltip, touch script, dialog, settings tab, URL or milliseconds; empty for the listing steps
+  QString argument;  // the text, key, tooltip, touch or X input script, dialog, settings tab, URL or milliseconds; empty for the listing steps
   QString second{};  // the second value of a step that takes two (--set-password's confirmation)
   bool secret = false;  // typed text that describeStep does not show (a login's password)
   bool operator==(const SnapshotStep&) const = default;

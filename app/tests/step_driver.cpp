@@ -24,10 +24,12 @@
 #include "peer_tab_steps.h"
 #include "theme_steps.h"
 #include "update_steps.h"
+#include "window_frame_steps.h"
 #include "launch_menus.h"
 #include "launch_terminal.h"
 #include "launch_touches.h"
 #include "window_pictures.h"
+#include "x_input_steps.h"
 
 namespace {
 
@@ -154,6 +156,11 @@ void StepDriver::next() {
     playTouchScript(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
+  if (step.kind == SnapshotStep::Kind::XInput) {
+    // The server delivers the input in its own time; the pause follows the script's end.
+    playXInput(app_, step.argument, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
   if (step.kind == SnapshotStep::Kind::FilePanes || step.kind == SnapshotStep::Kind::Send) {
     // The panes' listings and the transfers take their own time; the pause follows them.
     runFilePanesStep(app_, step.kind == SnapshotStep::Kind::Send ? step.argument : QString(), options_.print,
@@ -171,6 +178,12 @@ void StepDriver::next() {
     // The window's paint on the screen takes its own time; the pause follows it.
     front_window::bringForward(app_, options_.mainWindow ? options_.mainWindow() : nullptr, step.argument, options_.dir,
                                options_.frontLimitMs, options_.print, [this](int exitCode) { continueAfter(exitCode); });
+    return;
+  }
+  if (step.kind == SnapshotStep::Kind::Frame) {
+    // The window manager places a window in its own time; the pause follows the place settling.
+    window_frame_steps::printFrame(app_, options_.mainWindow ? options_.mainWindow() : nullptr, step.argument,
+                                   options_.print, [this](int exitCode) { continueAfter(exitCode); });
     return;
   }
   if (step.kind == SnapshotStep::Kind::Menu) {
@@ -313,6 +326,19 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       windows.front()->close();
       return std::nullopt;
     }
+    case Kind::Move:
+      if (!window_frame_steps::moveThroughWindowSystem(app_, options_.mainWindow ? options_.mainWindow() : nullptr,
+                                                       step.argument, *window_frame_steps::parsePoint(step.second),
+                                                       options_.print)) {
+        return kExitFailed;
+      }
+      return std::nullopt;
+    case Kind::Close:
+      if (!window_frame_steps::closeThroughWindowSystem(app_, options_.mainWindow ? options_.mainWindow() : nullptr,
+                                                        step.argument, options_.print)) {
+        return kExitFailed;
+      }
+      return std::nullopt;
     case Kind::Update:
     case Kind::Permissions: {
       marovane::ui::WindowContext* main = options_.mainContext ? options_.mainContext() : nullptr;
@@ -353,6 +379,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     }
     case Kind::Touch:
+    case Kind::XInput:
     case Kind::OpenLogin:
     case Kind::ClickProvider:
     case Kind::AwaitDialog:
@@ -365,6 +392,7 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
     case Kind::AddTunnel:
     case Kind::AwaitDownload:
     case Kind::Front:
+    case Kind::Frame:
     case Kind::Menu:
     case Kind::TypeTerminal:
     case Kind::Click:

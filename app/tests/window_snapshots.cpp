@@ -6,7 +6,8 @@
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
 // --account-models, --ab-call, --ab-start, --peer-tab, --cards, --card-menu, --update,
-// --permissions, --shot, --front, --type-terminal, --contrast; --trace names each step as it
+// --permissions, --shot, --front, --frame, --move, --close, --type-terminal, --contrast, --x-input;
+// --trace names each step as it
 // starts), each
 // followed by 500 ms, and saves every shown window as
 // DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's

@@ -17,7 +17,6 @@ using udp = asio::ip::udp;
 using QueryResult = vqx::Result<std::pair<udp::endpoint, std::string>, std::string>;
 
 constexpr auto kProbeSpacing = std::chrono::seconds(60);
-constexpr auto kStunDeadline = std::chrono::milliseconds(5000);
 constexpr auto kRetransmit = std::chrono::seconds(1);
 constexpr auto kQueryLimit = std::chrono::seconds(10);
 
@@ -195,7 +194,8 @@ bool probe_public_ipv6_local() {
 
 asio::awaitable<void> probe_public_ipv6_stun() {
   const auto executor = co_await asio::this_coro::executor;
-  const std::vector<std::string> servers = ipv6_probe_endpoints().stun_servers;
+  const Ipv6ProbeEndpoints endpoints = ipv6_probe_endpoints();
+  const std::vector<std::string>& servers = endpoints.stun_servers;
   struct Race {
     explicit Race(const asio::any_io_executor& executor, std::size_t count) : wake(executor), results(count) {}
     asio::steady_timer wake;
@@ -209,7 +209,7 @@ asio::awaitable<void> probe_public_ipv6_stun() {
   }
   auto race = std::make_shared<Race>(executor, servers.size());
   std::vector<std::shared_ptr<Query>> queries;
-  const auto deadline = std::chrono::steady_clock::now() + kStunDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + endpoints.stun_deadline;
   race->wake.expires_at(deadline);
   for (std::size_t i = 0; i < servers.size(); ++i) {
     auto query = std::make_shared<Query>(executor);
@@ -246,7 +246,7 @@ asio::awaitable<void> probe_public_ipv6_stun() {
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       cancel_all();
-      VQX_WARN(common_log(), "No STUN server answered for IPv6 within {}ms", kStunDeadline.count());
+      VQX_WARN(common_log(), "No STUN server answered for IPv6 within {}ms", endpoints.stun_deadline.count());
       co_return;
     }
   }

@@ -19,11 +19,16 @@ namespace marovane::common {
 
 namespace asio = boost::asio;
 
+// How long the STUN step waits for a first answer.
+inline constexpr std::chrono::milliseconds kIpv6StunDeadline{5000};
+
 // Where the probe sends: the STUN servers as "host:port" texts, in the order they are asked,
-// and the resolver whose address the local step "connects" to (nothing is sent to it).
+// and the resolver whose address the local step "connects" to (nothing is sent to it); and how
+// long the STUN step waits for them, which tests shorten.
 struct Ipv6ProbeEndpoints {
   std::vector<std::string> stun_servers;
   asio::ip::udp::endpoint resolver;
+  std::chrono::milliseconds stun_deadline = kIpv6StunDeadline;
 };
 
 // The built-in STUN servers (default_ice_servers without "stun:") and a public resolver.
@@ -45,7 +50,7 @@ void run_public_ipv6_probe();
 // The rate check and the local step; false when the probe is skipped.
 bool probe_public_ipv6_local();
 
-// The STUN step: every server asked at once under one 5 s deadline; the first answer (the
+// The STUN step: every server asked at once under one deadline (5 s); the first answer (the
 // earliest listed of those ready together) is kept, with port 0.
 asio::awaitable<void> probe_public_ipv6_stun();
 

@@ -6,6 +6,7 @@
 
 #include <toml++/toml.h>
 
+#include "config/toml_read.h"
 #include "ipc/json/error.h"
 
 namespace marovane::ipc {
@@ -28,14 +29,11 @@ bool holds_table(const TomlValue& value) {
 // later carries the text verbatim, so anything else could write keys of its own there.
 bool is_toml_date_time(const std::string& text) {
   if (text.find_first_of("\r\n#=\"'[]{},") != std::string::npos) return false;
-  try {
-    const toml::table table = toml::parse("v = " + text);
-    if (table.size() != 1) return false;
-    const toml::node* node = table.get("v");
-    return node != nullptr && (node->is_date() || node->is_time() || node->is_date_time());
-  } catch (const toml::parse_error&) {
-    return false;
-  }
+  // Through the configuration reader's guard: the text comes from a peer.
+  const auto table = vqx::config::parse_config_toml("v = " + text);
+  if (!table || table->size() != 1) return false;
+  const toml::node* node = table->get("v");
+  return node != nullptr && (node->is_date() || node->is_time() || node->is_date_time());
 }
 
 TomlValue date_time_object(BufferedValue::Map& entries) {

@@ -20,7 +20,9 @@ vqx::Result<std::string, std::string> current_executable_path();
 // process from a later one that was given the same id.
 struct ProcessIdentity {
   uid_t uid = 0;
-  std::uint64_t start_ticks = 0;  // since boot, in the system's clock ticks
+  // In the system's own unit (clock ticks since boot here, microseconds of the wall clock on
+  // macOS): comparable only with other starts and with boot_ticks_now().
+  std::uint64_t start_ticks = 0;
   bool operator==(const ProcessIdentity&) const = default;
 };
 std::optional<ProcessIdentity> process_identity(pid_t pid);
@@ -39,7 +41,7 @@ std::optional<ProcessSnapshot> process_snapshot(pid_t pid);
 // was read once, that the id still names the same process.
 std::optional<std::uint64_t> process_start_ticks(pid_t pid);
 
-// The system's clock ticks since boot now; a process with a later start cannot be the one
+// Now, in the unit of start_ticks; a process with a later start cannot be the one
 // that made an earlier connection.
 std::uint64_t boot_ticks_now();
 

@@ -2,8 +2,13 @@
 // service for connection N (default 1) on the X server of DISPLAY and prints "on: true" or the
 // error text; after MS milliseconds (default 3000) turns it off and prints "off: true" or the
 // error text, then waits MS again before it ends: the server keeps a gamma ramp only while the
-// client that set it is connected. The native module's messages go to standard error.
+// client that set it is connected. A line on standard input ends a wait early, one line per
+// wait. The native module's messages go to standard error.
 // Exit status 0 when both steps succeeded, 1 otherwise, 2 for bad usage.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -20,6 +25,32 @@ bool read_number(const std::string& text, Number& out) {
   const auto end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && at == end;
+}
+
+// Waits `milliseconds`, or until a line comes on standard input that no earlier wait took.
+void hold(unsigned milliseconds) {
+  static unsigned pending_lines = 0;
+  static bool input_ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (pending_lines == 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    if (input_ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(left));
+      return;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, static_cast<int>(left)) <= 0) continue;
+    char bytes[256];
+    const ssize_t read = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (read <= 0) {
+      input_ended = true;
+      continue;
+    }
+    pending_lines += static_cast<unsigned>(std::count(bytes, bytes + read, '\n'));
+  }
+  --pending_lines;
 }
 
 }  // namespace
@@ -47,11 +78,11 @@ int main(int argc, char** argv) {
     return turned ? std::string("on: true") : turned.error();
   });
   std::cout << on << std::endl;
-  std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+  hold(hold_ms);
 
   const auto turned_off = service.turn_off_privacy(connection, std::nullopt);
   const std::string off = !turned_off ? "no privacy-mode implementation" : *turned_off ? "off: true" : turned_off->error();
   std::cout << off << std::endl;
-  std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+  hold(hold_ms);
   return on == "on: true" && off == "off: true" ? 0 : 1;
 }

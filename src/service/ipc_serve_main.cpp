@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   marovane::vqxs_http::bind_switch_grant_service(marovane::ipc::ipc_services());
   if (!stun_servers.empty()) {
     marovane::common::bind_ipv6_probe_endpoints(
-        {stun_servers, boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("::1"), 53)});
+        {.stun_servers = stun_servers,
+         .resolver = boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("::1"), 53)});
   }
   marovane::privacy_mode::bind_privacy_mode_services(marovane::ipc::ipc_services());
   marovane::server::input_service::bind_input_services(marovane::ipc::ipc_services());

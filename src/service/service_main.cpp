@@ -92,10 +92,14 @@ void service_main(const std::vector<std::string>& args) {
     std::exit(common::run_hwcodec_check_child(quarn::hwcodec::system_hwcodec_probe()));
   }
   if (args.size() >= 2 && args[1] == "--write-plists") {
+    // The daemon's log keeps the line that says the definitions were written, so that an update's
+    // regeneration of them can be read afterwards beside the daemon's own lines. No thread starts.
+    const auto log_handle = vqx::log::init_log(vqx::config::log_dir(), false, "service");
     if (auto written = platform::launchd::write_plists(); !written) {
       std::fprintf(stderr, "Failed to write plists: %s\n", written.error().c_str());
       std::exit(1);
     }
+    if (log_handle) log_handle->flush();
     std::exit(0);
   }
   // The root update script swaps the installed and the staged bundle with this command, so that

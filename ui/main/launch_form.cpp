@@ -90,4 +90,8 @@ LaunchForm parseLaunchForm(const QStringList& args) {
   return form;
 }
 
+bool handsOverToRunningApp(const QStringList& args) {
+  return parseLaunchForm(args).kind == LaunchForm::Kind::main && !args.contains(QStringLiteral("--server"));
+}
+
 }  // namespace marovane::ui

@@ -29,4 +29,10 @@ struct LaunchForm {
 // list starts the main window.
 LaunchForm parseLaunchForm(const QStringList& args);
 
+// Whether a launch goes to the app that already runs for this user instead of starting a second
+// one on the same configuration: the main window's launches do (no argument, a link, session
+// arguments); the connection-manager, install and sub-window forms keep processes of their own,
+// and so does "--server", the core's per-user server.
+bool handsOverToRunningApp(const QStringList& args);
+
 }  // namespace marovane::ui

@@ -1,9 +1,7 @@
 #include "main/ui_window.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QJsonValue>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <chrono>
 #include <utility>
@@ -19,6 +17,7 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/widget_frame_host.h"
+#include "common/window_env/window_geometry.h"
 #include "common/window_env/window_env.h"
 #include "common/window_env/window_positions.h"
 #include "common/window_env/window_titles.h"
@@ -316,8 +315,10 @@ QCoro::Task<void> UiWindow::runMainApp() {
   window_->resize(1280, 720);
   frameHost_->center();
   co_await positions().restoreWindowPosition(WindowType::Main);
-  const bool handled = co_await handleStartupLinks();
-  if (handled) {
+  // Only a link that opened a session window leaves the main window hidden: the scheme alone
+  // asks for the main window itself.
+  const UriLinkOutcome outcome = co_await handleStartupLinks();
+  if (outcome == UriLinkOutcome::sessionWindow) {
     window_->hide();
   } else {
     window_->show();
@@ -333,16 +334,16 @@ QCoro::Task<void> UiWindow::runMainApp() {
   started_ = true;
 }
 
-QCoro::Task<bool> UiWindow::handleStartupLinks() {
+QCoro::Task<UriLinkOutcome> UiWindow::handleStartupLinks() {
   useLaunchArgumentsAsInitialLink(*context_, bootArgs_);
-  bool handled = co_await initUniLinks(*context_);
-  logger()->info("handled by uni links: {}", handled);
-  if (!handled) {
+  UriLinkOutcome outcome = co_await routeInitialLink(*context_);
+  logger()->info("handled by uni links: {}", outcome != UriLinkOutcome::notHandled);
+  if (outcome == UriLinkOutcome::notHandled) {
     UriLinkInput input;
     input.cmdArgs = bootArgs_;
-    handled = handleUriLink(*context_, input);
+    outcome = routeUriLink(*context_, input);
   }
-  co_return handled;
+  co_return outcome;
 }
 
 void UiWindow::installShiftListener() {
@@ -433,10 +434,8 @@ QCoro::Task<void> UiWindow::runConnectionManagerScreen() {
 void UiWindow::placeCmWindow(QSize size) {
   // The window is not resizable by the user; only its own steps change its size.
   window_->setFixedSize(size);
-  QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  window_->move(area.right() + 1 - size.width(), area.top());
+  // The whole window, the window manager's frame included, stays inside the work area.
+  window_geometry::place(*window_, window_geometry::Anchor::topRight);
 }
 
 void UiWindow::serveConnectionManager() {

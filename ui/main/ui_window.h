@@ -23,6 +23,7 @@ class MultiWindowPlugin;
 class OverlayDialogManager;
 class WidgetFrameHost;
 class UniLinksSubscription;
+enum class UriLinkOutcome;
 class WindowContext;
 class WindowPositions;
 class UiWindow;
@@ -91,9 +92,8 @@ class UiWindow : public QObject {
   void attachToMultiWindowHost();
   void installShiftListener();
   // The main window's answers to other windows and its active-window listener.
-  // Hands the start-up link (or the boot arguments) to the link handling; true when a session
-  // window was opened for it.
-  QCoro::Task<bool> handleStartupLinks();
+  // Hands the start-up link (or the boot arguments) to the link handling: what they asked for.
+  QCoro::Task<UriLinkOutcome> handleStartupLinks();
   void onWindowEvent(WindowEvent event);
   void placeCmWindow(QSize size);
   // The window's part of its teardown: its start-up, method handler and events stop first, its

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "common/widgets/custom_alert_dialog.h"
@@ -55,6 +56,7 @@ class RecordedBook : public Ab {
   }
   QCoro::Task<bool> changeNote(QString id, QString note) override {
     calls << QStringLiteral("note ") + id + u'=' + note;
+    if (noteFailure) throw std::runtime_error(noteFailure->toStdString());
     co_return answer;
   }
   QCoro::Task<bool> changeSharedPassword(QString id, QString password) override {
@@ -78,6 +80,8 @@ class RecordedBook : public Ab {
   // What the edits answer; the add answers its refusal (none: added).
   bool answer = true;
   std::optional<QString> refuseAdd;
+  // A note's edit fails with this text, as when the request could not be made.
+  std::optional<QString> noteFailure;
 };
 
 // A started main window with its global models and a dialog overlay, whose popup menus are

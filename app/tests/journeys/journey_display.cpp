@@ -68,12 +68,15 @@ bool waitUntilManaged(const std::string& name, Process& manager, Clock::time_poi
 
 }  // namespace
 
-std::unique_ptr<JourneyDisplay> JourneyDisplay::start(const std::string& home, bool windowManager, std::string& error) {
+std::unique_ptr<JourneyDisplay> JourneyDisplay::start(const std::string& home, bool windowManager, std::string& error,
+                                                      const std::string& framebufferDir) {
   std::unique_ptr<JourneyDisplay> display(new JourneyDisplay());
   const Clock::time_point deadline = Clock::now() + kReadyLimit;
   // -displayfd: the server takes the first free number and writes it once it takes clients.
-  display->server_ = std::make_unique<Process>(std::vector<std::string>{
-      onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"});
+  std::vector<std::string> server{onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                                  "-noreset"};
+  if (!framebufferDir.empty()) server.insert(server.end(), {"-fbdir", framebufferDir});
+  display->server_ = std::make_unique<Process>(std::move(server));
   if (!display->server_->started()) {
     error = "cannot start Xvfb";
     return nullptr;

@@ -12,8 +12,10 @@ namespace journey {
 class JourneyDisplay {
  public:
   // Starts both and waits until the server takes clients and the window manager manages the
-  // screen; none, with the reason in `error`, when either fails or is not ready in time.
-  static std::unique_ptr<JourneyDisplay> start(const std::string& home, bool windowManager, std::string& error);
+  // screen; none, with the reason in `error`, when either fails or is not ready in time. With a
+  // `framebufferDir` the server keeps its screen in a file there (journey_screen.h).
+  static std::unique_ptr<JourneyDisplay> start(const std::string& home, bool windowManager, std::string& error,
+                                               const std::string& framebufferDir = {});
   ~JourneyDisplay();
 
   // ":N", for DISPLAY.

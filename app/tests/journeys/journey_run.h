@@ -4,17 +4,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "journey_display.h"
 #include "journey_process.h"
+#include "journey_screen.h"
 #include "journey_verdict.h"
+#include "journey_windows.h"
 
 namespace journey {
 
@@ -23,6 +28,10 @@ using Json = nlohmann::ordered_json;
 
 inline constexpr auto kJourneyLimit = std::chrono::seconds(120);
 inline constexpr auto kServerReadyLimit = std::chrono::seconds(20);
+// How long a window of the app may take to show.
+inline constexpr auto kWindowLimit = std::chrono::seconds(30);
+// The app's own quit (its sessions ended with the core, its windows stored) within this.
+inline constexpr auto kQuitLimit = std::chrono::seconds(30);
 inline constexpr const char* kQuit = R"(^step \d+: quit$)";
 // A contrast check that found texts and read every text and mark it found well.
 inline constexpr const char* kReadsWell = "^contrast: [1-9][0-9]* texts and [0-9]+ marks checked, 0 low$";
@@ -40,6 +49,8 @@ struct Journey {
   bool windowManager = true;
   // A look at the saved pictures: what is wrong with them, "" when nothing is.
   std::function<std::string(const fs::path& shots)> pictures{};
+  // Patterns no line of the output may match (the run must have ended before such a step).
+  std::vector<std::string> unexpected{};
 };
 
 // Share of the image's pixels near the colour.
@@ -113,8 +124,10 @@ class JourneyRun : public ::testing::Test {
   }
 
   void TearDown() override {
-    // Helpers go down by their pids, whatever the journey came to.
+    // Helpers go down by their pids, whatever the journey came to; the display last.
     servers_.clear();
+    user_.reset();
+    display_.reset();
   }
 
   // Starts a stand-in server that prints "listening PORT"; its port, 0 (and a failure) when it
@@ -136,6 +149,151 @@ class JourneyRun : public ::testing::Test {
 
   fs::path home() const { return folder_ / "home"; }
 
+  // The app's environment on the display: the journey's own HOME, runtime and temporary folders
+  // and root, as a user's login would give them.
+  std::map<std::string, std::string> environment(const std::string& display, const fs::path& standin) const {
+    const std::string h = home().string();
+    return {{"DISPLAY", display},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"HOME", h},
+            {"XDG_CONFIG_HOME", h + "/.config"},
+            {"XDG_DATA_HOME", h + "/.local/share"},
+            {"XDG_CACHE_HOME", h + "/.cache"},
+            {"XDG_RUNTIME_DIR", h + "/run"},
+            {"TMPDIR", (folder_ / "tmp").string()},
+            {"MAROVANE_ROOT", (folder_ / "root").string()},
+            {"MAROVANE_STANDIN_CONFIG", standin.string()},
+            // The app runs as a user's would: with the HOME given, not a test's.
+            {"MAROVANE_TEST", ""},
+            {"LC_ALL", "C.UTF-8"},
+            // Freed memory is overwritten: code that reaches a destroyed widget
+            // reads the pattern instead of what was there, and fails more often.
+            {"MALLOC_PERTURB_", "165"}};
+  }
+
+  // A journey of the app executable itself, driven from outside as a user drives it: the
+  // journey's display (its screen read from the server's framebuffer), the user at it, and a
+  // transcript of what the journey did and saw, judged at the end as the snapshot tool's output.
+  void openDisplay(const Json& standin = Json::object()) {
+    std::string error;
+    display_ = JourneyDisplay::start(home().string(), true, error, (folder_ / "tmp").string());
+    ASSERT_TRUE(display_) << "journey " << name_ << " found no display: " << error;
+    user_ = DisplayUser::open(display_->name());
+    ASSERT_TRUE(user_) << "cannot reach the display " << display_->name();
+    std::ofstream(folder_ / "standin.json") << standin.dump(2);
+  }
+
+  std::unique_ptr<Process> launchApp(std::vector<std::string> args) {
+    args.insert(args.begin(), MAROVANE_APP);
+    step("launch Marovane" + (args.size() > 1 ? " " + args[1] : std::string()));
+    std::map<std::string, std::string> env = environment(display_->name(), folder_ / "standin.json");
+    // Every call the core receives, for what the app did with it (journalHas).
+    env["MAROVANE_STANDIN_JOURNAL"] = (folder_ / "journal.jsonl").string();
+    auto app = std::make_unique<Process>(std::move(args), env);
+    EXPECT_TRUE(app->started()) << "cannot start " << MAROVANE_APP;
+    return app;
+  }
+
+  void step(const std::string& what) { transcript_ += "step " + std::to_string(++steps_) + ": " + what + "\n"; }
+  void saw(const std::string& line) { transcript_ += line + "\n"; }
+
+  // The first shown window that matches, once there is one within the limit (the apps' output
+  // is taken meanwhile, so that none of them waits on a full pipe).
+  std::optional<ShownWindow> awaitWindow(const std::function<bool(const ShownWindow&)>& wanted,
+                                         std::initializer_list<Process*> apps) {
+    const Clock::time_point deadline = Clock::now() + kWindowLimit;
+    do {
+      for (Process* app : apps) {
+        while (app->readLine(Clock::now() + std::chrono::milliseconds(20))) {
+        }
+      }
+      for (const ShownWindow& window : user_->shownWindows()) {
+        if (wanted(window)) return window;
+      }
+    } while (Clock::now() < deadline);
+    return std::nullopt;
+  }
+
+  // The screen as it shows now, saved among the journey's pictures.
+  QImage shot(const std::string& name) {
+    QImage screen = framebufferScreen((folder_ / "tmp").string());
+    screen.setText(QStringLiteral("Title"), QString::fromStdString(name));
+    screen.save(QString::fromStdString((folder_ / "shots" / (name + ".png")).string()));
+    saw("shot: " + name + " " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+    return screen;
+  }
+
+  // Waits until the screen shows what the check looks for (or the limit passes), and keeps that
+  // picture; whether it did.
+  bool screenShows(const std::string& name, const std::function<bool(const QImage&)>& check, Process& app) {
+    const Clock::time_point deadline = Clock::now() + kWindowLimit;
+    bool shows = false;
+    do {
+      while (app.readLine(Clock::now() + std::chrono::milliseconds(100))) {
+      }
+      shows = check(framebufferScreen((folder_ / "tmp").string()));
+    } while (!shows && Clock::now() < deadline);
+    shot(name);
+    return shows;
+  }
+
+  // The window is painted on the screen: hardly a pixel of its client area is still black.
+  static std::function<bool(const QImage&)> painted(const ShownWindow& window) {
+    return [window](const QImage& screen) {
+      return shareOf(screen.copy(window.x, window.y, window.width, window.height), qRgb(0, 0, 0)) < 0.02;
+    };
+  }
+
+  // Asks the app to end as the system does (a signal), and waits for its end.
+  Ending signalled(Process& app, int signal) {
+    step(std::string("send ") + ::sigabbrev_np(signal));
+    ::kill(app.pid(), signal);
+    return app.waitForEnd(Clock::now() + kQuitLimit);
+  }
+
+  // Whether the core was called with the operation (its journal of the apps' calls).
+  bool journalHas(const std::string& operation) const {
+    std::ifstream journal(folder_ / "journal.jsonl");
+    std::string line;
+    while (std::getline(journal, line)) {
+      const Json call = Json::parse(line, nullptr, false);
+      if (call.is_object() && call.value("op", "") == operation) return true;
+    }
+    return false;
+  }
+
+  // The running processes of the app executable with this journey's HOME.
+  int appsRunning() const {
+    int count = 0;
+    const fs::path app = fs::canonical(MAROVANE_APP);
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      std::error_code error;
+      if (fs::read_symlink(entry.path() / "exe", error) != app || error) continue;
+      std::ifstream environ(entry.path() / "environ");
+      const std::string variables =
+          '\0' + std::string((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+      if (variables.find('\0' + std::string("HOME=") + home().string() + '\0') != std::string::npos) ++count;
+    }
+    return count;
+  }
+
+  // Judges the journey by its transcript and how `app` ended; the app's log lines are read for
+  // its own word that a window going down made a widget.
+  void conclude(const Ending& ending, const std::vector<std::string>& expected, const std::string& appOutput) {
+    std::string logs;
+    if (fs::exists(home() / "Library/Logs")) {
+      for (const fs::directory_entry& file : fs::recursive_directory_iterator(home() / "Library/Logs")) {
+        if (!file.is_regular_file()) continue;
+        std::ifstream in(file.path());
+        logs.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    std::ofstream(folder_ / "output.txt") << transcript_ << "--- the app's output\n" << appOutput << "--- its logs\n" << logs;
+    Verdict verdict = judge(transcript_ + logs, ending, expected);
+    std::ofstream(folder_ / "result.txt") << verdict.summary() << "\n";
+    if (!verdict.passed()) ADD_FAILURE() << verdict.report(name_, transcript_, folder_.string());
+  }
+
   void travel(const Journey& journey) {
     std::string error;
     const std::unique_ptr<JourneyDisplay> display = JourneyDisplay::start(home().string(), journey.windowManager, error);
@@ -146,28 +304,17 @@ class JourneyRun : public ::testing::Test {
 
     std::vector<std::string> argv{SNAPSHOT_TOOL, (folder_ / "shots").string(), "--trace"};
     argv.insert(argv.end(), journey.steps.begin(), journey.steps.end());
-    const std::string h = home().string();
-    Process tool(argv, {{"DISPLAY", display->name()},
-                        {"QT_QPA_PLATFORM", "xcb"},
-                        {"HOME", h},
-                        {"XDG_CONFIG_HOME", h + "/.config"},
-                        {"XDG_DATA_HOME", h + "/.local/share"},
-                        {"XDG_CACHE_HOME", h + "/.cache"},
-                        {"XDG_RUNTIME_DIR", h + "/run"},
-                        {"TMPDIR", (folder_ / "tmp").string()},
-                        {"MAROVANE_ROOT", (folder_ / "root").string()},
-                        {"MAROVANE_STANDIN_CONFIG", config.string()},
-                        // The app runs as a user's would: with the HOME given, not a test's.
-                        {"MAROVANE_TEST", ""},
-                        {"LC_ALL", "C.UTF-8"},
-                        // Freed memory is overwritten: code that reaches a destroyed widget
-                        // reads the pattern instead of what was there, and fails more often.
-                        {"MALLOC_PERTURB_", "165"}});
+    Process tool(argv, environment(display->name(), config));
     ASSERT_TRUE(tool.started()) << "cannot start " << SNAPSHOT_TOOL;
     const Ending ending = tool.waitForEnd(Clock::now() + kJourneyLimit);
     std::ofstream(folder_ / "output.txt") << tool.output();
 
     Verdict verdict = judge(tool.output(), ending, journey.expected);
+    for (const std::string& pattern : journey.unexpected) {
+      if (std::regex_search(tool.output(), std::regex(pattern, std::regex::multiline))) {
+        verdict.problems.push_back("a line like /" + pattern + "/");
+      }
+    }
     if (journey.pictures && verdict.passed()) {
       if (const std::string wrong = journey.pictures(folder_ / "shots"); !wrong.empty()) verdict.problems.push_back(wrong);
     }
@@ -291,6 +438,10 @@ class JourneyRun : public ::testing::Test {
   std::string name_;
   fs::path folder_;
   std::vector<std::unique_ptr<Process>> servers_;
+  std::unique_ptr<JourneyDisplay> display_;
+  std::unique_ptr<DisplayUser> user_;
+  std::string transcript_;
+  int steps_ = 0;
 };
 
 // The suite's name in CTest: journeys.<journey>.

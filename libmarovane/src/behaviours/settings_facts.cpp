@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <toml++/toml.h>
@@ -22,6 +20,7 @@
 #include "config/local/local_config.h"
 #include "config/option_key_names.h"
 #include "config/paths.h"
+#include "config/toml_read.h"
 #include "hwcodec/hwcodec_config.h"
 #include "log/log.h"
 
@@ -76,19 +75,17 @@ std::string fingerprint() {
 // probe ran, or when the file cannot be read.
 std::optional<quarn::hwcodec::HwCodecConfig> recordedHwcodec() {
   const auto path = vqx::config::config_file_path("_hwcodec");
-  std::ifstream file(path);
-  if (!file) return std::nullopt;
-  std::stringstream text;
-  text << file.rdbuf();
-  try {
-    const toml::table document = toml::parse(text.str());
-    const std::optional<std::string> json = document["config"].value<std::string>();
-    if (!json) return std::nullopt;
-    return quarn::hwcodec::read_hwcodec_config(*json);
-  } catch (const toml::parse_error& error) {
-    vqx::log::get("libmarovane")->error("Failed to read {}: {}", path.string(), error.description());
+  // Read as every configuration file is: bounded, regular files only, the parse guarded.
+  const auto document = vqx::config::read_toml_file(path);
+  if (!document) {
+    if (!document.error().is_not_found()) {
+      vqx::log::get("libmarovane")->error("Failed to read {}: {}", path.string(), document.error().message());
+    }
     return std::nullopt;
   }
+  const std::optional<std::string> json = (*document)["config"].value<std::string>();
+  if (!json) return std::nullopt;
+  return quarn::hwcodec::read_hwcodec_config(*json);
 }
 
 bool decodes(const quarn::hwcodec::HwCodecConfig& config, quarn::hwcodec::CodecFormat format) {

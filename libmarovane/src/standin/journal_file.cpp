@@ -19,10 +19,12 @@ const auto kLoaded = std::chrono::steady_clock::now();
 // Argument names that carry a secret in every operation that has them.
 constexpr const char* kSecretArguments[] = {"password", "osPassword", "code", "connToken", "token", "pin"};
 
-// Secrets under a name that is harmless elsewhere: operation, argument.
+// Secrets under a name that is harmless elsewhere: operation, argument. What is typed into a
+// terminal holds the passwords its programs ask for (sudo, ssh, a database's prompt).
 constexpr std::pair<const char*, const char*> kSecretValues[] = {
     {"session_input_os_password", "value"},
     {"main_handle_wayland_screencast_restore_token", "value"},
+    {"session_send_terminal_input", "data"},
 };
 
 // Options whose value is a secret, in the operations that set an option by key (or name) and

@@ -21,6 +21,13 @@ asio::awaitable<void> nat_pair_session(asio::ip::tcp::socket socket, NatPairAnsw
     for (int i = 0; i < answers.key_exchanges_first; ++i) {
       if (!co_await stream.send(protos::RendezvousEnvelope(protos::KeyExchange{}))) co_return;
     }
+    if (answers.reply == NatPairAnswers::Reply::close) co_return;
+    if (answers.reply == NatPairAnswers::Reply::undecodable) {
+      // A field of wire type 7, which no protobuf message has.
+      const std::uint8_t garbage[] = {0x0F, 0xFF};
+      if (!co_await stream.transport().send(garbage)) co_return;
+      continue;
+    }
     protos::NatTestResponse response;
     response.port = answers.port.value_or(peer.port());
     if (!co_await stream.send(protos::RendezvousEnvelope(response))) co_return;

@@ -105,7 +105,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     } else if (arg == "--webrtc") {
       options.webrtc = true;
     } else if (arg == "--ice-local" && i + 1 < argc) {
-      webrtc::set_ice_gathering_address_for_testing(std::string(argv[++i]));
+      webrtc::set_ice_gathering_addresses_for_testing({std::string(argv[++i])});
     } else if (arg == "--http-status" && i + 1 < argc) {
       unsigned status = 0;
       if (!parse_number(argv[++i], status)) return std::nullopt;

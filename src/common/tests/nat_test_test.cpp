@@ -2,9 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +14,8 @@
 #include <boost/asio/io_context.hpp>
 
 #include "common/nat_test.h"
+#include "common/public_ipv6.h"
+#include "common/tests/scripted_stun_server.h"
 #include "config/config.h"
 #include "config/config2.h"
 #include "config/paths.h"
@@ -23,6 +24,7 @@
 #include "vqx_common/testing/log_capture.h"
 #include "vqx_common/testing/loopback_server.h"
 #include "vqx_common/testing/nat_pair_session.h"
+#include "vqx_common/testing/port_neighbour.h"
 
 namespace marovane::common {
 namespace {
@@ -30,6 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using vqx::config::Config;
 using ::testing::ElementsAre;
+using vqx::tcp::testing::PortNeighbour;
 
 // A clock whose sleeps only count; a hook may act on each one.
 class CountingClock final : public platform::Clock {
@@ -47,12 +50,14 @@ class CountingClock final : public platform::Clock {
 // the source port of each connection to P before it is answered.
 class NatPair {
  public:
+  using Reply = vqx::tcp::testing::NatPairAnswers::Reply;
+
   NatPair(std::optional<std::int32_t> upper, std::optional<std::int32_t> lower, int key_exchanges,
-          std::function<void(unsigned short)> on_upper = {}) {
+          std::function<void(unsigned short)> on_upper = {}, Reply upper_reply = Reply::answer) {
     for (int attempt = 0; attempt < 50 && !lower_; ++attempt) {
       try {
-        upper_ = std::make_unique<vqx::tcp::testing::LoopbackServer>(io_.get_executor(),
-                                                                     session(upper, key_exchanges, on_upper));
+        upper_ = std::make_unique<vqx::tcp::testing::LoopbackServer>(
+            io_.get_executor(), session(upper, key_exchanges, on_upper, upper_reply));
         const auto port = upper_->endpoint().port();
         lower_ = std::make_unique<vqx::tcp::testing::LoopbackServer>(
             io_.get_executor(), session(lower, key_exchanges), static_cast<unsigned short>(port - 1));
@@ -74,14 +79,16 @@ class NatPair {
 
  private:
   vqx::tcp::testing::LoopbackServer::Session session(std::optional<std::int32_t> port, int key_exchanges,
-                                                     std::function<void(unsigned short)> on_connection = {}) {
-    return [this, port, key_exchanges, on_connection](boost::asio::ip::tcp::socket socket) {
+                                                     std::function<void(unsigned short)> on_connection = {},
+                                                     Reply reply = Reply::answer) {
+    return [this, port, key_exchanges, on_connection, reply](boost::asio::ip::tcp::socket socket) {
       ++connections_;
       boost::system::error_code error;
       if (const auto peer = socket.remote_endpoint(error); !error && on_connection) on_connection(peer.port());
       vqx::tcp::testing::NatPairAnswers answers;
       answers.port = port;
       answers.key_exchanges_first = key_exchanges;
+      answers.reply = reply;
       return vqx::tcp::testing::nat_pair_session(std::move(socket), answers);
     };
   }
@@ -92,40 +99,6 @@ class NatPair {
   std::unique_ptr<vqx::tcp::testing::LoopbackServer> lower_;
   std::atomic<int> connections_{0};
   std::thread thread_;
-};
-
-// Another program's connection, from a plain socket that may only be given one source port: the
-// system gives it that port when the port is free or only held by connects to other
-// destinations, as a busy machine's connects share their ports.
-class PortNeighbour {
- public:
-  using Tcp = boost::asio::ip::tcp;
-  // Whether this system narrows a socket's source ports (Linux since 6.3).
-  static bool supported() {
-    boost::asio::io_context io;
-    Tcp::socket socket(io, Tcp::v4());
-    boost::system::error_code error;
-    socket.set_option(Range(0), error);
-    return !error;
-  }
-  // Connects from `port` to a listener of its own, keeping the error number (0 when connected).
-  void connect_from(unsigned short port) {
-    boost::system::error_code error;
-    socket_.open(Tcp::v4(), error);
-    if (!error) socket_.set_option(Range(static_cast<int>(port) | static_cast<int>(port) << 16), error);
-    if (!error) socket_.connect(listener_.local_endpoint(), error);
-    error_ = error.value();
-  }
-  // -1 until a connect was tried.
-  int error() const { return error_.load(); }
-
- private:
-  // IP_LOCAL_PORT_RANGE, by number: the system headers here are older than the option.
-  using Range = boost::asio::detail::socket_option::integer<IPPROTO_IP, 51>;
-  boost::asio::io_context io_;
-  Tcp::acceptor listener_{io_, {boost::asio::ip::make_address_v4("127.0.0.1"), 0}};
-  Tcp::socket socket_{io_};
-  std::atomic<int> error_{-1};
 };
 
 class NatTestTest : public vqx::config::testing::ConfigTestHome {
@@ -191,6 +164,25 @@ TEST_F(NatTestTest, AnswersAndTheTypeTheyGive) {
   }
 }
 
+// A first connection that ends, or that brings a frame that is no message, instead of an
+// answer gives none: the attempt ends without a type and without the second connection.
+TEST_F(NatTestTest, AClosedConnectionOrAnUndecodableFrameIsNoAnswer) {
+  for (const NatPair::Reply reply : {NatPair::Reply::close, NatPair::Reply::undecodable}) {
+    SCOPED_TRACE(reply == NatPair::Reply::close ? "closed" : "undecodable");
+    Config::set_nat_type(vqx::config::UNKNOWN_NAT);
+    NatPair pair(40001, 40001, 0, {}, reply);
+    Config::set_option("custom-rendezvous-server", pair.address());
+    const auto started = std::chrono::steady_clock::now();
+    auto outcome = attempt();
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(Config::get_nat_type(), vqx::config::UNKNOWN_NAT);
+    EXPECT_EQ(pair.connections(), 1);
+    // Not the 18 s read limit: the stream said it at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  }
+}
+
 TEST_F(NatTestTest, NoOtherConnectionIsGivenThePortTheSecondConnectionBinds) {
   if (!PortNeighbour::supported()) GTEST_SKIP() << "this system cannot narrow a socket's source ports";
   // While the first connection is answered, another program connects from its port.
@@ -216,6 +208,38 @@ TEST_F(NatTestTest, AnUnansweredTestWaitsLongerEachTime) {
   EXPECT_THAT(clock_.slept, ElementsAre(1s, 3s));
   EXPECT_EQ(pair.connections(), 3);
   EXPECT_FALSE(nat_test_running());
+}
+
+// A start while the loop waits between attempts runs its IPv6 probe, and its test thread ends
+// at once: one loop at a time, which goes on after its wait.
+TEST_F(NatTestTest, ASecondStartDuringAWaitProbesIpv6AndLeavesTheLoopAlone) {
+  NatPair pair(0, 40001, 0);
+  Config::set_option("custom-rendezvous-server", pair.address());
+  testing::ScriptedStunServer stun(testing::ScriptedStunServer::Answer::SourceAddress);
+  bind_ipv6_probe_endpoints({.stun_servers = {stun.address()},
+                             .resolver = boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("::1"), 53)});
+  reset_public_ipv6_cache_for_tests();
+  int connections_by_second = -1;
+  clock_.on_sleep = [&](std::size_t count) {
+    if (count == 1) {
+      // What start_nat_type_test runs, each thread joined here.
+      const int before = pair.connections();
+      std::thread probe(run_public_ipv6_probe);
+      std::thread second(run_nat_type_test);
+      second.join();
+      probe.join();
+      connections_by_second = pair.connections() - before;
+      EXPECT_TRUE(nat_test_running()) << "the first loop's flag";
+    }
+    if (count == 2) Config::set_nat_type(vqx::config::SYMMETRIC);
+  };
+  run_nat_type_test();
+  bind_ipv6_probe_endpoints(default_ipv6_probe_endpoints());
+  EXPECT_EQ(connections_by_second, 0);
+  EXPECT_THAT(clock_.slept, ElementsAre(1s, 3s)) << "the second start waited too";
+  EXPECT_EQ(pair.connections(), 3);
+  std::lock_guard lock(public_ipv6_cache().mutex);
+  EXPECT_EQ(public_ipv6_cache().address, boost::asio::ip::udp::endpoint(boost::asio::ip::make_address("::1"), 0));
 }
 
 TEST_F(NatTestTest, WithoutADirectConnectionNothingIsMeasured) {

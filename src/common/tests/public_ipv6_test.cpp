@@ -29,8 +29,9 @@ class PublicIpv6Test : public ::testing::Test {
     bind_ipv6_probe_endpoints(default_ipv6_probe_endpoints());
     reset_public_ipv6_cache_for_tests();
   }
-  void bind(std::vector<std::string> servers) {
-    bind_ipv6_probe_endpoints({std::move(servers), udp::endpoint(boost::asio::ip::make_address("::1"), 53)});
+  void bind(std::vector<std::string> servers, std::chrono::milliseconds stun_deadline = kIpv6StunDeadline,
+            udp::endpoint resolver = udp::endpoint(boost::asio::ip::make_address("::1"), 53)) {
+    bind_ipv6_probe_endpoints({.stun_servers = std::move(servers), .resolver = resolver, .stun_deadline = stun_deadline});
   }
   void run_stun_step() {
     boost::asio::io_context io;
@@ -88,6 +89,40 @@ TEST_F(PublicIpv6Test, TheStunAnswerReplacesTheLocalResultWithPortZero) {
   EXPECT_EQ(stored(), udp::endpoint(boost::asio::ip::make_address("::1"), 0));
   EXPECT_THAT(log.texts(),
               ::testing::ElementsAre("Found public IPv6 address via STUN server " + answering.address() + ": [::1]:0"));
+}
+
+// No answer within the deadline (5 s on the daemon, shortened here): the queries are given up,
+// the warning names the deadline, and an address found before stays.
+TEST_F(PublicIpv6Test, ServersSilentUntilTheDeadlineLeaveTheAddressAsItWas) {
+  EXPECT_EQ(default_ipv6_probe_endpoints().stun_deadline, 5000ms);
+  ScriptedStunServer silent(ScriptedStunServer::Answer::Silence);
+  bind({silent.address(), silent.address()}, 300ms);
+  const udp::endpoint earlier(boost::asio::ip::make_address("2001:db8::5"), 4321);
+  {
+    std::lock_guard lock(public_ipv6_cache().mutex);
+    public_ipv6_cache().address = earlier;
+  }
+  vqx::config::testing::LogCapture log({"libmarovane::common"});
+  const auto started = std::chrono::steady_clock::now();
+  run_stun_step();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "waited for the queries' own limit";
+  EXPECT_THAT(log.problems(), ::testing::ElementsAre("No STUN server answered for IPv6 within 300ms"));
+  EXPECT_EQ(stored(), earlier);
+}
+
+// A local step that cannot even make its socket's route is warned about, and the STUN step still
+// runs after it.
+TEST_F(PublicIpv6Test, ALocalStepThatFailsIsWarnedAboutAndTheStunStepStillRuns) {
+  ScriptedStunServer answering(ScriptedStunServer::Answer::SourceAddress);
+  // A link-local resolver without its interface: no socket can be connected to it.
+  bind({answering.address()}, kIpv6StunDeadline, udp::endpoint(boost::asio::ip::make_address("fe80::1"), 53));
+  vqx::config::testing::LogCapture log({"libmarovane::common"});
+  run_public_ipv6_probe();
+  const auto problems = log.problems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_THAT(problems[0], ::testing::StartsWith("Failed to bind IPv6 socket: "));
+  EXPECT_GT(problems[0].size(), std::string("Failed to bind IPv6 socket: ").size()) << "the system's reason";
+  EXPECT_EQ(stored(), udp::endpoint(boost::asio::ip::make_address("::1"), 0));
 }
 
 TEST_F(PublicIpv6Test, AnIpv4AnswerLeavesTheRace) {

@@ -1,6 +1,5 @@
 #include "ipc/auth/peer_auth.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "config/log_throttle.h"
 #include "log/log.h"
 #include "platform/console_user.h"
+#include "platform/peer_credentials.h"
 #include "platform/process_info.h"
 
 namespace marovane::ipc::auth {
@@ -109,14 +109,13 @@ bool authorize_peer(const PeerFacts& facts, std::string_view postfix) {
 bool authorize_ipc_peer(int socket_fd, std::string_view postfix) {
   // Anything that started after this moment cannot be the process that connected.
   const std::uint64_t checked_at = platform::boot_ticks_now();
-  ucred credentials{};
-  socklen_t length = sizeof credentials;
-  const bool known = ::getsockopt(socket_fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0;
+  const platform::PeerCredentials credentials = platform::peer_credentials(socket_fd);
   PeerFacts facts;
-  if (known && credentials.pid > 0) facts.peer_pid = credentials.pid;
-  if (known) facts.peer_uid = credentials.uid;
+  facts.peer_pid = credentials.pid;
+  facts.peer_uid = credentials.uid;
   facts.active_uid = platform::console_user().active_uid();
-  facts.peer_executable = [&] { return peer_executable_path(*facts.peer_pid, credentials.uid, checked_at); };
+  // Asked only once the uid rule passed, so both are known by then.
+  facts.peer_executable = [&] { return peer_executable_path(*facts.peer_pid, *facts.peer_uid, checked_at); };
   facts.own_executable = [] { return own_executable_path(); };
   return authorize_peer(facts, postfix);
 }

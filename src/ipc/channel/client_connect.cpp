@@ -11,6 +11,19 @@ namespace marovane::ipc {
 using vqx::stream::IoError;
 using vqx::stream::IoErrorKind;
 using vqx::stream::IoResult;
+using vqx::stream::Status;
+
+namespace {
+
+asio::awaitable<Status> connect_socket(LocalSocket& socket, const std::string& path) {
+  boost::system::error_code error;
+  co_await socket.async_connect(asio::local::stream_protocol::endpoint(path),
+                                asio::redirect_error(asio::use_awaitable, error));
+  if (error) co_return vqx::stream::io_error_from(error);
+  co_return Status();
+}
+
+}  // namespace
 
 asio::awaitable<IoResult<Connection>> connect_ipc_endpoint(std::string path, std::uint64_t milliseconds) {
   const auto deadline = vqx::stream::deadline_after(milliseconds);
@@ -21,23 +34,17 @@ asio::awaitable<IoResult<Connection>> connect_ipc_endpoint(std::string path, std
     co_return IoError(IoErrorKind::InvalidInput, "socket path too long for a Unix address: " + path);
   }
   LocalSocket socket(co_await asio::this_coro::executor);
-  bool timed_out = false;
-  asio::steady_timer timer(socket.get_executor());
-  if (deadline) {
-    timer.expires_at(*deadline);
-    timer.async_wait([&](const boost::system::error_code& error) {
-      if (error) return;
-      timed_out = true;
-      boost::system::error_code ignored;
-      socket.close(ignored);
-    });
+  // The deadline only abandons a connect still under way: a time-out as short as 0 ms that
+  // expires just as the connect completes neither closes the connected socket nor reaches this
+  // frame once it has returned.
+  auto connected = co_await vqx::stream::run_until<void>(
+      deadline, [&socket] { socket.cancel(); }, connect_socket(socket, path));
+  if (!connected.ok()) {
+    if (connected.error().kind() == IoErrorKind::DeadlineElapsed) {
+      co_return IoError(IoErrorKind::TimedOut, "connect timed out: " + path);
+    }
+    co_return std::move(connected).error();
   }
-  boost::system::error_code error;
-  co_await socket.async_connect(asio::local::stream_protocol::endpoint(path),
-                                asio::redirect_error(asio::use_awaitable, error));
-  timer.cancel();
-  if (timed_out) co_return IoError(IoErrorKind::TimedOut, "connect timed out: " + path);
-  if (error) co_return vqx::stream::io_error_from(error);
   co_return Connection(std::move(socket));
 }
 

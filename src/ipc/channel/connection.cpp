@@ -1,12 +1,11 @@
 #include "ipc/channel/connection.h"
 
-#include <sys/socket.h>
-
 #include <string_view>
 
 
 #include "ipc/data.h"
 #include "ipc/data_codec.h"
+#include "platform/peer_credentials.h"
 #include "stream/deadline.h"
 
 namespace marovane::ipc {
@@ -29,18 +28,41 @@ std::optional<Data> decode_frame(const vqx::ByteBuffer& frame) {
 
 Connection::Connection(LocalSocket socket) : socket_(std::move(socket)) {
   codec_.set_max_packet_length(kMaxIpcFrameLength);
+  // Writes are tried at once and waited for only when the socket is full (write_out).
+  boost::system::error_code ignored;
+  socket_.non_blocking(true, ignored);
 }
 
 asio::awaitable<Status> Connection::write_out() {
   while (!write_buffer_.empty()) {
     boost::system::error_code error;
-    const std::size_t written = co_await socket_.async_write_some(
-        asio::buffer(write_buffer_.data(), write_buffer_.size()), asio::redirect_error(asio::use_awaitable, error));
-    if (error) co_return vqx::stream::io_error_from(error);
-    if (written == 0) co_return IoError(IoErrorKind::WriteZero, kWriteZero);
+    // The write is tried first and the wait for room comes only when the socket is full: once a
+    // write to a peer that has gone failed, the reactor no longer tries writes at once but waits
+    // for the socket to become writable, which a socket whose peer hung up never becomes again.
+    const std::size_t written = socket_.write_some(asio::buffer(write_buffer_.data(), write_buffer_.size()), error);
+    if (error == asio::error::would_block || error == asio::error::try_again) {
+      co_await socket_.async_wait(LocalSocket::wait_write, asio::redirect_error(asio::use_awaitable, error));
+      // An abandoned wait keeps the frame whole in the buffer for the next send.
+      if (error == asio::error::operation_aborted) co_return vqx::stream::io_error_from(error);
+      if (error) co_return close_after_failed_write(vqx::stream::io_error_from(error));
+      continue;
+    }
+    if (error) co_return close_after_failed_write(vqx::stream::io_error_from(error));
+    if (written == 0) co_return close_after_failed_write(IoError(IoErrorKind::WriteZero, kWriteZero));
     write_buffer_.advance(written);
   }
   co_return Status();
+}
+
+Status Connection::close_after_failed_write(IoError error) {
+  // A peer that takes no reply takes no further one either: the connection ends here, so the
+  // task that owns it ends at its next read instead of holding the descriptor.
+  boost::system::error_code ignored;
+  socket_.close(ignored);
+  write_buffer_.clear();
+  read_buffer_.clear();
+  error_reported_ = true;
+  return error;
 }
 
 asio::awaitable<Status> Connection::send(const Data& value) {
@@ -117,13 +139,7 @@ asio::awaitable<IoResult<std::optional<Data>>> Connection::next_timeout(std::uin
 }
 
 std::optional<uid_t> Connection::peer_uid() const {
-  ucred credentials{};
-  socklen_t length = sizeof(credentials);
-  if (::getsockopt(const_cast<LocalSocket&>(socket_).native_handle(), SOL_SOCKET, SO_PEERCRED, &credentials,
-                   &length) != 0) {
-    return std::nullopt;
-  }
-  return credentials.uid;
+  return platform::peer_credentials(const_cast<LocalSocket&>(socket_).native_handle()).uid;
 }
 
 }  // namespace marovane::ipc

@@ -34,7 +34,9 @@ class Connection {
  public:
   explicit Connection(LocalSocket socket);
 
-  // Writes the value as one frame, after anything a cancelled send left behind.
+  // Writes the value as one frame, after anything a cancelled send left behind. A write that
+  // fails (the peer has gone, for one) closes the connection: later sends fail at once and the
+  // next read gives "reset by the peer".
   asio::awaitable<vqx::stream::Status> send(const Data& value);
 
   // The next value; an empty optional for a frame that does not decode as `Data` (the frame is
@@ -55,6 +57,7 @@ class Connection {
 
  private:
   asio::awaitable<vqx::stream::Status> write_out();
+  vqx::stream::Status close_after_failed_write(vqx::stream::IoError error);
 
   LocalSocket socket_;
   vqx::bytes_codec::BytesCodec codec_;

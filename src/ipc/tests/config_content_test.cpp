@@ -157,6 +157,8 @@ TEST(SyncConfigContent, EdgeCasesOnBothRoutes) {
       // A date-time's text goes verbatim into the configuration file: only a real date-time passes.
       same(configs("{}", R"({"trusted_devices_v2":{"$__toml_private_datetime":"1979-05-27\nx = 1"}})"), refused()),
       same(configs("{}", R"({"trusted_devices_v2":{"$__toml_private_datetime":"soon"}})"), refused()),
+      // A character the TOML library would test for whitespace past ASCII never reaches it.
+      same(configs("{}", R"({"trusted_devices_v2":{"$__toml_private_datetime":"1979-05-27\u00a1"}})"), refused()),
       same(configs("{}", R"({"trusted_devices_v2":{"$__toml_private_datetime":"1979-05-27","x":1}})"), refused()),
   };
   for (const auto& c : cases) {

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/whole_file.h"
 #include "platform/console_users/console_users.h"
 #include "platform/macos_tools/macos_tools.h"
 #include "platform/plist/plist_reader.h"
@@ -167,12 +168,12 @@ std::string optional_value(const std::string& xml, const char* key) {
 
 // Starts the job of definition `plist` in `domain` and records it.
 int start(const std::string& domain, const std::string& plist_path, const std::string& verb) {
-  std::ifstream in(plist_path);
-  if (!in) {
+  auto read = vqx::read_whole_file(plist_path);
+  if (!read) {
     std::fprintf(stderr, "%s failed: 2: No such file or directory\n", verb.c_str());
     return 2;
   }
-  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string xml = std::move(*read);
   const auto label = plist::top_level_value(xml, "Label");
   const auto arguments = plist::top_level_strings(xml, "ProgramArguments");
   if (!label || !arguments || arguments->empty()) {
@@ -195,12 +196,16 @@ int start(const std::string& domain, const std::string& plist_path, const std::s
   const pid_t reaper = ::fork();
   if (reaper == 0) {
     ::setsid();
-    const int null = ::open("/dev/null", O_RDWR);
+    // Every descriptor of this program is closed on exec: a job gets its standard three only, as
+    // launchd's jobs do.
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t job = ::fork();
     if (job == 0) {
       ::dup2(null, 0);
       ::dup2(out, 1);
       ::dup2(err, 2);
+      // Nor anything its caller left open without close-on-exec.
+      ::close_range(3, ~0U, 0);
       if (!working.empty()) (void)::chdir(resolve(working).c_str());
       if (user) become(*user);
       std::vector<char*> args;
@@ -308,8 +313,7 @@ int load(const std::vector<std::string>& args) {
   int status = parsed.plists.empty() ? 64 : 0;
   for (const std::string& plist_path : parsed.plists) {
     const std::string domain = legacy_domain(parsed.login_window);
-    std::ifstream in(plist_path);
-    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string xml = vqx::read_whole_file(plist_path).value_or(std::string());
     if (const auto label = plist::top_level_value(xml, "Label")) {
       if (auto existing = load_record(record_path(domain, *label)); existing && running(*existing)) {
         std::fprintf(stderr, "%s: service already loaded\n", plist_path.c_str());

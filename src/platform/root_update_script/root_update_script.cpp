@@ -274,6 +274,7 @@ load_daemon() {
 }
 
 # ---- installation
+# Polled once a pass (a second on a real system) 60 times; then stopped as a hung writer.
 write_new_plists() {
   local writer poll
   "$new_service" --write-plists > "$work_dir/write-plists.log" 2>&1 &
@@ -283,10 +284,10 @@ write_new_plists() {
       wait "$writer"
       return $?
     fi
-    sleep 1
+    sleep "$pass_sleep"
   done
   kill -TERM "$writer" 2>/dev/null
-  sleep 1
+  sleep "$pass_sleep"
   kill -KILL "$writer" 2>/dev/null
   wait "$writer" 2>/dev/null
   return 124

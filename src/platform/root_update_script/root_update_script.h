@@ -33,7 +33,8 @@ struct RootUpdateScriptSetting {
   std::string bundle_owner = "root:wheel";
   std::string tool_path_prefix;     // folders put before the inherited search path, "" for none
   std::string seq = "/usr/bin/seq";
-  std::string pass_sleep = "1";     // seconds at the end of each pass of a wait loop
+  std::string pass_sleep = "1";     // seconds at the end of each pass of a wait loop and
+                                    // between the polls of the new release's plist writer
   std::string confirm_sleep = "2";  // seconds before a goal that held is confirmed
 };
 

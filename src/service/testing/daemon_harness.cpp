@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -96,13 +98,17 @@ DaemonHarness::~DaemonHarness() {
 
 std::filesystem::path DaemonHarness::foreign_client() { return MAROVANE_IPC_SEND_BINARY; }
 
-bool DaemonHarness::start() {
+bool DaemonHarness::start(std::optional<rlim_t> descriptor_limit) {
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ::inotify_add_watch(watch, (root_ / "tmp").c_str(), IN_CREATE);
   const std::vector<std::string> argv{daemon().string()};
   auto args = c_args(argv);
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (descriptor_limit) {
+      const rlimit limit{*descriptor_limit, *descriptor_limit};
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
+    }
     ::execv(args[0], args.data());
     ::_exit(127);
   }
@@ -145,6 +151,17 @@ void DaemonHarness::stop() {
 ProgramRun DaemonHarness::send(const std::filesystem::path& client, const std::string& json,
                                std::optional<uid_t> as_uid) const {
   return run_program({client.string(), socket_path().string(), json}, as_uid);
+}
+
+ProgramRun DaemonHarness::send_without_reading(const std::filesystem::path& client, const std::string& json,
+                                               unsigned count) const {
+  return run_program({client.string(), "--pipeline", std::to_string(count), socket_path().string(), json});
+}
+
+std::size_t DaemonHarness::open_descriptors() const {
+  std::error_code error;
+  const std::filesystem::directory_iterator entries("/proc/" + std::to_string(pid_) + "/fd", error);
+  return error ? 0 : static_cast<std::size_t>(std::distance(entries, std::filesystem::directory_iterator()));
 }
 
 std::string DaemonHarness::log() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -39,8 +40,9 @@ class DaemonHarness {
   }
 
   // Starts the daemon and returns once its pid file is written (it is then listening);
-  // false when it ended first or did not get there in time.
-  bool start();
+  // false when it ended first or did not get there in time. `descriptor_limit` caps the
+  // descriptors it may hold open (RLIMIT_NOFILE).
+  bool start(std::optional<rlim_t> descriptor_limit = std::nullopt);
   // Runs a second daemon to its end; its exit status.
   int start_again() const;
   void stop();
@@ -49,6 +51,14 @@ class DaemonHarness {
   // ipc_send from `client` to the daemon's socket.
   ProgramRun send(const std::filesystem::path& client, const std::string& json,
                   std::optional<uid_t> as_uid = std::nullopt) const;
+
+  // ipc_send from `client` sending `json` `count` times without reading anything, then
+  // closing: a peer that pipelined its requests and left.
+  ProgramRun send_without_reading(const std::filesystem::path& client, const std::string& json,
+                                  unsigned count) const;
+
+  // How many descriptors the daemon holds open now.
+  std::size_t open_descriptors() const;
 
   std::filesystem::path log_folder() const { return root_ / "var/root/Library/Logs/Marovane/service"; }
   // Every line of the daemon's log files so far.

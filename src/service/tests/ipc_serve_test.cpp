@@ -134,6 +134,20 @@ TEST_F(IpcServeTest, ASaltRefusedForTheHashedPasswordIsAnsweredAndRevokesNothing
   EXPECT_THAT(log(), Not(HasSubstr("salt updated")));
 }
 
+// A password whose store failed is not in force: it is answered as not set, and the log says why.
+TEST_F(IpcServeTest, APasswordThatCannotBeStoredIsAnsweredAsNotSet) {
+  // A folder in the Config file's place: no store can replace it.
+  std::filesystem::create_directories(root_ / "var/root/Library/Preferences/com.tolbryn.Marovane/Marovane.toml");
+  auto server = start();
+  EXPECT_EQ(send(R"({"t":"Config","c":["permanent-password","abc"]})"),
+            R"({"t":"Config","c":["permanent-password","N"]})");
+  EXPECT_EQ(send(R"({"t":"Config","c":["permanent-password-set",null]})"),
+            R"({"t":"Config","c":["permanent-password-set","N"]})");
+  EXPECT_THAT(log(), HasSubstr("Failed to store  config: Failed to write configuration file"));
+  EXPECT_THAT(log(), HasSubstr("The permanent password stays unchanged: its store failed"));
+  EXPECT_THAT(log(), Not(HasSubstr("permanent-password updated")));
+}
+
 TEST_F(IpcServeTest, ServesOtherPostfixesButNotTheDaemonsOwn) {
   {
     auto server = start({"--postfix", "_cm"});

@@ -1,9 +1,11 @@
 // The daemon as launchd would run it, under a temporary root, with real clients.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -177,6 +179,33 @@ TEST(ServiceDaemon, AnyOtherMessageClosesTheConnectionWithoutReply) {
     EXPECT_EQ(other.out, "") << request;
   }
   EXPECT_THAT(daemon.send(daemon.sibling_client(), R"({"t":"SyncConfig","c":null})").out, HasSubstr("SyncConfig"));
+}
+
+// Authorised peers that pipeline requests without reading and leave: each connection ends at
+// its first failed reply, so a daemon short of descriptors still serves the next peer and holds
+// as many descriptors as before.
+TEST(ServiceDaemon, PeersThatLeaveWithRepliesPendingGiveTheirDescriptorsBack) {
+  DaemonHarness daemon;
+  ASSERT_TRUE(daemon.start(64));
+  const std::string sync = R"({"t":"SyncConfig","c":null})";
+  // The records and the log are open once a first request has been served.
+  ASSERT_EQ(daemon.send(daemon.sibling_client(), sync).exit_status, 0);
+  const std::size_t before = daemon.open_descriptors();
+  ASSERT_GT(before, 0u);
+
+  for (int burst = 0; burst < 100; ++burst) daemon.send_without_reading(daemon.sibling_client(), sync, 1000);
+
+  const auto served = daemon.send(daemon.sibling_client(), sync);
+  EXPECT_EQ(served.exit_status, 0);
+  EXPECT_THAT(served.out, HasSubstr(R"({"t":"SyncConfig","c":[{"id":")"));
+  // The last connections may still be closing: the count is read until it settles, within a
+  // bound that only a daemon keeping its descriptors reaches.
+  std::size_t after = daemon.open_descriptors();
+  for (int look = 0; look < 500 && after != before; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = daemon.open_descriptors();
+  }
+  EXPECT_EQ(after, before);
 }
 
 TEST(ServiceDaemon, RealPeersAreCheckedByUidAndExecutable) {

@@ -156,7 +156,8 @@ asio::awaitable<vqx::Result<void, std::string>> check_software_update(const Upda
   request.url = target;
   request.headers.emplace_back("Content-Type", "application/json");
   request.body = body;
-  request.timeout = kUpdateCheckTimeout;
+  // A whole check is bounded, as every request of the updater is.
+  request.timeout = source.request_limit;
   auto response = co_await post(vqxs_http::build_http_client(type, false, source.connect_to), request);
   if (!response && !remembered && response.error().is_send_failure()) {
     type = vqx::tls::TlsType::SystemTls;

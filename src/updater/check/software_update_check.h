@@ -54,8 +54,6 @@ vqx::Result<void, std::string> run_update_check(const UpdateSource& source);
 // and the version comparison. Empties `software_update_url` on every failure.
 asio::awaitable<vqx::Result<void, std::string>> check_software_update(const UpdateSource& source);
 
-// A whole check is bounded: a silent server must not stall the updater for good.
-inline constexpr std::chrono::seconds kUpdateCheckTimeout{30};
 // The longest reply read: the release's sidecars' cap.
 inline constexpr std::size_t kVersionCheckReplyCap = kSidecarSizeCap;
 

@@ -7,8 +7,6 @@
 namespace marovane::updater {
 namespace {
 
-constexpr std::chrono::seconds kSidecarTimeout{30};
-
 using TextResult = vqx::Result<std::string, std::string>;
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -94,7 +92,7 @@ vqx::Result<std::vector<std::uint8_t>, std::string> download_update_metadata(con
   if (!client) return std::move(client).error();
   vqxs_http::HttpRequest request;
   request.url = url;
-  request.timeout = kSidecarTimeout;
+  request.timeout = source.request_limit;
   auto response = client->send(std::move(request));
   if (!response) return response.error().message;
   if (response->status() < 200 || response->status() > 299) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,18 @@ namespace marovane::updater {
 inline constexpr const char* kReleaseOwner = "marovane";
 inline constexpr const char* kReleaseRepository = "marovane";
 
+// The longest one request to the update-check service, or for a release's sidecar, may take,
+// its body included: a silent server must not stall the updater for good.
+inline constexpr std::chrono::seconds kUpdateRequestLimit{30};
+
 struct UpdateSource {
   std::string release_host;
   std::string release_download_prefix;  // "https://" host "/marovane/marovane/releases/download/"
   std::string update_check_url;
   std::vector<TrustedUpdateKey> trusted_keys;
   vqxs_http::ConnectTo connect_to;
+  // Tests shorten it against servers that never answer.
+  std::chrono::milliseconds request_limit = kUpdateRequestLimit;
 
   // The same source for another release host, its download prefix following it.
   UpdateSource with_release_host(const std::string& host) const;

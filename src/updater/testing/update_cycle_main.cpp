@@ -2,7 +2,8 @@
 // of the daemon's update scheduler under MAROVANE_ROOT, on the real clock, with its log lines on
 // standard error; then "next-wait SECONDS". --allow-auto-update turns updating on for this
 // process only (the configuration is not written), so daemons started from the root stay off
-// the network; --script-waits gives the root update script's wait loops shorter pauses.
+// the network; --script-waits gives the root update script's wait loops and plist-writer polls
+// shorter pauses.
 #include <cstdio>
 #include <iostream>
 #include <string>

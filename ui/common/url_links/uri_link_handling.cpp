@@ -37,16 +37,9 @@ struct LinkRequest {
   bool terminalAdmin = false;
 };
 
-QString corePrefix(WindowContext& context) {
-  const bridge::BridgeResult<QString> prefix = context.platformFFI().ffiBind().mainUriPrefixSync();
-  if (prefix) return *prefix;
-  logger()->warn("failed to read the link prefix: {}", prefix.error().what());
-  return QString();
-}
-
 std::optional<QStringList> requestArguments(WindowContext& context, const UriLinkInput& input) {
   if (input.cmdArgs && !input.cmdArgs->isEmpty()) {
-    const QString prefix = corePrefix(context);
+    const QString prefix = coreLinkPrefix(context);
     const QString& first = input.cmdArgs->first();
     if (!prefix.isEmpty() && first.startsWith(prefix)) {
       if (auto link = UrlLink::parse(first)) return urlLinkToCmdArgs(*link);
@@ -137,18 +130,29 @@ QCoro::Task<void> openSession(WindowContext& context, LinkRequest link) {
 
 }  // namespace
 
+QString coreLinkPrefix(WindowContext& context) {
+  const bridge::BridgeResult<QString> prefix = context.platformFFI().ffiBind().mainUriPrefixSync();
+  if (prefix) return *prefix;
+  logger()->warn("failed to read the link prefix: {}", prefix.error().what());
+  return QString();
+}
+
 bool handleUriLink(WindowContext& context, const UriLinkInput& input) {
+  return routeUriLink(context, input) != UriLinkOutcome::notHandled;
+}
+
+UriLinkOutcome routeUriLink(WindowContext& context, const UriLinkInput& input) {
   const std::optional<QStringList> args = requestArguments(context, input);
-  if (!args) return false;
+  if (!args) return UriLinkOutcome::notHandled;
   if (args->isEmpty()) {
     runDetached(windowOnTop(context), "bringing the main window forward");
-    return true;
+    return UriLinkOutcome::mainWindow;
   }
   LinkRequest request = parseLinkRequest(*args);
   // Set at once and left set: the core reads it when it starts the terminal, which may be after
   // the request has been answered.
   if (request.terminalAdmin) setEnvTerminalAdmin(context);
-  if (request.id.isEmpty()) return false;
+  if (request.id.isEmpty()) return UriLinkOutcome::notHandled;
   WindowContext* window = &context;
   QMetaObject::invokeMethod(
       context.owner(),
@@ -156,29 +160,35 @@ bool handleUriLink(WindowContext& context, const UriLinkInput& input) {
         runDetached(openSession(*window, session), "opening a session for " + session.id.toStdString());
       },
       Qt::QueuedConnection);
-  return true;
+  return UriLinkOutcome::sessionWindow;
 }
 
-QCoro::Task<bool> initUniLinks(WindowContext& context) {
+QCoro::Task<UriLinkOutcome> routeInitialLink(WindowContext& context) {
   try {
     const std::optional<QString> link = urlLinkEnv(context).uniLinks().initialLink();
     logger()->info("initialLink: {}", link ? maskedLinkText(*link).toStdString() : std::string("null"));
-    if (!link || link->isEmpty()) co_return false;
+    if (!link || link->isEmpty()) co_return UriLinkOutcome::notHandled;
     UriLinkInput input;
     input.uriString = *link;
-    co_return handleUriLink(context, input);
+    co_return routeUriLink(context, input);
   } catch (const std::exception& error) {
     logger()->error("{}", error.what());
   } catch (...) {
     logger()->error("failed to read the initial link");
   }
-  co_return false;
+  co_return UriLinkOutcome::notHandled;
+}
+
+QCoro::Task<bool> initUniLinks(WindowContext& context) {
+  QCoro::Task<UriLinkOutcome> routing = routeInitialLink(context);
+  const UriLinkOutcome outcome = co_await std::move(routing);
+  co_return outcome != UriLinkOutcome::notHandled;
 }
 
 void useLaunchArgumentsAsInitialLink(WindowContext& context, QStringList bootArgs) {
   WindowContext* window = &context;
   urlLinkEnv(context).uniLinks().setInitialLinkSource(
-      [window, args = std::move(bootArgs)] { return firstLinkArgument(args, corePrefix(*window)); });
+      [window, args = std::move(bootArgs)] { return firstLinkArgument(args, coreLinkPrefix(*window)); });
 }
 
 UniLinksSubscription::UniLinksSubscription(QMetaObject::Connection onLink, QMetaObject::Connection onError)

@@ -19,13 +19,29 @@ struct UriLinkInput {
   std::optional<QString> uriString;
 };
 
+// What a link or a set of arguments asked for.
+enum class UriLinkOutcome {
+  notHandled,
+  // The scheme alone: the main window was brought forward.
+  mainWindow,
+  // A session window was asked for, on the next turn of the event loop.
+  sessionWindow,
+};
+
 // Turns a link or command-line style arguments ("--connect <id> --password <p> ...") into a
-// request for a session window, sent on the next turn of the event loop. True when the input
-// asked for something: a session, or (an empty request) the main window brought forward.
+// request for a session window, sent on the next turn of the event loop, or (an empty request)
+// brings the main window forward.
+UriLinkOutcome routeUriLink(WindowContext& context, const UriLinkInput& input);
+// True when the input asked for something (routeUriLink handled it).
 bool handleUriLink(WindowContext& context, const UriLinkInput& input);
 
-// Handles the link the app was started with; false when there is none or it cannot be read.
+// Handles the link the app was started with; notHandled when there is none or it cannot be read.
+QCoro::Task<UriLinkOutcome> routeInitialLink(WindowContext& context);
+// True when the launch link asked for something.
 QCoro::Task<bool> initUniLinks(WindowContext& context);
+
+// The core's link prefix (such as "marovane://"); "" (and a log line) when it cannot be read.
+QString coreLinkPrefix(WindowContext& context);
 
 // Makes the launch link of this platform the first launch argument that is a link of the
 // core's own scheme.

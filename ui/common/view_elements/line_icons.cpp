@@ -393,6 +393,11 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
     case LineIcon::screen:
       drawScreen(painter);
       break;
+    case LineIcon::moreVert:
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(color);
+      for (const qreal y : {5.0, 12.0, 19.0}) painter.drawEllipse(QPointF(12, y), 2.0, 2.0);
+      break;
   }
   painter.restore();
 }

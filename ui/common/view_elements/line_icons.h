@@ -44,6 +44,7 @@ enum class LineIcon {
   settings,         // a gear wheel
   folder,           // a folder with its tab
   screen,           // a monitor on its stand
+  moreVert,         // three dots one above the other: more choices
 };
 
 // Draws the icon to fill `box` (kept square, centred) in `color`. Filled icons (the clock, the

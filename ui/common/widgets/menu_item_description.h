@@ -35,7 +35,7 @@ struct MenuItemSpec {
   std::function<QCoro::Task<void>(bool)> onToggled{};
   // A sub-menu's entries, opened beside it.
   std::vector<MenuItemSpec> children{};
-  // A button's icon after its label; a radio's icon in place of its label, which then names the
+  // A button's icon at the end of its row; a radio's icon in place of its label, which then names the
   // entry to screen readers and shows as its tooltip.
   std::optional<LineIcon> icon{};
   // The colour of the label and the icon; none takes the menu's.

@@ -3,17 +3,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "common/window_env/window_geometry.h"
+
 namespace marovane::ui {
 
 std::optional<QRectF> WidgetFrameHost::frame() const {
   if (!window_ || !window_->isVisible()) return std::nullopt;
-  return QRectF(window_->pos(), window_->size());
+  return QRectF(window_geometry::contentRect(*window_));
 }
 
 void WidgetFrameHost::setFrame(const QRectF& frame) {
-  if (!window_) return;
-  window_->resize(frame.size().toSize());
-  window_->move(frame.topLeft().toPoint());
+  if (window_) window_geometry::setContentRect(*window_, frame.toRect());
 }
 
 void WidgetFrameHost::setSize(const QSizeF& size) {
@@ -21,17 +21,11 @@ void WidgetFrameHost::setSize(const QSizeF& size) {
 }
 
 void WidgetFrameHost::moveTo(const QPointF& topLeft) {
-  if (window_) window_->move(topLeft.toPoint());
+  if (window_) window_geometry::setContentRect(*window_, QRect(topLeft.toPoint(), window_->size()));
 }
 
 void WidgetFrameHost::center() {
-  if (!window_) return;
-  QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect area = screen->availableGeometry();
-  QRect frame(QPoint(), window_->size());
-  frame.moveCenter(area.center());
-  window_->move(frame.topLeft());
+  if (window_) window_geometry::place(*window_, window_geometry::Anchor::center);
 }
 
 bool WidgetFrameHost::isMaximized() const { return window_ && window_->isMaximized(); }

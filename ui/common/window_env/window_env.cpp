@@ -1,16 +1,15 @@
 #include "common/window_env/window_env.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QJsonObject>
-#include <QScreen>
 #include <QWidget>
 
 #include "common/window_context/window_context.h"
 #include "common/window_env/hidden_title_bar.h"
+#include "common/window_env/window_geometry.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
@@ -89,14 +88,7 @@ void applyWindowOptions(QWidget* window, const WindowOptions& options) {
   // A transparent window leaves its background to the content, which paints the theme's.
   window->setAttribute(Qt::WA_TranslucentBackground, options.transparentBackground);
   window->setAutoFillBackground(!options.transparentBackground);
-  if (options.center) {
-    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-      QRect frame(QPoint(), window->size());
-      frame.moveCenter(screen->availableGeometry().center());
-      window->move(frame.topLeft());
-    }
-  }
+  if (options.center) window_geometry::place(*window, window_geometry::Anchor::center);
 }
 
 QCoro::Task<void> initEnv(WindowContext& context, QString appType, std::function<void()> reloadAllWindows,

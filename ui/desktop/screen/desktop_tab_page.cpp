@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
@@ -53,9 +54,10 @@ DesktopTabPage::DesktopTabPage(WindowContext& context, QWidget* parent) : QWidge
   options.translate = [translator](const QString& text) { return translator->translate(text); };
   // A child from the start: made visible without a parent, it would map as a window of its own
   // before the tab bar takes it.
-  settingsButton_ = new ActionIcon(context.theme(), QStringLiteral("Settings"), tabbar_icons::settings(Qt::black),
+  settingsButton_ = new ActionIcon(context.theme(), kSettings, tabbar_icons::settings(Qt::black),
                                    [&context] { onAddSetting(context); }, 12, 27, this);
   settingsButton_->setObjectName(QStringLiteral("settingsButton"));
+  showTranslatedToolTip(settingsButton_, kSettings, options.translate);
   settingsButton_->setVisible(!incomingOnly && !settingsDisabled);
   options.tail = settingsButton_;
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,79 @@ TEST(BridgePortMessageConversion, ReleasesRefusedCoreMemoryOnce) {
   EXPECT_THROW(convertPortMessage(arena.external(MV_ELEMENT_INT64, 1, g_buffer + 4, nullptr, &Release::release)),
                PortMessageError);
   EXPECT_EQ(Release::calls, 2);
+}
+
+// How often the core's release ran for each buffer, by its peer.
+struct Releases {
+  static inline std::map<void*, int> byPeer;
+  static void release(std::intptr_t, void* peer) { ++byPeer[peer]; }
+};
+
+struct OwnershipCase {
+  const char* name;
+  // Builds the message over the core buffers named by the peers given.
+  std::function<PortMessage*(MessageArena&, std::vector<int*>&)> make;
+  bool refused;
+};
+
+PortMessage* coreBuffer(MessageArena& m, int* peer) {
+  return m.external(MV_ELEMENT_UINT8, 4, g_buffer, peer, &Releases::release);
+}
+
+// Every buffer of the core's memory that a message reaches goes back exactly once, whether the
+// message converts, holds the same record twice, or is refused somewhere in the middle.
+TEST(BridgePortMessageConversion, EveryCoreBufferAMessageReachesIsReleasedExactlyOnce) {
+  const OwnershipCase cases[] = {
+      {"buffers after a refused element",
+       [](MessageArena& m, std::vector<int*>& p) {
+         return m.list({coreBuffer(m, p[0]), m.raw(9), coreBuffer(m, p[1]), m.list({coreBuffer(m, p[2])})});
+       },
+       true},
+      {"a refusal deep inside a nested list",
+       [](MessageArena& m, std::vector<int*>& p) {
+         return m.list({m.list({coreBuffer(m, p[0]), m.text("a"), m.list({m.raw(12), coreBuffer(m, p[1])})}),
+                        coreBuffer(m, p[2])});
+       },
+       true},
+      {"a refused buffer among others",
+       [](MessageArena& m, std::vector<int*>& p) {
+         return m.list({m.external(3, 1, g_buffer, p[0], &Releases::release), coreBuffer(m, p[1]), coreBuffer(m, p[2])});
+       },
+       true},
+      {"one record twice",
+       [](MessageArena& m, std::vector<int*>& p) {
+         PortMessage* shared = coreBuffer(m, p[0]);
+         return m.list({shared, m.list({shared, coreBuffer(m, p[1])}), coreBuffer(m, p[2])});
+       },
+       false},
+      {"one record twice, after a refusal",
+       [](MessageArena& m, std::vector<int*>& p) {
+         PortMessage* shared = coreBuffer(m, p[0]);
+         return m.list({m.null(), m.raw(9), shared, m.list({shared, coreBuffer(m, p[1])}), coreBuffer(m, p[2])});
+       },
+       true},
+      {"a list that holds itself",
+       [](MessageArena& m, std::vector<int*>& p) {
+         PortMessage* loop = m.list({coreBuffer(m, p[0]), nullptr, coreBuffer(m, p[1])});
+         loop->value.list.items[1] = loop;
+         return m.list({loop, coreBuffer(m, p[2])});
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    Releases::byPeer.clear();
+    int a = 0, b = 0, d = 0;
+    std::vector<int*> peers{&a, &b, &d};
+    MessageArena arena;
+    PortMessage* message = c.make(arena, peers);
+    if (c.refused) {
+      EXPECT_THROW(convertPortMessage(message), PortMessageError) << c.name;
+    } else {
+      PortValue value = convertPortMessage(message);
+      EXPECT_TRUE(Releases::byPeer.empty()) << c.name << ": released while still held";
+    }
+    for (std::size_t i = 0; i < peers.size(); ++i) EXPECT_EQ(Releases::byPeer[peers[i]], 1) << c.name << ", buffer " << i;
+  }
 }
 
 }  // namespace

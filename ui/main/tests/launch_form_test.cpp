@@ -63,6 +63,25 @@ TEST(LaunchFormTest, EachArgumentListStartsItsWindow) {
   }
 }
 
+// The main window's launches go to the app that runs already; the other forms keep their own
+// process, and so does the core's per-user server.
+TEST(LaunchFormTest, OnlyTheMainWindowsLaunchesHandOver) {
+  const std::pair<QStringList, bool> cases[] = {
+      {{}, true},
+      {{QStringLiteral("marovane://connection/new/123")}, true},
+      {{QStringLiteral("--connect"), QStringLiteral("123"), QStringLiteral("--password"), QStringLiteral("p")}, true},
+      {{QStringLiteral("--cm")}, false},
+      {{QStringLiteral("--connect"), QStringLiteral("1"), QStringLiteral("--install")}, false},
+      {{QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":1})")}, false},
+      {{QStringLiteral("multi_window"), QStringLiteral("3"), QString()}, false},
+      {{QStringLiteral("--server")}, false},
+  };
+  for (const auto& [args, handsOver] : cases) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(handsOverToRunningApp(args), handsOver);
+  }
+}
+
 TEST(LaunchFormTest, SubWindowArgumentsGainTheWindowId) {
   const LaunchForm form = parseLaunchForm(
       {QStringLiteral("multi_window"), QStringLiteral("3"), QStringLiteral(R"({"type":1,"id":"123"})")});

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include "common/window_context/window_context.h"
 #include "desktop/screen/desktop_tab_page.h"
@@ -19,6 +20,8 @@
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tab_item.h"
+#include "dialog_test_support.h"
+#include "libmarovane_behaviour_controls.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
 #include "windows_test_support.h"
@@ -42,7 +45,8 @@ TEST_F(LaunchWindowsTest, ConnectionManagerSitsAtTheTopRightOrStaysHidden) {
   QWidget* widget = cm->widget();
   EXPECT_TRUE(widget->isVisible());
   EXPECT_EQ(widget->size(), QSize(300, 490));
-  EXPECT_EQ(widget->pos(), QPoint(available().right() + 1 - 300, available().top()));
+  // The whole window, the frame the window system draws around it included, in the corner.
+  EXPECT_EQ(widget->frameGeometry().topRight(), available().topRight());
   EXPECT_NE(widget->findChild<DesktopServerPage*>(), nullptr);
   EXPECT_TRUE(cm->cmWindowReady());
 
@@ -84,7 +88,7 @@ TEST_F(LaunchWindowsTest, ConnectionManagerComesBackOnTopEachTimeItIsShown) {
     EXPECT_TRUE(widget->isVisible());
     EXPECT_FALSE(widget->isMinimized());
     EXPECT_EQ(widget->windowOpacity(), 1.0);
-    EXPECT_EQ(widget->pos(), QPoint(available().right() + 1 - 300, available().top()));
+    EXPECT_EQ(widget->frameGeometry().topRight(), available().topRight());
     EXPECT_TRUE(manager.activeWindows().count(0)) << "each show registers the window active";
   }
   widget->removeEventFilter(&minimised);
@@ -96,9 +100,25 @@ TEST_F(LaunchWindowsTest, InstallWindowIsCentred) {
   QWidget* widget = install->widget();
   EXPECT_TRUE(widget->isVisible());
   EXPECT_EQ(widget->size(), QSize(800, 600));
-  EXPECT_EQ(QRect(widget->pos(), widget->size()).center(), available().center());
+  EXPECT_EQ(widget->frameGeometry().center(), available().center());
   EXPECT_EQ(install->context().currentDesktopType(), std::nullopt);
   EXPECT_NE(widget->findChild<InstallPage*>(), nullptr);
+}
+
+// The main window of an incoming-only build comes up at the size its home page gives it, centred
+// at that size: not where the default size was centred before the page applied its own.
+TEST_F(LaunchWindowsTest, AnIncomingOnlyMainWindowIsCentredAtTheSizeItShowsAt) {
+  QTemporaryDir folder;
+  useStandinConfiguration(folder.path(), {{"build-flags", {{"incoming-only", true}}}});
+  UiWindow* main = launch({});
+  qunsetenv("MAROVANE_STANDIN_CONFIG");
+  ASSERT_NE(main, nullptr);
+  QWidget* widget = main->widget();
+  ASSERT_TRUE(widget->isVisible());
+  EXPECT_EQ(widget->width(), 282);
+  const QPoint off = widget->frameGeometry().center() - available().center();
+  EXPECT_LE(off.manhattanLength(), 1) << off.x() << "," << off.y();
+  mvtest_restart_core();
 }
 
 TEST_F(LaunchWindowsTest, MainWindowShowsHomeAndOpensSettingsOnce) {

@@ -39,14 +39,18 @@ TEST_F(MainWindowPositionTest, MovesAreSavedOnceAfterTheDebounceAndRestoredAtThe
   EXPECT_EQ(storedFrame(first), QString());
   clock.advance(1ms);
   ASSERT_TRUE(pumpUntil([&] { return !storedFrame(first).isEmpty(); }));
+  // The window's content, inside the frame the window system draws, is what is stored.
+  const QRect content = first->widget()->geometry();
   EXPECT_EQ(storedFrame(first),
-            QStringLiteral(R"({"width":640.0,"height":400.0,"offsetWidth":50.0,"offsetHeight":60.0,)"
-                           R"("isMaximized":false,"isFullscreen":false})"));
+            QStringLiteral(R"({"width":640.0,"height":400.0,"offsetWidth":%1.0,"offsetHeight":%2.0,)"
+                           R"("isMaximized":false,"isFullscreen":false})")
+                .arg(content.left())
+                .arg(content.top()));
 
   mvtest_restart_core();
   UiWindow* second = launch({});
+  EXPECT_EQ(second->widget()->geometry(), content);
   EXPECT_EQ(second->widget()->pos(), QPoint(50, 60));
-  EXPECT_EQ(second->widget()->size(), QSize(640, 400));
 }
 
 TEST_F(MainWindowPositionTest, NothingIsRestoredWhenSwitchedOff) {

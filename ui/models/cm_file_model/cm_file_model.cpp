@@ -57,10 +57,17 @@ CmFileLogList* CmFileModel::jobTable(int clientId) const {
   return it == jobTables_.end() ? nullptr : it->second.get();
 }
 
-CmFileLogList* CmFileModel::listOf(int clientId) const {
-  CmFileLogList* list = jobTable(clientId);
-  if (!list) logger()->warn("jobTable should not be null");
-  return list;
+CmFileLogList* CmFileModel::listOf(int clientId) {
+  if (CmFileLogList* list = jobTable(clientId)) return list;
+  // A client whose tab was never selected (its window is hidden) keeps its lines until it shows.
+  ServerModel* model = server();
+  if (model == nullptr || model->clients().byId(clientId) == nullptr) {
+    logger()->warn("jobTable should not be null");
+    return nullptr;
+  }
+  auto& slot = jobTables_[clientId];
+  slot = std::make_unique<CmFileLogList>(this);
+  return slot.get();
 }
 
 ServerModel* CmFileModel::server() const {

@@ -16,10 +16,10 @@ class FFI;
 class ServerModel;
 
 // The connection manager's log of what each client did with this machine's files: one list per
-// client, made when the client's tab is first selected, and the list of the selected client as
-// the one shown. New entries count as unread for their client unless the operator is looking at
-// that client's log. Each entry keeps its own speed sample, so clients whose reports alternate
-// each show their speed.
+// client, made when the client's tab is first selected or its first report comes, and the list
+// of the selected client as the one shown. New entries count as unread for their client unless
+// the operator is looking at that client's log. Each entry keeps its own speed sample, so
+// clients whose reports alternate each show their speed.
 class CmFileModel : public QObject {
   Q_OBJECT
  public:
@@ -37,7 +37,7 @@ class CmFileModel : public QObject {
 
   // The list shown; none before a client's tab was selected.
   CmFileLogList* currentJobTable() const { return current_; }
-  // A client's list; none before its tab was selected.
+  // A client's list; none before its tab was selected or its first report came.
   CmFileLogList* jobTable(int clientId) const;
 
  Q_SIGNALS:
@@ -48,8 +48,9 @@ class CmFileModel : public QObject {
   void handleRemove(const std::string& text);
   void handleCreateDir(const std::string& text);
   void handleRename(const std::string& text);
-  // The client's list, or none (logged).
-  CmFileLogList* listOf(int clientId) const;
+  // The client's list, made when a listed client has none yet; none for a client that is not
+  // listed (logged).
+  CmFileLogList* listOf(int clientId);
   void updateTransfer(CmFileLogList& list, const TransferJobSerdeData& data, std::int64_t now);
   // The operator sees the client's log: the side page is open on the client's tab.
   bool looksAtLog(int clientId) const;

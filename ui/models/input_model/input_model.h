@@ -18,6 +18,7 @@
 #include "base/observable_values.h"
 #include "models/input_model/key_event.h"
 #include "models/input_model/mouse_buttons.h"
+#include "models/input_model/peer_held_keys.h"
 #include "models/input_model/pointer_event.h"
 #include "models/remote_window_coords/remote_window_coords.h"
 
@@ -97,7 +98,8 @@ class InputModel {
   // Lets go of every held modifier.
   void resetModifiers();
   // The pointer or the keyboard focus entered (true) or left (false) the remote image: the core
-  // takes the keyboard itself unless the UI forwards every key ("Input source 2").
+  // takes the keyboard itself unless the UI forwards every key ("Input source 2"). Leaving lets
+  // go on the peer of every key this side pressed there, modifiers and others, once each.
   void enterOrLeave(bool enter);
   // The size of the view that shows the remote image.
   void updateImageWidgetSize(QSizeF size);
@@ -141,6 +143,10 @@ class InputModel {
   QPointF lastLocalPosition() const { return lastLocalPosition_; }
   // A move with no buttons where the pointer left the view, onto the nearest edge.
   void tryMoveEdgeOnExit(QPointF position);
+  // Lets go on the peer of every button whose down went there and whose up has not, once each:
+  // the page's window lost the focus or the pointer, or the page is hidden or goes, and the
+  // button's own release will never reach the image.
+  void releasePressedButtons();
   // A window point (kind "mouse" or "touch") on the peer's displays, or none.
   std::optional<QPointF> handlePointerDevicePos(const QString& kind, bool isMove, const QString& evtType, double x,
                                                 double y, PointerPosOptions options = {});
@@ -221,6 +227,9 @@ class InputModel {
   void trackKeyDownModifiers(const KeyEvent& event);
   void trackKeyUpModifiers(const KeyEvent& event);
   void releaseHeldKeys();
+  // What the peer is told of a key going down or up, by the route it took.
+  void notePeerKey(PeerKey key, bool down);
+  void releasePeerKeys();
   static void sendMouseMessage(FFI& ffi, const nlohmann::ordered_json& message);
   static void sendPointerMessage(FFI& ffi, const nlohmann::ordered_json& message);
   bool checkPeerControlProtected(double x, double y);
@@ -245,6 +254,7 @@ class InputModel {
   // Synthesised key-ups of the held modifiers, and the raw key-downs, by release slot.
   std::array<std::optional<KeyEvent>, kModifierSlotCount> toReleaseKeys_;
   std::array<std::optional<RawKeyEvent>, kModifierSlotCount> toReleaseRawKeys_;
+  PeerHeldKeys peerKeys_;
 
   // Pointer state.
   int lastButtons_ = 0;

@@ -40,9 +40,9 @@ bool anyHeld(const std::set<std::uint32_t>& held, std::uint32_t left, std::uint3
   return held.contains(left) || held.contains(right);
 }
 
-// The toolkit's own event for the relative-mouse exit shortcut.
-QKeyEvent toQt(bool down, const LogicalKey& key, Qt::KeyboardModifiers mods = {}) {
-  return QKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease, key.id, mods);
+// The toolkit's own event for the relative-mouse exit shortcut, a repeat marked as one.
+QKeyEvent toQt(bool down, bool repeat, const LogicalKey& key, Qt::KeyboardModifiers mods = {}) {
+  return QKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease, key.id, mods, QString(), repeat);
 }
 
 void setFlagOf(InputModel& model, ModifierSlot slot, bool value) {
@@ -124,6 +124,8 @@ bool InputModel::tryDispatchRawLocalShortcut(const RawKeyEvent& event, bool rele
 }
 
 QCoro::Task<void> InputModel::releaseLocalShortcutModifiers() {
+  // This model is reached after the guard's await only while its session lives.
+  std::weak_ptr<FFI> weak = parent_;
   auto owner = ffi();
   if (!owner) co_return;
   std::set<ModifierSlot> held;
@@ -151,11 +153,13 @@ QCoro::Task<void> InputModel::releaseLocalShortcutModifiers() {
       {S::leftControl, "VK_CONTROL"}, {S::rightControl, "RControl"}, {S::leftAlt, "VK_MENU"}, {S::rightAlt, "RAlt"},
       {S::leftShift, "VK_SHIFT"}, {S::rightShift, "RShift"}, {S::leftMeta, "Meta"}, {S::rightMeta, "RWin"}}};
   std::vector<QCoro::Task<bool>> sends;
-  for (const auto& [slot, name] : kReleaseOrder)
-    if (held.contains(slot))
-      sends.push_back(awaitOrLog(
-          impl.sessionInputKey(id, QString::fromLatin1(name), false, false, false, false, false, false),
-          "session_input_key"));
+  for (const auto& [slot, name] : kReleaseOrder) {
+    if (!held.contains(slot)) continue;
+    if (!weak.expired()) notePeerKey(PeerKey::named(QString::fromLatin1(name)), false);
+    sends.push_back(awaitOrLog(
+        impl.sessionInputKey(id, QString::fromLatin1(name), false, false, false, false, false, false),
+        "session_input_key"));
+  }
   for (auto& send : sends) co_await std::move(send);
   if (guard)
     co_await awaitOrLog(impl.sessionInputKey(id, guardName, false, false, false, false, false, false),
@@ -188,7 +192,11 @@ void InputModel::trackKeyUpModifiers(const KeyEvent& event) {
   toReleaseKeys_[static_cast<std::size_t>(*slot)].reset();
 }
 
-bool InputModel::handleKeyEvent(const QKeyEvent& event) { return handleKeyEvent(keyEventFromQt(event)); }
+bool InputModel::handleKeyEvent(const QKeyEvent& event) {
+  // A repeat's release is no event of the key: it stays down, here and on the peer.
+  if (std::optional<KeyEvent> key = keyEventFromQt(event)) return handleKeyEvent(*key);
+  return true;
+}
 
 bool InputModel::handleKeyEvent(const KeyEvent& event) {
   auto owner = ffi();
@@ -204,7 +212,8 @@ bool InputModel::handleKeyEvent(const KeyEvent& event) {
   if (owner->connType == ConnType::viewCamera || !forwardsKeys(*owner)) return true;
   syncModifiersAfterViewOnly(event.physicalKey, false);
   const bool down = event.kind != KeyEventKind::up;
-  if (relativeMouse_->handleKeyEvent(toQt(down, event.logical), alt, command, ctrl)) return true;
+  if (relativeMouse_->handleKeyEvent(toQt(down, event.kind == KeyEventKind::repeat, event.logical), alt, command, ctrl))
+    return true;
   if (event.kind == KeyEventKind::down) trackKeyDownModifiers(event);
   if (event.kind == KeyEventKind::up) trackKeyUpModifiers(event);
   const HeldKeys& held = KeyboardWindowState::of(owner->context().registry()).held;
@@ -229,7 +238,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
   syncModifiersAfterViewOnly(event.physicalKey, true);
   Qt::KeyboardModifiers mods;
   if (event.metaPressed) mods |= Qt::MetaModifier;
-  if (relativeMouse_->handleRawKeyEvent(toQt(event.down, event.logical, mods))) return true;
+  if (relativeMouse_->handleRawKeyEvent(toQt(event.down, event.repeat, event.logical, mods))) return true;
   const auto slot = modifierSlotOf(event.logical);
   if (event.down) {
     if (!event.repeat) {
@@ -266,6 +275,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
     localShortcuts().recordForwardedKey(event.physicalKey, true, [weak, name]() -> QCoro::Task<void> {
       auto f = weak.lock();
       if (!f) co_return;
+      f->inputModel().notePeerKey(PeerKey::named(name), false);
       QCoro::Task<void> send = f->bridge().sessionInputKey(f->sessionId(), name, false, false, false, false, false, false);
       f.reset();
       co_await std::move(send);
@@ -285,6 +295,7 @@ bool InputModel::handleRawKeyEvent(const RawKeyEvent& event) {
 void InputModel::newKeyboardMode(const QString& character, int usbHid, bool down) {
   auto owner = ffi();
   if (!owner) return;
+  notePeerKey(PeerKey::usage(usbHid), down);
   runLogged(owner->bridge().sessionHandleUiKeyEvent(owner->sessionId(), character, usbHid, lockModes(), down),
             "session_handle_ui_key_event");
 }
@@ -292,6 +303,8 @@ void InputModel::newKeyboardMode(const QString& character, int usbHid, bool down
 void InputModel::inputKey(const QString& name, bool down, bool press) {
   auto owner = ffi();
   if (!owner || !owner->ffiModel().keyboard() || owner->connType == ConnType::viewCamera) return;
+  // A tap goes down and up at once: what the peer holds stays as it was.
+  if (!press) notePeerKey(PeerKey::named(name), down);
   runLogged(owner->bridge().sessionInputKey(owner->sessionId(), name, down, press, alt, ctrl, shift, command),
             "session_input_key");
 }
@@ -299,6 +312,7 @@ void InputModel::inputKey(const QString& name, bool down, bool press) {
 void InputModel::inputRawKey(const QString& name, int platformCode, int positionCode, bool down) {
   auto owner = ffi();
   if (!owner) return;
+  notePeerKey(PeerKey::codes(platformCode, positionCode, name), down);
   runLogged(owner->bridge().sessionHandleUiRawKeyEvent(owner->sessionId(), name, platformCode, positionCode,
                                                        lockModes(), down),
             "session_handle_ui_raw_key_event");
@@ -329,6 +343,36 @@ void InputModel::releaseHeldKeys() {
   }
 }
 
+void InputModel::notePeerKey(PeerKey key, bool down) {
+  if (down)
+    peerKeys_.pressed(std::move(key));
+  else
+    peerKeys_.released(key);
+}
+
+void InputModel::releasePeerKeys() {
+  auto owner = ffi();
+  if (!owner) return;
+  bridge::MarovaneImpl& impl = owner->bridge();
+  const bridge::SessionId id = owner->sessionId();
+  // Each goes up the way it went down, without the modifier flags the peer no longer holds;
+  // the key's permission was checked when it went down.
+  for (const PeerKey& key : peerKeys_.takeAll()) {
+    switch (key.route) {
+      case KeyRoute::usage:
+        runLogged(impl.sessionHandleUiKeyEvent(id, QString(), key.code, lockModes(), false), "session_handle_ui_key_event");
+        break;
+      case KeyRoute::codes:
+        runLogged(impl.sessionHandleUiRawKeyEvent(id, key.name, key.code, key.position, lockModes(), false),
+                  "session_handle_ui_raw_key_event");
+        break;
+      case KeyRoute::name:
+        runLogged(impl.sessionInputKey(id, key.name, false, false, false, false, false, false), "session_input_key");
+        break;
+    }
+  }
+}
+
 void InputModel::resetModifiers() {
   shift = false;
   ctrl = false;
@@ -342,6 +386,15 @@ void InputModel::enterOrLeave(bool enter) {
   auto owner = ffi();
   if (!owner) return;
   releaseHeldKeys();
+  // What the replayed modifier releases did not let go of (ordinary keys, and keys whose replay
+  // stopped short: the session went view-only meanwhile, or the input source changed) goes up
+  // as well. Entering keeps a key held across it.
+  if (!enter) {
+    releasePeerKeys();
+    // Nothing is down on the peer now: a replay that stopped short has nothing left to let go of.
+    toReleaseKeys_.fill(std::nullopt);
+    toReleaseRawKeys_.fill(std::nullopt);
+  }
   movedSinceEnter_ = false;
   pointerInsideImage_ = enter;
   if (!enter) resetModifiers();

@@ -3,6 +3,7 @@
 
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "common/window_context/window_context.h"
 #include "generated_bridge/bridge_result.h"
@@ -177,6 +178,9 @@ std::optional<nlohmann::ordered_json> InputModel::processEventToPeer(const Mouse
   if (map.type == QLatin1String("mousedown")) {
     type = QStringLiteral("down");
   } else if (map.type == QLatin1String("mouseup")) {
+    // An up of no button at all: no press came since the last up, or the buttons were let go of
+    // on the peer already (the window had lost the focus). There is nothing to release.
+    if (bits == 0) return std::nullopt;
     type = QStringLiteral("up");
   } else if (map.type == QLatin1String("mousemove")) {
     movedSinceEnter_ = true;
@@ -195,7 +199,9 @@ std::optional<nlohmann::ordered_json> InputModel::processEventToPeer(const Mouse
                                                .edgeScroll = options.edgeScroll,
                                                .moveCanvas = options.moveCanvas,
                                                .onExit = options.onExit});
-  if (!remote) return std::nullopt;
+  // A button whose down went out goes up wherever it is released (off the displays, in the
+  // margin, out of the window): the peer would hold it down otherwise. An up carries no place.
+  if (!remote && !pendingRelease) return std::nullopt;
   if (pendingRelease) pressedButtonsMask_ &= ~bits;
   nlohmann::ordered_json message;
   const QString name = buttonNameOf(bits);
@@ -218,6 +224,21 @@ void InputModel::refreshMousePos() {
   if (!hasLocalPosition_) return;
   handleMouse(MouseEventMap{0, QStringLiteral("mousemove")}, lastLocalPosition_,
               MouseMapOptions{.edgeScroll = useEdgeScroll()});
+}
+
+void InputModel::releasePressedButtons() {
+  const int pressed = std::exchange(pressedButtonsMask_, 0);
+  // The next pointer event starts afresh: a button still held then goes down again.
+  lastButtons_ = 0;
+  fetchPending_ = false;
+  auto owner = ffi();
+  if (!owner || pressed == 0) return;
+  for (int bit = pointer_buttons::left; bit <= pointer_buttons::forward; bit <<= 1) {
+    if ((pressed & bit) == 0) continue;
+    nlohmann::ordered_json message{{"buttons", buttonNameOf(bit).toStdString()}, {"type", "up"}, {"x", "0"}, {"y", "0"}};
+    modify(message);
+    sendMouseMessage(*owner, message);
+  }
 }
 
 void InputModel::tryMoveEdgeOnExit(QPointF position) {

@@ -5,6 +5,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "models/input_model/input_model.h"
+#include "models/input_model/pointer_mapping.h"
 #include "models/relative_mouse_model/relative_mouse_model.h"
 #include "models/session_model/ffi.h"
 #include "models/state_global/state_global.h"
@@ -36,6 +37,12 @@ bool InputModel::handleRelativeMouseMove(QPointF localPosition) {
 }
 
 void InputModel::sendRelativeMouseButton(const MouseEventMap& map) {
+  // A down the relative model sends is one to let go of as well (its up clears the bits as the
+  // event map is made).
+  if (map.type == QLatin1String("mousedown") && !buttonNameOf(map.buttons).isEmpty() && relativeMouseMode() &&
+      keyboardPerm() && !isCamera()) {
+    pressedButtonsMask_ |= map.buttons;
+  }
   runLogged(relativeMouse_->sendRelativeMouseButton({{"buttons", map.buttons}, {"type", map.type.toStdString()}}),
             "relative mouse button");
 }

@@ -43,9 +43,12 @@ std::optional<QString> characterOf(const QKeyEvent& event) {
   return text;
 }
 
+bool isRepeatRelease(const QKeyEvent& event) { return event.type() == QEvent::KeyRelease && event.isAutoRepeat(); }
+
 }  // namespace
 
-KeyEvent keyEventFromQt(const QKeyEvent& event) {
+std::optional<KeyEvent> keyEventFromQt(const QKeyEvent& event) {
+  if (isRepeatRelease(event)) return std::nullopt;
   KeyEvent key;
   const bool press = event.type() == QEvent::KeyPress;
   key.kind = !press ? KeyEventKind::up : event.isAutoRepeat() ? KeyEventKind::repeat : KeyEventKind::down;
@@ -56,7 +59,8 @@ KeyEvent keyEventFromQt(const QKeyEvent& event) {
   return key;
 }
 
-RawKeyEvent rawKeyEventFromQt(const QKeyEvent& event) {
+std::optional<RawKeyEvent> rawKeyEventFromQt(const QKeyEvent& event) {
+  if (isRepeatRelease(event)) return std::nullopt;
   RawKeyEvent key;
   key.down = event.type() == QEvent::KeyPress;
   key.repeat = key.down && event.isAutoRepeat();

@@ -4,6 +4,9 @@
 #include <array>
 #include <exception>
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <qcoro/qcorotask.h>
 
 #include "common/window_context/window_registry.h"
@@ -34,6 +37,19 @@ bool isKeyUpShortcutAction(const QString& action) {
       QLatin1StringView("close_tab"),      QLatin1StringView("switch_tab_next"), QLatin1StringView("switch_tab_prev"),
       QLatin1StringView("restart_remote"), QLatin1StringView("switch_sides"),    QLatin1StringView("toggle_chat")};
   return std::ranges::any_of(kKeyUpShortcutActions, [&](auto a) { return action == a; });
+}
+
+LocalShortcutWindowState::LocalShortcutWindowState() {
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    focusWatch_ = QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [this] { forgetFiredKeys(); });
+}
+
+LocalShortcutWindowState::~LocalShortcutWindowState() { QObject::disconnect(focusWatch_); }
+
+void LocalShortcutWindowState::forgetFiredKeys() {
+  firedKeys.clear();
+  keyUpActions.clear();
+  clipboardModifierReleases.clear();
 }
 
 std::shared_ptr<LocalShortcutWindowState> LocalShortcutWindowState::of(WindowRegistry& registry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,11 @@ class PendingRelease {
 // Shortcut keys of one window: a key whose key-down fired keeps its repeats and key-up away from
 // the peer even when the key-up reaches another session of the window.
 struct LocalShortcutWindowState {
+  LocalShortcutWindowState();
+  ~LocalShortcutWindowState();
+  LocalShortcutWindowState(const LocalShortcutWindowState&) = delete;
+  LocalShortcutWindowState& operator=(const LocalShortcutWindowState&) = delete;
+
   std::set<std::uint32_t> firedKeys;
   struct Deferred {
     LocalShortcutDispatcher* dispatcher = nullptr;
@@ -57,9 +63,17 @@ struct LocalShortcutWindowState {
   // The modifier release started at the key-down of a "send_clipboard_keystrokes" shortcut.
   std::map<std::uint32_t, ClipboardRelease> clipboardModifierReleases;
 
+  // The focus went to another window: the key-ups of the fired keys go there and never come
+  // here, so no key stays fired (its next press would be swallowed) and no action waits for them.
+  // Run whenever the application's focus window changes.
+  void forgetFiredKeys();
+
   // The window's state, made on first use; dispatchers share it, so it outlives the registry's
   // teardown order.
   static std::shared_ptr<LocalShortcutWindowState> of(WindowRegistry& registry);
+
+ private:
+  QMetaObject::Connection focusWatch_;
 };
 
 // The actions that run at the key-up of their key rather than at its key-down.

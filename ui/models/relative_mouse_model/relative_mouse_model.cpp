@@ -193,26 +193,35 @@ void RelativeMouseModel::toggleRelativeMouseMode() {
   setRelativeMouseMode(!isEnabled());
 }
 
-bool RelativeMouseModel::handleExitShortcut(int key, bool isDown, bool command) {
+bool RelativeMouseModel::handleExitShortcut(int key, bool isDown, bool isRepeat, bool command) {
   if (!session_.keyboardPermission() || session_.isViewCamera()) return false;
-  // The key-up of the exit shortcut comes after the mode went off and is swallowed too.
-  if (!isDown && exitShortcutLatched_) {
+  // The exit key's repeats and its key-up come after the mode went off and are swallowed too, as
+  // its down was: the peer never saw the key go down. Other keys go on, Command's key-up among
+  // them when it is let go of first, since the peer holds Command.
+  if (exitShortcutLatched_ && key == Qt::Key_G) {
+    if (!isDown) {
+      exitShortcutLatched_ = false;
+      return true;
+    }
+    if (isRepeat) return true;
+    // A fresh down: the key-up of the exit key went elsewhere.
     exitShortcutLatched_ = false;
-    return true;
   }
   if (!isEnabled()) return false;
-  if (!isDown || key != Qt::Key_G || !command) return false;
+  // Only a fresh down leaves the mode: a repeat's key went down on the peer before.
+  if (!isDown || isRepeat || key != Qt::Key_G || !command) return false;
   setRelativeMouseMode(false);
   exitShortcutLatched_ = true;
   return true;
 }
 
 bool RelativeMouseModel::handleKeyEvent(const QKeyEvent& event, bool /*alt*/, bool command, bool /*ctrl*/) {
-  return handleExitShortcut(event.key(), event.type() == QEvent::KeyPress, command);
+  return handleExitShortcut(event.key(), event.type() == QEvent::KeyPress, event.isAutoRepeat(), command);
 }
 
 bool RelativeMouseModel::handleRawKeyEvent(const QKeyEvent& event) {
-  return handleExitShortcut(event.key(), event.type() == QEvent::KeyPress, commandHeld(event.modifiers()));
+  return handleExitShortcut(event.key(), event.type() == QEvent::KeyPress, event.isAutoRepeat(),
+                            commandHeld(event.modifiers()));
 }
 
 void RelativeMouseModel::onNativeDelta(int dx, int dy) {

@@ -59,7 +59,7 @@ class RelativeMouseModel : public QObject {
   // Whether the request was accepted; an enable completes once the host detached the mouse.
   bool setRelativeMouseMode(bool on);
   void toggleRelativeMouseMode();
-  // Command+G leaves the mode: true when the key is swallowed (its down and then its up).
+  // Command+G leaves the mode: true when the key is swallowed (its down, its repeats, its up).
   bool handleKeyEvent(const QKeyEvent& event, bool alt, bool command, bool ctrl);
   bool handleRawKeyEvent(const QKeyEvent& event);
 
@@ -101,7 +101,7 @@ class RelativeMouseModel : public QObject {
   QCoro::Task<void> flush();
   QCoro::Task<void> recenter();
   void ensurePointerLockEngaged();
-  bool handleExitShortcut(int key, bool isDown, bool command);
+  bool handleExitShortcut(int key, bool isDown, bool isRepeat, bool command);
   void runOnDisabled();
 
   WindowContext& context_;

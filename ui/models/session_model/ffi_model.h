@@ -106,6 +106,8 @@ class FfiModel : public QObject {
 
   // Peer info and displays.
   QCoro::Task<void> handlePeerInfo(SessionEvent event, QString peerId, bool fromCache);
+  // Touch mode from the session's option when the local one is unset; read number `read`.
+  QCoro::Task<void> readSessionTouchMode(bridge::SessionId sessionId, int read);
   void handleSyncPeerInfo(const SessionEvent& event, const bridge::SessionId& sessionId, const QString& peerId);
   void handlePlatformAdditions(const SessionEvent& event);
   void handleSwitchDisplay(const SessionEvent& event, const bridge::SessionId& sessionId, const QString& peerId);
@@ -166,6 +168,8 @@ class FfiModel : public QObject {
   std::optional<bool> secure_;
   std::optional<bool> direct_;
   bool touchMode_ = false;
+  // Counts the touch-mode reads of the peer infos: only the latest one's answer is taken.
+  int touchModeReads_ = 0;
   ClockTimer reconnectTimer_;
   ClockTimer restartTimer_;
   bool viewOnly_ = false;

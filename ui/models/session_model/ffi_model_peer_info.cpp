@@ -82,22 +82,21 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   if (sessions <= 1) pi.currentDisplay = reported;
   setIfPresent<CurrentDisplayState>(context_.registry(), peerId, pi.currentDisplay);
 
+  const int touchModeRead = ++touchModeReads_;
   if (isPeerAndroid()) {
     touchMode_ = true;
   } else {
     const QString local = valueOrLog(impl.mainGetLocalOption(QStringLiteral("touch-mode")), QString());
     if (local.isEmpty()) {
-      std::optional<QString> session = co_await awaitOrLog(impl.sessionGetOption(sessionId, QStringLiteral("touch-mode")),
-                                                           std::optional<QString>(), "session_get_option");
-      if (weak.expired() || pi_.get() != &pi) co_return;
-      touchMode_ = session.value_or(QStringLiteral("absent")) != QString();
+      // The session's option is read beside the steps below, not awaited before them: the first
+      // frame may come meanwhile, and it must find the wait for it already armed by this peer
+      // info rather than have it armed again once it ran the first image's steps.
+      runLogged(readSessionTouchMode(sessionId, touchModeRead), "session touch mode");
     } else {
       touchMode_ = local == QLatin1String("Y");
     }
   }
 
-  ffi = weak.lock();
-  if (!ffi) co_return;
   const ConnType connType = ffi->connType;
   if (connType == ConnType::fileTransfer) {
     runLogged(ffi->fileModel().onReady(), "FileModel onReady");
@@ -149,6 +148,20 @@ QCoro::Task<void> FfiModel::handlePeerInfo(SessionEvent event, QString peerId, b
   if (weak.expired() || pi_.get() != &pi) co_return;
   Q_EMIT changed();
   if (!fromCache) runLogged(tryUseAllMyDisplaysForTheRemoteSession(peerId), "tryUseAllMyDisplaysForTheRemoteSession");
+}
+
+QCoro::Task<void> FfiModel::readSessionTouchMode(bridge::SessionId sessionId, int read) {
+  std::weak_ptr<FFI> weak = parent_;
+  auto ffi = weak.lock();
+  if (!ffi) co_return;
+  const PeerInfo* pi = pi_.get();
+  QCoro::Task<std::optional<QString>> reading = ffi->bridge().sessionGetOption(sessionId, QStringLiteral("touch-mode"));
+  ffi.reset();
+  const std::optional<QString> session =
+      co_await awaitOrLog(std::move(reading), std::optional<QString>(), "session_get_option");
+  // A later peer info, or the session's end, has the say.
+  if (weak.expired() || pi_.get() != pi || read != touchModeReads_) co_return;
+  touchMode_ = session.value_or(QStringLiteral("absent")) != QString();
 }
 
 bool FfiModel::isDisplayValid(int display) const {

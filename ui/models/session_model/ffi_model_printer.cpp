@@ -38,10 +38,13 @@ struct PrintJobChoice {
   bool dontShowAgain = false;
 };
 
+// Every printer sits on the card colour (the dialog puts its theme's in place of the palette's
+// name), the selected one on the accent.
 QString listStyle(bool selectedChoice) {
   return QStringLiteral(
              "QListWidget{border:none;background:transparent;}"
-             "QListWidget::item{height:%1px;padding-left:10px;border-radius:5px;font-size:14px;margin:0;}"
+             "QListWidget::item{height:%1px;padding-left:10px;border-radius:5px;font-size:14px;margin:0;"
+             "background:palette(alternate-base);}"
              "QListWidget::item:selected{background:%2;color:white;}")
       .arg(kEntryHeight)
       .arg(selectedChoice ? QStringLiteral("rgba(0,116,89,255)") : QStringLiteral("rgba(0,116,89,128)"));

@@ -109,4 +109,9 @@ QCoro::Task<void> windowOnTop(WindowContext& context, std::optional<int> windowI
 // sub-window and the main window and ends the process through the host.
 QCoro::Task<void> onActiveWindowChanged(WindowContext& context);
 
+// The main window's quit when asked from outside every window (the system asks the app to end):
+// as when the last shown window closes, the main window's frame and every sub-window's frame
+// are stored, every window is closed (their sessions end) and the process ends through the host.
+QCoro::Task<void> quitAllWindows(WindowContext& context);
+
 }  // namespace marovane::ui

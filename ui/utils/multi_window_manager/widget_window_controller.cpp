@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include "common/window_env/window_geometry.h"
+
 namespace marovane::ui {
 
 WidgetWindowController::WidgetWindowController(int windowId, QWidget* widget, EventSink events, ClosedSink closed)
@@ -36,26 +38,18 @@ void WidgetWindowController::report(WindowEvent event) {
 
 void WidgetWindowController::setFrame(const QRectF& frame) {
   QWidget& w = live();
-  const QSize size = frame.size().toSize();
-  if (!resizable_) w.setFixedSize(size);
-  w.resize(size);
-  w.move(frame.topLeft().toPoint());
+  const QRect content = frame.toRect();
+  if (!resizable_) w.setFixedSize(content.size());
+  window_geometry::setContentRect(w, content);
 }
 
 std::optional<QRectF> WidgetWindowController::getFrame() const {
   QWidget& w = live();
   if (!w.isVisible()) return std::nullopt;
-  return QRectF(w.pos(), w.size());
+  return QRectF(window_geometry::contentRect(w));
 }
 
-void WidgetWindowController::center() {
-  QWidget& w = live();
-  QScreen* screen = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect frame(QPoint(), w.size());
-  frame.moveCenter(screen->availableGeometry().center());
-  w.move(frame.topLeft());
-}
+void WidgetWindowController::center() { window_geometry::place(live(), window_geometry::Anchor::center); }
 
 void WidgetWindowController::setTitle(const QString& title) { live().setWindowTitle(title); }
 
@@ -71,7 +65,20 @@ void WidgetWindowController::focus() {
   w.activateWindow();
 }
 
-void WidgetWindowController::close() { live().close(); }
+void WidgetWindowController::close() {
+  QWidget& w = live();
+  if (inCloseEvent_) {
+    // The window answers its close event by closing itself: the toolkit drops a close asked for
+    // inside its own, so this one follows once that event is over.
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (widget_) widget_->close();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  w.close();
+}
 
 void WidgetWindowController::setPreventClose(bool prevent) {
   live();
@@ -167,7 +174,10 @@ bool WidgetWindowController::eventFilter(QObject* watched, QEvent* event) {
       if (preventClose_) {
         // The window decides itself (it may hide, ask, or clear the flag and close again).
         event->ignore();
+        inCloseEvent_ = true;
+        const QPointer<WidgetWindowController> self(this);
         report(WindowEvent::close);
+        if (self) inCloseEvent_ = false;
         return true;
       }
       event->accept();

@@ -69,6 +69,8 @@ class WidgetWindowController : public QObject, public WindowController {
   EventSink events_;
   ClosedSink closed_;
   bool preventClose_ = false;
+  // The window's close event is being answered (by the window's listeners).
+  bool inCloseEvent_ = false;
   bool movable_ = true;
   bool resizable_ = true;
 };

@@ -1,11 +1,13 @@
-// The two routines that move whole windows to the front or end the process: bringing a window
-// on top, and the main window's reaction when no window is shown any more.
+// The routines that move whole windows to the front or end the process: bringing a window on
+// top, the main window's reaction when no window is shown any more, and its quit when asked from
+// outside every window.
 
 #include <QPointer>
 #include <QStringList>
 #include <chrono>
 
 #include "common/window_context/window_context.h"
+#include "common/window_env/window_positions.h"
 #include "log/log.h"
 #include "models/state_global/state_global.h"
 #include "utils/multi_window_manager/marovane_multi_window_manager.h"
@@ -41,6 +43,27 @@ void terminateAgainLater(WindowContext* context, QPointer<QObject> alive) {
   });
 }
 
+// Every sub-window closes (storing its frame), then the main window, and the host ends the
+// process.
+QCoro::Task<void> closeEveryWindow(WindowContext& context) {
+  MarovaneMultiWindowManager& manager = context.multiWindowManager();
+  try {
+    co_await manager.closeAllSubWindows();
+  } catch (const std::exception& error) {
+    logger()->error("Failed to close all sub windows: {}", error.what());
+  }
+  logger()->info("Start closing Marovane...");
+  try {
+    WindowController& main = context.multiWindowPlugin().controller(0);
+    main.setPreventClose(false);
+    main.close();
+  } catch (const std::exception& error) {
+    logger()->error("Failed to close the main window: {}", error.what());
+  }
+  sendTerminate(context);
+  terminateAgainLater(&context, QPointer<QObject>(context.owner()));
+}
+
 }  // namespace
 
 QCoro::Task<void> windowOnTop(WindowContext& context, std::optional<int> windowId) {
@@ -68,21 +91,21 @@ QCoro::Task<void> onActiveWindowChanged(WindowContext& context) {
   MarovaneMultiWindowManager& manager = context.multiWindowManager();
   logger()->info("[MultiWindowHandler] active window changed: {}", describeSet(manager.activeWindows()).toStdString());
   if (!manager.activeWindows().empty()) co_return;
-  try {
-    co_await manager.closeAllSubWindows();
-  } catch (const std::exception& error) {
-    logger()->error("Failed to close all sub windows: {}", error.what());
+  co_await closeEveryWindow(context);
+}
+
+QCoro::Task<void> quitAllWindows(WindowContext& context) {
+  logger()->info("Asked to quit with the windows {} shown",
+                 describeSet(context.multiWindowManager().activeWindows()).toStdString());
+  // A shown main window stores its frame as its own close does; a hidden one has none to store.
+  if (WindowPositions* positions = context.windowPositions()) {
+    try {
+      co_await positions->saveWindowPosition(WindowType::Main, std::nullopt, true);
+    } catch (const std::exception& error) {
+      logger()->warn("Failed to save the main window's position, {}", error.what());
+    }
   }
-  logger()->info("Start closing Marovane...");
-  try {
-    WindowController& main = context.multiWindowPlugin().controller(0);
-    main.setPreventClose(false);
-    main.close();
-  } catch (const std::exception& error) {
-    logger()->error("Failed to close the main window: {}", error.what());
-  }
-  sendTerminate(context);
-  terminateAgainLater(&context, QPointer<QObject>(context.owner()));
+  co_await closeEveryWindow(context);
 }
 
 }  // namespace marovane::ui

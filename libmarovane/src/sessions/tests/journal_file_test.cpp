@@ -52,6 +52,7 @@ TEST_F(JournalFileTest, EachCallIsOnePrivateLineWithItsSecretsRedacted) {
   wire_main_set_socks(port, wireText("proxy:1080"), wireText("user"), wireText("pw3"));
   wire_main_get_option(port, wireText("custom-rendezvous-server"));
   wire_main_save_ab(port, wireText(R"({"access_token":"tok","ab_entries":[]})"));
+  wire_session_send_terminal_input(port, a.wire(), 0, wireText("hunter2\r"));
   mvtest_wait_idle();
 
   struct stat info {};
@@ -59,7 +60,7 @@ TEST_F(JournalFileTest, EachCallIsOnePrivateLineWithItsSecretsRedacted) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   const std::vector<Json> written = lines();
-  ASSERT_EQ(written.size(), 7u);
+  ASSERT_EQ(written.size(), 8u);
   std::int64_t previousMs = 0;
   for (const Json& line : written) {
     EXPECT_EQ(line.size(), 3u) << line.dump();
@@ -79,6 +80,7 @@ TEST_F(JournalFileTest, EachCallIsOnePrivateLineWithItsSecretsRedacted) {
       {"main_set_socks", "password", "<redacted>"},       {"main_set_socks", "username", "user"},
       {"main_get_option", "key", "custom-rendezvous-server"},
       {"main_save_ab", "json", R"({"access_token":"<redacted>","ab_entries":[]})"},
+      {"session_send_terminal_input", "data", "<redacted>"},      {"session_send_terminal_input", "terminalId", 0},
   };
   for (const Expected& e : expected) {
     bool found = false;

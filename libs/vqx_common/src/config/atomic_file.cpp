@@ -12,6 +12,8 @@
 #include <chrono>
 #include <string>
 
+#include "base/whole_file.h"
+#include "config/toml_read.h"
 #include "log/log.h"
 
 namespace vqx::config {
@@ -68,6 +70,22 @@ Result<std::filesystem::path, std::error_code> create_exclusive(MakeName make_na
       fd_out = fd;
       return candidate;
     }
+    if (errno != EEXIST) return Result<std::filesystem::path, std::error_code>::failure(last_error());
+    last = last_error();
+  }
+  return Result<std::filesystem::path, std::error_code>::failure(last);
+}
+
+// Gives the file at `from` a second name that did not exist before; `make_name` gives the
+// candidate for each attempt, and a taken name is skipped. A link is linked itself, never what
+// it points to.
+template <typename MakeName>
+Result<std::filesystem::path, std::error_code> link_exclusive(const std::filesystem::path& from, MakeName make_name) {
+  constexpr unsigned kAttempts = 64;
+  std::error_code last = std::make_error_code(std::errc::file_exists);
+  for (unsigned attempt = 1; attempt <= kAttempts; ++attempt) {
+    std::filesystem::path candidate = make_name(attempt);
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0) return candidate;
     if (errno != EEXIST) return Result<std::filesystem::path, std::error_code>::failure(last_error());
     last = last_error();
   }
@@ -196,13 +214,30 @@ std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path
 
 Result<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path) {
   using Outcome = Result<std::filesystem::path, ConfigFileError>;
-  Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0) return Outcome::failure(failure(Kind::Load, last_error()));
+  const auto aside_name = [&](unsigned attempt) {
+    return std::filesystem::path(path.string() + ".rejected-" + name_stamp(attempt));
+  };
+  auto bytes = read_regular_file(path, kMaxConfigFileBytes);
+  if (!bytes && bytes.error().stage == WholeFileError::Stage::Read && is_refused_file(bytes.error().code)) {
+    // What cannot be read cannot be copied either (a FIFO never ends, a device may not): the
+    // thing itself is moved aside, as a link under the new name, never replacing one there.
+    auto moved = link_exclusive(path, aside_name);
+    if (!moved) return Outcome::failure(failure(Kind::Write, moved.error()));
+    if (::unlink(path.c_str()) != 0) {
+      const std::error_code code = last_error();
+      ::unlink(moved->c_str());
+      return Outcome::failure(failure(Kind::Write, code));
+    }
+    sync_folder(path.parent_path());
+    return std::move(moved).value();
+  }
+  if (!bytes) {
+    const WholeFileError& error = bytes.error();
+    return Outcome::failure(failure(error.stage == WholeFileError::Stage::Open ? Kind::Load : Kind::Read, error.code));
+  }
 
   int raw_fd = -1;
-  auto copy = create_exclusive(
-      [&](unsigned attempt) { return std::filesystem::path(path.string() + ".rejected-" + name_stamp(attempt)); },
-      raw_fd);
+  auto copy = create_exclusive(aside_name, raw_fd);
   if (!copy) return Outcome::failure(failure(Kind::Open, copy.error()));
   Fd target(raw_fd);
   const auto abandon = [&](Kind kind, std::error_code code) {
@@ -210,17 +245,7 @@ Result<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesy
     ::unlink(copy->c_str());
     return Outcome::failure(failure(kind, code));
   };
-
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return abandon(Kind::Read, last_error());
-    if (got == 0) break;
-    if (!write_all(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-      return abandon(Kind::Write, last_error());
-    }
-  }
+  if (!write_all(target.get(), *bytes)) return abandon(Kind::Write, last_error());
   if (!sync_file(target.get()) || !target.close()) return abandon(Kind::Write, last_error());
   sync_folder(path.parent_path());
   return std::move(copy).value();

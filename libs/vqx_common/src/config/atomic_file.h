@@ -24,7 +24,9 @@ std::optional<ConfigFileError> write_file_atomically(const std::filesystem::path
 
 // Copies the file at `path` to a new file beside it, named after it with ".rejected-" and a
 // number, mode 0600, synced. Used before a store replaces a file that was rejected on load,
-// so a hand-edit or a damaged byte never destroys what the file held. Gives the copy's path.
+// so a hand-edit or a damaged byte never destroys what the file held. What the bounded read
+// refuses (not a regular file, or larger than kMaxConfigFileBytes) is moved to that name
+// instead, since it cannot be copied. Gives the new name.
 Result<std::filesystem::path, ConfigFileError> keep_file_aside(const std::filesystem::path& path);
 
 }  // namespace vqx::config

@@ -10,12 +10,21 @@
 namespace vqx::config {
 namespace {
 
-KeyPair decode_key_pair(const toml::table& table) {
-  const auto* pair = table.get_as<toml::array>("key_pair");
-  if (pair == nullptr || pair->size() != 2) return {};
-  auto secret_key = toml_byte_array(*pair->get(0));
-  auto public_key = toml_byte_array(*pair->get(1));
-  if (!secret_key || !public_key) return {};
+// The pair only whole: two arrays of bytes. Anything else is no key pair at all.
+KeyPair decode_key_pair(const TomlFields& fields) {
+  const toml::node* node = fields.node("key_pair");
+  if (node == nullptr) return {};
+  const auto* pair = node->as_array();
+  std::optional<std::vector<std::uint8_t>> secret_key;
+  std::optional<std::vector<std::uint8_t>> public_key;
+  if (pair != nullptr && pair->size() == 2) {
+    secret_key = TomlFields::byte_array(*pair->get(0));
+    public_key = TomlFields::byte_array(*pair->get(1));
+  }
+  if (!secret_key || !public_key) {
+    fields.note_unread("key_pair");
+    return {};
+  }
   return KeyPair{std::move(*secret_key), std::move(*public_key)};
 }
 
@@ -30,19 +39,19 @@ std::string masked(const std::string& secret) { return secret.empty() ? "" : "**
 
 }  // namespace
 
-Result<Config, ConfigFileError> decode_config(const std::string& toml_text) {
+Result<Config, ConfigFileError> decode_config(const std::string& toml_text, UnreadFields* unread) {
   auto parsed = parse_config_toml(toml_text);
   if (!parsed) return Result<Config, ConfigFileError>::failure(parsed.error());
-  const toml::table& table = *parsed;
+  const TomlFields fields(*parsed, unread);
 
   Config record;
-  record.id = toml_string(table, "id").value_or("");
-  record.enc_id = toml_string(table, "enc_id").value_or("");
-  record.password = toml_string(table, "password").value_or("");
-  record.salt = toml_string(table, "salt").value_or("");
-  record.key_pair = decode_key_pair(table);
-  record.key_confirmed = toml_bool(table, "key_confirmed").value_or(false);
-  record.keys_confirmed = toml_bool_table(table, "keys_confirmed").value_or(std::map<std::string, bool>{});
+  record.id = fields.string("id").value_or("");
+  record.enc_id = fields.string("enc_id").value_or("");
+  record.password = fields.string("password").value_or("");
+  record.salt = fields.string("salt").value_or("");
+  record.key_pair = decode_key_pair(fields);
+  record.key_confirmed = fields.boolean("key_confirmed").value_or(false);
+  record.keys_confirmed = fields.bool_table("keys_confirmed").value_or(std::map<std::string, bool>{});
   return record;
 }
 
@@ -58,10 +67,10 @@ std::string encode_config(const Config& record) {
   return out.text();
 }
 
-Result<Config, ConfigFileError> read_config_file(const std::filesystem::path& path) {
+Result<Config, ConfigFileError> read_config_file(const std::filesystem::path& path, UnreadFields* unread) {
   auto text = read_config_text(path);
   if (!text) return Result<Config, ConfigFileError>::failure(text.error());
-  return decode_config(*text);
+  return decode_config(*text, unread);
 }
 
 std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config& record) {

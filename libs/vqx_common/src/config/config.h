@@ -43,9 +43,9 @@ struct Config {
   // (a legacy one opened), the ID opened from `enc_id`, or made and stored when it is invalid.
   static Config after_load();
   // Writes `record` to the file: the ID and a plain password sealed, an invalid password
-  // storage dropped. Failures are logged. The caller holds the process-wide write lock when it
-  // stores that record.
-  static void store(const Config& record);
+  // storage dropped. Failures are logged and their text given back; nullopt once the file holds
+  // the record. The caller holds the process-wide write lock when it stores that record.
+  static std::optional<std::string> store(const Config& record);
 
   // Options (forced, then stored in Config2, then default).
   // The effective value of an option; "" when no layer has the key.
@@ -68,9 +68,11 @@ struct Config {
   static void set_key_confirmed(bool confirmed);
   static std::string get_unlock_pin();
   static void set_unlock_pin(const std::string& pin);
-  // The whole record; set() is true when anything changed (and then stores the file).
+  // The whole record. set() replaces it when anything differs and stores the file: true then,
+  // false when nothing differed; when the store fails the record keeps its old values and the
+  // failure's text is given.
   static Config get();
-  static bool set(const Config& record);
+  static Result<bool, std::string> set(const Config& record);
 
   // The proxy in force: forced, then stored, then default; nullopt for a direct connection.
   static std::optional<Socks5Server> get_socks();
@@ -97,13 +99,14 @@ struct Config {
 };
 
 // The record a TOML document holds. Every field that is missing or of another kind reads as
-// its default; only invalid TOML or a key given twice rejects the document.
-Result<Config, ConfigFileError> decode_config(const std::string& toml_text);
+// its default (a map keeps its entries that have their kind); only invalid TOML or a key given
+// twice rejects the document. The fields of another kind are noted in `unread` when given.
+Result<Config, ConfigFileError> decode_config(const std::string& toml_text, UnreadFields* unread = nullptr);
 
 // The record as the text of its file; `id` is never written.
 std::string encode_config(const Config& record);
 
-Result<Config, ConfigFileError> read_config_file(const std::filesystem::path& path);
+Result<Config, ConfigFileError> read_config_file(const std::filesystem::path& path, UnreadFields* unread = nullptr);
 std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config& record);
 
 }  // namespace vqx::config

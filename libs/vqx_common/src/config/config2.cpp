@@ -8,41 +8,41 @@
 namespace vqx::config {
 namespace {
 
-Socks5Server decode_socks(const toml::table& table) {
+Socks5Server decode_socks(const TomlFields& fields) {
   Socks5Server socks;
-  socks.proxy = toml_string(table, "proxy").value_or("");
-  socks.username = toml_string(table, "username").value_or("");
-  socks.password = toml_string(table, "password").value_or("");
+  socks.proxy = fields.string("proxy").value_or("");
+  socks.username = fields.string("username").value_or("");
+  socks.password = fields.string("password").value_or("");
   return socks;
 }
 
 }  // namespace
 
-Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text) {
+Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text, UnreadFields* unread) {
   auto parsed = parse_config_toml(toml_text);
   if (!parsed) return Result<Config2, ConfigFileError>::failure(parsed.error());
-  const toml::table& table = *parsed;
+  const TomlFields fields(*parsed, unread);
 
   Config2 record;
-  record.rendezvous_server = toml_string(table, "rendezvous_server").value_or("");
-  record.nat_type = toml_int32(table, "nat_type").value_or(0);
-  record.serial = toml_int32(table, "serial").value_or(0);
-  record.unlock_pin = toml_string(table, "unlock_pin").value_or("");
-  record.trusted_devices = toml_string(table, "trusted_devices").value_or("");
+  record.rendezvous_server = fields.string("rendezvous_server").value_or("");
+  record.nat_type = fields.int32("nat_type").value_or(0);
+  record.serial = fields.int32("serial").value_or(0);
+  record.unlock_pin = fields.string("unlock_pin").value_or("");
+  record.trusted_devices = fields.string("trusted_devices").value_or("");
   // Grants nested too deep to be stored again are kept as a value that is no grants text, so they
   // read as invalid grants, as any other value that is not text does.
-  if (const auto* grants = table.get("trusted_devices_v2")) {
+  if (const auto* grants = fields.node("trusted_devices_v2")) {
     record.trusted_devices_v2 = kept_toml_value(*grants).value_or(TomlValue(TomlValue::Table{}));
   }
-  if (const auto* socks = table.get("socks")) {
+  if (const auto* socks = fields.node("socks")) {
     const auto* socks_table = socks->as_table();
     if (socks_table == nullptr) {
       return Result<Config2, ConfigFileError>::failure(
           ConfigFileError{ConfigFileError::Kind::Toml, {}, "socks must be a table"});
     }
-    record.socks = decode_socks(*socks_table);
+    record.socks = decode_socks(fields.within("socks", *socks_table));
   }
-  record.options = toml_string_table(table, "options").value_or(std::map<std::string, std::string>{});
+  record.options = fields.string_table("options").value_or(std::map<std::string, std::string>{});
   return record;
 }
 
@@ -65,10 +65,10 @@ std::string encode_config2(const Config2& record) {
   return out.text();
 }
 
-Result<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path) {
+Result<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path, UnreadFields* unread) {
   auto text = read_config_text(path);
   if (!text) return Result<Config2, ConfigFileError>::failure(text.error());
-  return decode_config2(*text);
+  return decode_config2(*text, unread);
 }
 
 std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config2& record) {

@@ -46,23 +46,26 @@ struct Config2 {
   // opened, or the defaults. Never fails; problems are logged.
   static Config2 load();
   // Writes `record` to the "2" file with its secrets sealed and the file's own trusted-device
-  // fields carried over. Failures are logged. The caller holds the process-wide write lock.
-  static void store(const Config2& record);
+  // fields carried over. Failures are logged and their text given back; nullopt once the file
+  // holds the record. The caller holds the process-wide write lock.
+  static std::optional<std::string> store(const Config2& record);
 };
 
 // The suffix of the Config2 file name.
 inline constexpr std::string_view kConfig2Suffix = "2";
 
 // The record a TOML document holds, as stored (secrets still sealed). Unknown keys are
-// skipped and a value of another kind gives the field's default, except a `socks` value that
-// is not a table, which rejects the document (kind Toml).
-Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text);
+// skipped and a value of another kind gives the field's default (the options keep their
+// entries that are texts), except a `socks` value that is not a table, which rejects the
+// document (kind Toml). The fields of another kind are noted in `unread` when given; the
+// grants are read whatever their kind (their store judges them).
+Result<Config2, ConfigFileError> decode_config2(const std::string& toml_text, UnreadFields* unread = nullptr);
 
 // The record as the text of its file, keys in record order, `socks` and `options` as tables.
 std::string encode_config2(const Config2& record);
 
 // Reads and decodes one Config2 file.
-Result<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path);
+Result<Config2, ConfigFileError> read_config2_file(const std::filesystem::path& path, UnreadFields* unread = nullptr);
 
 // Writes a record to its file, as every store of Config2 does.
 std::optional<ConfigFileError> write_config_file(const std::filesystem::path& path, const Config2& record);

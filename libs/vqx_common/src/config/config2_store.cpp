@@ -39,26 +39,29 @@ Config2 Config2::load() {
   return record;
 }
 
-void Config2::store(const Config2& record) {
+std::optional<std::string> Config2::store(const Config2& record) {
   const std::filesystem::path path = config_file_path(kConfig2Suffix);
   Config2 copy = record;
-  const std::optional<Config2> previous = carry_over_trusted_device_fields(path, copy);
-  if (!previous) return;
+  auto previous = carry_over_trusted_device_fields(path, copy);
+  if (!previous) return std::move(previous).error();
   if (copy.socks) {
     const std::string previous_password = previous->socks ? previous->socks->password : std::string();
     copy.socks->password = secret_to_store(copy.socks->password, previous_password, kProxyPasswordField);
   }
   copy.unlock_pin = secret_to_store(copy.unlock_pin, previous->unlock_pin, kPinField);
   if (auto error = write_config_file(path, copy)) {
-    vqx::log::get("vqx_common::config")->error("Failed to store {} config: {}", kConfig2Suffix, error->message());
+    std::string failure = store_failure(kConfig2Suffix, *error);
+    vqx::log::get("vqx_common::config")->error(failure);
+    return failure;
   }
+  return std::nullopt;
 }
 
-bool store_config2_with_grants(const Config2& record) {
-  return config2_record().write([&](Config2& current) {
+Result<bool, std::string> store_config2_with_grants(const Config2& record) {
+  return config2_record().write([&](Config2& current) -> Result<bool, std::string> {
     if (current == record) return false;
+    if (auto failure = Config2::store(record)) return Result<bool, std::string>::failure(std::move(*failure));
     current = record;
-    Config2::store(current);
     return true;
   });
 }

@@ -70,14 +70,14 @@ Config Config::get() {
   return config_record().read([](const Config& record) { return record; });
 }
 
-bool Config::set(const Config& replacement) {
-  const bool changed = config_record().write([&](Config& record) {
+Result<bool, std::string> Config::set(const Config& replacement) {
+  auto changed = config_record().write([&](Config& record) -> Result<bool, std::string> {
     if (record == replacement) return false;
+    if (auto failure = Config::store(replacement)) return Result<bool, std::string>::failure(std::move(*failure));
     record = replacement;
-    Config::store(record);
     return true;
   });
-  if (changed) forget_key_pair_unless(replacement.key_pair);
+  if (changed && *changed) forget_key_pair_unless(replacement.key_pair);
   return changed;
 }
 

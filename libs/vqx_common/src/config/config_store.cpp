@@ -47,6 +47,17 @@ std::string sealed_id_to_store(const Config& record) {
   return {};
 }
 
+// The file's last content decides whether it is kept aside before it is replaced: when the
+// read rejected it, or could not take some of its fields. The failure to keep it, if any.
+std::optional<ConfigFileError> keep_aside_what_a_store_drops(const std::filesystem::path& path) {
+  auto current = read_config_text(path);
+  if (!current) return keep_rejected_file_aside(path, current.error());
+  UnreadFields unread;
+  auto parsed = decode_config(*current, &unread);
+  if (!parsed) return keep_rejected_file_aside(path, parsed.error());
+  return keep_unread_fields_aside(path, unread);
+}
+
 }  // namespace
 
 Config Config::after_load() {
@@ -72,7 +83,7 @@ Config Config::after_load() {
   return record;
 }
 
-void Config::store(const Config& record) {
+std::optional<std::string> Config::store(const Config& record) {
   const std::filesystem::path path = config_file_path("");
   Config copy = record;
   if (auto error = check_hashed_storage(copy)) {
@@ -88,14 +99,14 @@ void Config::store(const Config& record) {
   copy.enc_id = sealed_id_to_store(copy);
   copy.id.clear();
 
-  if (auto current = read_config_text(path); !current) {
-    if (!keep_rejected_file_aside(path, current.error())) return;
-  } else if (auto parsed = decode_config(*current); !parsed) {
-    if (!keep_rejected_file_aside(path, parsed.error())) return;
-  }
+  // Logged where it failed; the store leaves the file alone.
+  if (auto kept = keep_aside_what_a_store_drops(path)) return store_failure("", *kept);
   if (auto error = write_config_file(path, copy)) {
-    logger()->error("Failed to store {} config: {}", "", error->message());
+    std::string failure = store_failure("", *error);
+    logger()->error(failure);
+    return failure;
   }
+  return std::nullopt;
 }
 
 }  // namespace vqx::config

@@ -9,7 +9,9 @@
 #include "base/sodium_ready.h"
 #include "config/config_record.h"
 #include "config/key_pair_cache.h"
+#include "config/stored_secret.h"
 #include "log/log.h"
+#include "password_security/encrypt_secret.h"
 
 namespace vqx::config {
 
@@ -82,17 +84,29 @@ class DevicePublicKey final : public password_security::FallbackKey {
 }  // namespace
 
 KeyPair get_key_pair() {
-  std::lock_guard lock(key_pair_cache().mutex);
-  if (key_pair_cache().pair) return *key_pair_cache().pair;
-  const Config from_file = Config::load();
-  std::optional<KeyPair> pair = stored_key_pair(from_file);
-  if (!pair) {
-    vqx::log::get("vqx_common::config")->info("Generated new keypair for id: {}", from_file.id);
-    pair = generate_key_pair();
-    store_in_background(*pair);
+  std::optional<Config> generated_for;  // the file's record, when a pair was made for it
+  KeyPair pair;
+  {
+    std::lock_guard lock(key_pair_cache().mutex);
+    if (key_pair_cache().pair) return *key_pair_cache().pair;
+    Config from_file = Config::load();
+    if (auto stored = stored_key_pair(from_file)) {
+      pair = std::move(*stored);
+    } else {
+      pair = generate_key_pair();
+      store_in_background(pair);
+      generated_for = std::move(from_file);
+    }
+    key_pair_cache().pair = pair;
   }
-  key_pair_cache().pair = pair;
-  return *pair;
+  // The ID as the rest of the log shows it, opened from its sealed form. Opened only once the
+  // cache is free: opening may need the device key itself (the machine key's fallback).
+  if (generated_for) {
+    const OpenedSecret id = decrypt_or_original(generated_for->enc_id, password_security::kStoredSecretVersion);
+    vqx::log::get("vqx_common::config")
+        ->info("Generated new keypair for id: {}", id.decrypted ? id.value : generated_for->id);
+  }
+  return pair;
 }
 
 std::optional<KeyPair> find_key_pair_for_opening() {

@@ -5,6 +5,8 @@
 
 #include "base/utf8.h"
 #include "base/whole_file.h"
+#include "config/toml_guard.h"
+#include "config/toml_write.h"
 
 namespace vqx::config {
 namespace {
@@ -24,33 +26,6 @@ std::optional<std::int32_t> as_int32(const toml::node& node) {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(value);
-}
-
-template <typename T, typename Convert>
-std::optional<std::map<std::string, T>> table_of(const toml::table& table, std::string_view key, Convert convert) {
-  const auto* inner = table.get_as<toml::table>(key);
-  if (inner == nullptr) return std::nullopt;
-  std::map<std::string, T> result;
-  for (const auto& [name, node] : *inner) {
-    std::optional<T> value = convert(node);
-    if (!value) return std::nullopt;
-    result.emplace(std::string(name.str()), std::move(*value));
-  }
-  return result;
-}
-
-template <typename T, typename Convert>
-std::optional<std::vector<T>> array_of(const toml::node* node, Convert convert) {
-  const auto* array = node == nullptr ? nullptr : node->as_array();
-  if (array == nullptr) return std::nullopt;
-  std::vector<T> result;
-  result.reserve(array->size());
-  for (const auto& element : *array) {
-    std::optional<T> value = convert(element);
-    if (!value) return std::nullopt;
-    result.push_back(std::move(*value));
-  }
-  return result;
 }
 
 std::optional<std::string> as_string(const toml::node& node) { return node.value_exact<std::string>(); }
@@ -78,10 +53,62 @@ std::string toml_text_of(const toml::node& node) {
   return out.str();
 }
 
+// The value at `key` converted, or nothing; a value that does not convert is noted.
+template <typename T, typename Convert>
+std::optional<T> take(const TomlFields& fields, std::string_view key, Convert convert) {
+  const toml::node* node = fields.node(key);
+  if (node == nullptr) return std::nullopt;
+  std::optional<T> value = convert(*node);
+  if (!value) fields.note_unread(key);
+  return value;
+}
+
+// The entries of the table at `key` that convert; each other one is noted.
+template <typename T, typename Convert>
+std::optional<std::map<std::string, T>> take_table(const TomlFields& fields, std::string_view key, Convert convert) {
+  const toml::node* node = fields.node(key);
+  if (node == nullptr) return std::nullopt;
+  const auto* inner = node->as_table();
+  if (inner == nullptr) {
+    fields.note_unread(key);
+    return std::nullopt;
+  }
+  const TomlFields entries = fields.within(key, *inner);
+  std::map<std::string, T> result;
+  for (const auto& [name, value] : *inner) {
+    if (std::optional<T> converted = convert(value)) {
+      result.emplace(std::string(name.str()), std::move(*converted));
+    } else {
+      entries.note_unread(name.str());
+    }
+  }
+  return result;
+}
+
+template <typename T, typename Convert>
+std::optional<std::vector<T>> whole_array(const toml::node& node, Convert convert) {
+  const auto* array = node.as_array();
+  if (array == nullptr) return std::nullopt;
+  std::vector<T> result;
+  result.reserve(array->size());
+  for (const auto& element : *array) {
+    std::optional<T> value = convert(element);
+    if (!value) return std::nullopt;
+    result.push_back(std::move(*value));
+  }
+  return result;
+}
+
+std::optional<std::uint8_t> as_byte(const toml::node& element) {
+  const auto* number = element.as_integer();
+  if (number == nullptr || number->get() < 0 || number->get() > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(number->get());
+}
+
 }  // namespace
 
 Result<std::string, ConfigFileError> read_config_text(const std::filesystem::path& path) {
-  auto read = read_whole_file(path);
+  auto read = read_regular_file(path, kMaxConfigFileBytes);
   if (!read) {
     const WholeFileError& error = read.error();
     return fail<std::string>(error.stage == WholeFileError::Stage::Open ? Kind::Load : Kind::Read, error.code);
@@ -93,6 +120,7 @@ Result<std::string, ConfigFileError> read_config_text(const std::filesystem::pat
 }
 
 Result<toml::table, ConfigFileError> parse_config_toml(std::string_view text) {
+  if (auto hazard = toml_hazard(text)) return fail<toml::table>(Kind::Toml, {}, std::move(*hazard));
   try {
     return toml::parse(text);
   } catch (const toml::parse_error& error) {
@@ -108,43 +136,60 @@ Result<toml::table, ConfigFileError> read_toml_file(const std::filesystem::path&
   return parse_config_toml(*text);
 }
 
-std::optional<std::string> toml_string(const toml::table& table, std::string_view key) {
-  const auto* node = table.get(key);
-  return node == nullptr ? std::nullopt : as_string(*node);
+TomlFields::TomlFields(const toml::table& table, UnreadFields* unread, std::string prefix)
+    : table_(table), unread_(unread), prefix_(std::move(prefix)) {}
+
+void TomlFields::note_unread(std::string_view key) const {
+  if (unread_ != nullptr) unread_->push_back(prefix_ + toml_key(key));
 }
 
-std::optional<std::int32_t> toml_int32(const toml::table& table, std::string_view key) {
-  const auto* node = table.get(key);
-  return node == nullptr ? std::nullopt : as_int32(*node);
+TomlFields TomlFields::within(std::string_view key, const toml::table& table) const {
+  return TomlFields(table, unread_, prefix_ + toml_key(key) + ".");
 }
 
-std::optional<bool> toml_bool(const toml::table& table, std::string_view key) {
-  const auto* node = table.get(key);
-  return node == nullptr ? std::nullopt : as_bool(*node);
+std::optional<std::string> TomlFields::string(std::string_view key) const {
+  return take<std::string>(*this, key, as_string);
 }
 
-std::optional<std::map<std::string, std::string>> toml_string_table(const toml::table& table, std::string_view key) {
-  return table_of<std::string>(table, key, as_string);
+std::optional<std::int32_t> TomlFields::int32(std::string_view key) const {
+  return take<std::int32_t>(*this, key, as_int32);
 }
 
-std::optional<std::map<std::string, bool>> toml_bool_table(const toml::table& table, std::string_view key) {
-  return table_of<bool>(table, key, as_bool);
+std::optional<bool> TomlFields::boolean(std::string_view key) const { return take<bool>(*this, key, as_bool); }
+
+std::optional<std::map<std::string, std::string>> TomlFields::string_table(std::string_view key) const {
+  return take_table<std::string>(*this, key, as_string);
 }
 
-std::optional<std::vector<std::string>> toml_string_array(const toml::table& table, std::string_view key) {
-  return array_of<std::string>(table.get(key), as_string);
+std::optional<std::map<std::string, bool>> TomlFields::bool_table(std::string_view key) const {
+  return take_table<bool>(*this, key, as_bool);
 }
 
-std::optional<std::vector<std::int32_t>> toml_int32_array(const toml::table& table, std::string_view key) {
-  return array_of<std::int32_t>(table.get(key), as_int32);
+std::optional<std::vector<std::string>> TomlFields::string_array(std::string_view key) const {
+  const toml::node* node = this->node(key);
+  if (node == nullptr) return std::nullopt;
+  const auto* array = node->as_array();
+  if (array == nullptr) {
+    note_unread(key);
+    return std::nullopt;
+  }
+  std::vector<std::string> result;
+  result.reserve(array->size());
+  for (const auto& element : *array) {
+    if (auto text = as_string(element)) result.push_back(std::move(*text));
+  }
+  if (result.size() != array->size()) note_unread(key);
+  return result;
 }
 
-std::optional<std::vector<std::uint8_t>> toml_byte_array(const toml::node& node) {
-  return array_of<std::uint8_t>(&node, [](const toml::node& element) -> std::optional<std::uint8_t> {
-    const auto* number = element.as_integer();
-    if (number == nullptr || number->get() < 0 || number->get() > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(number->get());
+std::optional<std::vector<std::int32_t>> TomlFields::int32_array(std::string_view key) const {
+  return take<std::vector<std::int32_t>>(*this, key, [](const toml::node& node) {
+    return whole_array<std::int32_t>(node, as_int32);
   });
+}
+
+std::optional<std::vector<std::uint8_t>> TomlFields::byte_array(const toml::node& node) {
+  return whole_array<std::uint8_t>(node, as_byte);
 }
 
 TomlValue to_toml_value(const toml::node& node) {

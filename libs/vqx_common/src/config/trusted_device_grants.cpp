@@ -18,9 +18,9 @@ bool is_text_or_absent(const std::optional<TomlValue>& grants) { return !grants 
 
 }  // namespace
 
-Result<Config2, std::string> read_config_table(const std::filesystem::path& path) {
+Result<Config2, std::string> read_config_table(const std::filesystem::path& path, UnreadFields* unread) {
   using Outcome = Result<Config2, std::string>;
-  auto read = read_config2_file(path);
+  auto read = read_config2_file(path, unread);
   if (read) return std::move(read).value();
   if (read.error().is_not_found()) return Config2{};
   if (read.error().kind == ConfigFileError::Kind::Toml) return Outcome::failure(std::string(kInvalidFile));
@@ -60,9 +60,13 @@ std::optional<std::string> store_trusted_device_grants(const Config2& fields) {
   if (!is_text_or_absent(fields.trusted_devices_v2)) return std::string(kInvalidGrants);
   return config2_record().write([&](Config2& record) -> std::optional<std::string> {
     const std::filesystem::path path = config2_path();
-    auto file = read_config_table(path);
+    UnreadFields unread;
+    auto file = read_config_table(path, &unread);
     if (!file) return file.error();
     if (file->trusted_devices != fields.trusted_devices || file->trusted_devices_v2 != fields.trusted_devices_v2) {
+      // Every other field goes back as the file holds it, so what the read could not take would
+      // be lost with this write.
+      if (auto kept = keep_unread_fields_aside(path, unread)) return kept->message();
       file->trusted_devices = fields.trusted_devices;
       file->trusted_devices_v2 = fields.trusted_devices_v2;
       if (auto error = write_config_file(path, *file)) return error->message();
@@ -73,9 +77,11 @@ std::optional<std::string> store_trusted_device_grants(const Config2& fields) {
   });
 }
 
-std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy) {
+Result<Config2, std::string> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy) {
+  using Outcome = Result<Config2, std::string>;
   const auto logger = vqx::log::get("vqx_common::config");
-  auto read = read_config2_file(path);
+  UnreadFields unread;
+  auto read = read_config2_file(path, &unread);
   if (read) {
     copy.trusted_devices = read->trusted_devices;
     if (is_text_or_absent(read->trusted_devices_v2)) {
@@ -86,7 +92,9 @@ std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::p
             "Invalid trusted-device grants field; saving settings without V2 trust credentials", decision.count));
       }
       copy.trusted_devices_v2.reset();
+      unread.emplace_back("trusted_devices_v2");
     }
+    if (auto kept = keep_unread_fields_aside(path, unread)) return Outcome::failure(store_failure(kConfig2Suffix, *kept));
     return std::move(read).value();
   }
 
@@ -96,20 +104,21 @@ std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::p
     copy.trusted_devices_v2.reset();
     return Config2{};
   }
-  if (error.is_malformed_content()) {
+  if (error.is_rejected_content()) {
     if (const auto decision = trusted_device_throttles().invalid_file.should_log(); decision.permitted) {
       logger->warn(
           with_count_suffix("Invalid configuration file; saving settings without trust credentials", decision.count));
     }
-    if (!keep_rejected_file_aside(path, error)) return std::nullopt;
+    if (auto kept = keep_rejected_file_aside(path, error)) return Outcome::failure(store_failure(kConfig2Suffix, *kept));
     copy.trusted_devices.clear();
     copy.trusted_devices_v2.reset();
     return Config2{};
   }
+  const std::string failure = "Failed to read config2; skipping save: " + error.message();
   if (const auto decision = trusted_device_throttles().read_failure.should_log(); decision.permitted) {
-    logger->error(with_count_suffix("Failed to read config2; skipping save: " + error.message(), decision.count));
+    logger->error(with_count_suffix(failure, decision.count));
   }
-  return std::nullopt;
+  return Outcome::failure(failure);
 }
 
 TrustedDeviceThrottles& trusted_device_throttles() {

@@ -17,8 +17,8 @@ namespace vqx::config {
 
 // The Config2 file's record; the defaults when the file is missing; the error "Invalid
 // configuration file" when it is not valid TOML or does not fit the record, else the read
-// failure's message.
-Result<Config2, std::string> read_config_table(const std::filesystem::path& path);
+// failure's message. The fields it could not take are noted in `unread` when given.
+Result<Config2, std::string> read_config_table(const std::filesystem::path& path, UnreadFields* unread = nullptr);
 
 struct TrustedDeviceFields {
   std::string grants;  // trusted_devices_v2, "" when absent
@@ -38,9 +38,10 @@ std::optional<std::string> store_trusted_device_grants(std::string_view grants);
 // is. Nothing is written when the file already holds both.
 std::optional<std::string> store_trusted_device_grants(const Config2& fields);
 
-// The step of Config2::store that carries the file's trusted-device fields into `copy`.
-// Gives the previous record (the file's, or the defaults when the file is missing or was
-// rejected), or nullopt when the store must not write.
-std::optional<Config2> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy);
+// The step of Config2::store that carries the file's trusted-device fields into `copy`, having
+// kept the file aside when the store would drop what its read could not take. Gives the
+// previous record (the file's, or the defaults when the file is missing or was rejected), or
+// why the store must not write (logged).
+Result<Config2, std::string> carry_over_trusted_device_fields(const std::filesystem::path& path, Config2& copy);
 
 }  // namespace vqx::config

@@ -9,6 +9,7 @@ PeerCache& webrtc_peer_cache() {
 
 bool reusable(const WebRtcStream& cached, bool relay_only) {
   return cached.handle().relay_only == relay_only && !cached.record()->closing.load() && !cached.peer_disconnected() &&
+         !cached.channel_closed() &&
          cached.channel_state().kind != ChannelState::Kind::Closed;
 }
 

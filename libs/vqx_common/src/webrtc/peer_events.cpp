@@ -50,6 +50,17 @@ std::function<void()> on_local_bootstrap_open(ChannelStateWatch::Publisher state
   };
 }
 
+std::function<void()> on_stream_channel_closed(std::shared_ptr<std::atomic<bool>> channel_closed,
+                                               std::weak_ptr<PeerConnection> peer) {
+  return [channel_closed = std::move(channel_closed), peer = std::move(peer)] {
+    channel_closed->store(true);
+    auto open = peer.lock();
+    if (!open) return;
+    VQX_DEBUG(webrtc_log(), "WebRTC data channel closed; closing its peer connection");
+    if (auto closed = open->close(); !closed) VQX_DEBUG(webrtc_log(), "WebRTC close failed: {}", closed.error().text);
+  };
+}
+
 std::function<void()> close_rejected_data_channel(std::weak_ptr<DataChannel> channel) {
   return [channel = std::move(channel)] {
     auto open = channel.lock();
@@ -62,9 +73,9 @@ std::function<void()> close_rejected_data_channel(std::weak_ptr<DataChannel> cha
 
 PeerConnection::DataChannelHandler on_data_channel(std::shared_ptr<DataChannelSlot> current,
                                                    std::shared_ptr<std::atomic<bool>> remote_channel_accepted,
-                                                   ChannelStateWatch::Publisher state) {
-  return [current = std::move(current), accepted = std::move(remote_channel_accepted),
-          state = std::move(state)](std::shared_ptr<DataChannel> channel) {
+                                                   ChannelStateWatch::Publisher state, std::function<void()> on_closed) {
+  return [current = std::move(current), accepted = std::move(remote_channel_accepted), state = std::move(state),
+          on_closed = std::move(on_closed)](std::shared_ptr<DataChannel> channel) {
     const std::string label = channel->label();
     const bool acceptable = channel->ordered() && !channel->max_retransmits() && !channel->max_packet_lifetime();
     if (acceptable) {
@@ -76,6 +87,7 @@ PeerConnection::DataChannelHandler on_data_channel(std::shared_ptr<DataChannelSl
           if (*held) (*held)->publish(ChannelState::open());
           held->reset();
         });
+        channel->on_close(on_closed);
         return;
       }
       VQX_WARN(webrtc_log(), "Ignoring extra WebRTC data channel {}", label);

@@ -25,11 +25,18 @@ PeerConnection::CandidateHandler ignore_local_candidate();
 // The open handler of the offering side's "bootstrap" channel: publishes Open.
 std::function<void()> on_local_bootstrap_open(ChannelStateWatch::Publisher state);
 
+// The close handler of the stream's channel, whichever side closed it: marks the stream's
+// channel closed and closes the peer connection, whose close then reports the stream closed and
+// takes it out of the peer cache, instead of leaving that to the liveness watch long after.
+std::function<void()> on_stream_channel_closed(std::shared_ptr<std::atomic<bool>> channel_closed,
+                                               std::weak_ptr<PeerConnection> peer);
+
 // On the answering side: takes the first ordered, fully reliable channel the peer opens as the
-// stream's channel (publishing Open when it opens) and closes every other one when it opens.
+// stream's channel (publishing Open when it opens, and running `on_closed` once it closes) and
+// closes every other one when it opens.
 PeerConnection::DataChannelHandler on_data_channel(std::shared_ptr<DataChannelSlot> current,
                                                    std::shared_ptr<std::atomic<bool>> remote_channel_accepted,
-                                                   ChannelStateWatch::Publisher state);
+                                                   ChannelStateWatch::Publisher state, std::function<void()> on_closed);
 
 // The open handler of a refused data channel: closes it.
 std::function<void()> close_rejected_data_channel(std::weak_ptr<DataChannel> channel);

@@ -15,6 +15,7 @@ class PlaceholderChannel final : public DataChannel {
   std::optional<std::uint16_t> max_retransmits() const override { return std::nullopt; }
   std::optional<std::uint16_t> max_packet_lifetime() const override { return std::nullopt; }
   void on_open(std::function<void()>) override {}
+  void on_close(std::function<void()>) override {}
   StackStatus close() override { return {}; }
   StackResult<std::shared_ptr<RawChannel>> detach() override {
     return StackError{"the data channel has not opened"};

@@ -33,7 +33,7 @@ IoError other(std::string message) { return {IoErrorKind::Other, std::move(messa
 // What tests and the test tools change in the settings of every new peer connection.
 struct TestHooks {
   std::mutex mutex;
-  std::optional<std::string> gathering_address;
+  std::vector<std::string> gathering_addresses;
   std::optional<PeerTiming> timing;
 };
 TestHooks& test_hooks() {
@@ -58,7 +58,7 @@ PeerSettings peer_settings(const std::string& endpoint, bool relay_only) {
   settings.sctp_congestion_control =
       config::Config::get_option(config::option_keys::kAllowWebrtcCongestionControl) == "Y";
   std::lock_guard lock(test_hooks().mutex);
-  settings.gathering_address = test_hooks().gathering_address;
+  settings.gathering_addresses = test_hooks().gathering_addresses;
   if (test_hooks().timing) settings.timing = *test_hooks().timing;
   return settings;
 }
@@ -84,9 +84,9 @@ WebRtcHandoff hand_out(const WebRtcStream& stream) {
 
 }  // namespace
 
-void set_ice_gathering_address_for_testing(std::optional<std::string> address) {
+void set_ice_gathering_addresses_for_testing(std::vector<std::string> addresses) {
   std::lock_guard lock(test_hooks().mutex);
-  test_hooks().gathering_address = std::move(address);
+  test_hooks().gathering_addresses = std::move(addresses);
 }
 
 void set_peer_timing_for_testing(std::optional<PeerTiming> timing) {
@@ -142,13 +142,17 @@ asio::awaitable<SetupResult> start_webrtc_stream(std::shared_ptr<const WebRtcSer
   peer->set_candidate_handler(on_local_candidate(Channel<std::string>::Sender(local_candidates)));
 
   std::shared_ptr<DataChannelSlot> current;
+  auto channel_closed = std::make_shared<std::atomic<bool>>(false);
+  const auto on_closed = on_stream_channel_closed(channel_closed, peer);
   if (answering) {
     current = std::make_shared<DataChannelSlot>(std::make_shared<PlaceholderChannel>());
-    peer->set_data_channel_handler(on_data_channel(current, std::make_shared<std::atomic<bool>>(false), publisher));
+    peer->set_data_channel_handler(
+        on_data_channel(current, std::make_shared<std::atomic<bool>>(false), publisher, on_closed));
   } else {
     auto channel = peer->create_data_channel("bootstrap");
     if (!channel) co_return fail(channel.error().text);
     (*channel)->on_open(on_local_bootstrap_open(publisher));
+    (*channel)->on_close(on_closed);
     current = std::make_shared<DataChannelSlot>(std::move(*channel));
   }
   auto peer_disconnected = std::make_shared<std::atomic<bool>>(false);
@@ -187,7 +191,7 @@ asio::awaitable<SetupResult> start_webrtc_stream(std::shared_ptr<const WebRtcSer
   }
 
   WebRtcStream::Parts parts{services, peer, current, state, local_candidates, peer_disconnected,
-                            std::move(local_endpoint), settings.sctp_congestion_control};
+                            std::move(local_endpoint), settings.sctp_congestion_control, channel_closed};
   WebRtcStream built(std::move(parts), {fingerprint, endpoint, timeout_ms, relay_only});
   built.mark_secured();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "webrtc/asio.h"
@@ -24,9 +25,9 @@ asio::awaitable<Result<WebRtcHandoff, stream::IoError>> start_webrtc_stream(std:
                                                                            std::string endpoint, std::uint64_t timeout_ms,
                                                                            bool relay_only);
 
-// A test hook: gather local candidates on this one address only (none: on every usable
+// A test hook: gather local candidates on these addresses only (none: on every usable
 // interface). Tests and the test tools keep every WebRTC peer on 127.0.0.1 with it.
-void set_ice_gathering_address_for_testing(std::optional<std::string> address);
+void set_ice_gathering_addresses_for_testing(std::vector<std::string> addresses);
 
 // A test hook: the waits of every new peer connection for a peer that does not answer, so that
 // tests see failures in a second or two (none: the product's, PeerTiming's defaults).

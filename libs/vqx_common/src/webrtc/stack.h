@@ -67,6 +67,10 @@ class DataChannel {
   // Runs `handler` once, on the stack's runtime, when the channel opens; a later registration
   // replaces an earlier one that has not run yet.
   virtual void on_open(std::function<void()> handler) = 0;
+  // Runs `handler` once, on the stack's runtime, when the channel has closed, whichever side
+  // closed it (at once when it already has); a later registration replaces an earlier one that
+  // has not run yet.
+  virtual void on_close(std::function<void()> handler) = 0;
   virtual StackStatus close() = 0;
   // The raw channel of an open channel; fails while the channel has not opened.
   virtual StackResult<std::shared_ptr<RawChannel>> detach() = 0;
@@ -104,8 +108,8 @@ struct PeerSettings {
   std::optional<std::uint32_t> max_binding_requests;
   // Read from "allow-webrtc-congestion-control" at each set-up.
   bool sctp_congestion_control = false;
-  // Gather candidates on this address only (a test hook); none: on every usable interface.
-  std::optional<std::string> gathering_address;
+  // Gather candidates on these addresses only (a test hook); none: on every usable interface.
+  std::vector<std::string> gathering_addresses;
   PeerTiming timing;
 };
 
@@ -132,7 +136,9 @@ class PeerConnection {
   virtual asio::awaitable<StackStatus> set_remote_description(SessionDescription description) = 0;
   virtual StackStatus add_remote_candidate(const RemoteCandidate& candidate) = 0;
   // Closes the connection and its channels, once the peer has learnt of each open channel's
-  // close (or a short wait has passed); the state handler then sees Closed.
+  // close (or a short wait has passed); the state handler then sees Closed. Returns at once:
+  // what waits for the peer runs on a thread of the stack's own, so a close never holds the
+  // thread that asked for it.
   virtual StackStatus close() = 0;
 };
 

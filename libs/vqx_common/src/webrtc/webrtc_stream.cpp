@@ -112,9 +112,12 @@ asio::awaitable<WebRtcStream::Received> WebRtcStream::receive(std::shared_ptr<Ca
   };
   const Opened opened = co_await watch_webrtc_state(cancel);
   if (std::holds_alternative<Cancelled>(opened)) co_return IoError::deadline_elapsed();
-  if (const auto* failure = std::get_if<std::string>(&opened)) co_return failed(other(*failure));
+  const auto* failure = std::get_if<std::string>(&opened);
+  // A channel that closed still holds what it received before its close: the connection is
+  // reported closed at once, but that is read to its end first, so nothing sent is lost.
+  if (failure && !shared_->parts.channel_closed->load()) co_return failed(other(*failure));
   auto raw = data_channel();
-  if (!raw) co_return failed(other(raw.error().text));
+  if (!raw) co_return failed(other(failure != nullptr ? *failure : raw.error().text));
   auto guard = co_await shared_->read_mutex.lock(cancel);
   if (!guard) co_return IoError::deadline_elapsed();
 

@@ -48,6 +48,9 @@ class WebRtcStream final : public stream::Transport {
     std::shared_ptr<std::atomic<bool>> peer_disconnected;
     std::string local_endpoint;
     bool sctp_congestion_control = false;  // as read at the set-up
+    // Set once the stream's data channel has closed, by either side: what it received before
+    // is still read, and the stream is never handed out again.
+    std::shared_ptr<std::atomic<bool>> channel_closed = std::make_shared<std::atomic<bool>>(false);
   };
   struct Handle {
     std::string fingerprint;      // of the offer; names the session on both sides
@@ -99,6 +102,7 @@ class WebRtcStream final : public stream::Transport {
   const std::shared_ptr<const WebRtcServices>& services() const { return shared_->parts.services; }
   ChannelState channel_state() const { return shared_->parts.state->current(); }
   bool peer_disconnected() const { return shared_->parts.peer_disconnected->load(); }
+  bool channel_closed() const { return shared_->parts.channel_closed->load(); }
   bool secured() const { return shared_->secured.load(); }
   void mark_secured() { shared_->secured.store(true); }
   bool sctp_congestion_control() const { return shared_->parts.sctp_congestion_control; }

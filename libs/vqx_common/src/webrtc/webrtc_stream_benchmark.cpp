@@ -57,7 +57,7 @@ struct Peers {
     stun.open(asio::ip::udp::v4());
     stun.bind({asio::ip::make_address("127.0.0.1"), 0});
     config::Config::set_option("ice-servers", "stun:127.0.0.1:" + std::to_string(stun.local_endpoint().port()));
-    webrtc::set_ice_gathering_address_for_testing("127.0.0.1");
+    webrtc::set_ice_gathering_addresses_for_testing({"127.0.0.1"});
     return run(io, [this]() -> asio::awaitable<void> {
       auto opened = co_await webrtc::testing::LoopbackPair::open(30'000);
       if (!opened) throw std::runtime_error(opened.error());

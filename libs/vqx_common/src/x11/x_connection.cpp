@@ -1,8 +1,7 @@
 #include "x11/x_connection.h"
 
 #include <X11/Xlib.h>
-
-#include <atomic>
+#include <unistd.h>
 
 #include "log/log.h"
 
@@ -27,11 +26,19 @@ int on_x_error(Display* display, XErrorEvent* event) {
   return 0;
 }
 
+// Xlib's own handler prints, and its exit handler then ends the process: inside whatever
+// request met the loss, with the locks of that request's caller held, so the process's exit
+// handlers that clean up through the same code wait on those locks for ever. Here the handler
+// only returns; the connection's exit handler (Connection::on_lost) marks it lost and returns,
+// after which Xlib fails every request on it at once.
+int on_io_error(Display*) { return 0; }
+
 void prepare_xlib() {
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
     XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_io_error);
   });
 }
 
@@ -41,10 +48,30 @@ std::unique_ptr<Connection> Connection::open() {
   prepare_xlib();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  return std::unique_ptr<Connection>(new Connection(display));
+  std::unique_ptr<Connection> connection(new Connection(display));
+  XSetIOErrorExitHandler(display, &Connection::on_lost, connection.get());
+  return connection;
 }
 
-Connection::~Connection() { XCloseDisplay(display_); }
+void Connection::on_lost(Display* display, void* connection) {
+  auto* lost = static_cast<Connection*>(connection);
+  if (lost->lost_.exchange(true)) return;
+  const char* name = DisplayString(display);
+  VQX_WARN(vqx::log::get("vqx_common::x11"), "Lost the connection to the X server {}",
+           name != nullptr ? name : "");
+}
+
+Connection::~Connection() {
+  if (!lost_.load()) {
+    XCloseDisplay(display_);
+    return;
+  }
+  // A lost connection is not closed through Xlib: closing sends requests (freeing the default
+  // graphics context among them), and after a loss met by another thread's read, Xlib waits for
+  // that read's end for ever. Only its socket is closed; its few kilobytes are left, once per
+  // server that went away.
+  ::close(ConnectionNumber(display_));
+}
 
 int Connection::checked(const std::function<void()>& requests) {
   XLockDisplay(display_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,7 +10,8 @@ struct _XDisplay;
 // A connection of its own to the X server of DISPLAY, for the layers that do on X what the
 // system's display, event and input services do elsewhere. Xlib is made thread-safe before the
 // first connection opens, and X errors never end the process: a failed request shows as the
-// error code of the call that caused it.
+// error code of the call that caused it, and a server that goes away leaves the connection
+// lost (logged once), on which every later request fails at once.
 namespace vqx::x11 {
 
 class Connection {
@@ -29,11 +31,16 @@ class Connection {
   // Serialises the users of the connection that make several requests as one step.
   std::mutex& mutex() { return mutex_; }
 
+  // Whether the server has gone away (or the connection broke): nothing reaches it any more.
+  bool lost() const { return lost_.load(); }
+
  private:
   explicit Connection(_XDisplay* display) : display_(display) {}
+  static void on_lost(_XDisplay* display, void* connection);
 
   _XDisplay* display_;
   std::mutex mutex_;
+  std::atomic<bool> lost_{false};
 };
 
 }  // namespace vqx::x11

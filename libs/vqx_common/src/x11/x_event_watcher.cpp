@@ -44,7 +44,7 @@ void EventWatcher::run(Handle handle) {
       if (errno == EINTR) continue;
       return;
     }
-    if ((fds[1].revents & POLLIN) != 0) return;
+    if ((fds[1].revents & POLLIN) != 0 || connection_->lost()) return;
     // A server that went away ends the watch instead of waking it for ever.
     if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
   }

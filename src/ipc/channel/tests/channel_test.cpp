@@ -23,6 +23,7 @@
 #include "base/base64.h"
 #include "config/key_pair.h"
 #include "password_security/machine_crypt.h"
+#include "ipc/channel/client_connect.h"
 #include "ipc/channel/config_sync.h"
 #include "ipc/channel/connection.h"
 #include "ipc/channel/option_change_guard.h"
@@ -33,7 +34,9 @@
 #include "ipc/data_codec.h"
 #include "tls/tls_cache.h"
 #include "trusted_devices/config_sync.h"
+#include "stream/deadline.h"
 #include "vqx_common/testing/config_test_home.h"
+#include "vqx_common/testing/run_to_completion.h"
 
 namespace marovane::trusted_devices {
 
@@ -146,6 +149,49 @@ TEST(Connection, AFrameAnnouncedAboveTheCapClosesTheConnection) {
   EXPECT_EQ(error, asio::error::eof);  // the peer sees the connection closed
 }
 
+// Every send to a peer that has gone fails, however many come; the first failure closes the
+// connection, so the next read ends it.
+TEST(Connection, SendsToAPeerThatHasGoneFailAndCloseTheConnection) {
+  Pair pair;
+  pair.peer.close();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    // Bounded only so that a send that never completes fails here instead of hanging the suite.
+    auto sent = run(pair.io, vqx::stream::run_until<void>(
+                                 vqx::stream::deadline_after(5000), [&] { pair.connection->socket().cancel(); },
+                                 pair.connection->send(data::SyncConfig{})));
+    ASSERT_FALSE(sent.ok()) << "send " << attempt;
+    EXPECT_NE(sent.error().message(), "deadline has elapsed") << "send " << attempt;
+  }
+  EXPECT_FALSE(pair.connection->socket().is_open());
+  EXPECT_EQ(pair.next_text(), "error: reset by the peer");
+}
+
+// A time-out that runs out while the connect completes, or just after it, gives either a
+// connection that works or the time-out error; nothing of a finished connect is touched later
+// (the sanitizer builds see a late touch of the returned call's frame).
+TEST(ClientConnect, NearZeroTimeOutsGiveAWorkingConnectionOrTheTimeOut) {
+  std::string folder = (std::filesystem::temp_directory_path() / "mv-connect-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string path = folder + "/ipc";
+  asio::io_context io;
+  asio::local::stream_protocol::acceptor acceptor(io, asio::local::stream_protocol::endpoint(path));
+  acceptor.non_blocking(true);
+  for (const std::uint64_t milliseconds : {0u, 1u}) {
+    for (int round = 0; round < 200; ++round) {
+      auto connected = run(io, connect_ipc_endpoint(path, milliseconds));
+      if (connected.ok()) {
+        ASSERT_TRUE(connected->socket().is_open()) << milliseconds << " ms, round " << round;
+        ASSERT_TRUE(run(io, connected->send(data::Close{})).ok()) << milliseconds << " ms, round " << round;
+      } else {
+        ASSERT_EQ(connected.error().message(), "connect timed out: " + path) << milliseconds << " ms";
+      }
+      boost::system::error_code drained;
+      while (!drained) acceptor.accept(drained);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
 class ConfigSyncTest : public vqx::config::testing::ConfigTestHome {
  protected:
   void TearDown() override {
@@ -224,21 +270,31 @@ TEST_F(ConfigSyncTest, SettingsOutOfSyncKeepTheUsersSettingsBesideRootsGrantFiel
   EXPECT_EQ(roots_grant_field(), "root-grants");
 }
 
-TEST_F(ConfigSyncTest, SettingsUnreadableAfterTheStoreKeepRootsGrantFields) {
+TEST_F(ConfigSyncTest, APushThatCannotBeStoredIsAnsweredAndKeepsRootsRecords) {
   dispatch(R"({"t":"SyncConfig","c":[{"id":"111111111","salt":"before"},)"
            R"({"rendezvous_server":"old.example","trusted_devices_v2":"root-grants"}]})");
-  // A Config file that cannot be opened: the store cannot write it, nor the settings be read.
+  // A Config file that cannot be opened: the store cannot write it.
   const auto config_file = vqx::config::config_file_path("");
   std::filesystem::remove(config_file);
   std::filesystem::create_directory(config_file);
 
-  EXPECT_THAT(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
-                       R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":"user-grants"}]})"),
-              HasSubstr(R"({"t":"SecurityConfigError","c":"Open trusted-device authentication settings: )"));
-  EXPECT_EQ(vqx::config::Config::get().salt, "pinch");
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+                     R"({"rendezvous_server":"rs.example.net","trusted_devices_v2":"user-grants"}]})"),
+            R"({"t":"SecurityConfigError","c":"Failed to store  config: Failed to write configuration file"})");
+  EXPECT_EQ(vqx::config::Config::get().salt, "before");
   EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
-            "rs.example.net");
+            "old.example");
   EXPECT_EQ(roots_grant_field(), "root-grants");
+
+  // The same for the settings record.
+  std::filesystem::remove(config_file);
+  std::filesystem::remove(vqx::config::config_file_path("2"));
+  std::filesystem::create_directory(vqx::config::config_file_path("2"));
+  EXPECT_EQ(dispatch(R"({"t":"SyncConfig","c":[{"id":"123456789","salt":"pinch"},)"
+                     R"({"rendezvous_server":"rs.example.net"}]})"),
+            R"({"t":"SecurityConfigError","c":"Failed to read config2; skipping save: Failed to read configuration file"})");
+  EXPECT_EQ(vqx::config::config2_record().read([](const vqx::config::Config2& held) { return held.rendezvous_server; }),
+            "old.example");
 }
 
 TEST_F(ConfigSyncTest, PoisonedLockStoresNothing) {
@@ -427,6 +483,17 @@ TEST_F(ConfigSyncTest, UndecodableFrameClosesOnlyTheServiceChannel) {
   const auto replies = serve("", bytes);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_THAT(replies[0], HasSubstr(R"({"t":"SyncConfig","c":[)"));
+}
+
+// A peer that pipelined requests without reading and left: the first reply fails and ends the
+// connection's task, which would otherwise keep the descriptor for good.
+TEST_F(ConfigSyncTest, APeerThatLeftWithRequestsQueuedEndsItsTask) {
+  Pair pair;
+  std::string requests;
+  for (int i = 0; i < 200; ++i) requests += Pair::frame(R"({"t":"SyncConfig","c":null})");
+  pair.write(requests);
+  pair.peer.close();
+  vqx::tcp::testing::run_to_completion(pair.io, serve_ipc_connection(std::move(*pair.connection), "_service"));
 }
 
 class OptionExchangeTest : public vqx::config::testing::ConfigTestHome {

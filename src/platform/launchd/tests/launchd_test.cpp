@@ -35,7 +35,8 @@ std::string resource(std::string_view name) {
 }
 
 // The keys of a definition's dictionary in order, each with its value flattened to text: a
-// string as it stands, an array as its strings joined by "|", a boolean as its element name.
+// string as it stands, an array as its strings joined by "|", a boolean as its element name, a
+// dictionary as its KEY=VALUE entries (flattened the same way) joined by "|".
 std::vector<std::pair<std::string, std::string>> definition(const std::string& text) {
   namespace pt = boost::property_tree;
   pt::ptree document;
@@ -52,8 +53,19 @@ std::vector<std::pair<std::string, std::string>> definition(const std::string& t
     if (tag == "array") {
       value.clear();
       for (const auto& [item_tag, item] : node) value += (value.empty() ? "" : "|") + item.data();
-    } else if (tag == "true" || tag == "false" || tag == "dict") {
+    } else if (tag == "true" || tag == "false") {
       value = tag;
+    } else if (tag == "dict") {
+      value.clear();
+      std::string inner_key;
+      for (const auto& [inner_tag, inner] : node) {
+        if (inner_tag == "key") {
+          inner_key = inner.data();
+          continue;
+        }
+        const std::string inner_value = inner_tag == "true" || inner_tag == "false" ? inner_tag : inner.data();
+        value += (value.empty() ? "" : "|") + inner_key + "=" + inner_value;
+      }
     }
     entries.emplace_back(key, value);
   }
@@ -180,6 +192,15 @@ TEST_F(LaunchdFiles, ServiceWritePlistsCommand) {
                                           {{"MAROVANE_ROOT", root().string()}});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "");
+  // Its line is in the daemon's log, not on the output that the update script keeps aside.
+  EXPECT_EQ(run.err, "");
+  const fs::path log_folder = root() / "var/root/Library/Logs/Marovane/service";
+  ASSERT_TRUE(fs::is_directory(log_folder));
+  std::string logged;
+  for (const auto& entry : fs::directory_iterator(log_folder)) {
+    logged += read_file(entry.path());
+  }
+  EXPECT_THAT(logged, HasSubstr("[write-plists] Wrote daemon and agent plists"));
   const fs::path daemon_path = root() / "Library/LaunchDaemons/com.tolbryn.Marovane_service.plist";
   const fs::path agent_path = root() / "Library/LaunchAgents/com.tolbryn.Marovane_server.plist";
   EXPECT_EQ(file_mode(daemon_path), 0644u);
@@ -197,7 +218,8 @@ TEST_F(LaunchdFiles, ServiceWritePlistsCommand) {
   EXPECT_THAT(definition(read_file(agent_path)),
               ElementsAre(Entry("Label", "com.tolbryn.Marovane_server"),
                           Entry("AssociatedBundleIdentifiers", "com.tolbryn.marovane"),
-                          Entry("LimitLoadToSessionType", "LoginWindow|Aqua"), Entry("KeepAlive", "dict"),
+                          Entry("LimitLoadToSessionType", "LoginWindow|Aqua"),
+                          Entry("KeepAlive", "SuccessfulExit=false|AfterInitialDemand=false"),
                           Entry("ThrottleInterval", "1"), Entry("RunAtLoad", "true"),
                           Entry("ProgramArguments", "/Applications/Marovane.app/Contents/MacOS/Marovane|--server"),
                           Entry("WorkingDirectory", "/Applications/Marovane.app/Contents/MacOS/"),

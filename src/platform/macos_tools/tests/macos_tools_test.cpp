@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,7 @@ using vqx::config::testing::read_file;
 using vqx::config::testing::write_file;
 using vqx::testing::run_tool;
 using vqx::testing::ToolRun;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
@@ -53,6 +55,15 @@ class MacosTools : public ::testing::Test {
     const auto at = printed.find("pid = ");
     return at == std::string::npos ? -1 : std::stoi(printed.substr(at + 6));
   }
+  // The descriptors open in a process, in ascending order.
+  static std::vector<int> descriptors_of(pid_t pid) {
+    std::vector<int> open;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+      open.push_back(std::stoi(entry.path().filename().string()));
+    }
+    std::sort(open.begin(), open.end());
+    return open;
+  }
 
   std::string root_;
 };
@@ -66,6 +77,8 @@ TEST_F(MacosTools, LaunchctlRunsJobsInTheirDomainsAndStopsThem) {
   const pid_t pid = pid_of(printed.out);
   ASSERT_GT(pid, 0);
   EXPECT_EQ(::kill(pid, 0), 0);
+  // A job has its standard three and nothing of the tool's: not the definition it was read from.
+  EXPECT_THAT(descriptors_of(pid), ElementsAre(0, 1, 2));
   // Loaded twice is refused while it runs.
   EXPECT_EQ(launchctl({"bootstrap", "system", plist}).exit_code, 5);
 
@@ -76,7 +89,9 @@ TEST_F(MacosTools, LaunchctlRunsJobsInTheirDomainsAndStopsThem) {
 
   // The legacy forms: the login window's session with -S LoginWindow.
   ASSERT_EQ(launchctl({"load", "-w", "-S", "LoginWindow", plist}).exit_code, 0);
-  EXPECT_THAT(launchctl({"print", "login/100008/org.test.sleeper"}).out, HasSubstr("state = running"));
+  const ToolRun loaded = launchctl({"print", "login/100008/org.test.sleeper"});
+  EXPECT_THAT(loaded.out, HasSubstr("state = running"));
+  EXPECT_THAT(descriptors_of(pid_of(loaded.out)), ElementsAre(0, 1, 2));
   EXPECT_EQ(launchctl({"print", "system/org.test.sleeper"}).exit_code, 113);
   ASSERT_EQ(launchctl({"unload", "-w", "-S", "LoginWindow", plist}).exit_code, 0);
   EXPECT_EQ(launchctl({"print", "login/100008/org.test.sleeper"}).exit_code, 113);

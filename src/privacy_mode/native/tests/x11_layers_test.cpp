@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "macos/kestrin.h"
@@ -400,6 +401,100 @@ TEST_F(XLayersTest, HeldKeysAreReleasedThroughInjectionWhilePrivacyModeIsOn) {
   for (const Case& c : cases) EXPECT_FALSE(is_down(c.symbol)) << XKeysymToString(c.symbol);
   EXPECT_TRUE(service.held_keys().empty());
   EXPECT_TRUE(off());
+}
+
+// The privacy-mode tool, its standard input and output piped to the test, on a display of its own.
+class ToolProcess {
+ public:
+  ToolProcess(const std::string& display, std::vector<std::string> args) {
+    int input[2], output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    args.insert(args.begin(), PRIVACY_MODE_TOOL_BINARY);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    input_ = input[1];
+    output_ = output[0];
+  }
+  ~ToolProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (input_ >= 0) ::close(input_);
+    if (output_ >= 0) ::close(output_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  void write_line() { (void)!::write(input_, "\n", 1); }
+  // Its output up to and with the first line holding `text`, or until it ends or kLimit passes.
+  std::string read_until(const std::string& text) {
+    const auto deadline = steady_clock::now() + kLimit;
+    while (output_text_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+      pollfd readable{output_, POLLIN, 0};
+      char bytes[512];
+      if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
+      const ssize_t read = ::read(output_, bytes, sizeof bytes);
+      if (read <= 0) {
+        closed_ = true;
+        break;
+      }
+      output_text_.append(bytes, static_cast<std::size_t>(read));
+    }
+    return output_text_;
+  }
+  // Its exit status once it has ended by itself within kLimit; nothing when it had to be killed.
+  std::optional<int> wait_for_exit() {
+    read_until(std::string(1, '\0'));  // all of its output, until it closes
+    if (!closed_) return std::nullopt;  // a process closes its output only as it ends
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::string output_text_;
+  bool closed_ = false;
+};
+
+// The X server goes away while privacy mode is on: turning it off then finds no display to give
+// a ramp back to and succeeds, the loss is logged, and the tool ends by itself.
+TEST_F(XLayersTest, AServerThatGoesAwayWhilePrivacyModeIsOnEndsItWithoutAHang) {
+  std::string why;
+  auto doomed = XvfbServer::start(why);
+  ASSERT_NE(doomed, nullptr) << why;
+  ToolProcess tool(doomed->display(), {"--hold", "20000"});
+  ASSERT_TRUE(tool.started());
+  ASSERT_THAT(tool.read_until("on: "), ::testing::HasSubstr("on: true"));
+
+  doomed.reset();
+  tool.write_line();
+  tool.write_line();
+
+  const auto status = tool.wait_for_exit();
+  const std::string output = tool.read_until("off: ");
+  EXPECT_EQ(status, std::optional<int>(0)) << output;
+  EXPECT_THAT(output, ::testing::HasSubstr("off: true"));
+  EXPECT_THAT(output, ::testing::HasSubstr("Lost the connection to the X server"));
 }
 
 }  // namespace

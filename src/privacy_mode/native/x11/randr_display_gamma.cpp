@@ -78,7 +78,13 @@ RandrDisplayGamma::RandrDisplayGamma() = default;
 RandrDisplayGamma::~RandrDisplayGamma() = default;
 
 bool RandrDisplayGamma::connected() {
-  if (connection_) return true;
+  if (connection_ && !connection_->lost()) return true;
+  // A server that went away took its displays and their ramps with it: none is online until a
+  // server answers again.
+  if (connection_) {
+    connection_.reset();
+    kept_ramps_.clear();
+  }
   auto connection = vqx::x11::Connection::open();
   if (!connection) return false;
   int event_base = 0, error_base = 0, major = 0, minor = 0;

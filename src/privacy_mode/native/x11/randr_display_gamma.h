@@ -23,7 +23,8 @@ namespace marovane::privacy_mode::native::x11 {
 // registered (privacy mode turning on), and restoring the colour settings puts those ramps
 // back. CRTC change events report display changes, from a thread of the layer's own. The
 // server keeps a ramp only while the connection that set it lives, so the layer keeps its
-// connection for its whole life.
+// connection for its whole life; once the server has gone, no display is online until one
+// answers again.
 class RandrDisplayGamma final : public DisplayGamma {
  public:
   RandrDisplayGamma();

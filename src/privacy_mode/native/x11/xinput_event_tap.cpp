@@ -32,6 +32,11 @@ XInputEventTap::~XInputEventTap() { stop_blocking(); }
 
 std::optional<EventTap::Handle> XInputEventTap::create_tap(const TapSpec&, Filter) {
   std::lock_guard lock(mutex_);
+  // A server that went away took its devices with it; a new one is reached afresh.
+  if (connection_ && connection_->lost()) {
+    connection_.reset();
+    disabled_.clear();
+  }
   if (!connection_) {
     auto connection = vqx::x11::Connection::open();
     if (!connection) return std::nullopt;

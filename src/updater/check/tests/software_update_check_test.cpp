@@ -108,6 +108,22 @@ TEST_F(SoftwareUpdateCheck, EveryFailureEmptiesTheUrl) {
   }
 }
 
+// A server that takes the request and never answers fails the check once the request limit (30 s
+// in the daemon, shortened here) has passed, and the URL is emptied.
+TEST_F(SoftwareUpdateCheck, ASilentServerFailsTheCheckAtTheRequestLimit) {
+  EXPECT_EQ(builtin_update_source().request_limit, std::chrono::seconds(30));
+  set_software_update_url(kTag + "v1.6.0");
+  ScriptedHttpServer server([](const RecordedRequest&) { return std::nullopt; }, {.silent = true});
+  UpdateSource source = builtin_update_source();
+  source.update_check_url = server.url("/version/latest");
+  source.request_limit = std::chrono::milliseconds(300);
+  const auto started = std::chrono::steady_clock::now();
+  const auto result = run_update_check(source);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "not given up at the limit";
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(software_update_url(), "");
+}
+
 TEST_F(SoftwareUpdateCheck, TheReplyIsReadUpToOneMebibyte) {
   const std::string reply = R"({"url":")" + kTag + R"(v1.6.0"})";
   // Blanks after the value are part of a valid reply; they fill it up to the cap.

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tls/tls_cache.h"
+#include "vqxs_http/http_client/tls_key.h"
 #include "vqxs_http/http_client/testing/scripted_http_server.h"
 
 namespace marovane::updater {
@@ -75,6 +77,21 @@ TEST(ReleaseLocations, FollowTheReleaseId) {
 }
 
 using SidecarDownload = vqxs_http::testing::TlsTestHome;
+
+// A sidecar server that takes the request and never answers fails it once the request limit (30 s
+// in the daemon, shortened here) has passed. The host's TLS kind is known already: finding it out
+// first is a probe of its own, bounded by the client's waits.
+TEST_F(SidecarDownload, ASilentServerFailsTheDownloadAtTheRequestLimit) {
+  ScriptedHttpServer server([](const vqxs_http::testing::RecordedRequest&) { return std::nullopt; }, {.silent = true});
+  const std::string url = server.url("/marovane-update.json");
+  vqx::tls::remember_tls_choice(vqxs_http::tls_key_url(url), vqx::tls::TlsType::PortableTls, false);
+  UpdateSource source = builtin_update_source();
+  source.request_limit = std::chrono::milliseconds(300);
+  const auto started = std::chrono::steady_clock::now();
+  const auto downloaded = download_update_metadata(url, source);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "not given up at the limit";
+  EXPECT_FALSE(downloaded.ok());
+}
 
 TEST_F(SidecarDownload, TheBodyIsReturnedUpToItsCap) {
   const std::string at_cap(kSidecarSizeCap, 'a');

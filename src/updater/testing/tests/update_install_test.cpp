@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -274,6 +276,10 @@ TEST_F(UpdateInstall, ACycleInstallsTheNewReleaseAndRestartsDaemonAndAgent) {
   const std::vector<std::string> old_tree = tree(installation_->bundle());
   const auto old_daemon = installation_->daemon_pid();
   ASSERT_TRUE(old_daemon.has_value());
+  // The user has the app's window open: it is closed for the swap and opened again after it.
+  vqx::testing::ChildProcess window({(installation_->bundle() / "Contents/MacOS/Marovane").string(), "--postfix", "gui"},
+                                    {{"MAROVANE_ROOT", installation_->root().string()}});
+  ASSERT_THAT(window.read_line(), HasSubstr("listening "));
 
   const ToolRun cycle = update_cycle();
   ASSERT_EQ(cycle.out, "next-wait 1800\n") << cycle.err;
@@ -287,6 +293,9 @@ TEST_F(UpdateInstall, ACycleInstallsTheNewReleaseAndRestartsDaemonAndAgent) {
   EXPECT_NE(tree(installation_->bundle()), old_tree);
   EXPECT_FALSE(fs::exists(installation_->bundle().string() + ".bak"));
   EXPECT_THAT(installation_->work_folders(), IsEmpty());
+  EXPECT_EQ(window.wait_for_exit(), -1) << "the window was stopped";
+  EXPECT_EQ(read_file(installation_->root() / "var/log/open.log"),
+            "uid=" + std::to_string(::geteuid()) + " open -a " + installation_->bundle().string() + "\n");
   const auto new_daemon = installation_->daemon_pid();
   ASSERT_TRUE(new_daemon.has_value());
   EXPECT_NE(*new_daemon, *old_daemon);
@@ -309,62 +318,130 @@ TEST_F(UpdateInstall, AnActiveSessionDefersTheCycleBeforeAnythingIsFetched) {
   EXPECT_THAT(server_->requests(), IsEmpty());
 }
 
-// A release that fails anywhere before the commit, its daemon or its agent running but never
-// listening among them, gives back the whole old release and leaves the failure marker.
-TEST_F(UpdateInstall, ARollbackGivesBackTheOldReleaseAndLeavesTheMarker) {
-  // A job that runs and never listens: its process lives on, its socket never comes.
-  const std::string never_listens = "while :; do sleep 1; done\n";
-  struct Case {
-    const char* name;
-    Wrappers release;
-    const char* failure;
-  };
-  const Case cases[] = {
-      {"its plists are not written",
+// One way for a release to fail before the commit, and what the rollback meets.
+struct RollbackCase {
+  const char* name;  // the case's name in the test list
+  Wrappers release;
+  const char* failure;
+  // A window open while the update runs, and whether it comes back whenever it is stopped.
+  bool window;
+  bool respawning;
+  // The place the rollback moves a failed bundle to is taken when the rollback runs.
+  bool failed_place_taken;
+  std::vector<std::string> also_logged;
+};
+
+// A case is shown by its name in the test list.
+void PrintTo(const RollbackCase& c, std::ostream* out) { *out << c.name; }
+
+// A job that runs and never listens: its process lives on, its socket never comes.
+const std::string kNeverListens = "while :; do sleep 1; done\n";
+
+std::vector<RollbackCase> rollback_cases() {
+  const Wrappers daemon_never_listens{
+      .service = "#!/bin/sh\nif [ $# -eq 0 ]; then " + kNeverListens + "fi\nexec \"$0.real\" \"$@\"\n"};
+  return {
+      {"PlistsNotWritten",
        {.service = "#!/bin/sh\nif [ \"$1\" = --write-plists ]; then exit 3; fi\nexec \"$0.real\" \"$@\"\n"},
-       "[root-update] CRITICAL: new binary failed to write plists"},
-      {"its daemon never listens",
-       {.service = "#!/bin/sh\nif [ $# -eq 0 ]; then " + never_listens + "fi\nexec \"$0.real\" \"$@\"\n"},
-       "[root-update] CRITICAL: daemon failed readiness check, restoring"},
-      {"its agent never listens",
-       {.agent = "#!/bin/sh\nif [ \"$1\" = --server ]; then " + never_listens + "fi\nexec \"$0.real\" \"$@\"\n"},
-       "[root-update] CRITICAL: agent bootstrap failed, rolling back"},
+       "[root-update] CRITICAL: new binary failed to write plists", false, false, false, {}},
+      // Stopped after its 60 polls; what it wrote is kept in the script's log.
+      {"PlistWriterHangs",
+       {.service = "#!/bin/sh\nif [ \"$1\" = --write-plists ]; then echo writing plists; trap 'echo stopped; exit 143' TERM; "
+                   "while :; do sleep 0.05; done; fi\nexec \"$0.real\" \"$@\"\n"},
+       "[root-update] CRITICAL: new binary failed to write plists", false, false, false, {"writing plists", "stopped"}},
+      {"DaemonNeverListensWithAWindowOpen", daemon_never_listens,
+       "[root-update] CRITICAL: daemon failed readiness check, restoring", true, false, false, {}},
+      {"AgentNeverListens",
+       {.agent = "#!/bin/sh\nif [ \"$1\" = --server ]; then " + kNeverListens + "fi\nexec \"$0.real\" \"$@\"\n"},
+       "[root-update] CRITICAL: agent bootstrap failed, rolling back", false, false, false, {}},
+      // Its 30 passes run out with the window still there; the old release was never moved.
+      {"AWindowKeepsComingBack", {}, "[root-update] Marovane GUI process did not stop before bundle swap", true, true,
+       false, {}},
+      // Its daemon takes the place (a stale update's can be there, but that one stops a cycle
+      // before it starts), then never listens.
+      {"TheFailedBundlesPlaceIsTaken",
+       {.service = "#!/bin/sh\nif [ $# -eq 0 ]; then mkdir -p \"${0%/Contents/MacOS/service}.failed-update\"; " +
+                   kNeverListens + "fi\nexec \"$0.real\" \"$@\"\n"},
+       "[root-update] CRITICAL: daemon failed readiness check, restoring", false, false, true,
+       {"[root-update] CRITICAL: could not vacate failed bundle safely"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    publish(c.release);
-    install_old_release();
-    const std::vector<std::string> old_tree = tree(installation_->bundle());
-    const ToolRun cycle = update_cycle();
-    ASSERT_EQ(cycle.out, "next-wait 1800\n") << cycle.err;
-    const fs::path marker = installation_->root() / "var/root/.marovaneupdate_failed";
-    std::string log;
-    ASSERT_TRUE(wait_for(
-        [&] {
-          log = script_log();
-          return log.find("[root-update] Rollback") != std::string::npos ||
-                 log.find("rollback restoration failed") != std::string::npos ||
-                 (installation_->work_folders().empty() && !fs::exists(installation_->bundle().string() + ".bak"));
-        },
-        std::chrono::seconds(120)));
-    EXPECT_THAT(log, HasSubstr(c.failure));
-    EXPECT_THAT(log, HasSubstr("[root-update] Rollback daemon and agents verified healthy"));
-    EXPECT_EQ(tree(installation_->bundle()), old_tree);
-    EXPECT_TRUE(fs::exists(marker));
-    EXPECT_FALSE(fs::exists(installation_->bundle().string() + ".bak"));
-    // The old daemon answers a client from its own bundle (named as the daemon accepts one),
-    // and the old agent answers too.
-    ASSERT_TRUE(installation_->daemon_pid().has_value());
-    const fs::path client = installation_->bundle() / "Contents/MacOS/MAROVANE";
-    fs::create_hard_link(MAROVANE_IPC_SEND, client);
-    const ToolRun synced = installation_->run(client, {installation_->daemon_socket(), R"({"t":"SyncConfig","c":null})"});
-    fs::remove(client);
-    EXPECT_EQ(synced.exit_code, 0) << synced.err;
-    EXPECT_THAT(synced.out, HasSubstr(R"({"t":"SyncConfig","c":[)"));
-    EXPECT_TRUE(ask(installation_->agent_socket(), ipc::data::HasNoActiveConns{}, true).has_value());
-    installation_.reset();
-  }
 }
+
+class UpdateRollback : public UpdateInstall, public ::testing::WithParamInterface<RollbackCase> {
+ protected:
+  // The app window of the old release as a user has it open: its executable without --server.
+  std::unique_ptr<vqx::testing::ChildProcess> open_window(bool respawning) {
+    const std::string app = (installation_->bundle() / "Contents/MacOS/Marovane").string();
+    const std::map<std::string, std::string> env{{"MAROVANE_ROOT", installation_->root().string()}};
+    if (!respawning) return std::make_unique<vqx::testing::ChildProcess>(std::vector<std::string>{app, "--postfix", "gui"}, env);
+    // One that comes back at once whenever it is stopped.
+    return std::make_unique<vqx::testing::ChildProcess>(
+        std::vector<std::string>{"/bin/sh", "-c", "i=0; while :; do i=$((i+1)); \"$0\" --postfix gui$i; done", app}, env);
+  }
+};
+
+// A release that fails anywhere before the commit, its daemon or its agent running but never
+// listening among them, its plist writer hanging, or an old window that will not go, gives back
+// the whole old release and leaves the failure marker; the rollback reopens no window. A rollback
+// that finds the place of the failed bundle taken keeps the old one aside and says it failed.
+TEST_P(UpdateRollback, GivesBackTheOldReleaseAndLeavesTheMarker) {
+  const RollbackCase& c = GetParam();
+  publish(c.release);
+  install_old_release();
+  const std::vector<std::string> old_tree = tree(installation_->bundle());
+  const std::string aside = installation_->bundle().string() + ".bak";
+  std::unique_ptr<vqx::testing::ChildProcess> window;
+  if (c.window) {
+    window = open_window(c.respawning);
+    ASSERT_TRUE(window->started());
+    if (!c.respawning) {
+      ASSERT_THAT(window->read_line(), HasSubstr("listening "));
+    }
+  }
+  const ToolRun cycle = update_cycle();
+  ASSERT_EQ(cycle.out, "next-wait 1800\n") << cycle.err;
+  const fs::path marker = installation_->root() / "var/root/.marovaneupdate_failed";
+  std::string log;
+  ASSERT_TRUE(wait_for(
+      [&] {
+        log = script_log();
+        return log.find("[root-update] Rollback") != std::string::npos ||
+               log.find("rollback restoration failed") != std::string::npos ||
+               (installation_->work_folders().empty() && !fs::exists(aside));
+      },
+      std::chrono::seconds(120)));
+  EXPECT_THAT(log, HasSubstr(c.failure));
+  for (const std::string& line : c.also_logged) EXPECT_THAT(log, HasSubstr(line));
+  EXPECT_TRUE(fs::exists(marker));
+  // Whatever window the update closed stays closed.
+  EXPECT_FALSE(fs::exists(installation_->root() / "var/log/open.log"));
+  if (c.window && !c.respawning) {
+    EXPECT_EQ(window->wait_for_exit(), -1) << "the window was stopped";
+  }
+  window.reset();
+  if (c.failed_place_taken) {
+    EXPECT_THAT(log, HasSubstr("[root-update] CRITICAL: rollback restoration failed"));
+    EXPECT_EQ(tree(aside), old_tree) << "the old release stays aside";
+    EXPECT_EQ(tree(installation_->bundle()), tree(release_bundle_));
+    return;
+  }
+  EXPECT_THAT(log, HasSubstr("[root-update] Rollback daemon and agents verified healthy"));
+  EXPECT_EQ(tree(installation_->bundle()), old_tree);
+  EXPECT_FALSE(fs::exists(aside));
+  // The old daemon answers a client from its own bundle (named as the daemon accepts one),
+  // and the old agent answers too.
+  ASSERT_TRUE(installation_->daemon_pid().has_value());
+  const fs::path client = installation_->bundle() / "Contents/MacOS/MAROVANE";
+  fs::create_hard_link(MAROVANE_IPC_SEND, client);
+  const ToolRun synced = installation_->run(client, {installation_->daemon_socket(), R"({"t":"SyncConfig","c":null})"});
+  fs::remove(client);
+  EXPECT_EQ(synced.exit_code, 0) << synced.err;
+  EXPECT_THAT(synced.out, HasSubstr(R"({"t":"SyncConfig","c":[)"));
+  EXPECT_TRUE(ask(installation_->agent_socket(), ipc::data::HasNoActiveConns{}, true).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFailure, UpdateRollback, ::testing::ValuesIn(rollback_cases()),
+                         [](const ::testing::TestParamInfo<RollbackCase>& info) { return std::string(info.param.name); });
 
 // Killed at any moment, the script leaves the installed path holding one whole release. Each
 // kill is made once the script has reached a step, so kills land on both sides of the swap;
@@ -401,7 +478,13 @@ TEST_F(UpdateInstall, AKilledScriptLeavesTheOldOrTheNewTreeNeverAMixedOne) {
     std::vector<pid_t> scripts;
     ASSERT_TRUE(wait_for([&] { return !(scripts = processes_mentioning(script_marker)).empty(); }, std::chrono::seconds(5)));
     ASSERT_TRUE(wait_for(reached, std::chrono::seconds(60), std::chrono::milliseconds(1)));
-    for (const pid_t pid : scripts) ::kill(-::getpgid(pid), SIGKILL);
+    // The scripts run detached, each in a group of its own. One that has ended has no group
+    // left: its failed lookup (-1) must not turn the kill into one of process 1, nor may a
+    // group that is this test's own be killed.
+    for (const pid_t pid : scripts) {
+      const pid_t group = ::getpgid(pid);
+      if (group > 1 && group != ::getpgrp()) ::kill(-group, SIGKILL);
+    }
     const std::vector<std::string> left = tree(installation_->bundle());
     const bool left_aside = fs::exists(aside());
     EXPECT_TRUE(left == old_tree || left == new_tree) << left.size() << " entries";

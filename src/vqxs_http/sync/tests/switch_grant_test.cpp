@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <array>
+
 #include <boost/asio/io_context.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -174,6 +176,38 @@ TEST_F(SwitchGrantTest, NothingIsSentWithoutAnAccountServerOfItsOwn) {
 
   EXPECT_THAT(server.requests(), IsEmpty());
   EXPECT_THAT(lines(), IsEmpty());
+}
+
+// A registration worked out apart from this code (SHA-256 and Ed25519 of other tools) with the
+// stock labels, as the account server checks it: the verifier of a known UUID, and the body of
+// the retry, whose timestamp the server gave, signed with the key of a known seed.
+TEST_F(SwitchGrantTest, AKnownUuidAndKeyGiveTheFixedVerifierAndSignedBody) {
+  const auto& profile = brand::build_brand_profile();
+  if (profile.switch_grant_verifier_label != "vqx-switch-verifier-1" || profile.switch_grant_signing_label != "vqx-switch-1") {
+    GTEST_SKIP() << "the vector is that of the stock labels";
+  }
+  EXPECT_EQ(switch_code_verifier(kUuid), "l60EoNv3Euow4prgyzPV547isA55ob+7q25UHoNvVII=");
+
+  vqx::config::Config record = vqx::config::Config::get();
+  std::array<std::uint8_t, crypto_sign_SEEDBYTES> seed{};
+  for (std::size_t i = 0; i < seed.size(); ++i) seed[i] = static_cast<std::uint8_t>(i);
+  record.key_pair.public_key.resize(crypto_sign_PUBLICKEYBYTES);
+  record.key_pair.secret_key.resize(crypto_sign_SECRETKEYBYTES);
+  crypto_sign_seed_keypair(record.key_pair.public_key.data(), record.key_pair.secret_key.data(), seed.data());
+  ASSERT_EQ(vqx::encode_base64(record.key_pair.public_key), "A6EHv/POEL4dcN0Y50vAmWfk1jCbpQ1fHdyGZBJVMbg=");
+  record.id = "123456789";
+  ASSERT_TRUE(vqx::config::Config::set(record).value_or(false));
+
+  ScriptedHttpServer server(answering({R"({"accepted":false,"server_time":1700000000})", R"({"accepted":true})"}),
+                            {.tls = false});
+  use_account_server(server);
+  register_grant();
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].body,
+            R"({"id":"123456789",)"
+            R"("signature":"9aQttIhYhDwCSK1vHHhdWEfmaNt5jm2MaqapKcuFHRMYURn2uKF4D1aOx2VBQmfzLCEBkrBTecXk8NPMb0IEAg==",)"
+            R"("switch_code_verifier":"l60EoNv3Euow4prgyzPV547isA55ob+7q25UHoNvVII=","timestamp":"1700000000"})");
 }
 
 TEST_F(SwitchGrantTest, TheVerifierDependsOnTheUuidAlone) {

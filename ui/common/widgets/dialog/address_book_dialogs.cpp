@@ -21,6 +21,7 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/widgets/toast.h"
 #include "common/window_context/window_context.h"
+#include "generated_bridge/bridge_result.h"
 #include "log/log.h"
 #include "models/ab_model/ab_model.h"
 #include "models/global_models/global_models.h"
@@ -38,6 +39,24 @@ using dialog_parts::DialogWork;
 const QColor kTitleInk(0x20, 0x46, 0x3B);
 
 QIcon titleIcon(LineIcon icon, const QColor& colour = kTitleInk) { return lineIcon(icon, colour, 22); }
+
+// Awaits a dialog's action and closes the dialog whatever its outcome: a failure is logged under
+// `what` and shown as a red notice, so that nothing waits in an open dialog for a retry the
+// user cannot tell from the first attempt.
+QCoro::Task<void> runThenClose(std::function<QCoro::Task<void>()> action, std::function<void(const QString&)> showError,
+                               DialogClose<bool> close, std::string what) {
+  std::exception_ptr failure;
+  try {
+    if (action) co_await action();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    bridge::logBridgeFailure(what, failure);
+    if (showError) showError(dialog_parts::failureText(failure));
+  }
+  close(!failure);
+}
 
 }  // namespace
 
@@ -67,6 +86,8 @@ void editAbTagDialog(const AddressBookDialogServices& services, QStringList chos
   AbModel* ab = &services.ab;
   const TranslateText translate = services.translate;
   const bool dark = services.dark;
+  const auto showError = services.showErrorToast;
+  if (!submit) submit = [](QStringList) -> QCoro::Task<void> { co_return; };
   auto choice = std::make_shared<QStringList>(std::move(chosen));
   auto future = services.dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto* content = new QWidget;
@@ -79,9 +100,8 @@ void editAbTagDialog(const AddressBookDialogServices& services, QStringList chos
     auto work = DialogWork::showing(busy);
     auto ok = [=] {
       work->start(
-          [submit, names = *choice, close]() -> QCoro::Task<void> {
-            if (submit) co_await submit(names);
-            close(true);
+          [submit, names = *choice, showError, close] {
+            return runThenClose([submit, names] { return submit(names); }, showError, close, "edit tags");
           },
           "edit tags");
     };
@@ -198,15 +218,11 @@ void deleteConfirmDialog(const AddressBookDialogServices& services, std::functio
                          const QString& title) {
   const TranslateText translate = services.translate;
   const bool dark = services.dark;
+  const auto showError = services.showErrorToast;
   auto future = services.dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto work = DialogWork::showing(nullptr);
     auto ok = [=] {
-      work->start(
-          [submit, close]() -> QCoro::Task<void> {
-            if (submit) co_await submit();
-            close(true);
-          },
-          "delete");
+      work->start([submit, showError, close] { return runThenClose(submit, showError, close, "delete"); }, "delete");
     };
     // No words of its own: the title keeps its distance from the buttons.
     return dialog_parts::okCancelDialog(
@@ -226,6 +242,7 @@ void editAbPeerNoteDialog(const AddressBookDialogServices& services, const QStri
   const QString initial = ab->getPeerNote(id);
   const TranslateText translate = services.translate;
   const bool dark = services.dark;
+  const auto showError = services.showErrorToast;
   auto future = services.dialogs.show<bool>([=](std::function<void()>, DialogClose<bool> close, QWidget*) -> QWidget* {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -240,9 +257,10 @@ void editAbPeerNoteDialog(const AddressBookDialogServices& services, const QStri
     auto ok = [=] {
       if (!field) return;
       work->start(
-          [ab, id, text = field->text(), close]() -> QCoro::Task<void> {
-            co_await ab->changeNote(id, text);
-            close(true);
+          [ab, id, text = field->text(), showError, close] {
+            return runThenClose(
+                [ab, id, text]() -> QCoro::Task<void> { co_await ab->changeNote(id, text); }, showError, close,
+                "edit note");
           },
           "edit note");
     };

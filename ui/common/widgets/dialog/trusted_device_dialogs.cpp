@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -49,11 +50,15 @@ void paintCheck(QPainter* painter, const QRect& area, bool on, const QPalette& p
   painter->restore();
 }
 
-// The theme's colours, as the dialog's fields have them.
-const QString kTableStyle = QStringLiteral(
-    "QTableView{background:palette(base);color:palette(text);border:1px solid palette(mid);border-radius:6px;}"
-    "QHeaderView::section{background:palette(window);color:palette(text);border:none;"
-    "border-bottom:1px solid palette(mid);padding:6px 4px;font-weight:600;}");
+// The theme's colours, as the dialog's fields have them. A heading's text starts where its
+// column's cells start theirs: `cellMargin` in from the column's edge.
+QString tableStyle(int cellMargin) {
+  return QStringLiteral(
+             "QTableView{background:palette(base);color:palette(text);border:1px solid palette(mid);border-radius:6px;}"
+             "QHeaderView::section{background:palette(window);color:palette(text);border:none;"
+             "border-bottom:1px solid palette(mid);padding:6px %1px;font-weight:600;}")
+      .arg(cellMargin);
+}
 
 // A circular arrow: the renew button's picture.
 void paintRefresh(QPainter* painter, const QRect& area, const QColor& colour) {
@@ -172,7 +177,8 @@ QTableView* trustedDevicesTable(TrustedDeviceModel& model, std::function<void(in
   table->setAccessibleName(translate(QStringLiteral("Manage trusted devices")));
   table->setHorizontalHeader(new SelectAllHeader(table));
   table->setModel(&model);
-  table->setStyleSheet(kTableStyle);
+  // A cell's text stands its style's focus margin and one more pixel in from the cell's edge.
+  table->setStyleSheet(tableStyle(table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1));
   table->setItemDelegateForColumn(TrustedDeviceModel::selectColumn, new SelectCheckDelegate(table));
   table->setItemDelegateForColumn(TrustedDeviceModel::daysColumn,
                                   new DaysRemainingDelegate(translate(QStringLiteral("Renew trust")), std::move(renew), table));
@@ -183,6 +189,8 @@ QTableView* trustedDevicesTable(TrustedDeviceModel& model, std::function<void(in
   table->setWordWrap(false);
   table->setTextElideMode(Qt::ElideRight);
   QHeaderView* header = table->horizontalHeader();
+  // Each heading stands over the start of its column's texts.
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setSectionResizeMode(TrustedDeviceModel::selectColumn, QHeaderView::Fixed);
   header->resizeSection(TrustedDeviceModel::selectColumn, 40);
   for (int column = TrustedDeviceModel::platformColumn; column < TrustedDeviceModel::daysColumn; ++column) {

@@ -236,7 +236,8 @@ MenuItemSpec BasePeerCard::removeAction(const QString& id) {
     Peer shown = self->peer_;
     shown.id = id;
     deleteConfirmDialog(
-        *self->env_.dialogs, [self, id]() { return guarded(self->deletePeer(id), "delete peer"); },
+        // A failure reaches the dialog, which shows it and closes.
+        *self->env_.dialogs, [self, id]() { return self->deletePeer(id); },
         deletePeerPrompt(shown, self->env_.translate));
   });
   item.icon = LineIcon::deleteBin;

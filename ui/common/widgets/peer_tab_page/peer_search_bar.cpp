@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "base/follow_palette.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/line_icons.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/widgets/peer_tab_page/hover_action.h"
@@ -31,6 +32,7 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   row->setSpacing(0);
   button_ = new HoverAction({.icon = LineIcon::search, .size = kIconPx}, translate_(QStringLiteral("Search")), this);
   button_->setObjectName(QStringLiteral("peerSearchButton"));
+  showTranslatedToolTip(button_, QStringLiteral("Search"), translate_);
   connect(button_, &HoverAction::clicked, this, [this] { setExpanded(true); });
   row->addWidget(button_);
 
@@ -54,12 +56,17 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   field_->setFont(font);
   field_->setPlaceholderText(translate_(QStringLiteral("Search ID")));
   field_->setText(values_.peerSearchText.value());
+  onRebuild(field_, [this] {
+    field_->setAccessibleName(translate_(QStringLiteral("Search ID")));
+    if (!field_->hasFocus()) field_->setPlaceholderText(translate_(QStringLiteral("Search ID")));
+  });
   field_->installEventFilter(this);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { values_.peerSearchText.set(text); });
   inside->addWidget(field_, 1);
   auto* close = new HoverAction({.icon = LineIcon::clear, .size = 14, .role = QPalette::PlaceholderText},
                                 translate_(QStringLiteral("Close")), box_, 2);
   close->setObjectName(QStringLiteral("peerSearchClose"));
+  showTranslatedToolTip(close, QStringLiteral("Close"), translate_);
   connect(close, &HoverAction::clicked, this, [this] {
     field_->clear();
     values_.peerSearchText.set(QString());

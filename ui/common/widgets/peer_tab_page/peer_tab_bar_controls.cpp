@@ -3,6 +3,7 @@
 #include <QTransform>
 
 #include "base/observable_values.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/line_icons.h"
 #include "common/widgets/address_book/ab_tag_menu_entries.h"
@@ -75,7 +76,7 @@ PeerTabPageSlots peerTabPageSlots(WindowContext& context, ShowPopupMenu showMenu
     auto* button = new RefreshWidget(std::move(reload), refreshIcon(), loading, window->clock(), parent);
     owner->setParent(button);
     button->setObjectName(tab == PeerTabIndex::ab ? QStringLiteral("abRefresh") : QStringLiteral("groupRefresh"));
-    button->setToolTip(translate(QStringLiteral("Refresh")));
+    showTranslatedToolTip(button, QStringLiteral("Refresh"), translate);
     return button;
   };
   slots.layoutMenu = [menus](QWidget* parent) -> QWidget* { return new PeerViewDropdown(menus, parent); };

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/line_icons.h"
 #include "common/widgets/address_book/web_console.h"
@@ -131,6 +132,7 @@ QWidget* PeerTabPage::buildRightActions() {
   select_ = new HoverAction({.icon = LineIcon::checkboxOutline, .size = kIconPx}, translate_(QStringLiteral("Select")),
                             actions);
   select_->setObjectName(QStringLiteral("peerTabSelect"));
+  showTranslatedToolTip(select_, QStringLiteral("Select"), translate_);
   connect(select_, &HoverAction::clicked, this, [this] { tabs_.setMultiSelectionMode(true); });
   row->addWidget(select_);
   place(slots.layoutMenu ? slots.layoutMenu(actions) : nullptr);
@@ -138,6 +140,7 @@ QWidget* PeerTabPage::buildRightActions() {
   webConsole_ = new HoverAction({.icon = LineIcon::openInNew, .size = kIconPx},
                                 translate_(QStringLiteral("ab_web_console_tip")), actions);
   webConsole_->setObjectName(QStringLiteral("peerTabWebConsole"));
+  showTranslatedToolTip(webConsole_, QStringLiteral("ab_web_console_tip"), translate_);
   connect(webConsole_, &HoverAction::clicked, this, [this] {
     bridge::runLogged(openWebConsole(context_.platformFFI().ffiBind(), setup_.openUrl), "open web console");
   });
@@ -145,6 +148,7 @@ QWidget* PeerTabPage::buildRightActions() {
   tagsToggle_ = new HoverAction({.icon = LineIcon::tag, .size = kIconPx}, translate_(QStringLiteral("Toggle Tags")),
                                 actions);
   tagsToggle_->setObjectName(QStringLiteral("peerTabTagsToggle"));
+  showTranslatedToolTip(tagsToggle_, QStringLiteral("Toggle Tags"), translate_);
   PeerViewValues* values = &peerViewValues(context_);
   tagsToggle_->setHoverableWhenFalse([values] { return values->hideAbTagsPanel.value(); });
   connect(tagsToggle_, &HoverAction::clicked, this, [this] { bridge::runLogged(toggleTagsPanel(), "toggle tags"); });

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/accessible_role.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "models/peer_tab_model/peer_tab_model.h"
 #include "orlena_theme/my_theme.h"
 
@@ -45,11 +46,15 @@ int peerTabDropPosition(const QList<int>& centres, int x) {
 PeerTabButton::PeerTabButton(int tab, const QString& name, const MyTheme& theme, QWidget* parent)
     : QWidget(parent), tab_(tab), theme_(theme) {
   setFixedSize(kWidth, kHeight);
-  setToolTip(name);
-  setAccessibleName(name);
+  setName(name);
   setAccessibleRole(this, QAccessible::PageTab);
   setAccessibleChecked(this, false);
   setCursor(Qt::PointingHandCursor);
+}
+
+void PeerTabButton::setName(const QString& name) {
+  setToolTip(name);
+  setAccessibleName(name);
 }
 
 void PeerTabButton::setSelected(bool selected) {
@@ -106,6 +111,10 @@ PeerTabSwitchBar::PeerTabSwitchBar(Setup setup, QWidget* parent) : QWidget(paren
   connect(&setup_.theme, &MyTheme::themeChanged, this, [this] {
     for (PeerTabButton* button : buttons_) button->update();
     update();
+  });
+  onRebuild(this, [this] {
+    if (!setup_.name) return;
+    for (PeerTabButton* button : buttons_) button->setName(setup_.name(button->tab()));
   });
   refresh();
 }

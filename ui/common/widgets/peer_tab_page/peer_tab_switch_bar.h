@@ -38,6 +38,8 @@ class PeerTabButton : public QWidget {
 
   int tab() const { return tab_; }
   bool selected() const { return selected_; }
+  // The tab's name: its tooltip and the name it is announced by.
+  void setName(const QString& name);
   void setSelected(bool selected);
   QColor iconColor() const;
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/line_icons.h"
 #include "common/widgets/peer_tab_page/hover_action.h"
 #include "consts/option_keys.h"
@@ -56,6 +57,7 @@ void PeerHeaderChooser::showIcon(LineIcon icon, const QString& tooltip) {
   const PaletteLineIcon shown{.icon = icon, .size = kIconPx};
   if (button_ != nullptr) {
     button_->setLineIcon(shown);
+    button_->setToolTip(tooltip);
     return;
   }
   auto* row = new QHBoxLayout(this);
@@ -78,6 +80,7 @@ PeerViewDropdown::PeerViewDropdown(PeerViewMenuEnvironment env, QWidget* parent)
   setObjectName(QStringLiteral("peerViewDropdown"));
   showLayout();
   connect(&env_.values.peerCardUiType, &ObservableInt::changed, this, [this] { showLayout(); });
+  onRebuild(this, [this] { showLayout(); });
 }
 
 void PeerViewDropdown::showLayout() {
@@ -114,6 +117,7 @@ PeerSortDropdown::PeerSortDropdown(PeerViewMenuEnvironment env, QWidget* parent)
     if (env_.setLocalUiOption) bridge::runLogged(env_.setLocalUiOption(key(keys::kPeerSorting), repaired), "set_local_ui_option");
   }
   showIcon(LineIcon::sort, env_.translate(QStringLiteral("Sort by")));
+  onRebuild(this, [this] { showIcon(LineIcon::sort, env_.translate(QStringLiteral("Sort by"))); });
 }
 
 std::vector<MenuItemSpec> PeerSortDropdown::menuItems() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/translate/translate.h"
 #include "common/widgets/peers_view/peer_card_view.h"
@@ -151,7 +152,8 @@ PeersView::PeersView(Setup setup, QWidget* parent)
   column->addStretch(1);
   column->addWidget(new EmptyFace(empty_), 0, Qt::AlignHCenter);
   const QString tip = emptyPeersTip(holder_.loadEventName());
-  emptyText_ = new QLabel(env_.translate ? env_.translate(tip) : tip, empty_);
+  emptyText_ = new QLabel(empty_);
+  showTranslated(emptyText_, tip, env_.translate);
   emptyText_->setAlignment(Qt::AlignCenter);
   emptyText_->setWordWrap(true);
   column->addWidget(emptyText_);

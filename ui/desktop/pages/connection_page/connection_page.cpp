@@ -22,6 +22,7 @@
 #include "base/installed_font.h"
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/translate/translate.h"
 #include "common/url_links/connect_request.h"
 #include "common/view_elements/fit_text_label.h"
@@ -75,7 +76,7 @@ int suggestionPanelHeight(int count) {
 ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidget(parent), context_(context) {
   setObjectName(QStringLiteral("ConnectionPage"));
   bridge::MarovaneImpl& core = context.platformFFI().ffiBind();
-  const Translator translate(coreTranslate(core), context.platformFFI().localeName());
+  const TranslateFunction translate = windowTranslate(context.platformFFI());
   std::shared_ptr<FFI> global = globalFFI(context);
   state_ = std::make_unique<ConnectionPageState>(context, global->recentPeersModel(), global->lanPeersModel(),
                                                  [this] { rebuild(); });
@@ -90,7 +91,8 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(22, 18, 22, 18);
   auto* titleRow = new QHBoxLayout;
-  auto* title = new FitTextLabel(translate(QStringLiteral("Control Remote Desktop")), card);
+  auto* title = new FitTextLabel(card);
+  showTranslated(title, QStringLiteral("Control Remote Desktop"), translate);
   QFont titleFont = title->font();
   titleFont.setPixelSize(20);
   titleFont.setWeight(QFont::DemiBold);
@@ -103,7 +105,7 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
     help->setPixmap(lineIconPixmap(LineIcon::help, hint, kHelpIconSize, help->devicePixelRatioF()));
   });
   help->setObjectName(QStringLiteral("idInputTip"));
-  help->setToolTip(translate(QStringLiteral("id_input_tip")));
+  showTranslatedToolTip(help, QStringLiteral("id_input_tip"), translate);
   titleRow->addWidget(help);
   cardLayout->addLayout(titleRow);
 
@@ -114,7 +116,12 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   fieldFont.setPixelSize(22);
   idField_->setFont(fieldFont);
   idField_->setValidator(new IDTextInputValidator(idField_));
-  idField_->setPlaceholderText(translate(QStringLiteral("Enter Remote ID")));
+  // The hint shows while the field has no focus, in the language of the moment.
+  auto showHint = [field = idField_, translate] {
+    field->setPlaceholderText(field->hasFocus() ? QString() : translate(QStringLiteral("Enter Remote ID")));
+  };
+  showHint();
+  onRebuild(idField_, showHint);
   idField_->installEventFilter(this);
   connect(idField_, &QLineEdit::textEdited, this, &ConnectionPage::onTextEdited);
   connect(idField_, &QLineEdit::returnPressed, this, [this] { onConnect({}); });
@@ -122,7 +129,8 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* connectButton = new QPushButton(translate(QStringLiteral("Connect")), card);
+  auto* connectButton = new QPushButton(card);
+  showTranslated(connectButton, QStringLiteral("Connect"), translate);
   connectButton->setObjectName(QStringLiteral("connectButton"));
   connect(connectButton, &QPushButton::clicked, this, [this] { onConnect({}); });
   buttons->addWidget(connectButton);

@@ -57,11 +57,9 @@ void ConnectionPageState::initState() {
     if (rebuild_) rebuild_();
   });
   std::weak_ptr<int> alive = alive_;
-  if (idController_->text().isEmpty()) {
-    context_.clock().later(std::chrono::milliseconds(0), [this, alive] {
-      if (alive.lock()) bridge::runLogged(showLastRemoteId(), "main_get_last_remote_id");
-    });
-  }
+  context_.clock().later(std::chrono::milliseconds(0), [this, alive] {
+    if (alive.lock() && idController_->text().isEmpty()) bridge::runLogged(showLastRemoteId(), "main_get_last_remote_id");
+  });
   UrlLinkEnv& env = urlLinkEnv(context_);
   env.textController = [this, alive](const QString& id) {
     if (alive.lock()) autocompleteFieldController_->setText(id);
@@ -89,7 +87,8 @@ QCoro::Task<void> ConnectionPageState::showLastRemoteId() {
   QCoro::Task<QString> read = context_.platformFFI().ffiBind().mainGetLastRemoteId();
   const QString lastRemoteId = co_await std::move(read);
   if (!alive.lock()) co_return;
-  if (lastRemoteId == trimID(idController_->text())) co_return;
+  // What the user typed (or a connection started elsewhere wrote) meanwhile is kept.
+  if (!idController_->text().isEmpty() || lastRemoteId.isEmpty()) co_return;
   idController_->setText(formatID(lastRemoteId));
   if (rebuild_) rebuild_();
 }

@@ -9,6 +9,7 @@
 #include "common/options/option_helpers.h"
 #include "common/options/service_control.h"
 #include "common/options/small_helpers.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/home_page_state.h"
@@ -97,14 +98,15 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
     logger()->error("OnlineStatusWidget: no \"stop-service\" registration, the service shows as running");
     serviceStopped_ = std::make_shared<ObservableFlag>(false);
   }
-  const Translator translate(coreTranslate(core), context.platformFFI().localeName());
+  const TranslateFunction translate = windowTranslate(context.platformFFI());
 
   dot_ = new StatusDot(this);
   dot_->setObjectName(QStringLiteral("statusDot"));
   text_ = new QLabel(this);
   text_->setObjectName(QStringLiteral("statusText"));
   text_->setFont(lineFont(text_->font()));
-  startService_ = link(translate(QStringLiteral("Start service")), this);
+  startService_ = link(QString(), this);
+  showTranslated(startService_, QStringLiteral("Start service"), translate);
   startService_->setObjectName(QStringLiteral("startService"));
   connect(startService_, &QPushButton::clicked, this, [this] {
     bridge::MarovaneImpl& bridge = context_.platformFFI().ffiBind();
@@ -122,7 +124,8 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
   comma->setObjectName(QStringLiteral("setupServerComma"));
   comma->setFont(lineFont(comma->font()));
   setupRow->addWidget(comma);
-  auto* setupLink = link(translate(QStringLiteral("setup_server_tip")), setup);
+  auto* setupLink = link(QString(), setup);
+  showTranslated(setupLink, QStringLiteral("setup_server_tip"), translate);
   setupLink->setObjectName(QStringLiteral("setupServer"));
   connect(setupLink, &QPushButton::clicked, this, [this] { onUsePublicServerGuide(); });
   setupRow->addWidget(setupLink);
@@ -159,6 +162,7 @@ OnlineStatusWidget::OnlineStatusWidget(WindowContext& context, std::function<voi
   connect(serviceStopped_.get(), &ObservableFlag::changed, this, [this] { rebuild(); });
   StateGlobal& state = context.stateGlobal();
   connect(&state, &StateGlobal::changed, this, [this] { rebuild(); });
+  onRebuild(this, [this] { rebuild(); });
   rebuild();
 
   std::weak_ptr<int> alive = alive_;

@@ -19,6 +19,7 @@
 #include "base/follow_palette.h"
 #include "base/installed_font.h"
 #include "common/options/remote_input_block.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/fit_text_label.h"
 #include "common/view_elements/line_icons.h"
@@ -218,6 +219,8 @@ DesktopHomePage::DesktopHomePage(WindowContext& context, QWidget* parent) : QWid
     if (context_.stateGlobal().updateUrl() != cardsUpdateUrl_) rebuildHelpCards();
   });
   connect(&globalModels(context).server, &ServerModel::changed, this, [this] { rebuildPasswordBoard(); });
+  // A new language: the card is made again in it.
+  onRebuild(this, [this] { rebuildHelpCards(); });
   rebuildPasswordBoard();
   rebuildHelpCards();
 }
@@ -284,19 +287,21 @@ QWidget* DesktopHomePage::buildLeftPane() {
 }
 
 QWidget* DesktopHomePage::buildTip() {
-  const Translator translate = translatorOf(context_);
   auto* tip = new QWidget(content_);
   auto* column = new QVBoxLayout(tip);
   column->setContentsMargins(20, 12, 16, 8);
   if (!outgoingOnly_) {
-    auto* title = new QLabel(translate(QStringLiteral("Your Desktop")), tip);
+    auto* title = new QLabel(tip);
+    showTranslated(title, QStringLiteral("Your Desktop"), windowTranslate(context_.platformFFI()));
     QFont font = title->font();
     font.setPixelSize(18);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     column->addWidget(title);
   }
-  auto* body = new QLabel(translate(outgoingOnly_ ? QStringLiteral("outgoing_only_desk_tip") : QStringLiteral("desk_tip")), tip);
+  auto* body = new QLabel(tip);
+  showTranslated(body, outgoingOnly_ ? QStringLiteral("outgoing_only_desk_tip") : QStringLiteral("desk_tip"),
+                 windowTranslate(context_.platformFFI()));
   body->setWordWrap(true);
   QFont small = body->font();
   small.setPixelSize(12);
@@ -306,17 +311,18 @@ QWidget* DesktopHomePage::buildTip() {
 }
 
 QWidget* DesktopHomePage::buildIDBoard() {
-  const Translator translate = translatorOf(context_);
+  const TranslateFunction translate = windowTranslate(context_.platformFFI());
   auto* content = new QWidget(content_);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(8, 0, 0, 0);
   auto* header = new QHBoxLayout;
-  header->addWidget(new QLabel(translate(QStringLiteral("ID")), content), 1);
-  auto* settings = new QToolButton(content);
+  auto* title = new QLabel(content);
+  showTranslated(title, QStringLiteral("ID"), translate);
+  header->addWidget(title, 1);
+  // The password board's marks' kind and size: the two boards' marks read as one set.
+  auto* settings = new HoverMark(LineIcon::moreVert, kBoardMarkSize, titleColour(context_), restingMark(context_), content);
   settings->setObjectName(QStringLiteral("idBoardSettings"));
-  settings->setText(QStringLiteral("⋮"));
-  settings->setToolTip(translate(QStringLiteral("Settings")));
-  settings->setAutoRaise(true);
+  showTranslatedToolTip(settings, QStringLiteral("Settings"), translate);
   WindowContext* context = &context_;
   connect(settings, &QToolButton::clicked, this, [context] { DesktopTabPage::onAddSetting(*context); });
   header->addWidget(settings);
@@ -329,11 +335,13 @@ QWidget* DesktopHomePage::buildIDBoard() {
 }
 
 QWidget* DesktopHomePage::buildPasswordBoard() {
-  const Translator translate = translatorOf(context_);
+  const TranslateFunction translate = windowTranslate(context_.platformFFI());
   auto* content = new QWidget(content_);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(8, 0, 0, 0);
-  column->addWidget(new FitTextLabel(translate(QStringLiteral("One-time Password")), content));
+  auto* title = new FitTextLabel(content);
+  showTranslated(title, QStringLiteral("One-time Password"), translate);
+  column->addWidget(title);
   auto* row = new QHBoxLayout;
   passwordText_ = boardText(content, QStringLiteral("oneTimePassword"));
   passwordText_->installEventFilter(this);
@@ -349,15 +357,16 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
       content);
   refreshButton_ = refresh;
   followPalette(refresh, QPalette::WindowText, [tint, refresh](const QColor&) { tint(refresh->underMouse()); });
-  refresh->setToolTip(translate(QStringLiteral("Refresh Password")));
+  showTranslatedToolTip(refresh, QStringLiteral("Refresh Password"), translate);
   refresh->setObjectName(QStringLiteral("refreshPassword"));
   refresh->setAccessibleName(translate(QStringLiteral("Refresh Password")));
+  onRebuild(refresh, [refresh, translate] { refresh->setAccessibleName(translate(QStringLiteral("Refresh Password"))); });
   row->addWidget(refresh);
   if (!valueOrLog(context_.platformFFI().ffiBind().isDisableSettings(), false)) {
     // In the refresh mark's colours, so the two marks of the board read as a pair.
     auto* edit = new HoverMark(LineIcon::edit, kBoardMarkSize, titleColour(context_), restingMark(context_), content);
     edit->setObjectName(QStringLiteral("changePassword"));
-    edit->setToolTip(translate(QStringLiteral("Change Password")));
+    showTranslatedToolTip(edit, QStringLiteral("Change Password"), translate);
     WindowContext* context = &context_;
     connect(edit, &QToolButton::clicked, this,
             [context] { DesktopSettingPage::switch2page(*context, SettingsTabKey::safety); });
@@ -396,6 +405,13 @@ bool DesktopHomePage::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void DesktopHomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown with its window, before the window maps: the window takes the page's size now, so
+  // that it comes up at that size and is centred at it, rather than first at its default size.
+  if (incomingOnly_) updateWindowSize();
 }
 
 void DesktopHomePage::copyToClipboard(const QString& text) {

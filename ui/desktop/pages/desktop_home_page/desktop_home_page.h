@@ -38,6 +38,7 @@ class DesktopHomePage : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* buildLeftPane();

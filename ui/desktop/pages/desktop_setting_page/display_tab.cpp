@@ -128,7 +128,7 @@ QWidget* DisplaySettingsTab::scrollStyleCard() {
     }
     auto* slider = new EdgeThicknessControl(number ? stored : kDefaultThickness, changed);
     slider->setEnabled(static_cast<bool>(changed));
-    after.push_back(slider);
+    after.push_back(cardInset(slider));
   }
   return radioCard(QStringLiteral("Default Scroll Style"), keys::kScrollStyle,
                    {{row("scrollauto"), row("ScrollAuto")}, {row("scrollbar"), row("Scrollbar")},
@@ -143,7 +143,7 @@ QWidget* DisplaySettingsTab::imageQualityCard() {
         env().bridge, env().options, [shared = sharedEnv()](const QString& text) { return shared->tr(text); },
         env().context.clock());
     paintSliders(control, env().context.theme().current().accent);
-    after.push_back(control);
+    after.push_back(cardInset(control));
   }
   return radioCard(QStringLiteral("Default Image Quality"), keys::kImageQuality,
                    {{row("best"), row("Good image quality")}, {row("balanced"), row("Balanced")},
@@ -175,7 +175,7 @@ QWidget* DisplaySettingsTab::trackpadCard() {
   const QString name = env().tr(QStringLiteral("Default trackpad speed"));
   control->slider()->setAccessibleName(name);
   control->field()->setAccessibleName(name);
-  return settingsCard(env(), QStringLiteral("Default trackpad speed"), {control});
+  return settingsCard(env(), QStringLiteral("Default trackpad speed"), {cardInset(control)});
 }
 
 QWidget* DisplaySettingsTab::privacyModeCard() {

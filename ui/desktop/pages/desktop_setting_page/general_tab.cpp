@@ -278,11 +278,14 @@ QWidget* GeneralSettingsTab::recordingCard() {
   }
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(15, 0, 0, 0);
-  line->addWidget(new QLabel(env().tr(QStringLiteral("Directory")) + QStringLiteral(":")), 0, Qt::AlignTop);
-  auto* path = new QLabel;
+  line->setContentsMargins(kCardContentInset, 0, 0, 0);
+  // In the rows' own text above it, so that the card reads in one size.
+  QLabel* label = settingsRowLabel(env().tr(QStringLiteral("Directory")) + QStringLiteral(":"), env().textColor(true));
+  label->setObjectName(QStringLiteral("recordingDirectoryLabel"));
+  label->setWordWrap(false);
+  line->addWidget(label, 0, Qt::AlignTop);
+  QLabel* path = settingsRowLabel(QString(), env().textColor(true));
   path->setObjectName(QStringLiteral("recordingDirectory"));
-  path->setWordWrap(true);
   if (exists) {
     path->setText(QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline;color:inherit;\">%2</a>")
                       .arg(QUrl::fromLocalFile(directory).toString().toHtmlEscaped(), directory.toHtmlEscaped()));

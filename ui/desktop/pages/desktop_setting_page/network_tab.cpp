@@ -1,7 +1,6 @@
 #include "desktop/pages/desktop_setting_page/network_tab.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +11,7 @@
 
 #include "base/clock_timer.h"
 #include "base/follow_palette.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/view_elements/remote_block.h"
 #include "common/window_context/window_context.h"
 #include "consts/option_keys.h"
@@ -37,24 +37,35 @@ bool builtinOn(SettingsEnv& env, std::string_view name) {
   return valueOrLog(env.bridge.mainGetBuildinOption(key(name)), QString()) == QLatin1String("Y");
 }
 
-QFrame* divider() {
-  auto* line = new QFrame;
+// A line in the card's own outline colour, painted as the outline is, so that each theme shows
+// it as it shows the card's border.
+QWidget* divider() {
+  auto* line = new PaintedPanel({.fill = QPalette::Mid, .outline = std::nullopt, .radius = 0});
   line->setObjectName(QStringLiteral("networkDivider"));
-  line->setFrameShape(QFrame::HLine);
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("QFrame#networkDivider{background:rgba(0,0,0,0.12);border:none;}"));
   return line;
 }
 
+constexpr int kRowIconSize = 20;
+// Qt's buttons leave this much between their icon and their text.
+constexpr int kIconTextGap = 4;
+
 // A stack of three servers: the "ID/Relay Server" row's picture.
 QIcon serverIcon(const QColor& colour) {
-  return QIcon(settings_icons::drawn(20, [&colour](QPainter& painter) {
+  return QIcon(settings_icons::drawn(kRowIconSize, [&colour](QPainter& painter) {
     painter.setPen(QPen(colour, 1.6));
     for (int i = 0; i < 3; ++i) {
       painter.drawRoundedRect(QRectF(3, 2.5 + i * 5.5, 14, 4.2), 1.2, 1.2);
       painter.drawPoint(QPointF(5.5, 4.6 + i * 5.5));
     }
   }));
+}
+
+// The room of a row's picture for a row that has none, so that the titles of the rows line up.
+QIcon noIcon() {
+  QPixmap blank(kRowIconSize, kRowIconSize);
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
 }
 
 // A row that opens something when pressed: its title, and the tab's lock.
@@ -64,10 +75,8 @@ QPushButton* tapRow(SettingsEnv& env, const QString& title, const QIcon& icon, b
   row->setAccessibleName(env.tr(title));
   row->setFlat(true);
   row->setCursor(Qt::PointingHandCursor);
-  if (!icon.isNull()) {
-    row->setIcon(icon);
-    row->setIconSize(QSize(20, 20));
-  }
+  row->setIcon(icon.isNull() ? noIcon() : icon);
+  row->setIconSize(QSize(kRowIconSize, kRowIconSize));
   env.takeTheme(row);
   row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px 15px;font-size:15px;border:none;}"
                                     "QPushButton:hover{background:rgba(0,0,0,0.04);}"));
@@ -171,12 +180,18 @@ QWidget* NetworkSettingsTab::switchRow(const QString& title, const QString& opti
   row->setObjectName(QStringLiteral("networkSwitchRow"));
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(15, 6, 15, 6);
+  line->setSpacing(0);
+  // The title stands in the tap rows' title column, after the room of their pictures.
+  line->addSpacing(kRowIconSize + kIconTextGap);
   auto* text = new QLabel(env.tr(title));
   QFont font = text->font();
   font.setPixelSize(15);
   text->setFont(font);
   line->addWidget(text);
-  if (!tip.isEmpty()) line->addWidget(new HoverTip(env, tip));
+  if (!tip.isEmpty()) {
+    line->addSpacing(6);
+    line->addWidget(new HoverTip(env, tip));
+  }
   line->addStretch(1);
   auto* toggle = new SwitchToggle;
   toggle->setObjectName(QStringLiteral("networkSwitch"));
@@ -237,7 +252,8 @@ QWidget* NetworkSettingsTab::networkCard() {
                       env.tr(QStringLiteral("server-oss-not-support-tip"))));
   }
   rows.push_back(ownServerRows(!rows.empty()));
-  return settingsCard(env, QStringLiteral("Network"), rows);
+  // The dividers run from border to border; each row keeps the card's inset on both sides.
+  return settingsCard(env, QStringLiteral("Network"), rows, {.edgeToEdge = true});
 }
 
 QWidget* NetworkSettingsTab::ownServerRows(bool dividerFirst) {

@@ -34,17 +34,23 @@ struct ProxyView {
   QPointer<QLabel> serverError;
 };
 
-// A field after its label, right-aligned in the labels' column; a help mark after the label takes
-// its room from that column, so that the fields line up.
+// A field after its label, right-aligned in the labels' column of one fixed width; a help mark
+// after the label stands inside that column, so that the fields line up whatever the mark's size.
 QWidget* labelled(const QString& label, QWidget* field, QWidget* help = nullptr) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 2, 0, 2);
-  auto* title = new QLabel(label);
-  title->setFixedWidth(help != nullptr ? kLabelWidth - 28 : kLabelWidth);
+  auto* labels = new QWidget(row);
+  labels->setObjectName(QStringLiteral("proxyLabelColumn"));
+  labels->setFixedWidth(kLabelWidth);
+  auto* column = new QHBoxLayout(labels);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addStretch(1);
+  auto* title = new QLabel(label, labels);
   title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  line->addWidget(title);
-  if (help != nullptr) line->addWidget(help);
+  column->addWidget(title);
+  if (help != nullptr) column->addWidget(help);
+  line->addWidget(labels);
   line->addWidget(field, 1);
   return row;
 }
@@ -77,8 +83,11 @@ QCoro::Task<void> submit(std::shared_ptr<SettingsEnv> env, OverlayDialogManager*
 }  // namespace
 
 QString proxyAddressToTest(const QString& address) {
-  if (!address.contains(QStringLiteral("://"))) return address;
-  return address.split(QStringLiteral("://")).at(1);
+  const qsizetype scheme = address.indexOf(QStringLiteral("://"));
+  if (scheme < 0) return address;
+  // Everything after the scheme is tested: a second "://" further on is part of what the core
+  // would be given, and must not slip past the test.
+  return address.mid(scheme + 3);
 }
 
 QCoro::Task<void> changeSocks5Proxy(std::shared_ptr<SettingsEnv> env, OverlayDialogManager& dialogs) {

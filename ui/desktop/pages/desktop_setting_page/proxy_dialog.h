@@ -10,8 +10,8 @@ namespace marovane::ui {
 class OverlayDialogManager;
 struct SettingsEnv;
 
-// The part of a proxy address the core tests: the text after the scheme ("socks5://h:1080"
-// gives "h:1080"; the second piece when the text is split at every "://"), or the whole address.
+// The part of a proxy address the core tests: everything after the first "://" (the scheme's:
+// "socks5://h:1080" gives "h:1080"), or the whole address.
 QString proxyAddressToTest(const QString& address);
 
 // The proxy dialog: server (with its help tip), user name and a hidden password of at most the

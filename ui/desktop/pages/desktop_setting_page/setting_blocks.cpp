@@ -164,7 +164,20 @@ void RebuildingSlot::rebuild() {
   if (content_) layout()->addWidget(content_);
 }
 
-QWidget* settingsCard(SettingsEnv& env, const QString& title, const std::vector<QWidget*>& rows) {
+QLabel* settingsRowLabel(const QString& text, const QColor& colour, QWidget* parent) {
+  return rowLabel(text, colour, parent);
+}
+
+QWidget* cardInset(QWidget* control) {
+  auto* inset = new QWidget;
+  auto* line = new QHBoxLayout(inset);
+  line->setContentsMargins(kCardContentInset, 0, 0, 0);
+  line->addWidget(control);
+  return inset;
+}
+
+QWidget* settingsCard(SettingsEnv& env, const QString& title, const std::vector<QWidget*>& rows,
+                      SettingsCardLayout layout) {
   auto* outer = new QWidget;
   auto* place = new QHBoxLayout(outer);
   place->setContentsMargins(15, 15, 0, 0);
@@ -175,24 +188,22 @@ QWidget* settingsCard(SettingsEnv& env, const QString& title, const std::vector<
   card->setMaximumWidth(kCardWidth);
   card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(0, 0, 15, 10);
+  column->setContentsMargins(0, 0, layout.edgeToEdge ? 0 : kCardContentInset, 10);
   column->setSpacing(4);
   auto* heading = new QLabel(env.tr(title), card);
   heading->setObjectName(QStringLiteral("cardTitle"));
   QFont font = heading->font();
   font.setPixelSize(kTitlePx);
   heading->setFont(font);
-  heading->setContentsMargins(15, 10, 0, 6);
+  heading->setContentsMargins(kCardContentInset, 10, 0, 6);
   column->addWidget(heading);
   for (QWidget* row : rows) {
     if (row == nullptr) continue;
     // A drop-down selector is named by its card's title and stands inside the card's padding.
     if (auto* selector = qobject_cast<QComboBox*>(row)) {
       heading->setBuddy(selector);
-      auto* inset = new QWidget(card);
-      auto* line = new QHBoxLayout(inset);
-      line->setContentsMargins(15, 0, 0, 5);
-      line->addWidget(selector);
+      QWidget* inset = cardInset(selector);
+      inset->layout()->setContentsMargins(kCardContentInset, 0, 0, 5);
       column->addWidget(inset);
       continue;
     }

@@ -42,8 +42,25 @@ class RebuildingSlot : public QWidget {
   QPointer<QWidget> content_;
 };
 
+// Where a card's title, texts and controls begin: this far inside its left border, and end as far
+// inside its right one.
+inline constexpr int kCardContentInset = 15;
+
+struct SettingsCardLayout {
+  // The rows reach both borders and keep their own insets: a list whose dividers run from border
+  // to border.
+  bool edgeToEdge = false;
+};
+
 // A titled card, at most 540 px wide, 15 px from the tab's left and top edges.
-QWidget* settingsCard(SettingsEnv& env, const QString& title, const std::vector<QWidget*>& rows);
+QWidget* settingsCard(SettingsEnv& env, const QString& title, const std::vector<QWidget*>& rows,
+                      SettingsCardLayout layout = {});
+
+// `control` at the card's content inset on the left, as its title and drop-down selectors are.
+QWidget* cardInset(QWidget* control);
+
+// The text of a row: 15 px in `colour`, wrapped.
+QLabel* settingsRowLabel(const QString& text, const QColor& colour, QWidget* parent = nullptr);
 
 struct OptionCheckBoxOptions {
   bool enabled = true;

@@ -4,6 +4,7 @@
 
 #include "common/widgets/overlay_dialog_manager.h"
 #include "desktop/pages/desktop_keyboard_shortcuts_page/desktop_keyboard_shortcuts_page.h"
+#include "desktop/pages/desktop_setting_page/setting_blocks.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
 
 namespace marovane::ui {
@@ -15,8 +16,10 @@ ShortcutsConfigureRow::ShortcutsConfigureRow(std::shared_ptr<SettingsEnv> env, Q
   setFlat(true);
   setCursor(Qt::PointingHandCursor);
   env_->takeTheme(this);
-  setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px 10px;border:none;font-size:15px;}"
-                               "QPushButton:hover{background:rgba(0,0,0,12);border-radius:6px;}"));
+  // The text starts where the card's other texts and controls do.
+  setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px 10px 6px %1px;border:none;font-size:15px;}"
+                               "QPushButton:hover{background:rgba(0,0,0,12);border-radius:6px;}")
+                    .arg(kCardContentInset));
   connect(this, &QPushButton::clicked, this, [env = env_] {
     OverlayDialogManager* dialogs = env->dialogs();
     if (dialogs == nullptr || !env->pushPage) return;

@@ -183,10 +183,13 @@ void RemotePage::onWindowEvent(WindowEvent event) {
       grab_.onWindowFocus();
       break;
     case WindowEvent::blur:
+      // A button held as the window lost the focus is released elsewhere.
+      ffi()->inputModel().releasePressedButtons();
       grab_.onWindowBlur();
       break;
     case WindowEvent::minimize:
       sessionPageWakelocks(context_).disable(wakelockKey_);
+      ffi()->inputModel().releasePressedButtons();
       grab_.onWindowMinimize();
       break;
     case WindowEvent::maximize:
@@ -268,6 +271,11 @@ QCoro::Task<void> RemotePage::normalizeWaylandKeyboardModeIfNeeded() {
   finish();
 }
 
+void RemotePage::releaseInputForTabTransfer() {
+  ffi()->inputModel().releasePressedButtons();
+  grab_.releaseRemoteInput();
+}
+
 void RemotePage::keepSessionOnDispose() {
   sessionPageWindowState(context_, SessionPageKind::remoteDesktop).closeSessionOnDispose[id()] = false;
   session_.keepSessionOnDispose();
@@ -292,6 +300,8 @@ void RemotePage::dispose() {
   const bool closeSession =
       sessionPageWindowState(context_, SessionPageKind::remoteDesktop).takeCloseSessionOnDispose(id());
   if (closeSession) grab_.releaseRemoteInput();
+  // Whether the session ends or goes on in another window, no button stays down on the peer.
+  ffi()->inputModel().releasePressedButtons();
   *mounted_ = false;
   logger()->info("REMOTE PAGE dispose session {} {}", sessionIdText().toStdString(), id().toStdString());
   runLogged(ffi()->bridge().hostStopSystemKeyPropagate(true), "host_stop_system_key_propagate");
@@ -512,6 +522,12 @@ void RemotePage::showEvent(QShowEvent* event) {
   imagePaint_->sync();
 }
 
+void RemotePage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A hidden page sees no more of the pointer: a button held over it is released elsewhere.
+  if (!tearingDown_) ffi()->inputModel().releasePressedButtons();
+}
+
 bool RemotePage::eventFilter(QObject* watched, QEvent* event) {
   if (tearingDown_) return QWidget::eventFilter(watched, event);
   if (auto* child = qobject_cast<QWidget*>(watched); child != nullptr && isAboveImage(child)) {
@@ -572,7 +588,11 @@ void RemotePage::watchTabState() {
   auto* controller = context_.services().find<DesktopTabController>();
   if (controller == nullptr) return;
   QAbstractItemModel* tabs = controller->model();
-  auto changed = [this] { grab_.onTabStateChanged(isSelectedTab()); };
+  auto changed = [this] {
+    const bool selected = isSelectedTab();
+    if (!selected) ffi()->inputModel().releasePressedButtons();
+    grab_.onTabStateChanged(selected);
+  };
   connect(tabs, &QAbstractItemModel::dataChanged, this, changed);
   connect(tabs, &QAbstractItemModel::rowsRemoved, this, changed);
   connect(tabs, &QAbstractItemModel::modelReset, this, changed);

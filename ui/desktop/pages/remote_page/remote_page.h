@@ -66,7 +66,7 @@ class RemotePage : public QWidget,
   RawPointerMouseRegion* pointerRegion() const { return pointerRegion_; }
   // The dialogs, the chat window and the quality monitor over the remote view.
   SessionOverlays& overlays() { return *overlays_; }
-  void releaseInputForTabTransfer() override { grab_.releaseRemoteInput(); }
+  void releaseInputForTabTransfer() override;
   // The window's closeSessionOnDispose entry for this peer becomes false.
   void keepSessionOnDispose() override;
 
@@ -99,6 +99,7 @@ class RemotePage : public QWidget,
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void childEvent(QChildEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "desktop/pages/server_page/click_guard.h"
 
+#include <limits>
+
 #include "base/option_truth.h"
 #include "consts/option_keys.h"
 #include "generated_bridge/bridge_result.h"
@@ -23,19 +25,28 @@ QCoro::Task<void> checkClickTime(bridge::MarovaneImpl& bridge, UiClock clock, in
     action();
     co_return;
   }
+  const auto logger = [] { return vqx::log::get("App::server_page"); };
   const std::int64_t clickedAt = clock.nowMs();
+  // The guard fails closed: when the core could not note or tell the remote side's last click,
+  // this click may be that side's, and is dropped as one.
   QCoro::Task<bool> noted = awaitOrLog(bridge.cmCheckClickTime(clientId), "cm_check_click_time");
-  co_await std::move(noted);
+  const bool checked = co_await std::move(noted);
   if (gone()) co_return;
+  if (!checked) {
+    logger()->info("a click whose origin is unknown is ignored");
+    co_return;
+  }
   co_await clock.sleep(kRemoteClickWindow);
   if (gone()) co_return;
-  QCoro::Task<double> read = awaitOrLog(bridge.cmGetClickTime(), 0.0, "cm_get_click_time");
+  // A time that could not be read counts as a remote click after this one.
+  QCoro::Task<double> read =
+      awaitOrLog(bridge.cmGetClickTime(), std::numeric_limits<double>::infinity(), "cm_get_click_time");
   const double remoteClickAt = co_await std::move(read);
   if (gone()) co_return;
   if (double(clickedAt) - remoteClickAt > double(kRemoteClickWindow.count())) {
     action();
   } else {
-    vqx::log::get("App::server_page")->info("a click that came from the remote side is ignored");
+    logger()->info("a click that came from the remote side is ignored");
   }
 }
 

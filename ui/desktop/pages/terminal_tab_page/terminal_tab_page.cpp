@@ -9,6 +9,8 @@
 
 #include "utils/event_loop/clock_timeout.h"
 #include "common/options/option_helpers.h"
+#include "common/refresh_wrapper/rebuild_listener.h"
+#include "common/translate/translate.h"
 #include "common/widgets/dialog/audit_note_dialogs.h"
 #include "common/window_context/window_context.h"
 #include "common/window_env/window_titles.h"
@@ -95,8 +97,10 @@ TerminalTabPage::TerminalTabPage(WindowContext& context, QJsonObject windowArgum
             auto* add = new ActionIcon(context.theme(), tip, tabbar_icons::add(Qt::black),
                                        [this] { addNewTerminalForCurrentPeer(); }, kAddIconSize, kAddBoxSize);
             add->setObjectName(QStringLiteral("newTerminalTab"));
-            add->setToolTip(Translator(coreTranslate(context.platformFFI().ffiBind()), context.platformFFI().localeName())(tip));
+            const TranslateFunction translate = windowTranslate(context.platformFFI());
+            showTranslatedToolTip(add, tip, translate);
             add->setAccessibleName(add->toolTip());
+            onRebuild(add, [add] { add->setAccessibleName(add->toolTip()); });
             return add;
           },
           [this](TabItem& item) { item.installEventFilter(this); }) {
@@ -427,7 +431,9 @@ bool TerminalTabPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     auto* item = qobject_cast<TabItem*>(watched);
     auto* press = static_cast<QMouseEvent*>(event);
-    if (item != nullptr && press->buttons() == Qt::RightButton) {
+    // The application-wide filter sees the tabs of every window: only this page's own tabs are
+    // its to answer, the others' presses go on to their own pages.
+    if (item != nullptr && isAncestorOf(item) && press->buttons() == Qt::RightButton) {
       showTabMenu(item->key(), press->globalPosition().toPoint());
       return true;
     }

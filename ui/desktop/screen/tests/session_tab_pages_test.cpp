@@ -147,12 +147,15 @@ TEST_F(TabPageTest, RemoteWindowAnswersForItsSessions) {
     EXPECT_TRUE(call("get_cached_session_data", jsonText(R"({"id":"123","close":true})")).isString());
     EXPECT_EQ(page->tabKeys(), QStringList{u"456"_s});
     EXPECT_TRUE(call(newSession, jsonText(R"({"type":1,"id":"123","password":null,"forceRelay":false})")).isNull());
-    // The selected tab's session tells where this window shows its peer, once it knows the displays.
+    // The selected tab's session tells where this window shows its peer, once it knows the displays
+    // and has shown the peer's first frame.
     const DesktopTabState& tabs = page->controller().state();
     auto* selectedPage = dynamic_cast<SessionPage*>(tabs.tabs.at(tabs.selected).page.data());
     ASSERT_NE(selectedPage, nullptr);
     PageSession* selected = &selectedPage->pageSession();
-    ASSERT_TRUE(pumpUntil([&] { return selected->ffi()->ffiModel().pi().displaysRect().has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+      return selected->ffi()->ffiModel().pi().displaysRect().has_value() && selected->ffi()->imageModel().image().has_value();
+    }));
     const auto coords = RemoteWindowCoords::fromJson(call("remote_window_coords", jsonText("")));
     ASSERT_TRUE(coords);
     EXPECT_EQ(coords->windowRect, window->frame);

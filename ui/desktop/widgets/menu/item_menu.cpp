@@ -25,7 +25,8 @@ QCoro::Task<void> writeValue(std::function<QCoro::Task<void>(bool)> toggled, boo
   if (toggled) co_await toggled(on);
 }
 
-// A button's label in its own colour and size, with its icon after it.
+// A button's label in its own colour and size, with its icon at the row's end, where a switch
+// shows its box and a sub-menu its arrow.
 MenuEntryButton::BuildLabel buttonLabel(const MenuItemSpec& item) {
   return [label = item.label, icon = item.icon, color = item.color, size = item.textSize](const MenuTextStyle& given) -> QWidget* {
     MenuTextStyle style = given;
@@ -37,15 +38,15 @@ MenuEntryButton::BuildLabel buttonLabel(const MenuItemSpec& item) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(text);
+    row->setSpacing(12);
+    row->addWidget(text, 1, Qt::AlignLeft | Qt::AlignVCenter);
     auto* mark = new QLabel;
     mark->setObjectName(QStringLiteral("entryIcon"));
     // In the entry's colour, else in the text colour of the menu it shows in.
     followPalette(mark, QPalette::WindowText, [mark, picture = *icon, fixed = style.color](const QColor& text) {
       mark->setPixmap(lineIconPixmap(picture, fixed.value_or(text), kIconPx, mark->devicePixelRatioF()));
     });
-    row->addWidget(mark);
+    row->addWidget(mark, 0, Qt::AlignRight | Qt::AlignVCenter);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     return content;
   };
@@ -62,6 +63,7 @@ MenuEntries entriesOf(const std::vector<MenuItemSpec>& items, const std::shared_
       case MenuItemSpec::Kind::button: {
         auto button = std::make_shared<MenuEntryButton>(buttonLabel(item), item.onChosen);
         button->padding = kEntryPadding;
+        button->fillsRow = item.icon.has_value();
         entry = button;
         break;
       }

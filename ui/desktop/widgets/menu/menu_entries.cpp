@@ -98,7 +98,12 @@ QWidget* MenuEntryButton::buildChild(const MenuConfig& config) const {
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(padding.value_or(QMargins()));
   row->setSpacing(0);
-  row->addWidget(buildLabel_(isEnabled() ? enabledStyle() : disabledStyle()), 1, Qt::AlignLeft | Qt::AlignVCenter);
+  QWidget* label = buildLabel_(isEnabled() ? enabledStyle() : disabledStyle());
+  if (fillsRow) {
+    row->addWidget(label, 1);
+  } else {
+    row->addWidget(label, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  }
   return content;
 }
 
@@ -110,7 +115,7 @@ void MenuEntryButton::choose(const MenuHost& host, QWidget* from) {
 std::vector<QWidget*> MenuEntryButton::build(const MenuConfig& config, const MenuHost& host) {
   if (!enabled) enabled = std::make_shared<ObservableBool>(true);
   // The content keeps the label's own width, so the row beside a short label is the menu's.
-  auto* item = new MenuEntryButtonItem(buildChild(config), /*fillWidth=*/false, host,
+  auto* item = new MenuEntryButtonItem(buildChild(config), /*fillWidth=*/fillsRow && !config.entryWidth, host,
                                        [this, host](MenuEntryButtonItem* pressed) { choose(host, pressed); });
   item->setEnabled(enabled->value());
   QObject::connect(enabled.get(), &ObservableBool::changed, item, [this, item, config](bool on) {

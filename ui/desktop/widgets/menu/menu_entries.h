@@ -28,6 +28,8 @@ class MenuEntryButton : public MenuEntryBase {
   std::vector<QWidget*> build(const MenuConfig& config, const MenuHost& host = {}) override;
 
   std::optional<QMargins> padding;
+  // The content spans the row, as one with a mark at its end does; else it keeps its own width.
+  bool fillsRow = false;
 
  private:
   QWidget* buildChild(const MenuConfig& config) const;

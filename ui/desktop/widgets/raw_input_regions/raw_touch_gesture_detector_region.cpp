@@ -87,16 +87,23 @@ void RawTouchGestureDetectorRegionState::choosePeerHandlers() {
 
 void RawTouchGestureDetectorRegionState::handlePointerEvent(const GesturePointerEvent& event) {
   GestureEnvironment& environment = *environment_;
+  const bool lifted = event.type == GesturePointerType::up || event.type == GesturePointerType::cancel;
   if (event.type == GesturePointerType::down) {
+    fingers_.insert(event.pointer);
+    heldLeft_->touching = true;
     for (GestureRecognizer* recognizer : recognizers_) recognizer->addPointer(event);
   }
   environment.router.route(event);
   if (event.type == GesturePointerType::down) {
     environment.arena.close(event.pointer);
-  } else if (event.type == GesturePointerType::up || event.type == GesturePointerType::cancel) {
+  } else if (lifted) {
     environment.arena.sweep(event.pointer);
   }
   environment.arena.drainMicrotasks();
+  if (lifted && fingers_.erase(event.pointer) > 0 && fingers_.empty()) {
+    heldLeft_->touching = false;
+    releaseHeldLeftButton();
+  }
 }
 
 PointerDeviceKind pointerDeviceKindOf(const QPointingDevice* device) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "desktop/widgets/raw_input_regions/gesture_recognizer.h"
@@ -29,6 +30,13 @@ class TapGestureRecognizer;
 // scales and three fingers scroll. Mouse and trackpad input is left to the pointer region: every
 // handler stops unless the last gesture came from a touch-based device. The handlers await the
 // cursor's moves and the input calls of one gesture in order.
+// Whether the last left-button message the region's gestures sent was a down, and whether a
+// finger is on the region; shared with the gestures' calls still under way.
+struct HeldLeftButton {
+  bool down = false;
+  bool touching = false;
+};
+
 class RawTouchGestureDetectorRegionState {
  public:
   RawTouchGestureDetectorRegionState(std::weak_ptr<FFI> ffi, bool isCamera);
@@ -44,7 +52,8 @@ class RawTouchGestureDetectorRegionState {
   // chosen again when the peer info comes, which may be after the region was built.
   void choosePeerHandlers();
   // One step of one pointer: a down is offered to every recognizer, then the event goes to the
-  // routes of its pointer and the pointer's arena closes (down) or is swept (up, cancel).
+  // routes of its pointer and the pointer's arena closes (down) or is swept (up, cancel). Once
+  // the last finger has gone, a left button that a gesture still holds is let go.
   void handlePointerEvent(const GesturePointerEvent& event);
 
   TapGestureRecognizer& tap() const { return *tap_; }
@@ -97,6 +106,9 @@ class RawTouchGestureDetectorRegionState {
  private:
   // Records the kind of details that carry one; true when the handler goes on.
   bool touchGoesOn(const GestureDetails& details);
+  // A gesture that ended another way than its own end (a change of finger count, a rejection, a
+  // long press that was not one) leaves no button down on the peer.
+  void releaseHeldLeftButton();
   bool isPeerAndroid() const;
 
   std::weak_ptr<FFI> ffi_;
@@ -109,6 +121,8 @@ class RawTouchGestureDetectorRegionState {
   std::unique_ptr<DoubleFinerTapGestureRecognizer> doubleFinerTap_;
   std::unique_ptr<CustomTouchGestureRecognizer> customTouch_;
   std::vector<GestureRecognizer*> recognizers_;
+  std::shared_ptr<HeldLeftButton> heldLeft_ = std::make_shared<HeldLeftButton>();
+  std::set<int> fingers_;
 };
 
 // The kind of pointer a Qt pointing device is: a touch screen's fingers are touches, a stylus's

@@ -38,6 +38,24 @@ QCoro::Task<void> sendButton(std::weak_ptr<FFI> weak, const char* type, MouseBut
   co_await std::move(sending);
 }
 
+// A left button-down that the gesture leaves held: its own end lets it go, else the gesture's
+// end does (see releaseHeldLeftButton). A down whose gesture ended while it was on its way has
+// nothing left to end it, and is let go at once.
+QCoro::Task<void> pressLeft(std::weak_ptr<FFI> weak, std::shared_ptr<HeldLeftButton> held) {
+  held->down = true;
+  co_await sendButton(weak, "down", MouseButtons::left);
+  if (!held->touching && held->down) {
+    held->down = false;
+    co_await sendButton(weak, "up", MouseButtons::left);
+  }
+}
+
+// Any left button-up lets go of what a gesture held.
+QCoro::Task<void> releaseLeft(std::weak_ptr<FFI> weak, std::shared_ptr<HeldLeftButton> held) {
+  held->down = false;
+  co_await sendButton(weak, "up", MouseButtons::left);
+}
+
 QCoro::Task<void> click(std::weak_ptr<FFI> weak, MouseButtons button) {
   auto ffi = weak.lock();
   if (!ffi) co_return;
@@ -68,12 +86,14 @@ void RawTouchGestureDetectorRegionState::onTapDown(const GestureDetails& details
 void RawTouchGestureDetectorRegionState::onTapUp(const GestureDetails& details) {
   const std::optional<GestureDetails> down = std::exchange(lastTapDownDetails, std::nullopt);
   if (!touchGoesOn(details)) return;
-  auto clickAt = [](std::weak_ptr<FFI> weak, QPointF at, bool withDown) -> QCoro::Task<void> {
+  // The down and its up go together: a click holds nothing once it is sent.
+  auto clickAt = [](std::weak_ptr<FFI> weak, std::shared_ptr<HeldLeftButton> held, QPointF at,
+                    bool withDown) -> QCoro::Task<void> {
     if (!co_await moveCursor(weak, at)) co_return;
     if (withDown) co_await sendButton(weak, "down", MouseButtons::left);
-    co_await sendButton(weak, "up", MouseButtons::left);
+    co_await releaseLeft(weak, held);
   };
-  runLogged(clickAt(ffi_, details.localPosition, down.has_value() && !touchPanStarted), "onTapUp");
+  runLogged(clickAt(ffi_, heldLeft_, details.localPosition, down.has_value() && !touchPanStarted), "onTapUp");
 }
 
 void RawTouchGestureDetectorRegionState::onDoubleTapDown(const GestureDetails& details) {
@@ -104,11 +124,11 @@ void RawTouchGestureDetectorRegionState::onLongPressDown(const GestureDetails& d
   longPressTimeMs = ffi->context().clock().nowMs();
   if (!isPeerAndroid()) return;
   // An Android peer holds the left button from the start of the long press.
-  auto press = [](std::weak_ptr<FFI> weak, QPointF at) -> QCoro::Task<void> {
+  auto press = [](std::weak_ptr<FFI> weak, std::shared_ptr<HeldLeftButton> held, QPointF at) -> QCoro::Task<void> {
     co_await moveCursor(weak, at);
-    co_await sendButton(weak, "down", MouseButtons::left);
+    co_await pressLeft(weak, held);
   };
-  runLogged(press(ffi_, details.localPosition), "onLongPressDown");
+  runLogged(press(ffi_, heldLeft_, details.localPosition), "onLongPressDown");
 }
 
 void RawTouchGestureDetectorRegionState::onLongPress() {
@@ -122,7 +142,7 @@ void RawTouchGestureDetectorRegionState::onLongPress() {
 
 void RawTouchGestureDetectorRegionState::onLongPressUp() {
   if (isNotTouchBasedDevice()) return;
-  runLogged(sendButton(ffi_, "up", MouseButtons::left), "onLongPressUp");
+  runLogged(releaseLeft(ffi_, heldLeft_), "onLongPressUp");
 }
 
 void RawTouchGestureDetectorRegionState::onLongPressMoveUpdate(const GestureDetails& details) {
@@ -161,8 +181,8 @@ void RawTouchGestureDetectorRegionState::onOneFingerPanStart(const GestureDetail
   // Set at once: the pan's updates come before the start's calls are over.
   if (inside) touchPanStarted = true;
   const bool fromLongPress = inside && ffi->context().clock().nowMs() - longPressTimeMs < kLongPressPanWindowMs;
-  auto start = [](std::weak_ptr<FFI> weak, std::optional<QPointF> tapDown, bool inside, bool fromLongPress,
-                  QPointF longPress, QPointF at) -> QCoro::Task<void> {
+  auto start = [](std::weak_ptr<FFI> weak, std::shared_ptr<HeldLeftButton> held, std::optional<QPointF> tapDown,
+                  bool inside, bool fromLongPress, QPointF longPress, QPointF at) -> QCoro::Task<void> {
     if (tapDown) co_await moveCursor(weak, *tapDown);
     if (!inside) co_return;
     auto ffi = weak.lock();
@@ -171,11 +191,11 @@ void RawTouchGestureDetectorRegionState::onOneFingerPanStart(const GestureDetail
     const bool relative = ffi->inputModel().relativeMouseMode();
     ffi.reset();
     if (fromLongPress) co_await moveCursor(weak, longPress);
-    if (!relative) co_await sendButton(weak, "down", MouseButtons::left);
+    if (!relative) co_await pressLeft(weak, held);
     co_await moveCursor(weak, at);
   };
   const std::optional<QPointF> tapDown = down ? std::optional<QPointF>(down->localPosition) : std::nullopt;
-  runLogged(start(ffi_, tapDown, inside, fromLongPress, longPressPosition, at), "onOneFingerPanStart");
+  runLogged(start(ffi_, heldLeft_, tapDown, inside, fromLongPress, longPressPosition, at), "onOneFingerPanStart");
 }
 
 void RawTouchGestureDetectorRegionState::onOneFingerPanUpdate(const GestureDetails& details) {
@@ -195,7 +215,7 @@ void RawTouchGestureDetectorRegionState::onOneFingerPanEnd(const GestureDetails&
   auto ffi = ffi_.lock();
   if (!ffi) return;
   ffi->cursorModel().clearRemoteWindowCoords();
-  if (!ffi->inputModel().relativeMouseMode()) runLogged(sendButton(ffi_, "up", MouseButtons::left), "onOneFingerPanEnd");
+  if (!ffi->inputModel().relativeMouseMode()) runLogged(releaseLeft(ffi_, heldLeft_), "onOneFingerPanEnd");
 }
 
 void RawTouchGestureDetectorRegionState::onOneFingerPanCancel() { touchPanStarted = false; }
@@ -220,7 +240,11 @@ void RawTouchGestureDetectorRegionState::onTwoFingerScaleEnd(const GestureDetail
   auto ffi = ffi_.lock();
   if (!ffi) return;
   ffi->inputModel().sendTouchScale(0);
-  runLogged(sendButton(ffi_, "up", MouseButtons::left), "onTwoFingerScaleEnd");
+  runLogged(releaseLeft(ffi_, heldLeft_), "onTwoFingerScaleEnd");
+}
+
+void RawTouchGestureDetectorRegionState::releaseHeldLeftButton() {
+  if (heldLeft_->down) runLogged(releaseLeft(ffi_, heldLeft_), "release held button");
 }
 
 GestureCallback RawTouchGestureDetectorRegionState::onThreeFingerVerticalDragUpdate() {

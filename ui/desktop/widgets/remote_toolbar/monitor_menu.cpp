@@ -50,14 +50,18 @@ class ScreenNumber : public QWidget {
   bool current_;
 };
 
-// A menu entry that is a widget of its own rather than a pressable row.
-class WidgetEntry : public MenuEntryBase {
+// A menu entry that is a widget of its own rather than a pressable row. The widget is made with
+// the entry's close, which a choice inside it runs first, as a pressed row closes its menu.
+class WidgetEntry : public MenuEntryBase, public std::enable_shared_from_this<WidgetEntry> {
  public:
-  explicit WidgetEntry(std::function<QWidget*()> make) : make_(std::move(make)) {}
-  std::vector<QWidget*> build(const MenuConfig&, const MenuHost&) override { return {make_()}; }
+  using Close = std::function<void(QWidget* from)>;
+  explicit WidgetEntry(std::function<QWidget*(Close close)> make) : make_(std::move(make)) { dismissOnClicked = true; }
+  std::vector<QWidget*> build(const MenuConfig&, const MenuHost& host) override {
+    return {make_([entry = shared_from_this(), host](QWidget* from) { entry->tryPop(host, from); })};
+  }
 
  private:
-  std::function<QWidget*()> make_;
+  std::function<QWidget*(Close)> make_;
 };
 
 QBoxLayout::Direction directionAlong(ToolbarEdge edge) {
@@ -98,6 +102,11 @@ MonitorList::MonitorList(std::weak_ptr<FFI> ffi, QString peerId, bool isInToolba
 
 void MonitorList::setDirection(ToolbarEdge edge) { layout_->setDirection(directionAlong(edge)); }
 
+void MonitorList::choose() {
+  // The menu goes later in the loop, so the list and its buttons outlive this press.
+  if (onChosen_) onChosen_(this);
+}
+
 void MonitorList::refresh(int current) {
   for (IconMenuButton* button : buttons_) {
     layout_->removeWidget(button);
@@ -120,7 +129,8 @@ IconMenuButton* MonitorList::displayButton(int index, int current) {
                     .tooltip = isInToolbar_ ? QString() : translate_(QStringLiteral("#{%1} monitor").arg(index + 1)),
                     .color = shown ? toolbar_theme::accent() : toolbar_theme::inactiveColor(),
                     .hoverColor = shown ? toolbar_theme::accent() : toolbar_theme::hoverInactiveColor(),
-                    .onPressed = [ffi = ffi_, id = peerId_, index, inToolbar = isInToolbar_] {
+                    .onPressed = [this, ffi = ffi_, id = peerId_, index, inToolbar = isInToolbar_] {
+                      choose();
                       if (auto f = ffi.lock()) onMonitorPressed(*f, id, index, inToolbar);
                     }};
   if (!isInToolbar_) {
@@ -138,7 +148,8 @@ IconMenuButton* MonitorList::allDisplaysButton(int current) {
                     .tooltip = isInToolbar_ ? QString() : translate_(QStringLiteral("All monitors")),
                     .color = shown ? toolbar_theme::accent() : toolbar_theme::inactiveColor(),
                     .hoverColor = shown ? toolbar_theme::accent() : toolbar_theme::hoverInactiveColor(),
-                    .onPressed = [ffi = ffi_, id = peerId_, inToolbar = isInToolbar_] {
+                    .onPressed = [this, ffi = ffi_, id = peerId_, inToolbar = isInToolbar_] {
+                      choose();
                       if (auto f = ffi.lock()) onMonitorPressed(*f, id, -1, inToolbar);
                     },
                     .width = width};
@@ -168,9 +179,10 @@ MonitorMenu::MonitorMenu(std::weak_ptr<FFI> ffi, QString peerId, Translator tran
         auto f = weak.lock();
         if (!f) co_return entries;
         const int current = currentDisplayOf(*f, id);
-        entries.push_back(std::make_shared<WidgetEntry>([weak, id, tr, current] {
+        entries.push_back(std::make_shared<WidgetEntry>([weak, id, tr, current](WidgetEntry::Close close) {
           auto* list = new MonitorList(weak, id, false, tr);
           list->setContentsMargins(6, 0, 6, 0);
+          list->setOnChosen(std::move(close));
           list->refresh(current);
           return list;
         }));

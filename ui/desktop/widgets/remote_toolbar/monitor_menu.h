@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,11 @@ class MonitorList : public QWidget {
   void refresh(int current);
   const std::vector<IconMenuButton*>& buttons() const { return buttons_; }
   void setDirection(ToolbarEdge edge);
+  // Runs with the list before a pressed button acts: the menu that holds the list closes.
+  void setOnChosen(std::function<void(QWidget* from)> chosen) { onChosen_ = std::move(chosen); }
 
  private:
+  void choose();
   IconMenuButton* displayButton(int index, int current);
   IconMenuButton* allDisplaysButton(int current);
 
@@ -38,6 +42,7 @@ class MonitorList : public QWidget {
   Translator translate_;
   QBoxLayout* layout_;
   std::vector<IconMenuButton*> buttons_;
+  std::function<void(QWidget*)> onChosen_;
 };
 
 // The toolbar's monitor menu: the row of monitor buttons itself when the user default

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 
 #include "common/refresh_wrapper/rebuild_listener.h"
+#include "common/translate/translate.h"
 #include "common/window_context/window_context.h"
 #include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
@@ -31,12 +32,13 @@ ActionIcon* AddButton(WindowContext& context, const std::function<QString(const 
                       QWidget* parent) {
   const QString message = QStringLiteral("New Connection");
   WindowContext* window = &context;
+  const std::function<QString(const QString&)> tooltip = translate ? translate : windowTranslate(context.platformFFI());
   auto* button = new ActionIcon(
-      context.theme(), translate ? translate(message) : message, tabbar_icons::add(Qt::black),
+      context.theme(), tooltip(message), tabbar_icons::add(Qt::black),
       [window] { bringMainWindowForward(&window->multiWindowPlugin(), window->currentWindowId().value_or(0)); },
       kIconSize, kBoxSize, parent);
   button->setObjectName(QStringLiteral("addButton"));
-  showTranslatedToolTip(button, message, translate);
+  showTranslatedToolTip(button, message, tooltip);
   return button;
 }
 

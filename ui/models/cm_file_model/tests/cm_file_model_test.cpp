@@ -133,7 +133,7 @@ TEST_F(CmFileModelTest, TheLogTheOperatorLooksAtRaisesNoUnreadCount) {
   EXPECT_EQ(unread(7), 1);
 }
 
-TEST_F(CmFileModelTest, ReportsThatCannotBeReadChangeNothingAndThoseForAClientWithoutALogAreDropped) {
+TEST_F(CmFileModelTest, ReportsThatCannotBeReadChangeNothingAndThoseForAClientNotListedAreDropped) {
   report("transfer", Json::array({transfer(7, 1, 10, 5, 5), {{"connId", 7}, {"id", "2"}, {"totalSize", "ten"}},
                                   transfer(7, 3, 10, 5, 5)}));
   ASSERT_EQ(log(7).size(), 1) << "the objects before the bad one keep their changes";
@@ -146,6 +146,26 @@ TEST_F(CmFileModelTest, ReportsThatCannotBeReadChangeNothingAndThoseForAClientWi
   // An id that is no number is 0.
   report("transfer", transfer(7, 0, 10, 5, 5, {{"id", "x1"}}));
   EXPECT_EQ(log(7).at(1).id, 0);
+}
+
+// The window stays hidden for a client, so its card never selects its tab: what it does with the
+// files is kept, counted unread, and shown once its tab is selected.
+TEST_F(CmFileModelTest, AClientWhoseTabWasNeverSelectedKeepsItsLogUntilItShows) {
+  addConnection(clientJson(9, "Carol", "333", {{"authorized", true}, {"is_file_transfer", true}}));
+  report("transfer", transfer(9, 1, 10, 5, 5));
+  report("create_dir", Json{{"id", 2}, {"connId", 9}, {"path", "/srv/c"}});
+  report("rename", Json{{"connId", 9}, {"path", "/srv/c"}, {"newName", "d"}});
+  report("remove", Json{{"id", 3}, {"connId", 9}, {"path", "/srv/d"}, {"dir", true}});
+  ASSERT_NE(files().jobTable(9), nullptr);
+  EXPECT_EQ(log(9).size(), 4);
+  EXPECT_EQ(unread(9), 4);
+
+  files().updateCurrentClientId(9);
+  clock.advance(0ms);
+  ASSERT_EQ(files().currentJobTable(), files().jobTable(9));
+  QStringList shown;
+  for (const CmFileLog& entry : files().currentJobTable()->items()) shown << entry.fileName;
+  EXPECT_EQ(shown, (QStringList{u"/home/alice/report.pdf"_s, u"/srv/c"_s, u"/srv/c -> d"_s, u"/srv/d"_s}));
 }
 
 TEST_F(CmFileModelTest, ANewEntryIsOneInsertAndAReportOnItOneChange) {

@@ -189,6 +189,54 @@ TEST_F(FileTransferFlowTest, ReceivedNamesThatAreNoNamesHereFailTheirRowAndSendN
   EXPECT_EQ(read(local.filePath(u"fine.txt"_s)), "fine");
 }
 
+// A received folder whose empty folder would be made through a link on this computer: its job
+// is cancelled and fails with the link, and nothing is made there or behind the link.
+TEST_F(FileTransferFlowTest, AReceivedFolderWhoseEmptyFolderLeadsThroughALinkFailsAndMakesNothing) {
+  QDir().mkpath(remote.filePath(u"album/sub/empty"_s));
+  QDir().mkpath(local.filePath(u"album"_s));
+  QTemporaryDir elsewhere;
+  ASSERT_EQ(::symlink(elsewhere.path().toUtf8().constData(), local.filePath(u"album/sub"_s).toUtf8().constData()), 0);
+  startFileSession();
+
+  send(remotePane(), {u"album"_s});
+  ASSERT_TRUE(run([&] { return jobs().rowCount() == 1 && allJobsEnded() && !callsOf("session_cancel_job").empty(); }));
+  const JobProgress& row = jobs().jobTable()[0];
+  EXPECT_EQ(row.state, JobState::error);
+  EXPECT_EQ(row.err, u"Download directory contains a link: "_s + local.filePath(u"album/sub"_s));
+  EXPECT_EQ(callsOf("session_cancel_job").front()["actId"], row.id);
+  run([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(callsOf("session_create_dir").empty());
+  EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// Peers before 1.3.3 know no empty-folder listing of what they send: what is received from one
+// gets none, what is sent to one still does.
+TEST_F(FileTransferFlowTest, APeerOlderThanTheEmptyFolderListingGetsNoneAskedOfWhatItSends) {
+  QDir().mkpath(remote.filePath(u"theirs/empty"_s));
+  write(remote.filePath(u"theirs/a.txt"_s), "a");
+  QDir().mkpath(local.filePath(u"mine/empty"_s));
+  write(local.filePath(u"mine/b.txt"_s), "b");
+  startFileSession({{"version", "1.3.2"}});
+
+  send(remotePane(), {u"theirs"_s});
+  ASSERT_TRUE(run([&] { return jobs().rowCount() == 1 && allJobsEnded(); }));
+  EXPECT_EQ(read(local.filePath(u"theirs/a.txt"_s)), "a");
+  run([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(callsOf("session_read_remote_empty_dirs_recursive_sync").empty());
+  EXPECT_FALSE(QFileInfo::exists(local.filePath(u"theirs/empty"_s)));
+
+  send(localPane(), {u"mine"_s});
+  ASSERT_TRUE(run([&] { return jobs().rowCount() == 2 && allJobsEnded() && QDir(remote.filePath(u"mine/empty"_s)).exists(); }));
+}
+
+TEST_F(FileTransferFlowTest, APeerOfTheEmptyFolderListingsVersionGetsThemAsked) {
+  QDir().mkpath(remote.filePath(u"theirs/empty"_s));
+  write(remote.filePath(u"theirs/a.txt"_s), "a");
+  startFileSession({{"version", "1.3.3"}});
+  send(remotePane(), {u"theirs"_s});
+  ASSERT_TRUE(run([&] { return jobs().rowCount() == 1 && allJobsEnded() && QDir(local.filePath(u"theirs/empty"_s)).exists(); }));
+}
+
 TEST_F(FileTransferFlowTest, DeletingAFolderAsksPerFileUntilForAllThenRemovesTheFolderAndItsHistory) {
   for (const char* name : {"a", "b", "c"}) write(remote.filePath(u"doomed/"_s + QLatin1String(name)), "x");
   QDir().mkpath(remote.filePath(u"doomedness"_s));

@@ -102,6 +102,37 @@ TEST_F(GroupModelTest, PagingAndFailures) {
   }
 }
 
+// A server that turned the listing off says so in its error, in any case: the tab is left with
+// nothing of what an earlier pull gave.
+TEST_F(GroupModelTest, AnErrorThatSaysDisabledEmptiesTheThreeLists) {
+  const std::string users = R"({"total":1,"data":[{"name":"ana"}]})";
+  const std::string peers = R"({"total":1,"data":[{"id":"1"}]})";
+  struct Case {
+    const char* name;
+    std::string users;
+    std::string peers;
+  };
+  const Case cases[] = {
+      {"the users request", R"({"error":"Accessible devices are Disabled"})", peers},
+      {"the devices request", users, R"({"error":"device group listing DISABLED"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveLists(R"({"total":1,"data":[{"name":"Sales"}]})", users, peers);
+    finish(model->pull());
+    settleAll();
+    ASSERT_EQ(names(), (QStringList{u"g:Sales"_s, u"u:ana"_s, u"p:1"_s}));
+    ASSERT_EQ(model->peersModel().size(), 1);
+
+    serveLists(R"({"total":1,"data":[{"name":"Sales"}]})", c.users, c.peers);
+    finish(model->pull());
+    settleAll();
+    EXPECT_EQ(names(), QStringList());
+    EXPECT_EQ(model->peersModel().size(), 0);
+    EXPECT_TRUE(model->groupLoadError.value().startsWith(translated("pull_group_failed_tip") + u": "_s));
+  }
+}
+
 TEST_F(GroupModelTest, PagesAreReadToTheTotalAndRepeatsReplaced) {
   server.setReplyFor("/api/peers?current=1&pageSize=100&accessible=&status=1",
                      answer(200, R"({"total":101,"data":[{"id":"1"},{"id":"2"}]})"));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "keyboard_test_support.h"
 #include "models/input_model/key_names.h"
@@ -24,6 +26,54 @@ TEST_F(KeyboardTest, KeysGoToTheCoreWithTheLockBitsAndWithoutTheirUsagePage) {
   input().handleKeyEvent(key(K::down, 0xC00CD, Qt::Key_MediaTogglePlayPause));
   EXPECT_EQ(keySends(), (std::vector<KeySend>{
                             {"a", 4, 10, true}, {"a", 4, 10, true}, {"a", 4, 10, false}, {"", 0xCD, 10, true}}));
+}
+
+// A key held down as Qt reports it, by event type and auto-repeat mark: its press, each repeat as
+// a release and a press both marked auto-repeated, then its release.
+constexpr std::pair<QEvent::Type, bool> kHeldKey[] = {
+    {QEvent::KeyPress, false}, {QEvent::KeyRelease, true}, {QEvent::KeyPress, true},
+    {QEvent::KeyRelease, true}, {QEvent::KeyPress, true}, {QEvent::KeyRelease, false}};
+
+template <typename Handle>
+void holdA(Handle handle) {
+  for (const auto& [type, autoRepeat] : kHeldKey) {
+    const QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, u"a"_s, autoRepeat);
+    handle(event);
+  }
+}
+
+// Holding a key sends one key-down per repeat and one key-up at the end, in each key form and
+// keyboard mode: a repeat's release is no key-up.
+TEST_F(KeyboardTest, AHeldKeyGoesDownAtEachRepeatAndUpOnceAtTheEnd) {
+  startKeyboardSession();
+  const std::vector<std::string> byName = {"VK_A down", "VK_A tap", "VK_A tap", "VK_A up"};
+  const struct {
+    const char* mode;
+    std::vector<std::string> byCodes;  // the raw form's map mode: character, down or up
+    std::vector<std::string> byName;   // the raw form's other modes
+  } cases[] = {
+      {"map", {"a down", "a down", "a down", "a up"}, {}},
+      {"translate", {}, byName},
+      {"legacy", {}, byName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    useKeyboardMode(QString::fromLatin1(c.mode));
+    holdA([&](const QKeyEvent& event) { input().handleKeyEvent(event); });
+    EXPECT_EQ(keySends(), (std::vector<KeySend>{{"a", 4, 10, true}, {"a", 4, 10, true}, {"a", 4, 10, true},
+                                                {"a", 4, 10, false}}));
+
+    const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+    holdA([&](const QKeyEvent& event) {
+      if (std::optional<RawKeyEvent> raw = rawKeyEventFromQt(event)) input().handleRawKeyEvent(*raw);
+    });
+    EXPECT_EQ(namedKeys(), c.byName);
+    const auto calls = callsOf("session_handle_ui_raw_key_event");
+    std::vector<std::string> byCodes;
+    for (std::size_t i = before; i < calls.size(); ++i)
+      byCodes.push_back(calls[i]["name"].get<std::string>() + (calls[i]["downOrUp"].get<bool>() ? " down" : " up"));
+    EXPECT_EQ(byCodes, c.byCodes);
+  }
 }
 
 // The lock modes are read from the server once and again only after a lock key's own event, which
@@ -68,6 +118,70 @@ TEST_F(KeyboardTest, LeavingTheImageReleasesHeldModifiersInSlotOrder) {
   // Nothing is left to release.
   input().enterOrLeave(false);
   EXPECT_TRUE(keySends().empty());
+}
+
+// Losing the keyboard lets go on the peer of every key this side pressed there, in each key
+// form: the modifiers through their replayed key-ups, then the other keys, each once.
+TEST_F(KeyboardTest, LeavingTheImageReleasesEveryKeySentDownOnceInEachForm) {
+  startKeyboardSession();
+  press(0x70004, Qt::Key_A, u"a"_s);
+  press(0x700E1, Qt::Key_Shift, {}, KeySide::left);
+  input().handleKeyEvent(key(K::repeat, 0x70004, Qt::Key_A, u"a"_s));
+  keySends();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE1, 10, false}, {"", 4, 10, false}}));
+
+  // A key held while the session turned view-only, which stops its replayed key-up short.
+  input().enterOrLeave(true);
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  keySends();
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  input().enterOrLeave(false);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"", 0xE0, 10, false}}));
+  ffi->ffiModel().setViewOnly(ffi->id, false);
+
+  auto raw = [](bool down, std::uint32_t usage, int qtKey, int keyCode, const char* character) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::linux;
+    e.down = down;
+    e.keyCode = keyCode;
+    e.scanCode = keyCode + 100;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, KeySide::none, QString::fromLatin1(character)};
+    e.character = QString::fromLatin1(character);
+    return e;
+  };
+  // By platform codes in map mode.
+  useKeyboardMode(u"map"_s);
+  input().enterOrLeave(true);
+  input().handleRawKeyEvent(raw(true, 0x70014, Qt::Key_Q, 24, "q"));
+  deliverReplies();
+  const std::size_t before = callsOf("session_handle_ui_raw_key_event").size();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  deliverReplies();
+  const auto rawUps = callsOf("session_handle_ui_raw_key_event");
+  ASSERT_EQ(rawUps.size(), before + 1);
+  EXPECT_EQ(rawUps.back()["platformCode"], 24);
+  EXPECT_EQ(rawUps.back()["positionCode"], 124);
+  EXPECT_EQ(rawUps.back()["downOrUp"], false);
+
+  // By name in the other modes, a held Alt with it.
+  useKeyboardMode(u"legacy"_s);
+  input().enterOrLeave(true);
+  RawKeyEvent alt = raw(true, 0x700E2, Qt::Key_Alt, 64, "");
+  alt.character.reset();
+  alt.logical = LogicalKey{Qt::Key_Alt, KeySide::left, {}};
+  alt.altPressed = true;
+  input().handleRawKeyEvent(alt);
+  RawKeyEvent w = raw(true, 0x7001A, Qt::Key_W, 25, "w");
+  w.altPressed = true;
+  input().handleRawKeyEvent(w);
+  namedKeys();
+  input().enterOrLeave(false);
+  input().enterOrLeave(false);
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_MENU up", "VK_W up"}));
 }
 
 TEST_F(KeyboardTest, WithTheCoresOwnInputSourceNoKeyGoesOutAndTheImageIsReported) {
@@ -123,6 +237,61 @@ TEST_F(LocalShortcutTest, ATabSwitchRunsAtTheKeyUp) {
   EXPECT_EQ(runs, 0);
   release(0x70011, Qt::Key_N, u"n"_s);
   EXPECT_EQ(runs, 1);
+}
+
+// A shortcut key held down: its repeats, each a release and a press from Qt, belong to the fired
+// key, and the action deferred to its key-up runs once, at the key's real release.
+TEST_F(LocalShortcutTest, AHeldTabSwitchKeyRunsItsActionOnceAtItsRealRelease) {
+  startKeyboardSession();
+  bind("switch_tab_next", "n", {"ctrl"});
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  for (const auto& [type, autoRepeat] : kHeldKey) {
+    if (type == QEvent::KeyRelease && !autoRepeat) {
+      EXPECT_EQ(runs, 0) << "before the key's release";
+    }
+    input().handleKeyEvent(QKeyEvent(type, Qt::Key_N, Qt::ControlModifier, 57, 0x6e, 0, u"n"_s, autoRepeat));
+  }
+  EXPECT_EQ(runs, 1);
+}
+
+// The key-ups of a fired shortcut go to another window: the key is no longer marked as fired, so
+// its next plain press reaches the peer and the action deferred to the lost key-up never runs.
+TEST_F(LocalShortcutTest, AFocusChangeForgetsTheFiredKeysWhoseKeyUpsWentElsewhere) {
+  startKeyboardSession("Linux");
+  bind("close_tab", "w", {"ctrl", "alt"});
+  useKeyboardMode(u"legacy"_s);
+  QWidget here;
+  QWidget elsewhere;
+  for (QWidget* window : {&here, &elsewhere}) window->show();
+  here.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == here.windowHandle(); }));
+  auto raw = [](bool down, std::uint32_t usage, int qtKey, bool held) {
+    RawKeyEvent e;
+    e.platform = RawKeyPlatform::linux;
+    e.down = down;
+    e.physicalKey = usage;
+    e.logical = LogicalKey{qtKey, KeySide::left, {}};
+    e.controlPressed = held;
+    e.altPressed = held;
+    return e;
+  };
+  input().handleRawKeyEvent(raw(true, 0x700E0, Qt::Key_Control, true));
+  input().handleRawKeyEvent(raw(true, 0x700E2, Qt::Key_Alt, true));
+  input().handleRawKeyEvent(raw(true, 0x7001A, Qt::Key_W, true));
+  deliverReplies();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == elsewhere.windowHandle(); }));
+  // The page lets go of the keyboard as its window loses the focus, and takes it again later.
+  input().enterOrLeave(false);
+  input().enterOrLeave(true);
+  namedKeys();
+
+  input().handleRawKeyEvent(raw(true, 0x7001A, Qt::Key_W, false));
+  input().handleRawKeyEvent(raw(false, 0x7001A, Qt::Key_W, false));
+  deliverReplies();
+  EXPECT_EQ(namedKeys(), (std::vector<std::string>{"VK_W down", "VK_W up"}));
+  EXPECT_EQ(runs, 0);
 }
 
 TEST_F(LocalShortcutTest, RawFormToAWindowsPeerReleasesAltAndCommandBehindAControlGuard) {
@@ -196,16 +365,18 @@ TEST(KeyEventAdapter, X11KeyCodesSidesAndRepeats) {
   EXPECT_EQ(hidUsageForX11KeyCode(0), 0u);
 
   QKeyEvent repeatA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, QStringLiteral("a"), true);
-  const KeyEvent a = keyEventFromQt(repeatA);
-  EXPECT_EQ(a.kind, KeyEventKind::repeat);
-  EXPECT_EQ(a.physicalKey, 0x70004u);
-  EXPECT_EQ(a.character, QStringLiteral("a"));
+  const std::optional<KeyEvent> a = keyEventFromQt(repeatA);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->kind, KeyEventKind::repeat);
+  EXPECT_EQ(a->physicalKey, 0x70004u);
+  EXPECT_EQ(a->character, QStringLiteral("a"));
 
   QKeyEvent altGr(QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier, 108, 0xfe03, 0);
-  const KeyEvent up = keyEventFromQt(altGr);
-  EXPECT_EQ(up.kind, KeyEventKind::up);
-  EXPECT_EQ(modifierSlotOf(up.logical), ModifierSlot::rightAlt);
-  EXPECT_FALSE(up.character.has_value());
+  const std::optional<KeyEvent> up = keyEventFromQt(altGr);
+  ASSERT_TRUE(up.has_value());
+  EXPECT_EQ(up->kind, KeyEventKind::up);
+  EXPECT_EQ(modifierSlotOf(up->logical), ModifierSlot::rightAlt);
+  EXPECT_FALSE(up->character.has_value());
 }
 
 TEST(KeyNames, TablesAndTheirOrderOfResolution) {

@@ -90,7 +90,8 @@ class KeyboardTest : public InputTest {
     return out;
   }
 
-  // The named keys since the last look: name, down, press, alt, ctrl, shift, command.
+  // The named keys since the last look: name, then "down", "up" or "tap" (press, for a repeat),
+  // then the modifier flags.
   std::vector<std::string> namedKeys() {
     deliverReplies();
     std::vector<std::string> out;
@@ -100,7 +101,8 @@ class KeyboardTest : public InputTest {
       std::string flags;
       for (const char* f : {"alt", "ctrl", "shift", "command"})
         if (c[f].get<bool>()) flags += std::string(" ") + f;
-      out.push_back(c["name"].get<std::string>() + (c["down"].get<bool>() ? " down" : " up") + flags);
+      const char* how = c["down"].get<bool>() ? " down" : c["press"].get<bool>() ? " tap" : " up";
+      out.push_back(c["name"].get<std::string>() + how + flags);
     }
     namedSeen_ = calls.size();
     return out;

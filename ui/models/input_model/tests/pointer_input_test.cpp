@@ -31,6 +31,48 @@ TEST_F(PointerInputTest, AFirstPressSendsAMoveAheadAndChangingBitsAreDownsAndUps
                                         }));
 }
 
+// A button pressed on the image and released off the peer's display still goes up there: every
+// button, not only the left one; a move off the display is not sent.
+TEST_F(PointerInputTest, EachButtonReleasedOffTheDisplayGoesUpOnThePeer) {
+  usePeer({{"flow", "none"}});
+  startWithPeer("Windows");
+  using K = PointerEventKind;
+  namespace B = pointer_buttons;
+  const std::pair<int, const char*> buttons[] = {
+      {B::left, "left"}, {B::right, "right"}, {B::wheel, "wheel"}, {B::back, "back"}, {B::forward, "forward"}};
+  for (const auto& [bit, name] : buttons) {
+    SCOPED_TRACE(name);
+    input().onPointHoverImage(mouse(K::hover, at(1800, 500)));
+    sent("session_send_mouse");
+    input().onPointDownImage(mouse(K::down, at(1800, 500), bit));
+    input().onPointMoveImage(mouse(K::move, at(1950, 500), bit));
+    input().onPointUpImage(mouse(K::up, at(1950, 500), 0));
+    EXPECT_EQ(sent("session_send_mouse"),
+              (std::vector<Json>{Json{{"buttons", name}, {"type", "down"}, {"x", "0"}, {"y", "0"}},
+                                 Json{{"buttons", name}, {"type", "up"}, {"x", "0"}, {"y", "0"}}}));
+  }
+}
+
+// A release that never reaches the image (the window lost the focus, the page went): each button
+// down on the peer goes up once, with the held modifiers; nothing is left to release after.
+TEST_F(PointerInputTest, LettingGoOfThePressedButtonsSendsEachUpOnce) {
+  usePeer({{"flow", "none"}});
+  startWithPeer("Windows");
+  using K = PointerEventKind;
+  input().onPointHoverImage(mouse(K::hover, at(300, 300)));
+  input().onPointDownImage(mouse(K::down, at(300, 300), pointer_buttons::right));
+  input().onPointMoveImage(mouse(K::move, at(310, 300), pointer_buttons::right | pointer_buttons::back));
+  sent("session_send_mouse");
+  input().shift = true;
+  input().releasePressedButtons();
+  input().releasePressedButtons();
+  EXPECT_EQ(sent("session_send_mouse"), (std::vector<Json>{Json::parse(R"({"buttons":"right","type":"up","x":"0","y":"0","shift":"true"})"),
+                                                           Json::parse(R"({"buttons":"back","type":"up","x":"0","y":"0","shift":"true"})")}));
+  // The buttons still held when the pointer comes back go down afresh.
+  input().onPointMoveImage(mouse(K::move, at(320, 300), pointer_buttons::right));
+  EXPECT_EQ(sent("session_send_mouse"), std::vector<Json>{Json::parse(R"({"buttons":"right","type":"down","x":"0","y":"0","shift":"true"})")});
+}
+
 TEST_F(PointerInputTest, ModifiersFollowTheMessageAndTheWheelCarriesNone) {
   usePeer({{"flow", "none"}});
   startWithPeer("Windows");

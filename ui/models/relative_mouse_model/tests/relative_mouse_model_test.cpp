@@ -155,6 +155,38 @@ TEST_F(RelativeMouseModelTest, RawCommandGLeavesTheModeToo) {
   EXPECT_FALSE(input().relativeMouseMode());
 }
 
+// Command+G held down through the view's key path, its repeats coming from Qt as releases and
+// presses marked auto-repeated: the peer sees Command go down and up, whichever key is let go of
+// first, and never the G key.
+TEST_F(RelativeMouseModelTest, AHeldCommandGLeavesTheModeWithoutTheGKeyReachingThePeer) {
+  auto meta = [](QEvent::Type type) { return QKeyEvent(type, Qt::Key_Meta, Qt::MetaModifier, 133, 0xffeb, 0); };
+  auto g = [](QEvent::Type type, bool autoRepeat = false) {
+    return QKeyEvent(type, Qt::Key_G, Qt::MetaModifier, 42, 0x67, 0, u"g"_s, autoRepeat);
+  };
+  for (const bool commandFirst : {false, true}) {
+    SCOPED_TRACE(commandFirst ? "Command let go of first" : "G let go of first");
+    enable();
+    const std::size_t before = callsOf("session_handle_ui_key_event").size();
+    input().handleKeyEvent(meta(QEvent::KeyPress));
+    input().handleKeyEvent(g(QEvent::KeyPress));
+    EXPECT_FALSE(input().relativeMouseMode());
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      input().handleKeyEvent(g(QEvent::KeyRelease, true));
+      input().handleKeyEvent(g(QEvent::KeyPress, true));
+    }
+    if (commandFirst) input().handleKeyEvent(meta(QEvent::KeyRelease));
+    input().handleKeyEvent(g(QEvent::KeyRelease));
+    if (!commandFirst) input().handleKeyEvent(meta(QEvent::KeyRelease));
+    deliverReplies();
+    std::vector<std::pair<int, bool>> keys;
+    const std::vector<Json> calls = callsOf("session_handle_ui_key_event");
+    for (std::size_t i = before; i < calls.size(); ++i)
+      keys.emplace_back(calls[i]["usbHid"].get<int>(), calls[i]["downOrUp"].get<bool>());
+    EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{0xE3, true}, {0xE3, false}}));
+    EXPECT_FALSE(input().command);
+  }
+}
+
 TEST_F(RelativeMouseModelTest, EmulatedLockBatchesWholeUnitsAndRecentresNearTheEdge) {
   hostAnswer = false;
   enable();
@@ -203,6 +235,24 @@ TEST_F(RelativeMouseModelTest, ButtonsGoByNameAndOnlyForDownAndUp) {
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[1], (Json{{"type", "down"}, {"buttons", "right"}}));
   EXPECT_EQ(messages[2], (Json{{"type", "up"}, {"buttons", "right"}}));
+}
+
+// A button pressed in relative mode whose release never reaches the image goes up as well, once.
+TEST_F(RelativeMouseModelTest, AButtonPressedInTheModeIsLetGoOfWhenItsReleaseIsLost) {
+  hostAnswer = false;
+  enable();
+  PointerEvent down;
+  down.kind = PointerEventKind::down;
+  down.buttons = pointer_buttons::right;
+  input().onPointDownImage(down);
+  deliverReplies();
+  const std::size_t before = mouseMessages().size();
+  input().releasePressedButtons();
+  input().releasePressedButtons();
+  deliverReplies();
+  const std::vector<Json> messages = mouseMessages();
+  ASSERT_EQ(messages.size(), before + 1);
+  EXPECT_EQ(messages.back(), Json::parse(R"({"buttons":"right","type":"up","x":"0","y":"0"})"));
 }
 
 TEST_F(RelativeMouseModelTest, ThreeFailedWarpsTurnTheModeOff) {

@@ -132,6 +132,29 @@ TEST_F(FrameHandlingTest, ClosingWithAFrameOnLoanGivesItBackFirstAndOnce) {
   EXPECT_EQ(givenBack(), 2u);
 }
 
+// The peer info's handling still waits on the core when the frame after it comes: that frame ends
+// the wait the peer info armed, and the first image's steps run for it once, not again at the
+// next frame. At the start of the session, and at a reconnection.
+TEST_F(FrameHandlingTest, AFrameWhileThePeerInfoIsStillHandledRunsTheFirstImageStepsOnce) {
+  startSession();
+  int firstImages = 0;
+  ffi->imageModel().addCallbackOnFirstImage([&](const QString&) { ++firstImages; });
+  for (int connection = 1; connection <= 2; ++connection) {
+    SCOPED_TRACE(connection);
+    // The session's touch-mode option is on its way until the frame has come.
+    mvtest_hold("session_get_option");
+    post(peerInfoWithDisplay(64, 48));
+    frame(solidFrame(64, 48, 0x10, 0x20, 0x30));
+    ASSERT_TRUE(pumpUntil([&] { return firstImages == connection; }));
+    mvtest_release("session_get_option");
+    deliverReplies();
+    frame(solidFrame(64, 48, 0xc0, 0xb0, 0xa0));
+    deliverReplies();
+    EXPECT_EQ(firstImages, connection);
+    EXPECT_FALSE(ffi->ffiModel().waitForFirstImage.value());
+  }
+}
+
 TEST_F(FrameHandlingTest, AFrameOfTheWrongSizeIsGivenBackUndecoded) {
   startWithDisplay(64, 48);
   frame(solidFrame(64, 48, 0x10, 0x20, 0x30));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "common/widgets/overlay_dialog_manager.h"
+#include "orlena_theme/my_theme.h"
 #include "libmarovane_test_controls.h"
 #include "models/session_model/save_file_chooser.h"
 #include "session_test_support.h"
@@ -149,6 +151,37 @@ TEST_F(ScreenshotPrinterTest, PrinterListIsThirtyPixelsPerPrinterBetweenThreeAnd
     auto* list = view->findChild<QListWidget*>(u"printerList"_s);
     EXPECT_EQ(list->height(), c.height);
     EXPECT_EQ(list->width(), 500);
+    button(view, u"Cancel"_s)->click();
+    deliverReplies();
+  }
+}
+
+// Each printer's entry has a face of its own: the selected one the accent, every other one the
+// card colour of the dialog's theme, in both themes and with either choice.
+TEST_F(ScreenshotPrinterTest, ThePrintersBesideTheSelectedOneLieOnTheCardColour) {
+  startSession();
+  for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(themeModeName(mode).toStdString());
+    context->theme().apply(mode);
+    const QString card = (mode == ThemeMode::dark ? MyTheme::darkTheme() : MyTheme::lightTheme())
+                             .palette.color(QPalette::AlternateBase)
+                             .name(QColor::HexArgb);
+    queueAnswer("main_get_printer_names", R"(["Laser","Inkjet","Draft"])");
+    queueAnswer("main_get_local_option", "selected");
+    queueAnswer("main_get_local_option", "Laser");
+    printJob();
+    QWidget* view = onlyDialog();
+    ASSERT_NE(view, nullptr);
+    auto* list = view->findChild<QListWidget*>(u"printerList"_s);
+    ASSERT_EQ(list->currentRow(), 0);
+    for (const char* choice : {"choiceSelected", "choiceDefault"}) {
+      SCOPED_TRACE(choice);
+      view->findChild<QRadioButton*>(QString::fromLatin1(choice))->click();
+      const QImage drawn = list->grab().toImage();
+      auto face = [&](int row) { return drawn.pixelColor(250, 30 * row + 15).name(QColor::HexArgb); };
+      for (int row : {1, 2}) EXPECT_EQ(face(row), card) << "printer " << row;
+      EXPECT_NE(face(0), card) << "the selected printer";
+    }
     button(view, u"Cancel"_s)->click();
     deliverReplies();
   }

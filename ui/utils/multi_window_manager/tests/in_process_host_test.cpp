@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -119,6 +123,37 @@ TEST_F(InProcessHostTest, PreventCloseReportsCloseAndKeepsTheWindowUntilCleared)
   EXPECT_TRUE(call->error);
   EXPECT_TRUE(pumpUntil([&] { return widget.isNull(); }));
   EXPECT_TRUE(host.getAllSubWindowIds().empty());
+}
+
+// A window that answers its close event by closing itself for good (the install window does),
+// from its own close button or from the window manager's, closes.
+TEST_F(InProcessHostTest, AWindowThatAnswersItsCloseByClosingItselfCloses) {
+  for (const bool fromTheWindowManager : {false, true}) {
+    SCOPED_TRACE(fromTheWindowManager ? "the window manager's close" : "its own close");
+    const int id = create();
+    WindowController& window = host.controller(id);
+    std::vector<WindowEvent> events;
+    host.addEventListener(id, [&](WindowEvent event) {
+      events.push_back(event);
+      if (event != WindowEvent::close) return;
+      window.setPreventClose(false);
+      window.close();
+    });
+    window.setPreventClose(true);
+    window.show();
+    QPointer<QWidget> widget = host.windowWidget(id);
+    ASSERT_TRUE(pumpUntil([&] { return widget->windowHandle() != nullptr && widget->windowHandle()->handle() != nullptr; }));
+    if (fromTheWindowManager) {
+      // What the window system delivers for the title bar's close: a close event to the window.
+      QCloseEvent request;
+      QCoreApplication::sendEvent(widget->windowHandle(), &request);
+    } else {
+      window.close();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !host.exists(id); }));
+    EXPECT_EQ(std::count(events.begin(), events.end(), WindowEvent::closed), 1);
+    EXPECT_TRUE(pumpUntil([&] { return widget.isNull(); }));
+  }
 }
 
 TEST_F(InProcessHostTest, StateChangesBecomeWindowEvents) {

@@ -186,8 +186,8 @@ TEST_F(MultiWindowManagerTest, AHiddenWindowIsReusedWithoutBeingShownByTheManage
   calls.clear();
   openRemote("200");
   EXPECT_EQ(host->getAllSubWindowIds(), std::vector<int>{1});
-  // The stored frame of the kind, moved on by 30 for window 1.
-  EXPECT_EQ(host->windowWidget(1)->pos(), QPoint(130, 130));
+  // The stored frame of the kind, moved on by 30 for window 1: the place of its content.
+  EXPECT_EQ(host->windowWidget(1)->geometry().topLeft(), QPoint(130, 130));
   EXPECT_EQ(host->windowWidget(1)->size(), QSize(800, 600));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].method, QStringLiteral("new_remote_desktop"));

@@ -1,6 +1,8 @@
 // Feeds arbitrary text to the readers of the three configuration files; the first byte picks the
-// file. Whatever a reader accepts must write back to a text that it reads again, and writing
-// that record once more gives the same text: a stored file survives a load and a store.
+// file. No text may crash a reader or reach undefined behaviour in the TOML library. Whatever a
+// reader accepts must write back to a text that it reads again whole, with nothing it cannot
+// take (else every later store would keep a copy of the file aside), and writing that record
+// once more gives the same text: a stored file survives a load and a store.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,14 +19,16 @@ using namespace vqx::config;
 // decode, encode, decode, encode: both texts must agree and the second decode must succeed.
 template <typename Decode, typename Encode>
 void round_trip(const std::string& text, Decode decode, Encode encode) {
-  const auto first = decode(text);
+  UnreadFields unread;
+  const auto first = decode(text, &unread);
   if (!first) {
     (void)first.error().message();
     return;
   }
   const std::string written = encode(*first);
-  const auto second = decode(written);
-  if (!second) std::abort();
+  UnreadFields unread_again;
+  const auto second = decode(written, &unread_again);
+  if (!second || !unread_again.empty()) std::abort();
   if (encode(*second) != written) std::abort();
 }
 

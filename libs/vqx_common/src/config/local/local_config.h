@@ -49,9 +49,11 @@ struct LocalConfig {
 inline constexpr std::string_view kLocalConfigSuffix = "_local";
 
 // The record a TOML document holds. Unknown keys are skipped and every field whose value has
-// another kind keeps its default on its own; only invalid TOML or a key given twice rejects
-// the document (kind Toml).
-Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text);
+// another kind keeps its default on its own (the maps and the favourites keep their entries
+// that are texts); only invalid TOML or a key given twice rejects the document (kind Toml). The
+// fields of another kind are noted in `unread` when given.
+Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text,
+                                                         UnreadFields* unread = nullptr);
 
 // The record as the text of its file: the plain fields in record order, then the tables
 // `options` and `ui_settings`.

@@ -11,27 +11,31 @@ namespace {
 using StringMap = std::map<std::string, std::string>;
 
 // The window size is kept only when it is exactly four 32-bit integers.
-std::array<std::int32_t, 4> decode_size(const toml::table& table) {
+std::array<std::int32_t, 4> decode_size(const TomlFields& fields) {
   std::array<std::int32_t, 4> size{};
-  const auto numbers = toml_int32_array(table, "size");
-  if (numbers && numbers->size() == size.size()) std::copy(numbers->begin(), numbers->end(), size.begin());
+  const auto numbers = fields.int32_array("size");
+  if (numbers && numbers->size() == size.size()) {
+    std::copy(numbers->begin(), numbers->end(), size.begin());
+  } else if (numbers) {
+    fields.note_unread("size");
+  }
   return size;
 }
 
 }  // namespace
 
-Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text) {
+Result<LocalConfig, ConfigFileError> decode_local_config(const std::string& toml_text, UnreadFields* unread) {
   auto parsed = parse_config_toml(toml_text);
   if (!parsed) return Result<LocalConfig, ConfigFileError>::failure(parsed.error());
-  const toml::table& table = *parsed;
+  const TomlFields fields(*parsed, unread);
 
   LocalConfig record;
-  record.remote_id = toml_string(table, "remote_id").value_or("");
-  record.kb_layout_type = toml_string(table, "kb_layout_type").value_or("");
-  record.size = decode_size(table);
-  record.fav = toml_string_array(table, "fav").value_or(std::vector<std::string>{});
-  record.options = toml_string_table(table, "options").value_or(StringMap{});
-  record.ui_settings = toml_string_table(table, "ui_settings").value_or(StringMap{});
+  record.remote_id = fields.string("remote_id").value_or("");
+  record.kb_layout_type = fields.string("kb_layout_type").value_or("");
+  record.size = decode_size(fields);
+  record.fav = fields.string_array("fav").value_or(std::vector<std::string>{});
+  record.options = fields.string_table("options").value_or(StringMap{});
+  record.ui_settings = fields.string_table("ui_settings").value_or(StringMap{});
   return record;
 }
 

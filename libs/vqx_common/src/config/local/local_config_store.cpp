@@ -13,10 +13,11 @@ namespace {
 // The local options that hold a secret: sealed to this machine in the file, plain in memory.
 constexpr std::string_view kSealedOptions[] = {"access_token"};
 
-Result<LocalConfig, ConfigFileError> read_local_config_file(const std::filesystem::path& path) {
+Result<LocalConfig, ConfigFileError> read_local_config_file(const std::filesystem::path& path,
+                                                             UnreadFields* unread = nullptr) {
   auto text = read_config_text(path);
   if (!text) return Result<LocalConfig, ConfigFileError>::failure(text.error());
-  return decode_local_config(*text);
+  return decode_local_config(*text, unread);
 }
 
 }  // namespace
@@ -48,12 +49,12 @@ LocalConfig LocalConfig::load() {
 void LocalConfig::store(const LocalConfig& record) {
   const auto logger = vqx::log::get("vqx_common::config");
   const std::filesystem::path path = config_file_path(kLocalConfigSuffix);
-  // A file the load rejected still holds the user's favourites and UI settings: it is kept
-  // aside before this store replaces it, as for the other configuration files.
-  auto current = read_local_config_file(path);
-  if (!current) {
-    if (!keep_rejected_file_aside(path, current.error())) return;
-  }
+  // A file the load rejected, or one holding values it could not take, still holds the user's
+  // favourites and UI settings: it is kept aside before this store replaces it, as for the other
+  // configuration files.
+  UnreadFields unread;
+  auto current = read_local_config_file(path, &unread);
+  if (!current ? keep_rejected_file_aside(path, current.error()) : keep_unread_fields_aside(path, unread)) return;
   LocalConfig sealed = record;
   for (const std::string_view key : kSealedOptions) {
     const auto found = sealed.options.find(std::string(key));

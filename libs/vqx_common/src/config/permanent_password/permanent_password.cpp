@@ -81,6 +81,7 @@ bool Config::set_permanent_password(const std::string& password) {
   }
   return config_record().write([&](Config& record) {
     std::string storage;
+    Config changed = record;
     if (!password.empty()) {
       // Made and used under the one write lock, so the stored hash always goes with the kept salt.
       if (record.salt.empty()) record.salt = make_salt();
@@ -92,8 +93,15 @@ bool Config::set_permanent_password(const std::string& password) {
       storage = std::move(*hashed);
     }
     if (storage == record.password) return true;
-    record.password = std::move(storage);
-    Config::store(record);
+    changed.password = std::move(storage);
+    changed.salt = record.salt;
+    // The password is in force only once it is stored: a password that a restart would forget
+    // must not be answered as set (the store logged why it failed).
+    if (Config::store(changed)) {
+      logger()->error("The permanent password stays unchanged: its store failed");
+      return false;
+    }
+    record = std::move(changed);
     return true;
   });
 }

@@ -67,8 +67,11 @@ TEST_F(AtomicFile, FailuresNameTheStepAndLeaveNothingBehind) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"", "Bad configuration directory:  is a root or prefix"},
-      {"/", "Bad configuration directory: / is a root or prefix"},
+      // The path is named between quotes: an empty one shows, and so does where one ends.
+      {"", "Bad configuration directory: \"\" is a root or prefix"},
+      {"/", "Bad configuration directory: \"/\" is a root or prefix"},
+      {dir_.string() + "/a \"b\" /",
+       "Bad configuration directory: \"" + dir_.string() + "/a \\\"b\\\" /\" is a root or prefix"},
       {dir_ / "plain-file/below/Marovane.toml", "Failed to create directory"},
       {dir_ / "folder-as-target", "Failed to write configuration file"},
   };

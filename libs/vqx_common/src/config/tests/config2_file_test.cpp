@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -6,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <toml++/toml.h>
 
+#include "config/config.h"
 #include "config/config2.h"
 #include "config/config2_store.h"
 #include "config/config_record.h"
 #include "config/home_dir.h"
 #include "config/paths.h"
+#include "config/toml_guard.h"
 #include "config/toml_read.h"
 #include "vqx_common/testing/config_test_home.h"
 #include "vqx_common/testing/log_capture.h"
@@ -145,18 +150,25 @@ TEST_F(Config2File, ReadsWhatItCanAndRejectsOnlyWhatItMust) {
          r.serial = 2147483647;
        }),
        false, ""},
-      {"one non-text option empties the options", "serial = 4\n[options]\na = 'x'\nb = 1\n",
-       with([](Config2& r) { r.serial = 4; }), false, ""},
+      {"a non-text option is left out, the others kept", "serial = 4\n[options]\na = 'x'\nb = 1\n",
+       with([](Config2& r) {
+         r.serial = 4;
+         r.options = {{"a", "x"}};
+       }),
+       false, ""},
       {"socks keys: unknown skipped, missing empty", "[socks]\nproxy = 'p'\nextra = 1\nusername = 2\n",
        with([](Config2& r) { r.socks = Socks5Server{"p", "", ""}; }), false, ""},
       {"grants of any kind are read", "trusted_devices_v2 = { a = 1 }\n",
        with([](Config2& r) { r.trusted_devices_v2 = TomlValue(TomlValue::Table{{"a", TomlValue(1)}}); }), false, ""},
       {"grants nested as deep as is kept", grantsNested(kMaxKeptTomlNesting + 1), keptAtTheLimit, false, ""},
-      {"grants nested too deep to load once stored read as invalid grants", grantsNested(300), with([](Config2& r) {
+      {"grants nested too deep to load once stored read as invalid grants", grantsNested(kMaxTomlNesting),
+       with([](Config2& r) {
          r.rendezvous_server = "rs";
          r.trusted_devices_v2 = TomlValue(TomlValue::Table{});
        }),
        false, ""},
+      {"a key nested deeper than the parser is given", grantsNested(kMaxTomlNesting + 1), Config2{}, true,
+       "Bad TOML data"},
       {"invalid TOML", "rendezvous_server = \n", Config2{}, true, "Bad TOML data"},
       {"a key given twice", "serial = 1\nserial = 2\n", Config2{}, true, "Bad TOML data"},
       {"socks that is not a table", "serial = 3\nsocks = 'proxy'\n", Config2{}, true, "Bad TOML data"},
@@ -195,7 +207,8 @@ TEST_F(Config2File, WithoutAHomeFolderLoadsAreSilentAndStoresFail) {
   EXPECT_EQ(current(), Config2{});
   EXPECT_THAT(log.texts(), IsEmpty());
   change([](Config2& record) { record.serial = 1; });
-  EXPECT_THAT(log.problems(), ElementsAre("Failed to store 2 config: Bad configuration directory:  is a root or prefix"));
+  EXPECT_THAT(log.problems(),
+              ElementsAre("Failed to store 2 config: Bad configuration directory: \"\" is a root or prefix"));
   set_home_dir_override(std::nullopt);
 }
 
@@ -244,6 +257,78 @@ TEST_F(Config2File, RejectedFileIsKeptAsideBeforeAStoreReplacesIt) {
   EXPECT_EQ(files_beside().size(), 2u);
 }
 
+// What stands in the file's place when it is no file of ours: read as an unreadable file, and
+// moved aside (it cannot be copied) by the next store, which then writes a file of its own.
+TEST_F(Config2File, PlantedFileIsRefusedAtOnceAndMovedAsideByTheNextStore) {
+  struct Planted {
+    std::string name;
+    void (*plant)(const std::filesystem::path&);
+    bool (*still_there)(const std::filesystem::path&);
+  };
+  const std::vector<Planted> cases = {
+      {"a FIFO without a writer", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       [](const auto& at) { return std::filesystem::is_fifo(at); }},
+      {"a link to an endless device", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); },
+       [](const auto& at) { return std::filesystem::read_symlink(at) == "/dev/zero"; }},
+      {"a file past the size limit",
+       [](const auto& at) {
+         write_file(at, "serial = 5\n");
+         std::filesystem::resize_file(at, kMaxConfigFileBytes + 1);  // sparse
+       },
+       [](const auto& at) { return std::filesystem::file_size(at) == kMaxConfigFileBytes + 1; }},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path().parent_path());
+    std::filesystem::create_directories(path().parent_path());
+    c.plant(path());
+    restart_process();
+    LogCapture log;
+    EXPECT_EQ(current(), Config2{});
+    EXPECT_THAT(log.problems(),
+                ElementsAre("Failed to load config '" + path().string() + "': Failed to read configuration file"));
+
+    change([](Config2& record) { record.serial = 1; });
+    // Read only once it is a file: the test must not hang on what was planted either.
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path())));
+    EXPECT_EQ(toml::parse(read_file(path()))["serial"].value_or(0), 1);
+    const auto files = files_beside();
+    ASSERT_EQ(files.size(), 2u);
+    const auto& kept = files[0] == path() ? files[1] : files[0];
+    EXPECT_THAT(kept.filename().string(), StartsWith("Marovane2.toml.rejected-"));
+    EXPECT_TRUE(c.still_there(kept));
+  }
+}
+
+// A value the read could not take is not destroyed by the next store: the file is kept aside
+// first, an error names the field, and what did read stays.
+TEST_F(Config2File, AStoreKeepsAsideWhatTheReadCouldNotTake) {
+  const std::string hand_edited = "rendezvous_server = 5\nserial = 4\n[socks]\nproxy = 'p'\nusername = 1\n"
+                                  "[options]\na = '1'\nb = 2\n";
+  write_file(path(), hand_edited);
+  LogCapture log;
+  EXPECT_EQ(current().options, (std::map<std::string, std::string>{{"a", "1"}}));
+  EXPECT_THAT(log.problems(), IsEmpty());  // reading alone changes nothing
+
+  Config::set_option("c", "3");
+  const toml::table stored = toml::parse(read_file(path()));
+  EXPECT_EQ(stored["serial"].value_or(0), 4);
+  EXPECT_EQ(stored["options"]["a"].value_or(std::string()), "1");
+  EXPECT_EQ(stored["options"]["c"].value_or(std::string()), "3");
+  const auto files = files_beside();
+  ASSERT_EQ(files.size(), 2u);
+  const auto& kept = files[0] == path() ? files[1] : files[0];
+  EXPECT_EQ(read_file(kept), hand_edited);
+  EXPECT_THAT(log.problems(), ElementsAre("Storing '" + path().string() +
+                                          "' without the values it cannot read (rendezvous_server, socks.username, "
+                                          "options.b); kept the file as '" + kept.string() + "'"));
+
+  log.clear();
+  Config::set_option("d", "4");
+  EXPECT_EQ(files_beside().size(), 2u);
+  EXPECT_THAT(log.problems(), IsEmpty());
+}
+
 TEST_F(Config2File, PlainSecretsInTheFileAreSealedByTheLoad) {
   write_file(path(), "unlock_pin = '1234'\n[socks]\nproxy = 'p'\nusername = 'u'\npassword = 'pw'\n");
   EXPECT_EQ(current().unlock_pin, "1234");
@@ -290,15 +375,25 @@ TEST_F(Config2File, SecretTooLongToSealKeepsTheStoredOne) {
 }
 
 TEST_F(Config2File, WholeRecordReplacementStoresOnlyChanges) {
-  EXPECT_FALSE(store_config2_with_grants(Config2{}));
+  EXPECT_EQ(store_config2_with_grants(Config2{}).value_or(true), false);
   EXPECT_FALSE(std::filesystem::exists(path()));
 
   Config2 changed;
   changed.options = {{"enable-keyboard", "N"}};
-  EXPECT_TRUE(store_config2_with_grants(changed));
+  EXPECT_EQ(store_config2_with_grants(changed).value_or(false), true);
   EXPECT_EQ(current(), changed);
   EXPECT_EQ(toml::parse(read_file(path()))["options"]["enable-keyboard"].value_or(std::string()), "N");
-  EXPECT_FALSE(store_config2_with_grants(changed));
+  EXPECT_EQ(store_config2_with_grants(changed).value_or(true), false);
+
+  // A store that fails is no replacement: the record keeps what it held, and the caller hears why.
+  std::filesystem::remove(path());
+  std::filesystem::create_directory(path());
+  Config2 other = changed;
+  other.serial = 5;
+  const auto failed = store_config2_with_grants(other);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Failed to read config2; skipping save: Failed to read configuration file");
+  EXPECT_EQ(current(), changed);
 }
 
 }  // namespace

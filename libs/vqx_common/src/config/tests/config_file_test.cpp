@@ -67,11 +67,13 @@ TEST_F(ConfigFile, FieldsOfAnotherKindReadAsDefaultsOneByOne) {
   Config with_id;
   with_id.id = "legacy-id";
   with_id.key_confirmed = true;
+  Config one_confirmation;
+  one_confirmation.keys_confirmed = {{"a", true}};
   const std::vector<Case> cases = {
       {"id = 'legacy-id'\nkey_confirmed = true\nenc_id = 5\n", with_id},
       {"key_pair = [[1, 2], [256]]\n", Config{}},
       {"key_pair = [[1, 2]]\n", Config{}},
-      {"key_confirmed = 1\n[keys_confirmed]\na = true\nb = 'yes'\n", Config{}},
+      {"key_confirmed = 1\n[keys_confirmed]\na = true\nb = 'yes'\n", one_confirmation},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -99,6 +101,32 @@ TEST_F(ConfigFile, RejectedIdentityFileSurvivesTheNextStore) {
     }
   }
   EXPECT_EQ(kept, 1);
+}
+
+// One byte of the key pair out of range makes the file hold no pair; the pair made in its place
+// never overwrites the old one without a copy of it, and the log names what was dropped.
+TEST_F(ConfigFile, DeviceKeyIsNeverReplacedWithoutACopyOfTheOldOne) {
+  std::string secret = "[256";
+  for (int i = 1; i < 64; ++i) secret += ", " + std::to_string(i);
+  std::string damaged = "key_pair = [" + secret + "], [";
+  for (int i = 0; i < 32; ++i) damaged += (i == 0 ? "" : ", ") + std::to_string(i);
+  damaged += "]]\n";
+  write_file(path(), damaged);
+  LogCapture log;
+
+  const KeyPair fresh = get_key_pair();
+  wait_for_background_stores_for_tests();
+
+  EXPECT_EQ(read_config_file(path())->key_pair, fresh);
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) {
+    if (entry.path().filename().string().starts_with("Marovane.toml.rejected-")) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept.front()), damaged);
+  EXPECT_THAT(log.problems(), ::testing::Contains("Storing '" + path().string() +
+                                                  "' without the values it cannot read (key_pair); kept the file as '" +
+                                                  kept.front().string() + "'"));
 }
 
 TEST_F(ConfigFile, PlainIdIsSealedWhenTheRecordIsStored) {

@@ -131,18 +131,29 @@ TEST_F(Identity, KeyPairIsMadeOnceAndStored) {
   EXPECT_EQ(get_key_pair(), first);
 }
 
+// The file keeps the ID sealed; the log shows it as every other line does, in the clear.
+TEST_F(Identity, NewKeyPairIsLoggedWithTheIdInTheClear) {
+  const std::string id = Config::get_id();
+  ASSERT_FALSE(id.empty());
+  restart_process();
+  LogCapture log;
+  (void)get_key_pair();
+  wait_for_background_stores_for_tests();
+  EXPECT_THAT(log.texts(), Contains("Generated new keypair for id: " + id));
+}
+
 TEST_F(Identity, ReplacingTheRecordStoresOnChangeAndDropsAStaleKeyPair) {
   const KeyPair cached = get_key_pair();
   wait_for_background_stores_for_tests();
   Config record = Config::get();
   const WriteWatch unchanged(path());
-  EXPECT_FALSE(Config::set(record));
+  EXPECT_EQ(Config::set(record).value_or(true), false);
   EXPECT_FALSE(unchanged.rewritten());
   EXPECT_EQ(get_key_pair(), cached);
 
   record.key_pair = {std::vector<std::uint8_t>(64, 1), std::vector<std::uint8_t>(32, 1)};
   LogCapture log;
-  EXPECT_TRUE(Config::set(record));
+  EXPECT_EQ(Config::set(record).value_or(false), true);
   EXPECT_THAT(log.texts(), Contains("key pair cache invalidated"));
   EXPECT_EQ(get_key_pair(), record.key_pair);
   EXPECT_EQ(stored().key_pair, record.key_pair);
@@ -152,7 +163,7 @@ TEST_F(Identity, KeyConfirmationWithdrawnEmptiesThePerKeyConfirmations) {
   Config record = Config::get();
   record.key_confirmed = true;
   record.keys_confirmed = {{"rs.example", true}};
-  ASSERT_TRUE(Config::set(record));
+  ASSERT_TRUE(Config::set(record).value_or(false));
 
   Config::set_key_confirmed(true);  // confirming again changes nothing
   EXPECT_EQ(Config::get().keys_confirmed.size(), 1u);
@@ -162,7 +173,7 @@ TEST_F(Identity, KeyConfirmationWithdrawnEmptiesThePerKeyConfirmations) {
 
   record = Config::get();
   record.keys_confirmed = {{"rs.example", true}};
-  ASSERT_TRUE(Config::set(record));
+  ASSERT_TRUE(Config::set(record).value_or(false));
   const WriteWatch watch(path());
   Config::set_key_confirmed(false);  // already false: the map stays, nothing is written
   EXPECT_FALSE(watch.rewritten());

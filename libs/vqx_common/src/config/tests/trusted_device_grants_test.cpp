@@ -53,6 +53,13 @@ class TrustedDeviceFieldsTest : public ConfigTestHome {
       Config2::store(record);
     });
   }
+  std::vector<std::filesystem::path> kept_aside() const {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) {
+      if (entry.path().filename().string().starts_with("Marovane2.toml.rejected-")) kept.push_back(entry.path());
+    }
+    return kept;
+  }
   ino_t inode() const {
     struct stat info {};
     ::stat(path().c_str(), &info);
@@ -76,17 +83,25 @@ TEST_F(TrustedDeviceFieldsTest, StoresTakeTheFieldsFromTheFileNotFromMemory) {
 }
 
 TEST_F(TrustedDeviceFieldsTest, GrantsOfAnotherKindAreDroppedWithAThrottledWarning) {
-  write_file(path(), "trusted_devices = 'legacy'\ntrusted_devices_v2 = 5\n");
+  const std::string before = "trusted_devices = 'legacy'\ntrusted_devices_v2 = 5\n";
+  write_file(path(), before);
   LogCapture log;
   change_setting(1);
   const toml::table stored = toml::parse(read_file(path()));
   EXPECT_FALSE(stored.contains("trusted_devices_v2"));
   EXPECT_EQ(stored["trusted_devices"].value_or(std::string()), "legacy");
+  // What the store dropped is kept beside the file.
+  const auto kept = kept_aside();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept.front()), before);
   EXPECT_THAT(log.problems(),
-              ElementsAre("Invalid trusted-device grants field; saving settings without V2 trust credentials"));
+              ElementsAre("Invalid trusted-device grants field; saving settings without V2 trust credentials",
+                          "Storing '" + path().string() + "' without the values it cannot read (trusted_devices_v2); "
+                          "kept the file as '" + kept.front().string() + "'"));
   log.clear();
   change_setting(2);
   EXPECT_THAT(log.problems(), IsEmpty());
+  EXPECT_EQ(kept_aside().size(), 1u);
 }
 
 TEST_F(TrustedDeviceFieldsTest, UnreadableFileSkipsTheStoreAndCountsRepeats) {

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
                  "[--echo FILE --out FILE] TARGET\n";
     return 2;
   }
-  if (!options->ice_local.empty()) webrtc::set_ice_gathering_address_for_testing(options->ice_local);
+  if (!options->ice_local.empty()) webrtc::set_ice_gathering_addresses_for_testing({options->ice_local});
   asio::io_context io;
   int exit_code = 0;
   auto fail = [&exit_code](const std::string& message) {

@@ -4,7 +4,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+
+#include "vqx_common/testing/port_neighbour.h"
 
 namespace vqx::tcp {
 namespace {
@@ -60,14 +63,18 @@ TEST(CreateTcpSocket, TakesTheGivenAddressAndItsPortAtTheConnect) {
   }
 }
 
+// As the NAT test's two connections do, to two servers from one port.
 TEST(CreateTcpSocket, BindsAGivenPortThatAnEarlierConnectionLeftInTimeWait) {
   asio::io_context io;
   const auto loopback = asio::ip::make_address("127.0.0.1");
   Tcp::acceptor first(io, {loopback, 0});
   Tcp::acceptor second(io, {loopback, 0});
+  testing::PortNeighbour neighbour;
   Tcp::endpoint used;
   {
-    auto socket = create_tcp_socket(io.get_executor(), {asio::ip::address_v4::any(), 0});
+    // A port of its own: one that the connect picked could be given to other programs'
+    // connections as well, and the second connection could not bind it while they last.
+    auto socket = create_tcp_socket(io.get_executor(), {asio::ip::address_v4::any(), 0}, LocalPort::Own);
     ASSERT_TRUE(socket.ok()) << socket.error().message();
     ASSERT_FALSE(connect(io, *socket, first.local_endpoint()));
     used = socket->local_endpoint();
@@ -75,7 +82,12 @@ TEST(CreateTcpSocket, BindsAGivenPortThatAnEarlierConnectionLeftInTimeWait) {
     // This end closes first, so its port is left in TIME_WAIT.
     socket->close();
   }
-  // As the NAT test's second connection does, to another server from the first one's port.
+  // Another program's connect asks for that port meanwhile, as one on a busy machine may be
+  // handed it, and is refused.
+  if (testing::PortNeighbour::supported()) {
+    neighbour.connect_from(used.port());
+    EXPECT_EQ(neighbour.error(), EADDRNOTAVAIL);
+  }
   auto again = create_tcp_socket(io.get_executor(), used);
   ASSERT_TRUE(again.ok()) << again.error().message();
   ASSERT_FALSE(connect(io, *again, second.local_endpoint()));

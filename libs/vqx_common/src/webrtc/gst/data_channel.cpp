@@ -33,6 +33,8 @@ struct GstDataChannel::State {
   std::function<void()> open_handler;
   bool closed = false;            // writes fail
   bool reported_closed = false;   // webrtcbin reported the channel closed
+  bool closing_seen = false;      // the channel is closing or closed, by either side
+  std::function<void()> close_handler;
   std::condition_variable closed_reported;
   std::uint64_t low_events = 0;  // reports of the unsent bytes falling below kLowWater
   WaitList writers;              // writes waiting for such a report or the close
@@ -50,6 +52,19 @@ struct GstDataChannel::State {
     std::lock_guard lock(mutex);
     closed = true;
     writers.wake_all();
+  }
+  // The channel carries nothing more: its reads end after what it holds, its writes fail, and
+  // its close handler runs, once.
+  void closing() {
+    end();
+    std::function<void()> handler;
+    {
+      std::lock_guard lock(mutex);
+      closing_seen = true;
+      handler = std::move(close_handler);
+      close_handler = nullptr;
+    }
+    if (handler) asio::post(events, std::move(handler));
   }
 };
 
@@ -170,6 +185,16 @@ void GstDataChannel::on_open(std::function<void()> handler) {
   asio::post(state_->events, std::move(handler));
 }
 
+void GstDataChannel::on_close(std::function<void()> handler) {
+  std::unique_lock lock(state_->mutex);
+  if (!state_->closing_seen) {
+    state_->close_handler = std::move(handler);
+    return;
+  }
+  lock.unlock();
+  asio::post(state_->events, std::move(handler));
+}
+
 StackStatus GstDataChannel::close() {
   gst_webrtc_data_channel_close(channel_);
   return {};
@@ -212,7 +237,7 @@ void GstDataChannel::on_open_signal(GObject*, gpointer data) {
 void GstDataChannel::on_close_signal(GObject*, gpointer data) {
   auto state = lock_box<State>(data);
   if (!state) return;
-  state->end();
+  state->closing();
   std::lock_guard lock(state->mutex);
   state->reported_closed = true;
   state->closed_reported.notify_all();
@@ -225,7 +250,7 @@ void GstDataChannel::on_ready_state(GObject* channel, GParamSpec*, gpointer data
   g_object_get(channel, "ready-state", &ready_state, nullptr);
   // A channel that is closing carries nothing more either way. webrtcbin reports it closed only
   // once what this side still had to send has gone, which a peer that reads no more holds up.
-  if (ready_state == MV_WEBRTC_CHANNEL_CLOSING || ready_state == MV_WEBRTC_CHANNEL_CLOSED) state->end();
+  if (ready_state == MV_WEBRTC_CHANNEL_CLOSING || ready_state == MV_WEBRTC_CHANNEL_CLOSED) state->closing();
 }
 
 void GstDataChannel::on_message(GObject* channel, GBytes* bytes, gpointer data) {

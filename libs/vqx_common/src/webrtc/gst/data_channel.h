@@ -36,6 +36,7 @@ class GstDataChannel final : public DataChannel {
   std::optional<std::uint16_t> max_retransmits() const override { return max_retransmits_; }
   std::optional<std::uint16_t> max_packet_lifetime() const override { return max_packet_lifetime_; }
   void on_open(std::function<void()> handler) override;
+  void on_close(std::function<void()> handler) override;
   StackStatus close() override;
   StackResult<std::shared_ptr<RawChannel>> detach() override;
 

@@ -13,6 +13,7 @@
 #include "webrtc/candidate_json.h"
 #include "webrtc/endpoint.h"
 #include "webrtc/gst/certificate.h"
+#include "webrtc/gst/close_thread.h"
 #include "webrtc/gst/glib_thread.h"
 #include "webrtc/gst/ice_server_plan.h"
 #include "webrtc/gst/promise.h"
@@ -230,9 +231,9 @@ void apply_ice_agent_settings(GstElement* webrtc, const PeerSettings& settings) 
   GObject* ice = nullptr;
   g_object_get(webrtc, "ice-agent", &ice, nullptr);
   if (ice == nullptr) return;
-  if (settings.gathering_address) {
+  for (const std::string& address : settings.gathering_addresses) {
     gboolean added = FALSE;
-    g_signal_emit_by_name(ice, "add-local-ip-address", settings.gathering_address->c_str(), &added);
+    g_signal_emit_by_name(ice, "add-local-ip-address", address.c_str(), &added);
   }
   GObject* agent = nullptr;
   g_object_get(ice, "agent", &agent, nullptr);
@@ -397,25 +398,34 @@ StackStatus GstPeerConnection::close() {
   for (const auto& channel : channels) {
     if (channel->is_open()) resetting.push_back(channel);
     (void)channel->close();
+    // Nothing more goes out from here on, though the connection reports Closed only later.
+    channel->end();
   }
-  if (!failed) {
-    const auto deadline = std::chrono::steady_clock::now() + kCloseGrace;
-    for (const auto& channel : resetting) (void)channel->wait_closed(deadline);
-  }
-  events_->liveness->stop();
-  GstElement* encoder = nullptr;
-  {
-    std::lock_guard lock(events_->mutex);
-    if (events_->sctp_encoder != nullptr) encoder = GST_ELEMENT(gst_object_ref(events_->sctp_encoder));
-  }
-  flush_sctp_sends(encoder);
-  if (encoder != nullptr) gst_object_unref(encoder);
-  if (gst_element_set_state(pipeline_, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE) {
-    return StackError{"the WebRTC pipeline did not stop"};
-  }
-  for (const auto& channel : channels) channel->end();
-  // webrtcbin reports no state of its own once stopped.
-  Events::post(events_, &Events::state, PeerState::Closed);
+  // The wait for those answers and the pipeline's stop happen off the caller's thread; the
+  // pipeline stays referenced until they are done, whenever this object goes.
+  auto* pipeline = GST_ELEMENT(gst_object_ref(pipeline_));
+  run_on_close_thread([pipeline, events = events_, channels = std::move(channels), resetting = std::move(resetting),
+                       failed] {
+    if (!failed) {
+      const auto deadline = std::chrono::steady_clock::now() + kCloseGrace;
+      for (const auto& channel : resetting) (void)channel->wait_closed(deadline);
+    }
+    events->liveness->stop();
+    GstElement* encoder = nullptr;
+    {
+      std::lock_guard lock(events->mutex);
+      if (events->sctp_encoder != nullptr) encoder = GST_ELEMENT(gst_object_ref(events->sctp_encoder));
+    }
+    flush_sctp_sends(encoder);
+    if (encoder != nullptr) gst_object_unref(encoder);
+    if (gst_element_set_state(pipeline, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE) {
+      VQX_DEBUG(webrtc_log(), "WebRTC close failed: the WebRTC pipeline did not stop");
+    }
+    gst_object_unref(pipeline);
+    for (const auto& channel : channels) channel->end();
+    // webrtcbin reports no state of its own once stopped.
+    Events::post(events, &Events::state, PeerState::Closed);
+  });
   return {};
 }
 

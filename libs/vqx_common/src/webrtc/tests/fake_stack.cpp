@@ -85,6 +85,20 @@ void FakeDataChannel::on_open(std::function<void()> handler) {
   open_handler_ = std::move(handler);
 }
 
+void FakeDataChannel::report_closed() {
+  reported_closed_ = true;
+  raw_->deliver_end();
+  if (auto handler = std::exchange(close_handler_, nullptr)) handler();
+}
+
+void FakeDataChannel::on_close(std::function<void()> handler) {
+  if (reported_closed_) {
+    handler();
+    return;
+  }
+  close_handler_ = std::move(handler);
+}
+
 StackStatus FakeDataChannel::close() {
   ++closes_;
   return {};

@@ -53,6 +53,8 @@ class FakeDataChannel final : public DataChannel {
 
   // Opens the channel: runs its open handler on this thread.
   void open();
+  // The channel closed, as by the peer: ends its raw channel and runs its close handler here.
+  void report_closed();
   int closes() const { return closes_; }
   const std::shared_ptr<FakeRawChannel>& raw() const { return raw_; }
 
@@ -61,6 +63,7 @@ class FakeDataChannel final : public DataChannel {
   std::optional<std::uint16_t> max_retransmits() const override { return max_retransmits_; }
   std::optional<std::uint16_t> max_packet_lifetime() const override { return max_packet_lifetime_; }
   void on_open(std::function<void()> handler) override;
+  void on_close(std::function<void()> handler) override;
   StackStatus close() override;
   StackResult<std::shared_ptr<RawChannel>> detach() override;
 
@@ -71,6 +74,8 @@ class FakeDataChannel final : public DataChannel {
   std::optional<std::uint16_t> max_packet_lifetime_;
   bool opened_ = false;
   std::function<void()> open_handler_;
+  bool reported_closed_ = false;
+  std::function<void()> close_handler_;
   int closes_ = 0;
   std::shared_ptr<FakeRawChannel> raw_ = std::make_shared<FakeRawChannel>();
 };

@@ -26,10 +26,10 @@ class LoopbackPeersTest : public config::testing::ConfigTestHome {
     stun_.open(asio::ip::udp::v4());
     stun_.bind({asio::ip::make_address("127.0.0.1"), 0});
     config::Config::set_option("ice-servers", silent_stun_url());
-    set_ice_gathering_address_for_testing("127.0.0.1");
+    set_ice_gathering_addresses_for_testing({"127.0.0.1"});
   }
   void TearDown() override {
-    set_ice_gathering_address_for_testing(std::nullopt);
+    set_ice_gathering_addresses_for_testing({});
     set_peer_timing_for_testing(std::nullopt);
     ConfigTestHome::TearDown();
   }

@@ -1,5 +1,6 @@
 #include "webrtc/tests/loopback_pair.h"
 
+#include "webrtc/async/deadline_timer.h"
 #include "webrtc/spawn_setup.h"
 
 namespace vqx::webrtc::testing {
@@ -37,6 +38,16 @@ asio::awaitable<void> LoopbackPair::close() {
   (void)offer_->peer()->close();
   (void)answer_->peer()->close();
   for (; forwarding_ > 0; --forwarding_) co_await forwarded_->receive();
+}
+
+asio::awaitable<bool> LoopbackPair::wait_until_closed(std::chrono::milliseconds limit) {
+  auto cancel = std::make_shared<CancelSignal>();
+  DeadlineTimer timer(co_await asio::this_coro::executor, std::chrono::steady_clock::now() + limit, cancel);
+  for (; forwarding_ > 0; --forwarding_) {
+    auto ended = co_await forwarded_->receive(cancel);
+    if (std::holds_alternative<Channel<int>::Cancelled>(ended)) co_return false;
+  }
+  co_return true;
 }
 
 }  // namespace vqx::webrtc::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,13 +14,16 @@ namespace vqx::webrtc::testing {
 
 // Two WebRTC streams of this process connected to each other over the GStreamer stack: one
 // offers, the other answers, and their candidates are handed across as they come. Callers keep
-// every peer on loopback (set_ice_gathering_address_for_testing and a loopback "ice-servers").
+// every peer on loopback (set_ice_gathering_addresses_for_testing and a loopback "ice-servers").
 class LoopbackPair {
  public:
   static asio::awaitable<Result<std::unique_ptr<LoopbackPair>, std::string>> open(std::uint64_t timeout_ms);
 
   // Closes both peer connections and waits until their candidate hand-over has ended.
   asio::awaitable<void> close();
+  // Waits until both sides have reported their connection closed (each side's candidate
+  // hand-over ends then), at most `limit`; whether they did.
+  asio::awaitable<bool> wait_until_closed(std::chrono::milliseconds limit);
 
   WebRtcStream& offer() { return *offer_; }
   WebRtcStream& answer() { return *answer_; }

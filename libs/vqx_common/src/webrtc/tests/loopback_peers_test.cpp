@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <numeric>
 #include <vector>
 
 #include "vqx_common/testing/log_capture.h"
 #include "vqx_common/testing/run_to_completion.h"
+#include "webrtc/gst/close_thread.h"
+#include "webrtc/peer_cache.h"
 #include "webrtc/tests/loopback_fixture.h"
 #include "webrtc/tests/loopback_pair.h"
 
@@ -74,6 +77,62 @@ TEST_F(LoopbackPeersTest, IceServersTheStackCannotUseAreNamed) {
   EXPECT_THAT(log.problems(),
               IsSupersetOf(std::vector<std::string>{"Leaving out ICE server stun:127.0.0.1:9: the WebRTC stack asks one STUN server only, " + first,
                             "Leaving out ICE server stuns:127.0.0.1:5349: the WebRTC stack has no STUN over TLS"}));
+}
+
+bool ended(const stream::IoResult<std::optional<stream::Frame>>& received) {
+  return received.ok() && !received->has_value();
+}
+
+// A pair whose channel has carried a frame: webrtcbin resets at once only such a channel.
+asio::awaitable<std::unique_ptr<testing::LoopbackPair>> open_used_pair() {
+  auto opened = co_await testing::LoopbackPair::open(10'000);
+  if (!opened) throw std::runtime_error(opened.error());
+  const Bytes one(1, 1);
+  tcp::testing::ok_or_throw(co_await (*opened)->offer().send(one));
+  if (received(co_await (*opened)->answer().next(std::nullopt)).to_vector() != one) {
+    throw std::runtime_error("the first frame came back changed");
+  }
+  co_return std::move(*opened);
+}
+
+// One side closes cleanly: the other, which reads nothing meanwhile, reports its stream closed,
+// and the peer cache hands it out no more, as soon as its channel closes, long before its
+// liveness watch would find the peer gone.
+TEST_F(LoopbackPeersTest, TheOtherSideSeesACleanCloseAtOnce) {
+  tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
+    auto opened = co_await open_used_pair();
+    auto& pair = *opened;
+    EXPECT_TRUE(reusable(pair.answer(), false));
+
+    (void)pair.offer().peer()->close();
+
+    // The product's liveness watch takes 30 s; the channel's close comes within milliseconds.
+    EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(10)));
+    EXPECT_EQ(pair.answer().channel_state(), ChannelState::closed("closed"));
+    EXPECT_FALSE(reusable(pair.answer(), false));
+    EXPECT_TRUE(ended(co_await pair.answer().next(std::nullopt)));
+  }());
+}
+
+// A close returns at once and leaves its waiting (for the peer's answers, for the pipeline's
+// stop) to the close thread: while that thread is held, the connection reports nothing closed,
+// though the peer has already seen the channel go; once it is free, both sides report Closed.
+TEST_F(LoopbackPeersTest, ACloseWaitsOnTheCloseThreadNeverOnTheCallersThread) {
+  tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
+    auto opened = co_await open_used_pair();
+    auto& pair = *opened;
+    std::promise<void> release;
+    gst::run_on_close_thread([held = release.get_future().share()] { held.wait(); });
+
+    (void)pair.offer().peer()->close();
+    // The reset has reached the peer once its stream ends.
+    EXPECT_TRUE(ended(co_await pair.answer().next(std::nullopt)));
+    EXPECT_EQ(pair.offer().channel_state(), ChannelState::open());
+    EXPECT_EQ(pair.answer().channel_state(), ChannelState::open());
+    release.set_value();
+    EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(10)));
+    EXPECT_EQ(pair.offer().channel_state(), ChannelState::closed("closed"));
+  }());
 }
 
 }  // namespace

@@ -98,13 +98,13 @@ TEST_F(WebRtcSetupTest, AnOfferIsAnswered) {
 
 TEST_F(WebRtcSetupTest, SettingsOfANewConnection) {
   Config::set_option("ice-servers", "stun:127.0.0.1:3478,turn://u:p@127.0.0.1:3479");
-  set_ice_gathering_address_for_testing("127.0.0.1");
+  set_ice_gathering_addresses_for_testing({"127.0.0.1"});
   PeerTiming quick;
   quick.lost_after = std::chrono::milliseconds(1000);
   quick.idle_wait = std::chrono::milliseconds(300);
   set_peer_timing_for_testing(quick);
   set_up("webrtc://", 0, true);
-  set_ice_gathering_address_for_testing(std::nullopt);
+  set_ice_gathering_addresses_for_testing({});
   set_peer_timing_for_testing(std::nullopt);
   const PeerSettings& settings = last_peer().settings();
   EXPECT_EQ(settings.timing.lost_after, std::chrono::milliseconds(1000));
@@ -112,7 +112,7 @@ TEST_F(WebRtcSetupTest, SettingsOfANewConnection) {
   EXPECT_EQ(settings.ice_servers, (std::vector<IceServer>{{{"stun:127.0.0.1:3478"}, "", ""},
                                                          {{"turn:127.0.0.1:3479"}, "u", "p"}}));
   EXPECT_TRUE(settings.relay_only);
-  EXPECT_EQ(settings.gathering_address, "127.0.0.1");
+  EXPECT_EQ(settings.gathering_addresses, std::vector<std::string>{"127.0.0.1"});
 
   // Congestion control is on only for the one-letter text "Y"; each set-up reads it anew.
   for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"Y", true}, {"y", false}, {"YES", false}, {"", false}}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stream/session_keys.h"
+#include "webrtc/peer_cache.h"
 #include "webrtc/tests/webrtc_fixture.h"
 #include "webrtc/webrtc_stream.h"
 
@@ -134,6 +135,29 @@ TEST_F(WebRtcStreamTest, ReceiveFailuresCloseThePeerInTheBackground) {
     ASSERT_FALSE(later.ok()) << c.name;
     EXPECT_EQ(later.error().message(), "WebRTC connection closed: closed") << c.name;
   }
+}
+
+// The peer closes the channel: the stream reports closed and is not handed out again at once,
+// its peer connection is closed, and what arrived before the close is still read, then the end.
+TEST_F(WebRtcStreamTest, AChannelThePeerClosedIsReadToItsEndAndNotReusedAgain) {
+  auto stream = open_offer();
+  raw().deliver(message(0, {7, 8}));
+  EXPECT_TRUE(reusable(stream, false));
+
+  bootstrap().report_closed();
+
+  EXPECT_EQ(stream.channel_state(), ChannelState::closed("closed"));
+  EXPECT_FALSE(reusable(stream, false));
+  EXPECT_EQ(last_peer().closes(), 1);
+  auto kept = receive(stream);
+  ASSERT_TRUE(kept.ok() && kept->has_value());
+  EXPECT_EQ((*kept)->to_vector(), (Bytes{7, 8}));
+  for (int later = 0; later < 2; ++later) {
+    auto end = receive(stream);
+    ASSERT_TRUE(end.ok()) << end.error().message();
+    EXPECT_FALSE(end->has_value());
+  }
+  EXPECT_EQ(send(stream, Bytes{1}).error().message(), "WebRTC connection closed: closed");
 }
 
 TEST_F(WebRtcStreamTest, TheLargestFrameIsAcceptedAndOneByteMoreRefused) {

@@ -195,6 +195,36 @@ TEST_F(AddressBookDialogsTest, ADeletionRunsOnlyOnOkAndClosesOnceItEnded) {
   EXPECT_TRUE(dialogs->tags().isEmpty());
 }
 
+TEST_F(AddressBookDialogsTest, TheTagDeleteAndNoteDialogsCloseWhenTheirActionFailsAndSayWhy) {
+  auto book = putBook(kPersonalAbName, {u"work"_s}, {Peer::withId(u"5"_s)});
+  const auto failing = []() -> QCoro::Task<void> {
+    throw std::runtime_error("the account server is gone");
+    co_return;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"tags", [&] { editAbTagDialog(services(), {}, [failing](QStringList) { return failing(); }); }},
+      {"delete", [&] { deleteConfirmDialog(services(), failing, u"Delete"_s); }},
+      {"note",
+       [&] {
+         book->noteFailure = u"the account server is gone"_s;
+         editAbPeerNoteDialog(services(), u"5"_s);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    toasts.clear();
+    c.open();
+    ASSERT_FALSE(dialogs->tags().isEmpty());
+    QTest::keyClick(shownDialog(), Qt::Key_Return);
+    ASSERT_TRUE(pumpUntil([&] { return dialogs->tags().isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList{u"red: the account server is gone"_s});
+  }
+}
+
 TEST_F(AddressBookDialogsTest, TheNoteIsCutAt300AndSavedAsTyped) {
   Peer known = Peer::withId(u"5"_s);
   known.note = u"old note"_s;

@@ -23,6 +23,7 @@
 #include "dialog_test_support.h"
 #include "orlena_theme/my_theme.h"
 #include "orlena_theme/theme_style.h"
+#include "painted_ink.h"
 #include "shell_test_support.h"
 #include "testing/ink_reading.h"
 
@@ -239,6 +240,28 @@ TEST_F(TrustedDevicesDialogTest, TheTablesBoxesTakeTheDialogsLook) {
     }
     themed.dismissAll();
     settleNow();
+  }
+}
+
+// Each heading stands over the start of its column's texts, not centred over cells that begin
+// at the left.
+TEST_F(TrustedDevicesDialogTest, EachHeadingStartsWhereItsColumnsCellsDo) {
+  configure(kThreeDevices);
+  openDialog();
+  auto* table = view()->findChild<QTableView*>(u"trustedDevicesTable"_s);
+  ASSERT_NE(table, nullptr);
+  const QImage painted = table->grab().toImage();
+  QHeaderView* header = table->horizontalHeader();
+  for (int column = TrustedDeviceModel::platformColumn; column <= TrustedDeviceModel::daysColumn; ++column) {
+    SCOPED_TRACE(column);
+    const QRect heading(header->mapTo(table, QPoint(header->sectionViewportPosition(column), 0)),
+                        QSize(header->sectionSize(column), header->height()));
+    const QRect cell = table->visualRect(table->model()->index(0, column));
+    const QRect shown(table->viewport()->mapTo(table, cell.topLeft()), cell.size());
+    const int headingInk = firstInkX(painted, heading);
+    ASSERT_GE(headingInk, 0);
+    // Within what the first letters' own side bearings differ by.
+    EXPECT_NEAR(headingInk, firstInkX(painted, shown), 2);
   }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "common/widgets/custom_alert_dialog.h"
@@ -169,6 +172,76 @@ TEST_F(LoginDialogTest, WhileAnExternalLoginRunsTheFormDoesNothing) {
   settleSecond();
   EXPECT_EQ(loginRequests(), 0u);
   EXPECT_FALSE(result->done);
+}
+
+// Login options the server could not give: why (with the network hint unless the server
+// answered with a status), and Retry, off while it fetches, which brings the providers.
+TEST_F(LoginDialogTest, AFailedFetchOfTheLoginOptionsShowsWhyAndRetryFetchesThemAgain) {
+  const QString networkTip = u"Check your network connection, then try again."_s;
+  struct Case {
+    const char* name;
+    Reply reply;
+    bool networkTip;
+    QString error;
+  };
+  const Case cases[] = {
+      {"a refusing status", answer(503, ""), false, u"RequestException, statusCode: 503, error: "_s},
+      {"an answer that is no list", answer(200, "busy"), true, u"FormatException: the login options are no JSON list"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setReplyFor("/api/login-options", c.reply);
+    auto result = settle(loginDialog(*context));
+    // A label that begins with the text.
+    const auto shows = [&](const QString& text) {
+      for (auto* label : host.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().startsWith(text)) return true;
+      }
+      return false;
+    };
+    const auto retry = [&]() -> QPushButton* {
+      for (auto* button : host.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == u"Retry"_s) return button;
+      }
+      return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return shows(c.error); }));
+    EXPECT_EQ(shows(networkTip), c.networkTip);
+    ASSERT_NE(retry(), nullptr);
+    EXPECT_TRUE(retry()->isEnabled());
+    EXPECT_EQ(host.findChild<QPushButton*>(u"buttonOP"_s), nullptr);
+
+    // While the second fetch waits for its answer: a bar, Retry off, no error text.
+    Reply held;
+    held.silent = true;
+    server.setReplyFor("/api/login-options", held);
+    const auto fetches = [&] {
+      std::size_t count = 0;
+      for (const auto& request : server.requests()) count += request.target == "/api/login-options" ? 1 : 0;
+      return count;
+    };
+    const std::size_t before = fetches();
+    retry()->click();
+    ASSERT_TRUE(until([&] {
+      for (auto* bar : host.findChildren<QProgressBar*>()) {
+        if (bar->isVisible()) return true;
+      }
+      return false;
+    }));
+    ASSERT_NE(retry(), nullptr);
+    EXPECT_FALSE(retry()->isEnabled());
+    EXPECT_FALSE(shows(c.error));
+    ASSERT_TRUE(until([&] { return fetches() == before + 1; }));
+    server.answerHeld(answer(200, R"(["oidc/github"])"));
+    ASSERT_TRUE(until([&] { return host.findChild<QPushButton*>(u"buttonOP"_s) != nullptr; }));
+    EXPECT_EQ(retry(), nullptr);
+    EXPECT_TRUE(shows(u"or"_s));
+    EXPECT_FALSE(result->done);
+    QTest::keyClick(form()->userNameField()->lineEdit(), Qt::Key_Escape);
+    ASSERT_TRUE(until([&] { return result->done; }));
+    // The closed dialog's widgets go before the next case looks for its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(LoginDialogTest, AnAuthenticatorCheckAsksForDigitsAndACheckedCodeAnswersTrue) {

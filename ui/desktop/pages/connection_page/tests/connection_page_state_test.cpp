@@ -69,6 +69,33 @@ TEST_F(ConnectionPageStateTest, NoLastRemoteIdKeepsTheFieldEmpty) {
   EXPECT_EQ(rebuilds, 0);
 }
 
+// The last remote ID only fills a field that is still empty when it comes: an ID typed before
+// the first frame, or while the core is asked, stays.
+TEST_F(ConnectionPageStateTest, AnIdTypedBeforeTheLastRemoteIdComesIsKept) {
+  for (const bool beforeTheFrame : {true, false}) {
+    SCOPED_TRACE(beforeTheFrame ? "typed before the first frame" : "typed while the core is asked");
+    state = std::make_unique<ConnectionPageState>(*context, *recent, *lan, [this] { ++rebuilds; });
+    rebuilds = 0;
+    mvtest_hold("main_get_last_remote_id");
+    queueAnswer("main_get_last_remote_id", "123456789");
+    state->initState();
+    if (beforeTheFrame) state->idController().setText(u"555 000"_s);
+    time.advance(0ms);
+    deliverReplies();
+    if (!beforeTheFrame) {
+      ASSERT_EQ(count("main_get_last_remote_id"), 1u);
+      state->idController().setText(u"555 000"_s);
+    }
+    mvtest_release("main_get_last_remote_id");
+    deliverReplies();
+    deliverReplies();
+    EXPECT_EQ(state->idController().text(), u"555 000"_s);
+    EXPECT_EQ(rebuilds, 0);
+    state->dispose();
+    mvtest_reset();
+  }
+}
+
 TEST_F(ConnectionPageStateTest, TheFirstFocusLoadsAllPeersOnceAndSelectsTheText) {
   state->initState();
   mvtest_reset();

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <optional>
 
+#include "common/refresh_wrapper/refresh_wrapper.h"
+#include "common/refresh_wrapper/window_reload.h"
 #include "common/widgets/animated_rotation_widget/animated_rotation_widget.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/desktop_home_page/desktop_home_page.h"
@@ -161,6 +163,43 @@ TEST_F(DesktopHomePageTest, AnIncomingOnlyWindowKeepsThePanesWidthWhateverItsTex
   EXPECT_GT(window->height(), 38);
 }
 
+// A language chosen while the page shows: once the window rebuilds, the boards, the tip, the
+// connection card and the card of the moment read in it.
+TEST_F(DesktopHomePageTest, ItsTextsFollowAChangeOfLanguage) {
+  startWindow(R"({"core_error": "disk full", "languages": [{"code": "es", "name": "Espanol", "texts": {
+      "Your Desktop": "Tu escritorio", "ID": "Id.", "One-time Password": "Contrasena de un solo uso",
+      "Refresh Password": "Actualizar contrasena", "Control Remote Desktop": "Controlar escritorio remoto",
+      "Connect": "Conectar", "Enter Remote ID": "Introduce el ID remoto", "disk full": "disco lleno"}}]})");
+  auto* shown = new DesktopHomePage(*context);
+  tabs = std::make_unique<RefreshWrapper>(*context, shown);
+  tabs->resize(1000, 700);
+  tabs->show();
+  settleFor(0ms);
+  const auto texts = [&] {
+    QStringList all;
+    for (auto* label : shown->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(shown) && !label->text().isEmpty()) all.append(label->text());
+    }
+    for (auto* button : shown->findChildren<QPushButton*>()) all.append(button->text());
+    for (auto* field : shown->findChildren<QLineEdit*>()) all.append(field->placeholderText());
+    for (auto* view : shown->findChildren<QWidget*>(u"refreshPassword"_s)) all.append(view->toolTip());
+    return all;
+  };
+  const QStringList english{u"Your Desktop"_s, u"ID"_s, u"One-time Password"_s, u"Refresh Password"_s,
+                            u"Control Remote Desktop"_s, u"Connect"_s, u"Enter Remote ID"_s, u"disk full"_s};
+  for (const QString& text : english) EXPECT_TRUE(texts().contains(text)) << text.toStdString();
+
+  auto chosen = settle(bridge.mainSetLocalOption(u"lang"_s, u"es"_s));
+  ASSERT_TRUE(pumpUntil([&] { return chosen->done; }));
+  reloadCurrentWindow(*context);
+  settleFor(0ms);
+  const QStringList spanish{u"Tu escritorio"_s, u"Id."_s, u"Contrasena de un solo uso"_s, u"Actualizar contrasena"_s,
+                            u"Controlar escritorio remoto"_s, u"Conectar"_s, u"Introduce el ID remoto"_s, u"disco lleno"_s};
+  const QStringList now = texts();
+  for (const QString& text : spanish) EXPECT_TRUE(now.contains(text)) << text.toStdString();
+  for (const QString& text : english) EXPECT_FALSE(now.contains(text)) << text.toStdString();
+}
+
 TEST_F(DesktopHomePageTest, ThePasswordBoardFollowsTheApprovalMode) {
   start("{}");
   ServerModel& server = globalModels(*context).server;
@@ -218,26 +257,32 @@ TEST_F(DesktopHomePageTest, TheLeftPaneShowsNoScrollBarInItsFirstFrameWhenItsCon
   EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
-TEST_F(DesktopHomePageTest, ThePasswordBoardsMarksShareTheirColoursUnderThePointerAndAtRest) {
+TEST_F(DesktopHomePageTest, TheBoardsMarksShareTheirSizeAndColoursUnderThePointerAndAtRest) {
   start("{}");
   auto* edit = page->findChild<QToolButton*>(u"changePassword"_s);
   auto* refresh = page->findChild<QWidget*>(u"refreshPassword"_s);
+  auto* settings = page->findChild<QToolButton*>(u"idBoardSettings"_s);
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(refresh, nullptr);
+  ASSERT_NE(settings, nullptr);
   auto* refreshMark = qobject_cast<AnimatedRotationWidget*>(refresh);
   ASSERT_NE(refreshMark, nullptr);
+  // The ID board's settings button is a drawn mark like the password board's, not a glyph.
+  EXPECT_TRUE(settings->text().isEmpty());
+  EXPECT_EQ(settings->iconSize(), edit->iconSize());
   for (const bool hovered : {false, true, false}) {
     SCOPED_TRACE(hovered ? "under the pointer" : "at rest");
-    if (hovered) {
-      QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-      QCoreApplication::sendEvent(edit, &enter);
-      QCoreApplication::sendEvent(refresh, &enter);
-    } else {
-      QEvent leave(QEvent::Leave);
-      QCoreApplication::sendEvent(edit, &leave);
-      QCoreApplication::sendEvent(refresh, &leave);
+    for (QWidget* mark : std::initializer_list<QWidget*>{edit, refresh, settings}) {
+      if (hovered) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(mark, &enter);
+      } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(mark, &leave);
+      }
     }
     EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), strokeColour(QIcon(refreshMark->picture()), 16).rgb());
+    EXPECT_EQ(strokeColour(settings->icon(), 16).rgb(), strokeColour(edit->icon(), 16).rgb());
   }
   // At rest in the theme's hint colour, which reads on the light board; the light grey that a
   // dark board's marks rest in would all but vanish there.

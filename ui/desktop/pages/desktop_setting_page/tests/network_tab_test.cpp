@@ -156,7 +156,8 @@ TEST(ProxyAddressTest, TheSchemeIsLeftOutOfTheTest) {
   const std::pair<QString, QString> cases[] = {{u"socks5://127.0.0.1:1080"_s, u"127.0.0.1:1080"_s},
                                                {u"http://proxy.example.com:3128"_s, u"proxy.example.com:3128"_s},
                                                {u"proxy.example.com:3128"_s, u"proxy.example.com:3128"_s},
-                                               {u"a://b://c"_s, u"b"_s},
+                                               {u"a://b://c"_s, u"b://c"_s},
+                                               {u"socks5://h:1080://evil"_s, u"h:1080://evil"_s},
                                                {u"://h:1"_s, u"h:1"_s}};
   for (const auto& [address, tested] : cases) EXPECT_EQ(proxyAddressToTest(address), tested) << address.toStdString();
 }

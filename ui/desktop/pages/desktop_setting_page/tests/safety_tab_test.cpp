@@ -66,18 +66,8 @@ class SafetyTabTest : public SettingsWindowTest {
     }
     return found;
   }
-  OptionCheckBox* box(const QString& label) const {
-    for (OptionCheckBox* found : boxes()) {
-      if (found->label()->text() == label) return found;
-    }
-    return nullptr;
-  }
-  QAbstractButton* button(const QString& name) const {
-    for (QAbstractButton* found : content()->findChildren<QAbstractButton*>()) {
-      if (found->isVisibleTo(tab.get()) && (found->accessibleName() == name || found->text() == name)) return found;
-    }
-    return nullptr;
-  }
+  OptionCheckBox* box(const QString& label) const { return shownBox(*tab, label); }
+  QAbstractButton* button(const QString& name) const { return shownButton(*tab, name); }
   std::vector<ComboBox*> combos() const {
     std::vector<ComboBox*> found;
     for (ComboBox* combo : content()->findChildren<ComboBox*>()) found.push_back(combo);

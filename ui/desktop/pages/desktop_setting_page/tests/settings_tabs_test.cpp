@@ -9,10 +9,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <fstream>
 #include <optional>
 
 #include "common/window_context/window_context.h"
+#include "desktop/pages/desktop_setting_page/about_facts.h"
+#include "desktop/pages/desktop_setting_page/about_tab.h"
 #include "desktop/pages/desktop_setting_page/account_tab.h"
 #include "desktop/pages/desktop_setting_page/display_tab.h"
 #include "desktop/pages/desktop_setting_page/general_tab.h"
@@ -20,6 +23,7 @@
 #include "desktop/pages/desktop_setting_page/settings_env.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "libmarovane_behaviour_controls.h"
+#include "libmarovane_test_controls.h"
 #include "models/global_models/global_models.h"
 #include "models/session_model/session_registry.h"
 #include "orlena_theme/my_theme.h"
@@ -34,14 +38,6 @@ using namespace Qt::StringLiterals;
 
 class SettingsTabsTest : public SettingsWindowTest {
  protected:
-  template <typename Tab>
-  std::unique_ptr<Tab> open() {
-    auto tab = std::make_unique<Tab>(env);
-    tab->resize(700, 3000);
-    tab->show();
-    settleFor(0ms);
-    return tab;
-  }
   static QStringList boxes(QWidget* tab) {
     QStringList labels;
     for (OptionCheckBox* box : tab->findChildren<OptionCheckBox*>()) labels << box->label()->text();
@@ -54,11 +50,6 @@ class SettingsTabsTest : public SettingsWindowTest {
     }
     return labels;
   }
-  void setUserDefault(const QString& key, const QString& value) {
-    auto done = settle(bridge.mainSetUserDefaultOption(key, value));
-    ASSERT_TRUE(pumpUntil([&] { return done->done; }));
-  }
-
 };
 
 TEST_F(SettingsTabsTest, GeneralRowsFollowTheBuild) {
@@ -221,6 +212,63 @@ TEST_F(SettingsTabsTest, TheAccountButtonAndBoxFollowTheLogin) {
     user.displayName.set(QString::fromUtf8(c.display));
     user.userName.set(QString::fromUtf8(c.user));
     EXPECT_EQ(shown(), c.texts) << c.user << "/" << c.display;
+  }
+}
+
+// The About tab shows what the core tells of the program, the build's two links and its
+// copyright line above the licence; a fact the core cannot give leaves the tab empty.
+TEST_F(SettingsTabsTest, TheAboutTabShowsTheCoresFactsTheBuildsLinksAndTheLicence) {
+  struct Case {
+    const char* what;
+    const char* build;
+    const char* failing;  // the operation that fails, or null
+    QString legal;        // after the copyright line and its line break
+  };
+  const Case cases[] = {
+      {"a licence", R"({"license": "Licensed for tests only."})", nullptr, u"Licensed for tests only."_s},
+      {"no licence", "{}", nullptr, QString()},
+      {"a fact that fails", "{}", "main_get_fingerprint", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.build);
+    const auto fact = [this](QCoro::Task<QString> asking) {
+      auto answer = settle(std::move(asking));
+      EXPECT_TRUE(pumpUntil([&] { return answer->done; }));
+      return answer->value.value_or(QString());
+    };
+    const QStringList expected{u"Version: "_s + fact(bridge.mainGetVersion()),
+                               u"Build Date: "_s + fact(bridge.mainGetBuildDate()),
+                               u"Fingerprint: "_s + fact(bridge.mainGetFingerprint()),
+                               u"ID: "_s + fact(bridge.mainGetMyId())};
+    if (c.failing != nullptr) mvtest_fail_next(c.failing, "EXECUTE", "not now");
+    auto tab = open<AboutSettingsTab>();
+    settleFor(0ms);
+    QStringList lines;
+    for (QWidget* line : tab->findChildren<QWidget*>(u"aboutLine"_s)) {
+      lines << line->findChild<QLabel*>()->text() + line->findChild<QTextEdit*>()->toPlainText();
+    }
+    QStringList links;
+    for (QLabel* link : tab->findChildren<QLabel*>(u"aboutLink"_s)) links << link->text();
+    auto* legal = tab->findChild<QLabel*>(u"aboutLegal"_s);
+    if (c.failing != nullptr) {
+      EXPECT_TRUE(lines.isEmpty());
+      EXPECT_TRUE(links.isEmpty());
+      EXPECT_EQ(legal, nullptr);
+    } else {
+      EXPECT_EQ(lines, expected);
+      ASSERT_EQ(links.size(), 2);
+      EXPECT_TRUE(links[0].contains(u"href=\""_s + QStringLiteral(MAROVANE_ABOUT_PRIVACY_URL) + u"\""_s)) << links[0].toStdString();
+      EXPECT_TRUE(links[0].contains(u">Privacy Statement<"_s));
+      EXPECT_TRUE(links[1].contains(u"href=\""_s + QStringLiteral(MAROVANE_ABOUT_WEBSITE_URL) + u"\""_s)) << links[1].toStdString();
+      EXPECT_TRUE(links[1].contains(u">Website<"_s));
+      ASSERT_NE(legal, nullptr);
+      EXPECT_EQ(legal->text(), copyrightLine() + u"\n"_s + c.legal);
+      EXPECT_TRUE(copyrightLine().startsWith(u"Copyright \u00A9 "_s + QStringLiteral(MAROVANE_ABOUT_BUILD_YEAR) + u" "_s));
+    }
+    tab.reset();
+    env.reset();
+    context.reset();
   }
 }
 

@@ -33,7 +33,7 @@
 #include "models/session_model/ffi.h"
 #include "models/session_model/image_model.h"
 #include "page_rig.h"
-#include "x_test_input.h"
+#include "vqx_common/testing/x_test_input.h"
 
 namespace {
 

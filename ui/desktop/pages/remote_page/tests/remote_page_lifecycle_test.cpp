@@ -51,7 +51,8 @@ class RemotePageLifecycleTest : public SessionTest {
 };
 
 TEST_F(RemotePageLifecycleTest, AfterTheFirstFrameTheCursorTogglesSelectionAndRecordingAreRead) {
-  usePeer({{"toggles", {{"show-remote-cursor", true}, {"zoom-cursor", true}}}});
+  // The peer's first frame comes as the test steps it.
+  usePeer({{"toggles", {{"show-remote-cursor", true}, {"zoom-cursor", true}}}, {"fps", 0}});
   std::vector<QString> selected;
   DesktopTabController tabs(DesktopTabType::remoteScreen);
   context->services().track(&tabs);
@@ -187,7 +188,8 @@ TEST_F(RemotePageLifecycleTest, AWaylandPeerEndsInTheMapKeyboardMode) {
 }
 
 TEST_F(RemotePageLifecycleTest, AHundredFramesRebuildNothingSetTheCursorNoMoreAndShareOneImage) {
-  usePeer(Json::object());
+  // Every frame comes as the test steps the peer.
+  usePeer({{"fps", 0}});
   auto page = openPage();
   page->resize(1200, 600);
   CanvasModel& canvas = page->ffi()->canvasModel();

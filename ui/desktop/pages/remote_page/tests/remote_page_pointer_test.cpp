@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <functional>
 
 #include "desktop/pages/remote_page/image_paint.h"
 #include "desktop/pages/remote_page/remote_page.h"
@@ -13,6 +14,7 @@
 #include "models/session_model/ffi.h"
 #include "task_outcome.h"
 #include "session_test_support.h"
+#include "utils/multi_window_manager/multi_window_plugin.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -29,6 +31,14 @@ class RemotePagePointerTest : public SessionTest {
     for (std::size_t i = seen_; i < calls.size(); ++i) messages.push_back(Json::parse(calls[i]["msg"].get<std::string>()));
     seen_ = calls.size();
     return messages;
+  }
+  // The downs and ups only: the pointer's moves around them (onto the nearest edge as it leaves)
+  // do not matter here.
+  std::vector<Json> buttonMessages() {
+    std::vector<Json> buttons;
+    for (Json& message : mouseMessages())
+      if (message["type"] == "down" || message["type"] == "up") buttons.push_back(std::move(message));
+    return buttons;
   }
   static void press(QWidget& target, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(QEvent::MouseButtonPress, at, target.mapToGlobal(at), button, held, Qt::NoModifier);
@@ -66,6 +76,45 @@ TEST_F(RemotePagePointerTest, APressWheelAndSecondButtonOverTheImageReachTheCore
   QCoreApplication::sendEvent(region, &wheel);
   EXPECT_EQ(mouseMessages(), std::vector<Json>{Json::parse(R"({"type":"wheel","x":"0","y":"-1"})")});
   EXPECT_TRUE(page->keyboardGrab().cursorOverImage()) << "a press on the image counts as the pointer over it";
+}
+
+// A button held on the image whose release the page never sees goes up on the peer once: the
+// window lost the focus or was minimised, the page was hidden (its tab left) or went.
+TEST_F(RemotePagePointerTest, AButtonHeldWhenThePageLosesThePointerGoesUpOnThePeer) {
+  usePeer(Json::object());
+  struct Case {
+    const char* name;
+    std::function<void(std::unique_ptr<RemotePage>&)> lose;
+  };
+  const Case cases[] = {
+      {"window blurred", [this](std::unique_ptr<RemotePage>&) { windows->raise(1, WindowEvent::blur); }},
+      {"window minimised", [this](std::unique_ptr<RemotePage>&) { windows->raise(1, WindowEvent::minimize); }},
+      {"page hidden", [](std::unique_ptr<RemotePage>& page) { page->hide(); }},
+      {"page gone", [](std::unique_ptr<RemotePage>& page) { page.reset(); }},
+  };
+  const Json rightUp = Json::parse(R"({"buttons":"right","type":"up","x":"0","y":"0"})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = std::make_unique<RemotePage>(*context, QJsonObject{{u"id"_s, u"123"_s}}, QUuid::createUuid());
+    page->resize(640, 360);
+    page->show();
+    ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet() && page->ffi()->ffiModel().rect(); }));
+    deliverReplies();
+    mouseMessages();
+    press(*page->pointerRegion(), QPointF(100, 50), Qt::RightButton, Qt::RightButton);
+    ASSERT_EQ(mouseMessages().back(), Json::parse(R"({"buttons":"right","type":"down","x":"0","y":"0"})"));
+    c.lose(page);
+    EXPECT_EQ(buttonMessages(), std::vector<Json>{rightUp});
+    // The release that comes later, or none, lets go of nothing more.
+    if (page) {
+      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 50), QPointF(100, 50), Qt::RightButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QCoreApplication::sendEvent(page->pointerRegion(), &release);
+      windows->raise(1, WindowEvent::blur);
+    }
+    page.reset();
+    EXPECT_TRUE(buttonMessages().empty());
+  }
 }
 
 // Over a Linux peer's displays shown side by side, a move picks the display it went over, wherever

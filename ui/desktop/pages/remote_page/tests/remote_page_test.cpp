@@ -124,7 +124,8 @@ namespace marovane::ui::testing {
 namespace {
 
 TEST_F(RemotePageTest, TheFrameIsCentredAtTheAdaptiveScaleWithThePeersCursorOnIt) {
-  usePeer({{"toggles", {{"show-remote-cursor", true}}}});
+  // The peer's frames come as the test steps it: the first is the one the case shows.
+  usePeer({{"toggles", {{"show-remote-cursor", true}}}, {"fps", 0}});
   auto page = openPage();
   page->resize(1200, 600);
   CanvasModel& canvas = page->ffi()->canvasModel();
@@ -360,7 +361,8 @@ TEST_F(RemotePageTest, TheOverlayStartsAfreshOnceTheFirstFrameShowsUnlessPrivacy
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    usePeer(Json::object());
+    // The peer's first frame comes as the case steps it, after the toggle.
+    usePeer({{"fps", 0}});
     auto page = openPage();
     page->show();
     ASSERT_TRUE(pumpUntil([&] { return page->ffi()->ffiModel().pi().isSet(); }));

@@ -171,12 +171,16 @@ TEST_F(ServerPageTest, AClickRightAfterTheRemoteSidesClickDoesNothing) {
     const char* allowRemote;
     std::int64_t remoteClickAgoMs;
     bool runs;
+    const char* failing = nullptr;  // an operation of the guard that fails
   };
   const Case cases[] = {
       {"100 ms after the remote click", "", 100, false},
       {"121 ms after it", "", 121, true},
       {"no remote click", "", -1, true},
       {"remote changes allowed", "Y", 0, true},
+      // The guard fails closed.
+      {"the remote click's time cannot be read", "", -1, false, "cm_get_click_time"},
+      {"the remote click cannot be noted", "", -1, false, "cm_check_click_time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +189,7 @@ TEST_F(ServerPageTest, AClickRightAfterTheRemoteSidesClickDoesNothing) {
     bool ran = false;
     const std::int64_t now = clock.now();
     if (c.remoteClickAgoMs >= 0) queueAnswer("cm_get_click_time", double(now - c.remoteClickAgoMs));
+    if (c.failing) mvtest_fail_next(c.failing, "CM", "no connection manager");
     auto done = settle(checkClickTime(bridge, clock.clock(), 7, [&ran] { ran = true; }));
     deliverReplies();
     clock.advance(kRemoteClickWindow - 1ms);

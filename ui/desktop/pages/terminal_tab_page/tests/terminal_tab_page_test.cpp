@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include "desktop/pages/terminal_tab_page/terminal_clipboard_notice.h"
 #include "desktop/pages/terminal_tab_page/terminal_tab_page.h"
 #include "desktop/screen/tests/tab_page_fixture.h"
+#include "desktop/widgets/tabbar/desktop_tab.h"
+#include "desktop/widgets/tabbar/tab_item.h"
 #include "generated_bridge/marovane_impl.h"
 #include "libmarovane_behaviour_controls.h"
 #include "libmarovane_test_controls.h"
@@ -306,6 +309,41 @@ TEST_F(TerminalTabPageTest, TheTabMenuOffersANewTabAndKeepingTerminals) {
   for (auto* label : menu->findChildren<QLabel*>()) texts.append(label->text());
   EXPECT_TRUE(texts.contains(u"New tab"_s));
   EXPECT_TRUE(texts.contains(u"Keep terminal sessions on disconnect"_s));
+}
+
+// A secondary press on a tab opens the terminal menu only on this window's own tabs: the tabs of
+// other windows (a remote window's, keyed by the peer alone) keep their own menus.
+TEST_F(TerminalTabPageTest, ASecondaryPressOpensTheMenuOfItsOwnTabsOnly) {
+  usePeer({{"flow", "none"}});
+  auto page = openWindow(R"({"id":"123"})");
+  auto menuShown = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (!widget->isVisible()) continue;
+      for (auto* label : widget->findChildren<QLabel*>()) {
+        if (label->text() == u"New tab"_s) return true;
+      }
+    }
+    return false;
+  };
+  auto secondaryPress = [](QWidget& target) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), target.mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QApplication::processEvents();
+  };
+
+  QWidget otherWindow;
+  auto* foreign = new TabItem(context->theme(), u"123"_s, true, &otherWindow);
+  int foreignMenus = 0;
+  foreign->onSecondaryPress = [&](QPoint) { ++foreignMenus; };
+  otherWindow.show();
+  secondaryPress(*foreign);
+  EXPECT_EQ(foreignMenus, 1);
+  EXPECT_FALSE(menuShown());
+
+  ASSERT_FALSE(page->tab().tabItems().isEmpty());
+  secondaryPress(*page->tab().tabItems().front());
+  EXPECT_TRUE(menuShown());
 }
 
 // The clipboard notice of a window: writes a program makes wait for the user's first decision,

@@ -341,7 +341,8 @@ TEST_F(ViewCameraPageTest, TheWindowsEventsReachTheWindowsStateAndTheWakelock) {
 }
 
 TEST_F(ViewCameraPageTest, APageStartsACameraSessionWithItsTokenAndReadsTheRecordingOnTheFirstFrame) {
-  usePeer(Json::object());
+  // The peer's first frame comes as the test steps it.
+  usePeer({{"fps", 0}});
   auto page = openPage({{u"id"_s, u"123"_s}, {u"connToken"_s, u"tok-7"_s}, {u"switch_uuid"_s, u"sw-1"_s}});
   const std::vector<Json> added = callsOf("session_add_sync");
   ASSERT_EQ(added.size(), 1u);
@@ -366,7 +367,8 @@ TEST_F(ViewCameraPageTest, APageWhoseSessionNeverStartedGoesQuietly) {
 }
 
 TEST_F(ViewCameraPageTest, AHundredFramesShowTheBarsAndRebuildAndSetNothing) {
-  usePeer(Json::object());
+  // Every frame comes as the test steps the peer.
+  usePeer({{"fps", 0}});
   auto page = openPage();
   page->resize(800, 800);
   CanvasModel& canvas = page->ffi()->canvasModel();

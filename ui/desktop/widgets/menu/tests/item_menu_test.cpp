@@ -86,6 +86,44 @@ TEST(ItemMenuTest, ButtonsChecksAndDisabledEntriesActAsDescribed) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A button's mark stands at the end of its row, where a switch shows its box, set apart from the
+// label; a press on the mark is a press on the entry.
+TEST(ItemMenuTest, AButtonsMarkStandsAtTheRowsEndWhereASwitchShowsItsBox) {
+  testing::ManualClock time;
+  QWidget window;
+  window.resize(500, 400);
+  window.show();
+  int added = 0;
+  std::vector<MenuItemSpec> items;
+  items.push_back(MenuItemSpec::check(
+      u"Always connect via relay"_s, [] { return false; }, [](bool) -> QCoro::Task<void> { co_return; }));
+  MenuItemSpec favourite = MenuItemSpec::button(u"Add to Favorites"_s, [&] { ++added; });
+  favourite.icon = LineIcon::star;
+  items.push_back(favourite);
+  QWidget* menu = showPopupMenuItems(&window, window.mapToGlobal(QPoint(20, 20)), time.clock(), items);
+  ASSERT_NE(menu, nullptr);
+  auto* box = window.findChild<QCheckBox*>(u"switchBox"_s);
+  auto* mark = window.findChild<QLabel*>(u"entryIcon"_s);
+  ASSERT_TRUE(box && mark);
+  QLabel* label = nullptr;
+  for (QLabel* text : window.findChildren<QLabel*>()) {
+    if (text->text() == u"Add to Favorites"_s) label = text;
+  }
+  ASSERT_NE(label, nullptr);
+  const auto right = [&window](QWidget* widget) { return widget->mapTo(&window, QPoint(widget->width(), 0)).x(); };
+  const auto left = [&window](QWidget* widget) { return widget->mapTo(&window, QPoint()).x(); };
+  EXPECT_EQ(right(mark), right(box));
+  EXPECT_GE(left(mark) - right(label), 12) << "set apart from its label";
+
+  QWidget* row = mark;
+  while (row != nullptr && qobject_cast<MenuEntryButtonItem*>(row) == nullptr) row = row->parentWidget();
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, mark->mapTo(row, mark->rect().center()));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(added, 1);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ItemMenuTest, RadiosMarkTheChoiceASubMenuOpensAndATitleDoesNothing) {
   testing::ManualClock time;
   QWidget window;

@@ -114,6 +114,43 @@ TEST_F(GestureRecognizersTest, HoldTapMoveTable) {
   }
 }
 
+// The hold-tap-move recognizer alone in its arena, with no pan beside it to take a sliding
+// touch: a first touch that slides before it lifts, even 50 (beyond the slop), still is the
+// first tap, and a second touch near where it went down then holds.
+TEST_F(GestureRecognizersTest, AloneTheHoldTapMoveRecognizerKeepsAFirstTouchThatSlid) {
+  for (const double slide : {0.0, 30.0, 50.0}) {
+    SCOPED_TRACE("slides " + std::to_string(int(slide)));
+    GestureEnvironment environment(clock.clock());
+    HoldTapMoveGestureRecognizer hold(environment);
+    hold.onHoldDragStart = report("start");
+    hold.onHoldDragUpdate = report("update");
+    hold.onHoldDragEnd = report("end");
+    // As the touch region hands each event to its recognizers and their arena.
+    const auto deliver = [&](GesturePointerType type, int pointer, QPointF at) {
+      GesturePointerEvent event;
+      event.type = type;
+      event.pointer = pointer;
+      event.buttons = type == GesturePointerType::down || type == GesturePointerType::move ? pointer_buttons::left : 0;
+      event.position = event.localPosition = at;
+      if (type == GesturePointerType::down) hold.addPointer(event);
+      environment.router.route(event);
+      if (type == GesturePointerType::down) environment.arena.close(pointer);
+      if (type == GesturePointerType::up) environment.arena.sweep(pointer);
+      environment.arena.drainMicrotasks();
+    };
+    deliver(GesturePointerType::down, 1, {100, 100});
+    if (slide > 0) deliver(GesturePointerType::move, 1, {100 + slide, 100});
+    clock.advance(std::chrono::milliseconds(50));
+    deliver(GesturePointerType::up, 1, {100 + slide, 100});
+    clock.advance(std::chrono::milliseconds(50));
+    deliver(GesturePointerType::down, 2, {110, 100});
+    clock.advance(std::chrono::milliseconds(300));
+    deliver(GesturePointerType::up, 2, {110, 100});
+    EXPECT_EQ(std::exchange(reports, {}), (Reports{"start", "end"}));
+    hold.dispose();
+  }
+}
+
 TEST_F(GestureRecognizersTest, TwoFingerTapTable) {
   auto install = [this](RawTouchGestureDetectorRegionState& state) {
     DoubleFinerTapGestureRecognizer& twoFingers = state.doubleFinerTap();

@@ -38,6 +38,11 @@ class TouchFingers {
     send(type, id, QEventPoint::State::Released);
     held_.erase(id);
   }
+  // The window system takes every held finger away, as when another window grabs the screen.
+  void cancel() {
+    deliver(QEvent::TouchCancel, {});
+    held_.clear();
+  }
   // Every held finger by the same step, in one event.
   void moveAll(QPointF by) {
     QList<QEventPoint> points;

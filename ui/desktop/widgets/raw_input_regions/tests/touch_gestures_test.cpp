@@ -33,6 +33,15 @@ std::string lineOf(const Json& message) {
   return type + " " + message.value("buttons", "");
 }
 
+// The left button is down on the peer after these messages: the last left message was a down.
+bool leftHeld(const Lines& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (*it == "down left") return true;
+    if (*it == "up left") return false;
+  }
+  return false;
+}
+
 bool hasButton(const Lines& lines) {
   for (const std::string& line : lines) {
     if (line.rfind("down", 0) == 0 || line.rfind("up", 0) == 0) return true;
@@ -98,6 +107,26 @@ class TouchGesturesTest : public SessionTest {
     fingers->release(2);
   }
 
+  // Two fingers put down together, 60 apart, and lifted 50 ms later.
+  void twoFingerTap() {
+    fingers->press(1, {100, 100});
+    fingers->press(2, {160, 100});
+    fingers->wait(50);
+    fingers->release(1);
+    fingers->release(2);
+  }
+  // Three fingers side by side at (300..500, 200), held.
+  void pressThreeFingers() {
+    for (int finger = 1; finger <= 3; ++finger) fingers->press(finger, {200.0 + 100 * finger, 200});
+  }
+  // Every held finger 8 px down at a time, ten times, 16 ms apart.
+  void slideHeldFingersDown() {
+    for (int i = 0; i < 10; ++i) {
+      fingers->wait(16);
+      fingers->moveAll({0, 8});
+    }
+  }
+
   std::unique_ptr<RawTouchGestureDetectorRegion> region;
   std::unique_ptr<TouchFingers> fingers;
 
@@ -139,15 +168,7 @@ TEST_F(TouchGesturesTest, TapsLongPressesAndTwoFingerTapsClickAsAMouseWould) {
          fingers->release(1);
        },
        {"move 100,100", "down left", "up left"}},
-      {"two fingers tapping together right-click", "Windows",
-       [this] {
-         fingers->press(1, {100, 100});
-         fingers->press(2, {160, 100});
-         fingers->wait(50);
-         fingers->release(1);
-         fingers->release(2);
-       },
-       {"down right", "up right"}},
+      {"two fingers tapping together right-click", "Windows", [this] { twoFingerTap(); }, {"down right", "up right"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,11 +289,8 @@ TEST_F(TouchGesturesTest, APinchScalesTheRemoteSideButNotACamera) {
 
 TEST_F(TouchGesturesTest, ThreeFingersScrollAndBecomeAPinchOnlyAfter200MsWithoutSteps) {
   startWithPeer("Windows");
-  for (int finger = 1; finger <= 3; ++finger) fingers->press(finger, {200.0 + 100 * finger, 200});
-  for (int i = 0; i < 10; ++i) {
-    fingers->wait(16);
-    fingers->moveAll({0, 8});
-  }
+  pressThreeFingers();
+  slideHeldFingersDown();
   Lines lines = sent();
   EXPECT_GE(std::count(lines.begin(), lines.end(), "wheel 1"), 2);
   EXPECT_FALSE(hasButton(lines));
@@ -306,17 +324,55 @@ TEST_F(TouchGesturesTest, ThreeFingersScrollByThePeersPlatformEvenWhenTheRegionC
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.platform) + (c.regionFirst ? ", region first" : ""));
     startWithPeer(c.platform, false, QSizeF(800, 600), c.regionFirst);
-    for (int finger = 1; finger <= 3; ++finger) fingers->press(finger, {200.0 + 100 * finger, 200});
-    for (int i = 0; i < 10; ++i) {
-      fingers->wait(16);
-      fingers->moveAll({0, 8});
-    }
+    pressThreeFingers();
+    slideHeldFingersDown();
     for (int finger = 1; finger <= 3; ++finger) fingers->release(finger);
     fingers->wait(300);
     const Lines lines = sent();
     const auto wheels =
         std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("wheel", 0) == 0; });
     EXPECT_EQ(wheels > 0, c.scrolls);
+  }
+}
+
+// However a gesture ends (its own end, a change of finger count, the window system taking the
+// fingers away), the left button it pressed on the peer is up again afterwards.
+TEST_F(TouchGesturesTest, NoGestureLeavesTheLeftButtonDown) {
+  struct Case {
+    const char* name;
+    const char* platform;
+    std::function<void()> gesture;
+  };
+  const Case cases[] = {
+      {"three fingers on an Android peer", "Android",
+       [this] {
+         pressThreeFingers();
+         slideHeldFingersDown();
+         for (int finger = 1; finger <= 3; ++finger) fingers->release(finger);
+       }},
+      {"a drag that two more fingers join", "Windows",
+       [this] {
+         drag({100, 100}, {20, 0}, 5, false);
+         fingers->press(2, {300, 100});
+         fingers->press(3, {400, 100});
+         slideHeldFingersDown();
+         for (int finger = 1; finger <= 3; ++finger) fingers->release(finger);
+       }},
+      {"a drag the window system cancels", "Windows",
+       [this] {
+         drag({100, 100}, {20, 0}, 5, false);
+         fingers->cancel();
+       }},
+      {"two fingers tapping on an Android peer", "Android", [this] { twoFingerTap(); }},
+      {"a drag on an Android peer", "Android", [this] { drag({100, 100}, {20, 0}, 6); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startWithPeer(c.platform);
+    c.gesture();
+    fingers->wait(1000);
+    const Lines lines = sent();
+    EXPECT_FALSE(leftHeld(lines)) << ::testing::PrintToString(lines);
   }
 }
 

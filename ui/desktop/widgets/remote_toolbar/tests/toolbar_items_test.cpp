@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -162,6 +163,31 @@ TEST_F(ToolbarItemsTest, MonitorMenuIsARowOfButtonsWhenTheUserDefaultAsksForIt) 
   EXPECT_TRUE(menu.row()->buttons()[1]->look().tooltip.isEmpty());
 
   menu.row()->buttons()[1]->click();
+  ASSERT_TRUE(pumpUntil([&] { return callsOf("session_switch_display").size() == 1; }));
+  EXPECT_EQ(callsOf("session_switch_display")[0]["value"], Json::array({1}));
+}
+
+// A monitor chosen in the submenu closes the menu with the choice, as the other menus' entries do.
+TEST_F(ToolbarItemsTest, ChoosingAMonitorInTheSubmenuClosesIt) {
+  auto* current = findIfPresent<CurrentDisplayState>(context->registry(), QStringLiteral("123"));
+  ASSERT_NE(current, nullptr);
+  current->set(0);
+  QWidget window;
+  window.resize(600, 400);
+  auto* menu = new MonitorMenu(ffi, QStringLiteral("123"), translator(), ToolbarEdge::top, &window);
+  menu->refresh(0);
+  window.show();
+  IconSubmenuButton* button = menu->submenuButton();
+  button->open();
+  ASSERT_TRUE(pumpUntil([&] { return button->shownMenu() != nullptr; }));
+  QPointer<QWidget> shown = button->shownMenu();
+  auto* list = shown->findChild<MonitorList*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->buttons().size(), 2u);
+  list->buttons()[1]->click();
+  ASSERT_TRUE(pumpUntil([&] { return !button->menuOpen(); }, std::chrono::seconds(10),
+                        [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }));
+  EXPECT_TRUE(shown.isNull());
   ASSERT_TRUE(pumpUntil([&] { return callsOf("session_switch_display").size() == 1; }));
   EXPECT_EQ(callsOf("session_switch_display")[0]["value"], Json::array({1}));
 }

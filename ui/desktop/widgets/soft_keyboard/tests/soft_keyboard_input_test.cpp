@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include "desktop/widgets/soft_keyboard/soft_keyboard_input.h"
@@ -79,6 +80,33 @@ TEST_F(SoftKeyboardInputTest, EachChangeOfTheFieldSendsWhatWasTyped) {
     clock.advance(std::chrono::milliseconds(30));
     EXPECT_TRUE(sent().empty()) << "putting the filler back sends nothing";
   }
+}
+
+// Re-opening puts a fresh filler in, shows the field again 30 ms later and gives it the focus 30
+// ms after that, which brings the keyboard up. This platform has no soft keyboard to enable: the
+// request answers false, and the field is opened all the same.
+TEST_F(SoftKeyboardInputTest, ReopeningShowsTheFieldAfter30MsAndFocusesItAfterAnother30) {
+  QWidget window;
+  auto* input = new SoftKeyboardInput(*context, &window);
+  auto* elsewhere = new QLineEdit(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  elsewhere->setFocus();
+  globalFFI(*context)->inputModel().softKeyboardEnabled = false;
+  input->field()->setText(u"typed"_s);
+
+  input->openKeyboardUnlocked();
+  EXPECT_TRUE(globalFFI(*context)->inputModel().softKeyboardEnabled);
+  EXPECT_EQ(input->field()->text(), SoftKeyboardInput::initText());
+  EXPECT_FALSE(input->field()->isVisible());
+  clock.advance(std::chrono::milliseconds(30));
+  EXPECT_TRUE(input->field()->isVisible());
+  EXPECT_FALSE(input->field()->hasFocus()) << "focused with the first step";
+  clock.advance(std::chrono::milliseconds(29));
+  EXPECT_FALSE(input->field()->hasFocus());
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(input->field()->hasFocus());
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(SoftKeyboardInputTest, AClosedGateSendsNothingAndKeepsThePreviousText) {

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "common/refresh_wrapper/refresh_wrapper.h"
@@ -17,12 +18,17 @@
 #include "common/window_context/window_context.h"
 #include "models/tab_controller/desktop_tab_controller.h"
 #include "desktop/widgets/tabbar/action_icon.h"
+#include "desktop/widgets/tabbar/add_button.h"
 #include "desktop/widgets/tabbar/desktop_tab.h"
 #include "desktop/widgets/tabbar/tab_bar_rules.h"
 #include "desktop/widgets/menu/popup_menu_panel.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
 #include "desktop/widgets/tabbar/tab_dropdown_item.h"
 #include "desktop/widgets/tabbar/tab_item.h"
+#include "dialog_test_support.h"
+#include "generated_bridge/marovane_impl.h"
+#include "libmarovane_behaviour_controls.h"
+#include "models/platform_model/platform_ffi.h"
 #include "testing/fake_platform_plugins.h"
 #include "models/state_global/state_global.h"
 #include "shell_test_support.h"
@@ -311,6 +317,36 @@ TEST_F(DesktopTabTest, BarIsGoneInFullScreen) {
   EXPECT_TRUE(bar.bar()->isVisible());
   context.stateGlobal().setFullscreen(true, false);
   EXPECT_FALSE(bar.bar()->isVisible());
+}
+
+// The session windows' "New Connection" button speaks the window's language, and the one chosen
+// later once the window rebuilds.
+class AddButtonTest : public StandinTest {
+ protected:
+  void TearDown() override {
+    qunsetenv("MAROVANE_STANDIN_CONFIG");
+    mvtest_restart_core();
+    StandinTest::TearDown();
+  }
+};
+
+TEST_F(AddButtonTest, ItsTooltipFollowsTheLanguage) {
+  QTemporaryDir folder;
+  useStandinConfiguration(folder.path(), {{"languages", nlohmann::ordered_json::array({{{"code", "es"},
+                                                                                      {"name", "Espanol"},
+                                                                                      {"texts", {{"New Connection", "Nueva conexion"}}}}})}});
+  ManualClock clock;
+  std::unique_ptr<WindowContext> window = startedWindow(clock.clock());
+  ASSERT_TRUE(window);
+  auto* bar = new QWidget;
+  ActionIcon* add = AddButton(*window, {}, bar);
+  RefreshWrapper wrapper(*window, bar);
+  EXPECT_EQ(add->toolTip(), QStringLiteral("New Connection"));
+
+  auto chosen = settle(window->platformFFI().ffiBind().mainSetLocalOption(QStringLiteral("lang"), QStringLiteral("es")));
+  ASSERT_TRUE(pumpUntil([&] { return chosen->done; }));
+  reloadCurrentWindow(*window);
+  EXPECT_EQ(add->toolTip(), QStringLiteral("Nueva conexion"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "config/paths.h"
 #include "hwcodec/hwcodec_store.h"
 #include "vqx_common/testing/config_test_home.h"
@@ -50,6 +52,40 @@ TEST_F(HwCodecStoreTest, TheFileAndTheCopyDropWhatTheReaderSkips) {
   EXPECT_EQ(file, hwcodec_file_document(expected));
   EXPECT_THAT(file, ::testing::Not(::testing::HasSubstr("mc_name")));
   EXPECT_THAT(file, ::testing::Not(::testing::HasSubstr("extra")));
+}
+
+// A file that cannot be stored is logged; the configuration is kept in memory and marked as
+// received all the same, so the probe is not started again for it.
+TEST_F(HwCodecStoreTest, AFailedStoreKeepsTheConfigurationAndItsMark) {
+  namespace fs = std::filesystem;
+  const fs::path path = vqx::config::config_file_path("_hwcodec");
+  struct Case {
+    const char* what;
+    fs::path blocker;  // made before the store, removed after it
+    bool folder;       // the blocker is a folder, else a file
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a file where the folder goes", path.parent_path(), false, "Failed to create directory"},
+      {"a folder where the file goes", path, true, "Failed to write configuration file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_hwcodec_config_for_tests();
+    fs::remove_all(path.parent_path());
+    if (c.folder) {
+      fs::create_directories(c.blocker);
+    } else {
+      vqx::config::testing::write_file(c.blocker, "");
+    }
+    vqx::config::testing::LogCapture log({"vqx_common::config"});
+    set_hwcodec_config(R"({"signature":7})");
+    EXPECT_TRUE(hwcodec_config_ready());
+    EXPECT_EQ(get_hwcodec_config(), (HwCodecConfig{7, {}, {}}));
+    EXPECT_THAT(log.problems(),
+                ::testing::ElementsAre(::testing::StartsWith(std::string("Failed to store _hwcodec config: ") + c.message)));
+    fs::remove_all(c.blocker);
+  }
 }
 
 TEST(HwCodecFile, ATextTheLiteralFormCannotHoldIsEscaped) {

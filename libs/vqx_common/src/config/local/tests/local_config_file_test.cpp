@@ -12,8 +12,8 @@ namespace {
 using Map = std::map<std::string, std::string>;
 using Size = std::array<std::int32_t, 4>;
 
-LocalConfig decoded(const std::string& text) {
-  auto record = decode_local_config(text);
+LocalConfig decoded(const std::string& text, UnreadFields* unread = nullptr) {
+  auto record = decode_local_config(text, unread);
   EXPECT_TRUE(record.has_value()) << record.error().message() << ": " << record.error().detail;
   return record ? *record : LocalConfig{};
 }
@@ -23,6 +23,7 @@ TEST(LocalConfigFile, EachFieldFallsBackToItsDefaultOnItsOwn) {
     const char* name;
     std::string text;
     LocalConfig expected;
+    UnreadFields unread = {};  // what a store would drop: the fields of another kind, by path
   };
   const std::string good_options = "[options]\nk = 'v'\n";
   const std::vector<Case> cases = {
@@ -31,29 +32,34 @@ TEST(LocalConfigFile, EachFieldFallsBackToItsDefaultOnItsOwn) {
        "[options]\nk = 'v'\n[ui_settings]\nu = 'w'\n",
        {"123", "ISO", {1, -2, 3, 4}, {"a", "b"}, {{"k", "v"}}, {{"u", "w"}}}},
       {"integer remote_id", "remote_id = 5\nkb_layout_type = 'ANSI'\n" + good_options,
-       {"", "ANSI", {}, {}, {{"k", "v"}}, {}}},
-      {"table kb_layout_type", "kb_layout_type = { a = 1 }\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}},
-      {"size of three", "size = [1, 2, 3]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}},
-      {"size of five", "size = [1, 2, 3, 4, 5]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}},
-      {"size element 2^31", "size = [1, 2, 3, 2147483648]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}},
+       {"", "ANSI", {}, {}, {{"k", "v"}}, {}}, {"remote_id"}},
+      {"table kb_layout_type", "kb_layout_type = { a = 1 }\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}},
+       {"kb_layout_type"}},
+      {"size of three", "size = [1, 2, 3]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}, {"size"}},
+      {"size of five", "size = [1, 2, 3, 4, 5]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}, {"size"}},
+      {"size element 2^31", "size = [1, 2, 3, 2147483648]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}},
+       {"size"}},
       {"size element below int32", "size = [-2147483649, 2, 3, 4]\n" + good_options,
-       {"", "", {}, {}, {{"k", "v"}}, {}}},
+       {"", "", {}, {}, {{"k", "v"}}, {}}, {"size"}},
       {"size extremes kept", "size = [-2147483648, 2147483647, 0, 0]\n",
        {"", "", {INT32_MIN, INT32_MAX, 0, 0}, {}, {}, {}}},
-      {"size with a float", "size = [1, 2, 3, 4.0]\n", {}},
-      {"size as text", "size = '1,2,3,4'\n", {}},
-      {"fav with a number", "fav = ['a', 1]\n" + good_options, {"", "", {}, {}, {{"k", "v"}}, {}}},
-      {"options with one integer", "[options]\na = 'x'\nb = 2\n[ui_settings]\nu = 'w'\n",
-       {"", "", {}, {}, {}, {{"u", "w"}}}},
+      {"size with a float", "size = [1, 2, 3, 4.0]\n", {}, {"size"}},
+      {"size as text", "size = '1,2,3,4'\n", {}, {"size"}},
+      {"fav with a number", "fav = ['a', 1, 'b']\n" + good_options, {"", "", {}, {"a", "b"}, {{"k", "v"}}, {}},
+       {"fav"}},
+      {"options with one integer", "[options]\na = 'x'\nb = 2\n\"c d\" = 3\n[ui_settings]\nu = 'w'\n",
+       {"", "", {}, {}, {{"a", "x"}}, {{"u", "w"}}}, {"options.b", "options.\"c d\""}},
       {"ui_settings with a table", "[options]\nk = 'v'\n[ui_settings]\nu = 'w'\n[ui_settings.inner]\nx = 'y'\n",
-       {"", "", {}, {}, {{"k", "v"}}, {}}},
-      {"options as text", "options = 'k=v'\n", {}},
+       {"", "", {}, {}, {{"k", "v"}}, {{"u", "w"}}}, {"ui_settings.inner"}},
+      {"options as text", "options = 'k=v'\n", {}, {"options"}},
       {"unknown keys skipped", "remote_id = '7'\nextra = 1\n[elsewhere]\nk = 'x'\n", {"7", "", {}, {}, {}, {}}},
       {"empty document", "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(decoded(c.text), c.expected);
+    UnreadFields unread;
+    EXPECT_EQ(decoded(c.text, &unread), c.expected);
+    EXPECT_EQ(unread, c.unread);
   }
 }
 

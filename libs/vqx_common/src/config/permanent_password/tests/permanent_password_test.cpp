@@ -96,6 +96,26 @@ TEST_F(PermanentPassword, SettingStoresTheSaltedHashFormAndClearingKeepsTheSalt)
   EXPECT_EQ(decode_hashed_password_storage(current().storage), hash_permanent_password("Other1", salt));
 }
 
+// A password a restart would forget is never answered as set: the one in force stays.
+TEST_F(PermanentPassword, AFailedStoreKeepsThePasswordInForceAndSaysWhy) {
+  ASSERT_TRUE(Config::set_permanent_password("First-1"));
+  const auto before = current();
+  // A folder in the file's place: the store's rename cannot replace it.
+  std::filesystem::remove(path());
+  std::filesystem::create_directory(path());
+  LogCapture log = capture_config_logs();
+  for (const char* password : {"Second-2", ""}) {
+    SCOPED_TRACE(password);
+    log.clear();
+    EXPECT_FALSE(Config::set_permanent_password(password));
+    EXPECT_EQ(current().storage, before.storage);
+    EXPECT_EQ(current().salt, before.salt);
+    EXPECT_THAT(log.problems(), ::testing::ElementsAre("Failed to store  config: Failed to write configuration file",
+                                                       "The permanent password stays unchanged: its store failed"));
+  }
+  EXPECT_EQ(decode_hashed_password_storage(current().storage), hash_permanent_password("First-1", before.salt));
+}
+
 TEST_F(PermanentPassword, PresetPasswordStaysInForceUntilAnotherIsSet) {
   const std::string hashed_preset = hash_text("Preset1", "preset-salt");
   struct Case {

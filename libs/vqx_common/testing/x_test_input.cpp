@@ -29,12 +29,28 @@ XTestInput::~XTestInput() { XCloseDisplay(connection_->display); }
 
 void XTestInput::key(bool down) { XTestFakeKeyEvent(connection_->display, connection_->key, down, CurrentTime); }
 
+bool XTestInput::key(const char* keysymName, bool down) {
+  const KeySym keysym = XStringToKeysym(keysymName);
+  const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(connection_->display, keysym);
+  if (code == 0) return false;
+  XTestFakeKeyEvent(connection_->display, code, down, CurrentTime);
+  return true;
+}
+
 void XTestInput::moveTo(int x, int y) { XTestFakeMotionEvent(connection_->display, -1, x, y, CurrentTime); }
+
+void XTestInput::button(int number, bool down) {
+  XTestFakeButtonEvent(connection_->display, static_cast<unsigned>(number), down, CurrentTime);
+}
 
 void XTestInput::click(int x, int y) {
   moveTo(x, y);
-  XTestFakeButtonEvent(connection_->display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(connection_->display, 1, False, CurrentTime);
+  button(1, true);
+  button(1, false);
 }
+
+int XTestInput::screenWidth() const { return DisplayWidth(connection_->display, DefaultScreen(connection_->display)); }
+
+int XTestInput::screenHeight() const { return DisplayHeight(connection_->display, DefaultScreen(connection_->display)); }
 
 void XTestInput::flush() { XFlush(connection_->display); }

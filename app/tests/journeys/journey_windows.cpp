@@ -1,0 +1,130 @@
+#include "journey_windows.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+// Last: Xlib's macros (None, Status) would clash with the names of the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace journey {
+
+namespace {
+
+Display* of(void* display) { return static_cast<Display*>(display); }
+
+// A property of 32-bit items, as Xlib hands them over (longs).
+std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
+std::string title(Display* display, Window window) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(display, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    text.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return text;
+}
+
+void pointerTo(Display* display, int x, int y) {
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XSync(display, False);
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayUser> DisplayUser::open(const std::string& display) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return nullptr;
+  return std::unique_ptr<DisplayUser>(new DisplayUser(connection));
+}
+
+DisplayUser::~DisplayUser() { XCloseDisplay(of(display_)); }
+
+std::vector<ShownWindow> DisplayUser::shownWindows() {
+  Display* display = of(display_);
+  const Window root = DefaultRootWindow(display);
+  std::vector<ShownWindow> shown;
+  for (unsigned long id : cardinals(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, Window(id), &attributes) == 0 || attributes.map_state != IsViewable) continue;
+    ShownWindow window;
+    window.id = id;
+    const std::vector<unsigned long> pid = cardinals(display, Window(id), "_NET_WM_PID", XA_CARDINAL);
+    window.pid = pid.empty() ? 0 : pid_t(pid.front());
+    window.title = title(display, Window(id));
+    Window child = 0;
+    XTranslateCoordinates(display, Window(id), root, 0, 0, &window.x, &window.y, &child);
+    window.width = attributes.width;
+    window.height = attributes.height;
+    const std::vector<unsigned long> extents = cardinals(display, Window(id), "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4) {
+      window.frameLeft = int(extents[0]);
+      window.frameRight = int(extents[1]);
+      window.frameTop = int(extents[2]);
+      window.frameBottom = int(extents[3]);
+    }
+    shown.push_back(window);
+  }
+  return shown;
+}
+
+void DisplayUser::click(int x, int y) {
+  Display* display = of(display_);
+  pointerTo(display, x, y);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+}
+
+void DisplayUser::drag(int fromX, int fromY, int toX, int toY) {
+  Display* display = of(display_);
+  constexpr int kSteps = 10;
+  // At a hand's pace: a window manager takes a press and the moves that follow it at once as a
+  // click, and no drag starts (openbox does, now and then).
+  constexpr auto kPace = std::chrono::milliseconds(30);
+  pointerTo(display, fromX, fromY);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XSync(display, False);
+  for (int i = 1; i <= kSteps; ++i) {
+    std::this_thread::sleep_for(kPace);
+    pointerTo(display, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+  }
+  std::this_thread::sleep_for(kPace);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+}
+
+std::pair<int, int> closeButtonOf(const ShownWindow& window) {
+  const int side = window.frameTop;
+  return {window.x + window.width + window.frameRight - side / 2 - 2, window.y - side / 2};
+}
+
+std::pair<int, int> titleBarOf(const ShownWindow& window) {
+  return {window.x + window.width / 3, window.y - window.frameTop / 2};
+}
+
+}  // namespace journey
