@@ -321,6 +321,16 @@ TEST(ContrastCheckTest, MarksAreReadFromTheRendering) {
        },
        {{u"icon"_s, u"Send"_s}},
        {u"Send"_s}},
+      {"the words of a row that keeps the room of a picture it has not are no mark",
+       [&](QWidget* w, QVBoxLayout* c) {
+         QPixmap room(18, 18);
+         room.fill(Qt::transparent);
+         auto* button = new QPushButton(QIcon(room), u"Proxy"_s, w);
+         button->setStyleSheet(u"QPushButton{background:#333333;color:white;border:none;padding:6px;}"_s);
+         c->addWidget(button);
+       },
+       {},
+       {}},
       {"a disabled control's mark is read, not held to the bar",
        [&](QWidget* w, QVBoxLayout* c) {
          QToolButton* button = iconButton(u"Delete"_s, squareIcon(kDarkGrey, 18), w);

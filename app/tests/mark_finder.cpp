@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -102,6 +104,16 @@ Found buttonIcon(QAbstractButton* button, const QString& kind, bool exempt) {
   return markAt(button, kind, nameOf(button), icon, exempt, kIconSurround);
 }
 
+// An icon that is all transparent, as a row keeps the room of a picture it has not: no mark.
+bool blank(const QIcon& icon, QSize size) {
+  const QImage drawn = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < drawn.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    if (std::any_of(line, line + drawn.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; })) return false;
+  }
+  return true;
+}
+
 // Where a push button draws its icon: before its words (after them, right to left), the two
 // centred together in the button's contents, or at their start.
 QRect iconBesideWords(QPushButton* button) {
@@ -169,7 +181,8 @@ void findMarks(QWidget* widget, std::vector<Found>& found) {
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     if (iconOnly(button) && !hasShownChildren(widget)) {
       found.push_back(buttonIcon(button, role == QAccessible::PageTab ? QStringLiteral("tab") : QStringLiteral("icon"), exempt));
-    } else if (auto* push = qobject_cast<QPushButton*>(widget); push != nullptr && !push->icon().isNull()) {
+    } else if (auto* push = qobject_cast<QPushButton*>(widget);
+               push != nullptr && !push->icon().isNull() && !blank(push->icon(), push->iconSize())) {
       found.push_back(markAt(widget, QStringLiteral("icon"), nameOf(widget), iconBesideWords(push), exempt, kIconSurround));
     }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
