@@ -181,7 +181,11 @@ TEST_F(DesktopHomePageTest, ItsTextsFollowAChangeOfLanguage) {
       if (label->isVisibleTo(shown) && !label->text().isEmpty()) all.append(label->text());
     }
     for (auto* button : shown->findChildren<QPushButton*>()) all.append(button->text());
-    for (auto* field : shown->findChildren<QLineEdit*>()) all.append(field->placeholderText());
+    // The ID field has the keys once the page shows, and its hint shows once they leave it.
+    for (auto* field : shown->findChildren<QLineEdit*>()) {
+      field->clearFocus();
+      all.append(field->placeholderText());
+    }
     for (auto* view : shown->findChildren<QWidget*>(u"refreshPassword"_s)) all.append(view->toolTip());
     return all;
   };
