@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -103,6 +104,22 @@ TEST_F(ConnectionPageTest, TheIdFieldHasTheKeysWhenThePageFirstShows) {
   page->show();
   QCoreApplication::processEvents();
   EXPECT_EQ(page->focusWidget(), other);
+}
+
+// As in the main window, which is up and active before its home page shows in it: nothing took
+// the keys when the window came up, and the page's ID field takes them when it shows.
+TEST_F(ConnectionPageTest, TheIdFieldHasTheKeysWhenThePageShowsInAWindowAlreadyActive) {
+  page.reset();
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }));
+  ASSERT_EQ(window.focusWidget(), nullptr);
+  auto* shown = new ConnectionPage(*context, &window);
+  shown->resize(800, 600);
+  shown->show();
+  EXPECT_TRUE(pumpUntil([&] { return window.focusWidget() == shown->idField(); }));
 }
 
 TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {
