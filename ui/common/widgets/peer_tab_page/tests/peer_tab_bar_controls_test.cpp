@@ -62,16 +62,7 @@ class PeerTabBarControlsTest : public PeerTabsTest {
   }
   // The page over the window's peer models with the window's own controls, shown in the host.
   std::unique_ptr<PeerTabPage> showPage() {
-    if (!globalFFI(*context)) initGlobalFFI(*context);
-    std::shared_ptr<FFI> global = globalFFI(*context);
-    GlobalModels& m = models();
-    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                            m.ab.peersModel(), m.group.peersModel()},
-                           recordMenus(),
-                           {},
-                           {},
-                           peerTabPageSlots(*context, recordMenus())};
-    auto page = std::make_unique<PeerTabPage>(*context, std::move(setup), host.get());
+    auto page = std::make_unique<PeerTabPage>(*context, pageSetup({}, peerTabPageSlots(*context, recordMenus())), host.get());
     page->resize(1000, 600);
     page->show();
     return page;
@@ -180,18 +171,10 @@ TEST_F(PeerTabBarControlsTest, TheStoredLayoutIsReadWhenThePageIsMade) {
       {u"wide"_s, PeerUiType::tile, PeerUiType::tile},
   };
   if (!globalFFI(*context)) initGlobalFFI(*context);
-  std::shared_ptr<FFI> global = globalFFI(*context);
   for (const Case& c : cases) {
     run(bridge.setLocalUiOption(u"peer-card-ui-type"_s, c.stored));
     values().peerCardUiType.set(int(c.before));
-    GlobalModels& m = models();
-    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                            m.ab.peersModel(), m.group.peersModel()},
-                           recordMenus(),
-                           {},
-                           {},
-                           {}};
-    PeerTabPage page(*context, std::move(setup), host.get());
+    PeerTabPage page(*context, pageSetup({}, {}), host.get());
     EXPECT_EQ(values().peerCardUiType.value(), int(c.after)) << c.stored.toStdString();
   }
 }
