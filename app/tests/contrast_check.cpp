@@ -1,6 +1,9 @@
 #include "contrast_check.h"
 
+#include "contrast_found.h"
 #include "control_walk.h"
+#include "mark_finder.h"
+#include "orlena_theme/contrast.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,7 +28,6 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -35,15 +37,15 @@ namespace {
 
 // How many of the most distant pixels must reach a colour before it counts as the text's.
 constexpr std::size_t kTextPixels = 3;
+// A mark's ink reads as the contrast that this share of it (one in five pixels) reaches: the
+// core of a thin stroke, without its smoothed edges.
+constexpr std::size_t kInkShare = 5;
+// Below this ratio to its background a pixel is no ink a user notices.
+constexpr double kNoticeable = 1.1;
+// Neighbours nearer each other than this are one surface (a gradient's steps).
+constexpr double kSameSurface = 1.2;
 // Item views read more rows than a window shows only up to this many.
 constexpr int kMaxRows = 400;
-
-double channel(int value) {
-  const double c = value / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb c) { return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c)); }
 
 QString oneLine(const QString& text) { return text.simplified(); }
 
@@ -54,27 +56,6 @@ QString shownText(const QLabel* label) {
                     (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
   return oneLine(rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : QString(text).remove(u'&'));
 }
-
-QAccessible::Role roleOf(QWidget* widget) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-  return iface != nullptr && iface->isValid() ? iface->role() : QAccessible::NoRole;
-}
-
-QString accessibleName(QWidget* widget) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-  return iface != nullptr && iface->isValid() ? iface->text(QAccessible::Name).trimmed() : QString();
-}
-
-// One text found in a window, before it is measured.
-struct Found {
-  QWidget* widget = nullptr;
-  QString kind;
-  QString text;
-  QRect area;  // the text's box in the widget's coordinates
-  bool exempt = false;
-  // A view's own painter may leave a cell's text undrawn: an area without ink is then no text.
-  bool mayBeUndrawn = false;
-};
 
 QRect checkContents(QAbstractButton* button, QStyle::SubElement element) {
   QStyleOptionButton option;
@@ -224,9 +205,8 @@ void findTexts(QWidget* widget, bool inMenu, std::vector<Found>& found) {
   } else if (role == QAccessible::StaticText || role == QAccessible::PageTab) {
     // A text the widget paints itself. A name wider than the widget is not painted there: it
     // names an icon (or a text cut short, which is not read whole either).
-    const QString name = accessibleName(widget);
-    const bool fits = widget->fontMetrics().horizontalAdvance(name) <= widget->width();
-    if (!name.isEmpty() && fits && !nameMadeOfInnerTexts(widget, name)) {
+    const QString name = accessibleText(widget, QAccessible::Name);
+    if (!name.isEmpty() && nameFits(widget, name) && !nameMadeOfInnerTexts(widget, name)) {
       found.push_back({widget, role == QAccessible::PageTab ? QStringLiteral("tab") : QStringLiteral("text"), oneLine(name),
                        widget->rect(), exempt});
     }
@@ -296,77 +276,245 @@ bool hasInk(const QImage& image, const QRect& area) {
 
 }  // namespace
 
-double contrastRatio(QRgb a, QRgb b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrastRatio(QRgb a, QRgb b) { return marovane::ui::contrastRatio(QColor::fromRgb(a), QColor::fromRgb(b)); }
 
-double measuredRatio(const QImage& image, const QRect& area) {
-  const QRect inside = area & image.rect();
-  if (inside.isEmpty()) return 1;
+namespace {
+
+// How often each colour is painted inside the area.
+QHash<QRgb, int> colourCounts(const QImage& image, const QRect& inside) {
   QHash<QRgb, int> counts;
   for (int y = inside.top(); y <= inside.bottom(); ++y) {
     for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y) | 0xFF000000u];
   }
-  QRgb background = 0;
+  return counts;
+}
+
+// The most frequent colour of the counts.
+std::optional<QRgb> mostFrequent(const QHash<QRgb, int>& counts) {
+  std::optional<QRgb> found;
   int most = -1;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-    if (it.value() > most) {
-      most = it.value();
-      background = it.key();
+    if (it.value() <= most) continue;
+    most = it.value();
+    found = it.key();
+  }
+  return found;
+}
+
+// Marks in `marked` every pixel reached from the seeds (marked already) through neighbours that
+// `enters(from, to)` lets in.
+template <typename Enters>
+void flood(QImage& marked, std::vector<QPoint> queue, Enters enters) {
+  while (!queue.empty()) {
+    const QPoint at = queue.back();
+    queue.pop_back();
+    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+      const QPoint next = at + step;
+      if (!marked.rect().contains(next) || marked.pixelIndex(next) != 0 || !enters(at, next)) continue;
+      marked.setPixel(next, 1);
+      queue.push_back(next);
     }
   }
-  // The colours by their distance from the background, farthest first, each as often as it is
-  // painted: the text's colour is the one its few most distant pixels reach.
+}
+
+// The pixels of the area that belong to the surface around the mark rather than to the mark:
+// every pixel besides the background that is reached from the area's edge through neighbours of
+// (nearly) its own colour, such as a face's shading, a strip of the bar the face stands on or a
+// frame. What is left inside is the mark's ink.
+QImage surroundingPixels(const QImage& image, const QRect& inside, QRgb background) {
+  QImage outside(inside.size(), QImage::Format_Mono);
+  outside.fill(0);
+  auto colour = [&](QPoint at) { return image.pixel(at + inside.topLeft()) | 0xFF000000u; };
+  std::vector<QPoint> queue;
+  for (int x = 0; x < inside.width(); ++x) queue.insert(queue.end(), {QPoint(x, 0), QPoint(x, inside.height() - 1)});
+  for (int y = 0; y < inside.height(); ++y) queue.insert(queue.end(), {QPoint(0, y), QPoint(inside.width() - 1, y)});
+  std::erase_if(queue, [&](QPoint at) { return colour(at) == background; });
+  for (QPoint at : queue) outside.setPixel(at, 1);
+  flood(outside, std::move(queue), [&](QPoint from, QPoint to) {
+    return colour(to) != background && contrastRatio(colour(to), colour(from)) < kSameSurface;
+  });
+  return outside;
+}
+
+// Whether pixels of `colour` border on the background or on pixels reached from it through
+// pixels that do not stand out from it.
+bool openToBackground(const QImage& image, const QRect& inside, QRgb background, QRgb colour) {
+  auto at = [&](QPoint point) { return image.pixel(point + inside.topLeft()) | 0xFF000000u; };
+  QImage seen(inside.size(), QImage::Format_Mono);
+  seen.fill(0);
+  std::vector<QPoint> queue;
+  for (int y = 0; y < inside.height(); ++y) {
+    for (int x = 0; x < inside.width(); ++x) {
+      if (at(QPoint(x, y)) != background) continue;
+      seen.setPixel(x, y, 1);
+      queue.emplace_back(x, y);
+    }
+  }
+  bool reached = false;
+  flood(seen, std::move(queue), [&](QPoint, QPoint to) {
+    reached = reached || at(to) == colour;
+    return !reached && contrastRatio(at(to), background) < kNoticeable;
+  });
+  return reached;
+}
+
+// The colours of the counts by their contrast with the background, farthest first, each with how
+// often it is painted; the background itself is left out.
+std::vector<std::pair<double, int>> byDistance(const QHash<QRgb, int>& counts, QRgb background) {
   std::vector<std::pair<double, int>> distances;
   distances.reserve(std::size_t(counts.size()));
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) distances.emplace_back(contrastRatio(it.key(), background), it.value());
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.key() != background) distances.emplace_back(contrastRatio(it.key(), background), it.value());
+  }
   std::sort(distances.begin(), distances.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  return distances;
+}
+
+// The contrast that the farthest `pixels` of the distances reach; 1 when they are fewer.
+double reachedBy(const std::vector<std::pair<double, int>>& distances, std::size_t pixels) {
   std::size_t seen = 0;
   for (const auto& [ratio, count] : distances) {
     seen += std::size_t(count);
-    if (seen >= kTextPixels) return ratio;
+    if (seen >= pixels) return ratio;
   }
   return 1;
 }
 
-std::vector<CheckedText> checkWindow(QWidget* window) {
+}  // namespace
+
+double measuredRatio(const QImage& image, const QRect& area) {
+  const QRect inside = area & image.rect();
+  if (inside.isEmpty()) return 1;
+  const QHash<QRgb, int> counts = colourCounts(image, inside);
+  // The text's colour is the one its few most distant pixels reach.
+  return reachedBy(byDistance(counts, *mostFrequent(counts)), kTextPixels);
+}
+
+double inkRatio(const QImage& image, const QRect& area) {
+  const QRect inside = area & image.rect();
+  if (inside.isEmpty()) return 1;
+  const QRgb background = *mostFrequent(colourCounts(image, inside));
+  const QImage outside = surroundingPixels(image, inside, background);
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < inside.height(); ++y) {
+    for (int x = 0; x < inside.width(); ++x) {
+      if (outside.pixelIndex(x, y) == 0) ++counts[image.pixel(inside.left() + x, inside.top() + y) | 0xFF000000u];
+    }
+  }
+  // A colour that makes up most of the ink and does not stand out from the background, open to
+  // it, is a shape the user does not see, whatever strokes stand out inside it (a clock's hands);
+  // the largest colour that reads too little to be the mark itself, enclosed by an outline (a
+  // box's face in its frame, also on a row the pointer shades), is seen by that outline alone.
+  counts.remove(background);
+  std::size_t inked = 0;
+  for (int count : std::as_const(counts)) inked += std::size_t(count);
+  if (const std::optional<QRgb> largest = mostFrequent(counts)) {
+    const double ratio = contrastRatio(*largest, background);
+    if (ratio < kMinimumRatio) {
+      if (!openToBackground(image, inside, background, *largest)) {
+        counts.remove(*largest);
+      } else if (ratio < kNoticeable && std::size_t(counts.value(*largest)) * 2 > inked) {
+        return ratio;
+      }
+    }
+  }
+  // Else the ink is what stands out at all, and a small icon's strokes are mostly their smoothed
+  // edges: the shape counts by its stronger fifth.
+  std::vector<std::pair<double, int>> ink = byDistance(counts, background);
+  std::erase_if(ink, [](const auto& colour) { return colour.first < kNoticeable; });
+  std::size_t total = 0;
+  for (const auto& [ratio, count] : ink) total += std::size_t(count);
+  return reachedBy(ink, std::max(kTextPixels, (total + kInkShare - 1) / kInkShare));
+}
+
+namespace {
+
+// The window's own texts or marks, not those of windows of their own inside it.
+template <typename Find>
+std::vector<Found> foundIn(QWidget* window, Find find) {
   std::vector<Found> found;
   for (QObject* child : window->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
-    if (widget != nullptr && !widget->isWindow()) findTexts(widget, false, found);
+    if (widget != nullptr && !widget->isWindow()) find(widget, found);
   }
-  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const qreal ratio = image.devicePixelRatio();
-  Covers covers(ratio);
-  std::vector<CheckedText> checked;
-  for (const Found& text : found) {
-    const QRect area(text.widget->mapTo(window, text.area.topLeft()), text.area.size());
-    const QRect seen = area & visibleWidgetArea(text.widget);
-    // A text partly scrolled out of view, or with no room, is not one a user reads.
-    if (area.isEmpty() || seen.height() < area.height() || seen.width() < std::min(area.width(), 8)) continue;
-    if (covers.covered(text.widget, seen.center())) continue;
-    const QRect pixels(QPoint(int(seen.left() * ratio), int(seen.top() * ratio)), seen.size() * ratio);
-    if (text.mayBeUndrawn && !hasInk(image, pixels)) continue;
-    checked.push_back({text.kind, text.text, measuredRatio(image, pixels), text.exempt});
-  }
-  return checked;
+  return found;
 }
+
+// Reads each text or mark from the window as rendered once.
+class RenderedWindow {
+ public:
+  explicit RenderedWindow(QWidget* window)
+      : window_(window),
+        image_(window->grab().toImage().convertToFormat(QImage::Format_RGB32)),
+        ratio_(image_.devicePixelRatio()),
+        covers_(ratio_) {}
+
+  std::vector<CheckedText> read(const std::vector<Found>& found) {
+    std::vector<CheckedText> checked;
+    for (const Found& item : found) {
+      const QRect area(item.widget->mapTo(window_, item.area.topLeft()), item.area.size());
+      const QRect seen = area & visibleWidgetArea(item.widget);
+      // One partly scrolled out of view, or with no room, is not one a user reads.
+      if (area.isEmpty() || seen.height() < area.height() || seen.width() < std::min(area.width(), 8)) continue;
+      if (covers_.covered(item.widget, seen.center())) continue;
+      const QRect around = seen.adjusted(-item.surround, -item.surround, item.surround, item.surround) & window_->rect();
+      const QRect pixels(QPoint(int(around.left() * ratio_), int(around.top() * ratio_)), around.size() * ratio_);
+      if (item.mayBeUndrawn && !hasInk(image_, pixels)) continue;
+      const double ratio = item.mark ? inkRatio(image_, pixels) : measuredRatio(image_, pixels);
+      checked.push_back({item.kind, item.text, ratio, item.exempt});
+    }
+    return checked;
+  }
+
+ private:
+  QWidget* window_;
+  QImage image_;
+  qreal ratio_;
+  Covers covers_;
+};
+
+std::vector<Found> textsIn(QWidget* window) {
+  return foundIn(window, [](QWidget* widget, std::vector<Found>& found) { findTexts(widget, false, found); });
+}
+
+std::vector<Found> marksIn(QWidget* window) { return foundIn(window, findMarks); }
+
+// How a window is named in a line: its title, else what it is.
+QString windowName(QWidget* window) {
+  if (!window->windowTitle().isEmpty()) return window->windowTitle();
+  return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName();
+}
+
+QString ratioText(double ratio) { return QString::number(ratio, 'f', 2); }
+
+}  // namespace
+
+std::vector<CheckedText> checkWindow(QWidget* window) { return RenderedWindow(window).read(textsIn(window)); }
+
+std::vector<CheckedText> checkMarks(QWidget* window) { return RenderedWindow(window).read(marksIn(window)); }
 
 QStringList contrastLines(const std::vector<QWidget*>& windows) {
   QStringList lines;
-  int total = 0;
+  int texts = 0;
+  int marks = 0;
   int low = 0;
   for (QWidget* window : windows) {
-    for (const CheckedText& text : checkWindow(window)) {
-      ++total;
+    RenderedWindow rendered(window);
+    for (const CheckedText& text : rendered.read(textsIn(window))) {
+      ++texts;
       if (!text.low()) continue;
       ++low;
-      lines << QStringLiteral("low-contrast: %1 %2 %3").arg(text.kind, text.text, QString::number(text.ratio, 'f', 2));
+      lines << QStringLiteral("low-contrast: %1 %2 %3").arg(text.kind, text.text, ratioText(text.ratio));
+    }
+    for (const CheckedText& mark : rendered.read(marksIn(window))) {
+      ++marks;
+      if (!mark.low()) continue;
+      ++low;
+      lines << QStringLiteral("low-contrast: mark \"%1\" %2 \"%3\" %4").arg(windowName(window), mark.kind, mark.text,
+                                                                             ratioText(mark.ratio));
     }
   }
-  lines << QStringLiteral("contrast: %1 texts checked, %2 low").arg(total).arg(low);
+  lines << QStringLiteral("contrast: %1 texts and %2 marks checked, %3 low").arg(texts).arg(marks).arg(low);
   return lines;
 }
 

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStandardItemModel>
 #include <QHeaderView>
 #include <QTableView>
@@ -16,7 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "base/accessible_role.h"
 #include "contrast_check.h"
 #include "snapshot_steps.h"
 
@@ -46,6 +50,21 @@ std::unique_ptr<QWidget> darkWindow(const std::function<void(QWidget*, QVBoxLayo
   return window;
 }
 
+// What a check read: the kind and text (a mark's name) of each reading, and the texts of the low ones.
+struct Readings {
+  std::vector<std::pair<QString, QString>> read;
+  std::vector<QString> low;
+};
+
+Readings readingsOf(const std::vector<CheckedText>& checked) {
+  Readings readings;
+  for (const CheckedText& one : checked) {
+    readings.read.emplace_back(one.kind, one.text);
+    if (one.low()) readings.low.push_back(one.text);
+  }
+  return readings;
+}
+
 QLabel* label(const QString& text, const QColor& colour, QWidget* parent) {
   auto* shown = new QLabel(text, parent);
   QFont font = shown->font();
@@ -56,6 +75,79 @@ QLabel* label(const QString& text, const QColor& colour, QWidget* parent) {
   shown->setPalette(palette);
   return shown;
 }
+
+// A one-colour square icon of `side` pixels, with strokes of another colour when given.
+QIcon squareIcon(const QColor& colour, int side, std::optional<QColor> strokes = std::nullopt) {
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(1, 1, side - 2, side - 2));
+  if (strokes) {
+    painter.setPen(QPen(*strokes, 2));
+    painter.drawLine(QPointF(side / 2.0, 4), QPointF(side / 2.0, side / 2.0));
+  }
+  return QIcon(pixmap);
+}
+
+QToolButton* iconButton(const QString& name, const QIcon& icon, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setIcon(icon);
+  button->setIconSize(QSize(18, 18));
+  button->setToolTip(name);
+  return button;
+}
+
+// A control that paints itself on `ground`: a box of `face` in a frame of `frame`, named by its
+// tooltip; a thin frame is smoothed, with rounded corners, as a style draws a check box's.
+class FramedBox : public QWidget {
+ public:
+  FramedBox(const QColor& frame, const QColor& face, const QColor& ground, qreal width, QWidget* parent)
+      : QWidget(parent), frame_(frame), face_(face), ground_(ground), width_(width) {
+    setFixedSize(22, 22);
+    setToolTip(u"Select"_s);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ground_);
+    const bool thin = width_ < 2;
+    painter.setRenderHint(QPainter::Antialiasing, thin);
+    painter.setPen(QPen(frame_, width_));
+    painter.setBrush(face_);
+    painter.drawRoundedRect(QRectF(4.75, 4.75, 12.5, 12.5), thin ? 3 : 0, thin ? 3 : 0);
+  }
+
+ private:
+  QColor frame_;
+  QColor face_;
+  QColor ground_;
+  qreal width_;
+};
+
+// A tab painted as an icon with a line under it, all in one colour, announced as a tab.
+class IconTab : public QWidget {
+ public:
+  IconTab(const QColor& ink, QWidget* parent) : QWidget(parent), ink_(ink) {
+    setFixedSize(40, 32);
+    setAccessibleName(u"Recent sessions"_s);
+    marovane::ui::setAccessibleRole(this, QAccessible::PageTab);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(QRect(10, 6, 20, 20), ink_);
+    painter.fillRect(QRect(0, 30, 40, 2), ink_);
+  }
+
+ private:
+  QColor ink_;
+};
 
 // Paints half-transparent black over the whole window, as a dialog's mask does.
 class Mask : public QWidget {
@@ -154,17 +246,115 @@ TEST(ContrastCheckTest, TextsAreReadFromTheRendering) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto window = darkWindow(c.fill);
-    std::vector<std::pair<QString, QString>> texts;
-    std::vector<QString> low;
-    for (const CheckedText& text : contrast_check::checkWindow(window.get())) {
-      texts.emplace_back(text.kind, text.text);
-      if (text.low()) low.push_back(text.text);
-    }
-    std::sort(texts.begin(), texts.end());
+    Readings texts = readingsOf(contrast_check::checkWindow(window.get()));
+    std::sort(texts.read.begin(), texts.read.end());
     std::vector<std::pair<QString, QString>> expected = c.texts;
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(texts, expected);
-    EXPECT_EQ(low, c.low);
+    EXPECT_EQ(texts.read, expected);
+    EXPECT_EQ(texts.low, c.low);
+  }
+}
+
+TEST(ContrastCheckTest, MarksAreReadFromTheRendering) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*, QVBoxLayout*)> fill;
+    std::vector<std::pair<QString, QString>> marks;  // kind and name of each one checked
+    std::vector<QString> low;                        // the marks listed low
+  };
+  const QColor nearGrey(0x38, 0x38, 0x38);
+  const std::vector<Case> cases{
+      {"an icon in its background's colour is low",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(iconButton(u"Search"_s, squareIcon(kDarkGrey, 18), w)); },
+       {{u"icon"_s, u"Search"_s}},
+       {u"Search"_s}},
+      {"a white icon on dark grey is not",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(iconButton(u"Search"_s, squareIcon(Qt::white, 18), w)); },
+       {{u"icon"_s, u"Search"_s}},
+       {}},
+      {"a shape in nearly its background's colour is low, whatever strokes stand out on it",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(iconButton(u"Refresh"_s, squareIcon(nearGrey, 18, Qt::white), w)); },
+       {{u"icon"_s, u"Refresh"_s}},
+       {u"Refresh"_s}},
+      {"a pale box in a frame that stands out is seen by its frame",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(new FramedBox(Qt::white, kDarkGrey.lighter(104), kDarkGrey, 2, w)); },
+       {{u"icon"_s, u"Select"_s}},
+       {}},
+      // As an unchecked box of a light menu on the row the pointer shades: its face a little
+      // apart from the row, its thin outline reading.
+      {"a box whose face stands out a little is seen by its thin smoothed frame",
+       [&](QWidget* w, QVBoxLayout* c) {
+         c->addWidget(new FramedBox(QColor(0x72, 0x76, 0x74), Qt::white, QColor(0xED, 0xED, 0xED), 1.5, w));
+       },
+       {{u"icon"_s, u"Select"_s}},
+       {}},
+      {"and one whose thin frame does not read is low",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(new FramedBox(QColor(0x6A, 0x6A, 0x6A), kDarkGrey.lighter(125), kDarkGrey, 1.5, w)); },
+       {{u"icon"_s, u"Select"_s}},
+       {u"Select"_s}},
+      {"a pictured label drawn nearly in its background's colour is low",
+       [&](QWidget* w, QVBoxLayout* c) {
+         auto* picture = new QLabel(w);
+         picture->setPixmap(squareIcon(nearGrey, 16).pixmap(16, 16));
+         picture->setToolTip(u"Help"_s);
+         c->addWidget(picture);
+       },
+       {{u"icon"_s, u"Help"_s}},
+       {u"Help"_s}},
+      {"a tab painted as an icon and its underline",
+       [&](QWidget* w, QVBoxLayout* c) { c->addWidget(new IconTab(nearGrey, w)); },
+       {{u"tab"_s, u"Recent sessions"_s}},
+       {u"Recent sessions"_s}},
+      {"a check box whose box is drawn in what it stands on",
+       [&](QWidget* w, QVBoxLayout* c) {
+         auto* box = new QCheckBox(u"Mute"_s, w);
+         box->setStyleSheet(u"QCheckBox{color:white;} QCheckBox::indicator{background:#333333;border:1px solid #333333;}"_s);
+         c->addWidget(box);
+       },
+       {{u"check"_s, u"Mute"_s}},
+       {u"Mute"_s}},
+      {"an icon beside a button's words",
+       [&](QWidget* w, QVBoxLayout* c) {
+         auto* button = new QPushButton(squareIcon(kDarkGrey, 18), u"Send"_s, w);
+         button->setStyleSheet(u"QPushButton{background:#333333;color:white;border:none;padding:6px;}"_s);
+         c->addWidget(button);
+       },
+       {{u"icon"_s, u"Send"_s}},
+       {u"Send"_s}},
+      {"the words of a row that keeps the room of a picture it has not are no mark",
+       [&](QWidget* w, QVBoxLayout* c) {
+         QPixmap room(18, 18);
+         room.fill(Qt::transparent);
+         auto* button = new QPushButton(QIcon(room), u"Proxy"_s, w);
+         button->setStyleSheet(u"QPushButton{background:#333333;color:white;border:none;padding:6px;}"_s);
+         c->addWidget(button);
+       },
+       {},
+       {}},
+      {"a disabled control's mark is read, not held to the bar",
+       [&](QWidget* w, QVBoxLayout* c) {
+         QToolButton* button = iconButton(u"Delete"_s, squareIcon(kDarkGrey, 18), w);
+         button->setEnabled(false);
+         c->addWidget(button);
+       },
+       {{u"icon"_s, u"Delete"_s}},
+       {}},
+      {"marks under a dialog's mask are not read",
+       [&](QWidget* w, QVBoxLayout* c) {
+         c->addWidget(iconButton(u"Search"_s, squareIcon(kDarkGrey, 18), w));
+         auto* mask = new Mask(w);
+         mask->setGeometry(0, 0, 320, 240);
+         mask->raise();
+       },
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto window = darkWindow(c.fill);
+    const Readings marks = readingsOf(contrast_check::checkMarks(window.get()));
+    EXPECT_EQ(marks.read, c.marks);
+    EXPECT_EQ(marks.low, c.low);
   }
 }
 
@@ -176,15 +366,19 @@ TEST(ContrastCheckTest, IsAStepOfTheSnapshotTool) {
   EXPECT_EQ(parsed.arguments->launchArguments, QStringList{u"--cm"_s});
 }
 
-TEST(ContrastCheckTest, LinesListTheLowTextsThenTheCount) {
+TEST(ContrastCheckTest, LinesListTheLowTextsAndMarksThenTheCount) {
   const auto window = darkWindow([](QWidget* w, QVBoxLayout* c) {
     c->addWidget(label(u"Theme"_s, QColor(0x20, 0x20, 0x20), w));
     c->addWidget(label(u"Dark"_s, Qt::white, w));
+    c->addWidget(iconButton(u"Search"_s, squareIcon(kDarkGrey, 18), w));
+    c->addWidget(iconButton(u"Home"_s, squareIcon(Qt::white, 18), w));
   });
+  window->setWindowTitle(u"Settings - Marovane"_s);
   const QStringList lines = contrast_check::contrastLines({window.get()});
-  ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+  ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
   EXPECT_TRUE(lines[0].startsWith(u"low-contrast: label Theme 1."_s)) << lines[0].toStdString();
-  EXPECT_EQ(lines[1], u"contrast: 2 texts checked, 1 low"_s);
+  EXPECT_EQ(lines[1], u"low-contrast: mark \"Settings - Marovane\" icon \"Search\" 1.00"_s);
+  EXPECT_EQ(lines[2], u"contrast: 2 texts and 2 marks checked, 2 low"_s);
 }
 
 }  // namespace

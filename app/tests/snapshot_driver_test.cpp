@@ -86,6 +86,7 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
         u"marovane://connection/new/123"_s},
        {{Kind::Shot, u"after-connect_2"_s}, {Kind::Front, u"main"_s}, {Kind::Front, u"remote"_s}, {Kind::TypeTerminal, u"ls\\r"_s}},
        {u"marovane://connection/new/123"_s}},
+      {{u"--theme"_s, u"dark"_s, u"--contrast"_s, u"--install"_s}, {{Kind::Theme, u"dark"_s}, {Kind::Contrast, {}}}, {u"--install"_s}},
       {{u"--frame"_s, u"remote"_s, u"--move"_s, u"remote"_s, u"100,-20"_s, u"--close"_s, u"main"_s},
        {{Kind::Frame, u"remote"_s}, {Kind::Move, u"remote"_s, u"100,-20"_s}, {Kind::Close, u"main"_s}},
        {}},
@@ -109,6 +110,8 @@ TEST(SnapshotStepsTest, StepsComeBeforeTheLaunchArguments) {
                                  // A label names files; --front knows two windows.
                                  QStringList{u"--shot"_s, u"../main"_s}, QStringList{u"--shot"_s, u""_s},
                                  QStringList{u"--front"_s, u"settings"_s}, QStringList{u"--type-terminal"_s},
+                                 // --theme knows the choices of the General tab.
+                                 QStringList{u"--theme"_s, u"blue"_s},
                                  // --frame, --move and --close know the same two; a move goes to a point.
                                  QStringList{u"--frame"_s, u"cm"_s}, QStringList{u"--close"_s, u"settings"_s},
                                  QStringList{u"--move"_s, u"remote"_s, u"100"_s},

@@ -7,6 +7,7 @@
 
 #include "ab_call_steps.h"
 #include "port_forward_steps.h"
+#include "theme_steps.h"
 #include "window_frame_steps.h"
 
 namespace {
@@ -52,6 +53,7 @@ constexpr std::array kOptions{
     StepOption{"--await", SnapshotStep::Kind::Await, 1},
     StepOption{"--contrast", SnapshotStep::Kind::Contrast, 0},
     StepOption{"--close-window", SnapshotStep::Kind::CloseWindow, 0},
+    StepOption{"--theme", SnapshotStep::Kind::Theme, 1},
     StepOption{"--frame", SnapshotStep::Kind::Frame, 1},
     StepOption{"--move", SnapshotStep::Kind::Move, 2},
     StepOption{"--close", SnapshotStep::Kind::Close, 1},
@@ -204,6 +206,9 @@ ParsedSnapshotArguments parseSnapshotArguments(const QStringList& arguments) {
     }
     if (step.kind == SnapshotStep::Kind::Move && !window_frame_steps::parsePoint(step.second)) {
       return {std::nullopt, QStringLiteral("--move needs a point X,Y, not %1").arg(step.second)};
+    }
+    if (step.kind == SnapshotStep::Kind::Theme && !theme_steps::isThemeName(step.argument)) {
+      return {std::nullopt, QStringLiteral("--theme needs light, dark or system, not %1").arg(step.argument)};
     }
     if (step.kind == SnapshotStep::Kind::AddTunnel && !parseTunnelSpec(step.argument)) {
       return {std::nullopt, QStringLiteral("--add-tunnel needs LOCAL:HOST:REMOTE, not %1").arg(step.argument)};

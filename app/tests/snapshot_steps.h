@@ -37,11 +37,14 @@ struct SnapshotStep {
     // Types into the first sub-window's terminal once it has opened, in any run. Waits until a
     // shown window shows a text, control or card by its words.
     TypeTerminal, Await,
-    // Lists the visible texts that stand out too little from what they are painted on.
+    // Lists the visible texts and marks that stand out too little from what they are painted on.
     Contrast,
     // Asks the first shown window to close, as its title bar's close button does: the window
     // decides (it may ask first).
     CloseWindow,
+    // Changes the theme ("light", "dark" or "system") as the General tab's choice does, with
+    // every shown window following at once.
+    Theme,
     // Prints a window's place as the X server shows it, frame and content ("main" or "remote");
     // asks the window manager to move its frame to a point (second: "X,Y") as a drag of its
     // title bar does, and to close it as its title bar's close button does.

@@ -22,6 +22,7 @@
 #include "front_window.h"
 #include "port_forward_steps.h"
 #include "peer_tab_steps.h"
+#include "theme_steps.h"
 #include "update_steps.h"
 #include "window_frame_steps.h"
 #include "launch_menus.h"
@@ -311,6 +312,9 @@ std::optional<int> StepDriver::run(const SnapshotStep& step) {
       return std::nullopt;
     case Kind::Contrast:
       for (const QString& line : contrast_check::contrastLines(shownWindows())) options_.print(line);
+      return std::nullopt;
+    case Kind::Theme:
+      theme_steps::changeTheme(app_, options_.mainContext ? options_.mainContext() : nullptr, step.argument);
       return std::nullopt;
     case Kind::CloseWindow: {
       const std::vector<QWidget*> windows = shownWindows();

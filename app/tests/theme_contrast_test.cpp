@@ -1,5 +1,6 @@
-// Every text of the settings tabs and of the security dialogs reads at 3:1 or better against what
-// it is painted on, in the light theme and in the dark one, as the snapshot tool's contrast check
+// Every text and mark of the home page, the settings tabs, the security dialogs and the windows a
+// link opens reads at 3:1 or better against what it is painted on, in the light theme and in the
+// dark one and after a change from the one to the other, as the snapshot tool's contrast check
 // reads the rendered windows.
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ namespace marovane::app::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
+using marovane::ui::ThemeMode;
 using marovane::ui::UiHost;
 using marovane::ui::UiWindow;
 using marovane::ui::testing::pumpUntil;
@@ -133,6 +135,7 @@ TEST_P(ThemeContrastTest, EverySecurityDialogReads) {
   const std::pair<const char*, const char*> dialogs[] = {{"change-id", "Change ID"},
                                                          {"ip-whitelist", "IP Whitelisting"},
                                                          {"trusted-devices", "Manage trusted devices"},
+                                                         {"server-settings", "ID/Relay Server"},
                                                          {"set-password", "Set Password"}};
   launch();
   QTemporaryDir pictures;
@@ -188,6 +191,54 @@ TEST_P(ThemeContrastTest, ASessionDialogReads) {
   const QStringList lines = contrast_check::contrastLines(shownWindows());
   EXPECT_EQ(lines.size(), 1) << joined(lines);
   EXPECT_FALSE(lines.last().startsWith(u"contrast: 0 "_s)) << joined(lines);
+}
+
+// The home page's texts and marks, each peer tab current in turn (its icon, its underline and the
+// actions the tab offers).
+TEST_P(ThemeContrastTest, TheHomePageReadsWithEachPeerTabCurrent) {
+  launch();
+  for (const char* tab : {"Recent sessions", "Favorites", "Discovered", "Address book", "Accessible devices"}) {
+    SCOPED_TRACE(tab);
+    std::optional<WalkedControl> button = findControl(shownWindows(), QString::fromLatin1(tab));
+    ASSERT_TRUE(button.has_value());
+    QTest::mouseClick(button->widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->area.center());
+    const QStringList lines = linesOnce(u"Control Remote Desktop"_s);
+    EXPECT_EQ(lines.size(), 1) << joined(lines);
+    EXPECT_FALSE(lines.last().contains(u" and 0 marks"_s)) << joined(lines);
+  }
+}
+
+// After a change of theme every mark that was drawn in the old look is drawn again in the new one.
+TEST_P(ThemeContrastTest, AChangeOfThemeReachesEveryMarkOfTheHomePageAndTheSettings) {
+  launch();
+  const ThemeMode other = QLatin1String(GetParam()) == QLatin1String("dark") ? ThemeMode::light : ThemeMode::dark;
+  auto changed = marovane::ui::testing::settle(mainWindow->context().theme().changeDarkMode(other));
+  ASSERT_TRUE(pumpUntil([&] { return changed->done; }));
+  QStringList lines = linesOnce(u"Control Remote Desktop"_s);
+  EXPECT_EQ(lines.size(), 1) << joined(lines);
+  ASSERT_GE(home_steps::openSettings(mainWindow->context(), u"general"_s, [](const QString&) {}), 0);
+  lines = linesOnce(u"Theme"_s);
+  EXPECT_EQ(lines.size(), 1) << joined(lines);
+}
+
+// The windows a link opens: the remote desktop (its tab's shield, the toolbar, the new-tab plus),
+// the file transfer's tools, a camera and a port forward.
+TEST_P(ThemeContrastTest, EveryWindowALinkOpensReads) {
+  const std::pair<const char*, const char*> links[] = {{"marovane://connection/new/123", "123"},
+                                                       {"marovane://file-transfer/123", "Local Computer"},
+                                                       {"marovane://view-camera/123", "123"},
+                                                       {"marovane://port-forward/123", "Local Port"}};
+  for (const auto& [link, shown] : links) {
+    SCOPED_TRACE(link);
+    launch({QString::fromLatin1(link)}, true);
+    if (HasFatalFailure()) return;
+    const QStringList lines = linesOnce(QString::fromLatin1(shown));
+    EXPECT_EQ(lines.size(), 1) << joined(lines);
+    EXPECT_FALSE(lines.last().contains(u" and 0 marks"_s)) << joined(lines);
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mvtest_restart_core();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrastTest, ::testing::Values("light", "dark"),

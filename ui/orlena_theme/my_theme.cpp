@@ -12,6 +12,7 @@
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/orlena_theme.h"
+#include "orlena_theme/theme_style.h"
 #include "utils/platform_channel/mv_platform_channel.h"
 
 namespace marovane::ui {
@@ -94,6 +95,7 @@ void MyTheme::paint(QWidget* window) const {
 }
 
 void MyTheme::follow(QWidget* window) {
+  ThemeStyle::install();
   paint(window);
   QPointer<QWidget> guard(window);
   connect(this, &MyTheme::themeChanged, window, [this, guard] {

@@ -20,9 +20,11 @@ Palette palette(bool dark) {
             QColor(0x8C, 0x96, 0x90), QColor(0x34, 0x3B, 0x37), kBrandLime, QColor(0x2B, 0x33, 0x2E),
             QColor(0xC9, 0xD2, 0xCC), QColor(0xF4, 0xF6, 0xF1), QColor(0x9A, 0xA5, 0x9F)};
   }
+  // The hint reads at about 4:1 on the page: it tints the quiet marks (help marks, boards' marks)
+  // as well as the fields' hints.
   return {kBrandDeep, QColor(Qt::white), QColor(0x3E, 0x7A, 0x63), QColor(Qt::white), QColor(0xFF, 0xFF, 0xFF),
           QColor(0x1B, 0x1F, 0x1D), QColor(0xC6, 0x28, 0x28), QColor(0xF7, 0xF6, 0xF1), QColor(0xFF, 0xFF, 0xFF),
-          QColor(0x8A, 0x92, 0x8D), QColor(0xE4, 0xE6, 0xDF), kBrandDeep, QColor(0xEC, 0xEE, 0xE6),
+          QColor(0x74, 0x7C, 0x77), QColor(0xE4, 0xE6, 0xDF), kBrandDeep, QColor(0xEC, 0xEE, 0xE6),
           QColor(0x45, 0x4D, 0x48), QColor(0x14, 0x1A, 0x17), QColor(0x6B, 0x74, 0x6F)};
 }
 
@@ -35,7 +37,9 @@ TabbarTheme OrlenaTheme::tabbar(bool dark) {
   TabbarTheme::Changes brand;
   brand.selectedTabIconColor = kBrandDeep;
   brand.selectedTextColor = kBrandDeep;
-  brand.selectedIconColor = kBrandDeep;
+  // The peer tabs' current tab stands on the page itself, not on a selected tab's lime: it takes
+  // the accent of the look, which reads on either page.
+  brand.selectedIconColor = p.accent;
   brand.selectedTabBackgroundColor = kBrandLime;
   brand.unselectedTabIconColor = p.icon;
   brand.unselectedTextColor = p.mutedText;

@@ -5,17 +5,21 @@
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "common/widgets/custom_alert_dialog.h"
 #include "common/widgets/overlay_dialog_manager.h"
+#include "common/widgets/peer_tab_page/peer_tab_page.h"
 #include "common/widgets/menu_item_description.h"
 #include "common/widgets/window_dialog_services.h"
 #include "common/window_context/window_context.h"
 #include "models/ab_model/ab_kinds.h"
 #include "models/global_models/global_models.h"
+#include "models/session_model/ffi.h"
+#include "models/session_model/session_registry.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -126,6 +130,20 @@ class PeerTabsTest : public StandinTest {
       menus.push_back({at, std::move(items)});
       return host.get();
     };
+  }
+
+  // A peer-tab page's setup over the window's peer models, its menus recorded; the window's
+  // global session and models are made first, after the options a case stores.
+  PeerTabPageSetup pageSetup(std::function<void(const QString&)> openUrl, PeerTabPageSlots slots) {
+    if (!globalFFI(*context)) initGlobalFFI(*context);
+    std::shared_ptr<FFI> global = globalFFI(*context);
+    GlobalModels& m = models();
+    return {{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(), m.ab.peersModel(),
+             m.group.peersModel()},
+            recordMenus(),
+            std::move(openUrl),
+            {},
+            std::move(slots)};
   }
 
   // Puts a book into the window's address books and makes it current: the personal one, or a

@@ -33,6 +33,8 @@ inline constexpr auto kWindowLimit = std::chrono::seconds(30);
 // The app's own quit (its sessions ended with the core, its windows stored) within this.
 inline constexpr auto kQuitLimit = std::chrono::seconds(30);
 inline constexpr const char* kQuit = R"(^step \d+: quit$)";
+// A contrast check that found texts and read every text and mark it found well.
+inline constexpr const char* kReadsWell = "^contrast: [1-9][0-9]* texts and [0-9]+ marks checked, 0 low$";
 // The settings tabs of an ordinary build, by the names --settings takes.
 inline const char* const kSettingsTabs[] = {"general", "safety", "network", "display", "account", "about"};
 // The dialogs of those tabs, by the names --dialog takes.
@@ -79,11 +81,11 @@ inline std::string peerPatternOnScreen(const fs::path& shots) {
   return {};
 }
 
-// The settings pages in the theme asked for: a dark page's pixels are mostly dark, a light one's light.
-inline std::function<std::string(const fs::path&)> settingsIn(bool dark) {
-  return [dark](const fs::path& shots) -> std::string {
-    const QImage page(QString::fromStdString((shots / "settings_general_1.png").string()));
-    if (page.isNull()) return "no settings_general_1.png";
+// The picture `file` in the theme asked for: a dark window's pixels are mostly dark, a light one's light.
+inline std::function<std::string(const fs::path&)> shotIn(const std::string& file, bool dark) {
+  return [file, dark](const fs::path& shots) -> std::string {
+    const QImage page(QString::fromStdString((shots / file).string()));
+    if (page.isNull()) return "no " + file;
     const QImage small = page.scaled(64, 36).convertToFormat(QImage::Format_RGB32);
     double light = 0;
     for (int y = 0; y < small.height(); ++y) {
@@ -91,10 +93,13 @@ inline std::function<std::string(const fs::path&)> settingsIn(bool dark) {
     }
     light /= small.width() * small.height();
     if (dark == (light < 0.5)) return {};
-    return std::string("the settings page is ") + (dark ? "light" : "dark") + " in the " + (dark ? "dark" : "light") +
-           " theme (mean lightness " + std::to_string(light) + ")";
+    return file + " is " + (dark ? "light" : "dark") + " in the " + (dark ? "dark" : "light") + " theme (mean lightness " +
+           std::to_string(light) + ")";
   };
 }
+
+// The settings pages in the theme asked for.
+inline std::function<std::string(const fs::path&)> settingsIn(bool dark) { return shotIn("settings_general_1.png", dark); }
 
 // A connection announced to the connection-manager window, waiting for its answer.
 inline Json incomingClient() {
@@ -344,14 +349,14 @@ class JourneyRun : public ::testing::Test {
       const std::string label = std::string("settings_") + tab;
       journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
       journey.expected.push_back("^shot: " + label + " [1-9]");
-      // Every text of the tab reads against what it is painted on.
-      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+      // Every text and mark of the tab reads against what it is painted on.
+      journey.expected.push_back(kReadsWell);
     }
     // And every dialog the Security and Network tabs open, and the set-password dialog.
     for (const char* dialog : kSettingsDialogs) {
       const std::string label = std::string("dialog_") + dialog;
       journey.steps.insert(journey.steps.end(), {"--dialog", dialog, "--shot", label, "--contrast", "--key", "Escape"});
-      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+      journey.expected.push_back(kReadsWell);
     }
     journey.expected.push_back(kQuit);
     return journey;
@@ -366,7 +371,7 @@ class JourneyRun : public ::testing::Test {
       const std::string label = std::string("settings_") + tab;
       journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
       journey.expected.push_back("^shot: " + label + " [1-9]");
-      journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+      journey.expected.push_back(kReadsWell);
     }
     journey.expected.push_back(kQuit);
     return journey;
@@ -386,7 +391,7 @@ class JourneyRun : public ::testing::Test {
                                                "--menu", "Control Actions", "--click", "Terminal (beta)", "--type-terminal",
                                                "echo journey-$((6*7))\\r", "--contrast", "--shot", "terminal"});
     // The home page, the remote window, its four menus and its tab menu, the files and the terminal.
-    for (int i = 0; i < 9; ++i) journey.expected.push_back("^contrast: [1-9][0-9]* texts checked, 0 low$");
+    for (int i = 0; i < 9; ++i) journey.expected.push_back(kReadsWell);
     journey.expected.push_back(kQuit);
     return journey;
   }
@@ -395,7 +400,7 @@ class JourneyRun : public ::testing::Test {
   Journey linkedWindowRead(bool dark, const std::string& link, const std::string& shot) {
     return {.steps = {"--contrast", "--shot", shot, link},
             .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}},
-            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", kQuit}};
+            .expected = {kReadsWell, kQuit}};
   }
 
   // The connection-manager window with a client waiting, then accepted, read in the theme.
@@ -404,7 +409,7 @@ class JourneyRun : public ::testing::Test {
                       "--shot", "accepted", "--cm"},
             .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
                         {"incoming", Json::array({{{"after_ms", 0}, {"client", incomingClient()}}})}},
-            .expected = {"^contrast: [1-9][0-9]* texts checked, 0 low$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+            .expected = {kReadsWell, kReadsWell,
                          kQuit}};
   }
 
@@ -425,9 +430,9 @@ class JourneyRun : public ::testing::Test {
                       "Disconnect all devices?", "--contrast", "--shot", "close_confirmation", "--key", "Escape", "--cm"},
             .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
                         {"incoming", Json::array({{{"after_ms", 0}, {"client", second}}, {{"after_ms", 0}, {"client", inCall}}})}},
-            .expected = {"^seen: No audio input device was found.$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+            .expected = {"^seen: No audio input device was found.$", kReadsWell,
                          "^shot: no_audio_input [1-9]", "^seen: Disconnect all devices\\?$",
-                         "^contrast: [1-9][0-9]* texts checked, 0 low$", "^shot: close_confirmation [1-9]", kQuit}};
+                         kReadsWell, "^shot: close_confirmation [1-9]", kQuit}};
   }
 
   std::string name_;

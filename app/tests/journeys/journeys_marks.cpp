@@ -15,7 +15,7 @@ Journey homeMarks(bool dark) {
                                                      {"username", "ana"},
                                                      {"hostname", "desk"},
                                                      {"platform", "Windows"}}})}},
-          .expected = {"^menu: Add to Favorites$", "^menu: Delete$", "^contrast: [1-9][0-9]* texts checked, 0 low$",
+          .expected = {"^menu: Add to Favorites$", "^menu: Delete$", kReadsWell,
                        "^seen: General$", "^shot: settings [1-9]", kQuit}};
 }
 

@@ -1,5 +1,6 @@
 #include "common/view_elements/app_assets.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <QTransform>
 
+#include "base/follow_palette.h"
 #include "base/svg_image.h"
 #include "common/widgets/shared_routines.h"
 
@@ -85,6 +88,22 @@ QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& c
   const auto bytes = assets(path);
   if (!bytes) return {};
   return renderSvg(*bytes, size, svgColor(color));
+}
+
+QPixmap paletteAssetPixmap(const QWidget* widget, const PaletteAsset& asset) {
+  QPixmap pixmap = svgAsset(asset.path(), asset.size, widget->palette().color(asset.role));
+  if (asset.quarterTurns % 4 == 0 || pixmap.isNull()) return pixmap;
+  QPixmap turned = pixmap.transformed(QTransform().rotate(90.0 * asset.quarterTurns), Qt::SmoothTransformation);
+  turned.setDevicePixelRatio(pixmap.devicePixelRatio());
+  return turned;
+}
+
+void followPaletteAsset(QAbstractButton* button, PaletteAsset asset) {
+  followPalette(button, asset.role, [button, asset](const QColor&) { button->setIcon(paletteAssetPixmap(button, asset)); });
+}
+
+void followPaletteAsset(QLabel* label, PaletteAsset asset) {
+  followPalette(label, asset.role, [label, asset](const QColor&) { label->setPixmap(paletteAssetPixmap(label, asset)); });
 }
 
 QPixmap loadIcon(int size, const AssetLoader& assets) {

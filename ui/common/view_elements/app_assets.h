@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QPalette>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -45,6 +47,21 @@ QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColo
 // An SVG app asset drawn at a size, optionally in one colour.
 QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& color = std::nullopt,
                  const AssetLoader& assets = appAssetLoader());
+
+// A one-colour SVG asset drawn in a colour of the palette of the widget that shows it, turned
+// by quarter turns clockwise. `path` is asked at each drawing, so a picture that changes with
+// the widget's state follows as well.
+struct PaletteAsset {
+  std::function<QString()> path;
+  QSize size{18, 18};
+  QPalette::ColorRole role = QPalette::WindowText;
+  int quarterTurns = 0;
+};
+QPixmap paletteAssetPixmap(const QWidget* widget, const PaletteAsset& asset);
+// Keeps the button's icon, or the label's picture, that asset: drawn now and again whenever the
+// widget's colour of its role changes, as with a change of theme.
+void followPaletteAsset(QAbstractButton* button, PaletteAsset asset);
+void followPaletteAsset(QLabel* label, PaletteAsset asset);
 
 // The app icon at size x size: "assets/icon.png", else "assets/icon.svg".
 QPixmap loadIcon(int size, const AssetLoader& assets = appAssetLoader());

@@ -32,14 +32,23 @@ QPainterPath star(QPointF centre, qreal outer, qreal inner) {
   return path;
 }
 
+// The strokes of `lines`, as an area that a filled shape leaves open.
+QPainterPath strokesOf(const QPainterPath& lines) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(kStroke);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  return stroker.createStroke(lines);
+}
+
 void drawClock(QPainter& p, const QColor& c) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(c);
-  p.drawEllipse(QRectF(2, 2, 20, 20));
-  QPen hands(Qt::white, kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(hands);
-  p.setBrush(Qt::NoBrush);
-  p.drawPolyline(QPolygonF({QPointF(12, 6.5), QPointF(12, 12), QPointF(16, 14.5)}));
+  QPainterPath face;
+  face.addEllipse(QRectF(2, 2, 20, 20));
+  QPainterPath hands;
+  hands.moveTo(12, 6.5);
+  hands.lineTo(12, 12);
+  hands.lineTo(16, 14.5);
+  p.fillPath(face.subtracted(strokesOf(hands)), c);
 }
 
 void drawCompass(QPainter& p, const QColor& c) {
@@ -178,14 +187,14 @@ void drawPerson(QPainter& p) {
 }
 
 void drawInfo(QPainter& p, const QColor& c) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(c);
-  p.drawEllipse(QRectF(2, 2, 20, 20));
-  p.setPen(QPen(Qt::white, kStroke, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(12, 11), QPointF(12, 17));
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(12, 7.5), 1.3, 1.3);
+  QPainterPath face;
+  face.addEllipse(QRectF(2, 2, 20, 20));
+  QPainterPath stem;
+  stem.moveTo(12, 11);
+  stem.lineTo(12, 17);
+  QPainterPath dot;
+  dot.addEllipse(QPointF(12, 7.5), 1.3, 1.3);
+  p.fillPath(face.subtracted(strokesOf(stem)).subtracted(dot), c);
 }
 
 void drawKey(QPainter& p) {
@@ -390,6 +399,15 @@ void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QC
       for (const qreal y : {5.0, 12.0, 19.0}) painter.drawEllipse(QPointF(12, y), 2.0, 2.0);
       break;
   }
+  painter.restore();
+}
+
+void paintLineIcon(QPainter& painter, const PaletteLineIcon& icon, QPointF centre, const QPalette& palette) {
+  painter.save();
+  painter.translate(centre);
+  painter.rotate(icon.turn);
+  const qreal half = icon.size / 2.0;
+  paintLineIcon(painter, icon.icon, QRectF(-half, -half, icon.size, icon.size), icon.fixed.value_or(palette.color(icon.role)));
   painter.restore();
 }
 

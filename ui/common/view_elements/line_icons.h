@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 #include <QRectF>
+#include <optional>
 
 class QPainter;
 
@@ -45,8 +47,21 @@ enum class LineIcon {
   moreVert,         // three dots one above the other: more choices
 };
 
-// Draws the icon to fill `box` (kept square, centred) in `color`.
+// Draws the icon to fill `box` (kept square, centred) in `color`. Filled icons (the clock, the
+// info mark) leave their inner strokes open, so that they show what the icon is painted on.
 void paintLineIcon(QPainter& painter, LineIcon icon, const QRectF& box, const QColor& color);
+
+// A line icon that takes its colour from the palette of the widget that paints it, each time it
+// is painted (or a fixed colour), so that it follows the look of its window.
+struct PaletteLineIcon {
+  LineIcon icon = LineIcon::help;
+  int size = 18;
+  QPalette::ColorRole role = QPalette::WindowText;
+  std::optional<QColor> fixed{};
+  qreal turn = 0;  // degrees, clockwise
+};
+// Draws it, `size` large and turned, centred on `centre`, in its colour of `palette`.
+void paintLineIcon(QPainter& painter, const PaletteLineIcon& icon, QPointF centre, const QPalette& palette);
 // The icon at size × size logical pixels for the given pixel ratio.
 QPixmap lineIconPixmap(LineIcon icon, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 QIcon lineIcon(LineIcon icon, const QColor& color, int size);

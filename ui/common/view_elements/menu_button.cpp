@@ -20,6 +20,11 @@ MenuButton::MenuButton(std::function<void()> onPressed, MenuButtonStyle style, U
   if (!onPressed_) setEnabled(false);
 }
 
+void MenuButton::setIcon(QIcon icon) {
+  style_.icon = std::move(icon);
+  update();
+}
+
 QSize MenuButton::sizeHint() const {
   // The icon sits in a rounded rectangle with room around it; the padding is outside that.
   const QSize face = style_.iconSize + QSize(12, 12);

@@ -34,6 +34,7 @@ class MenuButton : public QWidget {
   MenuButton(std::function<void()> onPressed, MenuButtonStyle style, UiClock clock, QWidget* parent = nullptr);
 
   bool isHovered() const { return hovered_; }
+  void setIcon(QIcon icon);
   QColor currentColor() const { return hovered_ ? style_.hoverColor : style_.color; }
   QSize sizeHint() const override;
 

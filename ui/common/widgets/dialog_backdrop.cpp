@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QVBoxLayout>
 
 namespace marovane::ui {
@@ -53,10 +54,39 @@ void DialogBackdrop::fitView() {
   if (dialog != nullptr) dialog->fitInto(rect().marginsRemoved(QMargins(kMargin, kMargin, kMargin, kMargin)).size());
 }
 
+void DialogBackdrop::keepReachable(const std::vector<QPointer<QWidget>>& controls) {
+  reachable_ = controls;
+  for (const QPointer<QWidget>& control : reachable_) {
+    for (QWidget* at = control; at != nullptr && at != parentWidget(); at = at->parentWidget()) {
+      at->installEventFilter(this);
+      watched_.emplace_back(at);
+    }
+  }
+  leaveOutReachable();
+}
+
+void DialogBackdrop::leaveOutReachable() {
+  QRegion covered(rect());
+  for (const QPointer<QWidget>& control : reachable_) {
+    if (!control || !control->isVisible() || control->window() != window()) continue;
+    covered -= QRect(mapFrom(window(), control->mapTo(window(), QPoint(0, 0))), control->size());
+  }
+  if (covered == QRegion(rect())) {
+    clearMask();
+  } else {
+    setMask(covered);
+  }
+}
+
 bool DialogBackdrop::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
     fitView();
+    leaveOutReachable();
+  }
+  const QEvent::Type type = event->type();
+  if (watched != parentWidget() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
+    leaveOutReachable();
   }
   return QWidget::eventFilter(watched, event);
 }

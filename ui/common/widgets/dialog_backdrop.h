@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace marovane::ui {
 
 // The overlay entry of one dialog: covers the whole window content, dims it and centres the
 // dialog view on it, never larger than the window leaves room for. A release that starts and
 // ends outside the dialog view counts as a click on the mask; releases inside the view never do.
+// Controls kept reachable (a session's close button) stay out of the mask: shown undimmed and
+// pressed as ever, wherever they move.
 class DialogBackdrop : public QWidget {
   Q_OBJECT
  public:
@@ -18,6 +21,7 @@ class DialogBackdrop : public QWidget {
   DialogBackdrop(QWidget* overlay, QWidget* view, bool dark, std::function<void()> onMaskClick);
 
   QWidget* view() const { return view_; }
+  void keepReachable(const std::vector<QPointer<QWidget>>& controls);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,8 +32,13 @@ class DialogBackdrop : public QWidget {
  private:
   // The dialog of the view is kept inside the window, less the mask's margins.
   void fitView();
+  // The mask covers everything but the reachable controls that show now.
+  void leaveOutReachable();
 
   QPointer<QWidget> view_;
+  std::vector<QPointer<QWidget>> reachable_;
+  // The reachable controls and the widgets that hold them, whose moves move the holes.
+  std::vector<QPointer<QWidget>> watched_;
   bool dark_;
   std::function<void()> onMaskClick_;
 };

@@ -66,6 +66,9 @@ class OverlayDialogManager : public QObject {
   QString showLoading(const QString& text, std::function<void()> onCancel = {});
 
   void setOverlayState(QWidget* overlay) { overlay_ = overlay; }
+  // A control that the dialogs' mask leaves out, so that it stays at hand while a dialog is up:
+  // a session window's close button (a session that asks something can always be ended).
+  void keepReachable(QWidget* control) { reachable_.emplace_back(control); }
   QWidget* overlay() const { return overlay_; }
   const DialogServices& services() const { return services_; }
 
@@ -106,6 +109,7 @@ class OverlayDialogManager : public QObject {
   static void removeBackdrop(const QPointer<DialogBackdrop>& backdrop);
 
   QPointer<QWidget> overlay_;
+  std::vector<QPointer<QWidget>> reachable_;
   DialogServices services_;
   std::vector<Entry> dialogs_;
   std::uint64_t tagCounter_ = 0;
@@ -143,6 +147,7 @@ DialogFuture<T> OverlayDialogManager::show(DialogBuilder<T> builder, DialogShowO
     if (options.clickMaskDismiss) close(std::nullopt);
   });
   *backdropSlot = backdrop;
+  backdrop->keepReachable(reachable_);
 
   Entry entry;
   entry.tag = tag;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "base/follow_palette.h"
 #include "common/translate/translate.h"
 #include "log/log.h"
 
@@ -12,13 +13,13 @@ namespace marovane::ui {
 namespace {
 
 // A tray with an arrow into it (import) or out of it (export).
-QIcon trayArrow(bool into) {
+QIcon trayArrow(bool into, const QColor& colour) {
   QPixmap pixmap(QSize(20, 20) * 2);
   pixmap.setDevicePixelRatio(2);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0x20, 0x46, 0x3B), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(QPolygonF({QPointF(3, 12), QPointF(3, 17), QPointF(17, 17), QPointF(17, 12)}));
   painter.drawLine(QPointF(10, 3), QPointF(10, 13));
   if (into) {
@@ -29,10 +30,11 @@ QIcon trayArrow(bool into) {
   return QIcon(pixmap);
 }
 
-QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& name) {
+// A tray button in the accent of the look of the window it shows in.
+QToolButton* trayButton(bool into, const QString& tip, const QString& name) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setIcon(icon);
+  followPalette(button, QPalette::Highlight, [button, into](const QColor& accent) { button->setIcon(trayArrow(into, accent)); });
   button->setIconSize(QSize(20, 20));
   button->setAutoRaise(true);
   button->setToolTip(tip);
@@ -44,10 +46,9 @@ QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& na
 
 std::pair<QToolButton*, QToolButton*> ServerConfigImportExportWidgets(ServerConfigServices services, ServerFields fields,
                                                                       QPointer<ServerErrorLines> errors) {
-  auto* import = iconButton(trayArrow(true), services.translate(QStringLiteral("Import server config")),
-                            QStringLiteral("importServerConfig"));
-  auto* exportButton = iconButton(trayArrow(false), services.translate(QStringLiteral("Export Server Config")),
-                                  QStringLiteral("exportServerConfig"));
+  auto* import = trayButton(true, services.translate(QStringLiteral("Import server config")), QStringLiteral("importServerConfig"));
+  auto* exportButton =
+      trayButton(false, services.translate(QStringLiteral("Export Server Config")), QStringLiteral("exportServerConfig"));
   QObject::connect(import, &QToolButton::clicked, import, [services, fields, errors] {
     const QString pasted = QGuiApplication::clipboard()->text();
     importConfig(services, fields, errors, pasted);

@@ -106,7 +106,9 @@ void FfiModel::handleScreenshot(const SessionEvent& event, const bridge::Session
             dialogButton(QStringLiteral("Cancel"), translate, {.onPressed = discard}),
         };
         auto* content = msgboxContent(kType, kTitle, QStringLiteral("screenshot-action-tip"), translate, {});
-        return new CustomAlertDialog({.content = content, .actions = actions, .maxContentWidth = 500, .dark = dark});
+        // Escape is the Cancel, as in every dialog: the core lets its picture go.
+        return new CustomAlertDialog(
+            {.content = content, .actions = actions, .maxContentWidth = 500, .onCancel = discard, .dark = dark});
       },
       {.tag = kType + QStringLiteral("-Take screenshot-Take screenshot")});
 }

@@ -12,6 +12,7 @@
 #include <QTimerEvent>
 
 #include "base/accessible_role.h"
+#include "base/follow_palette.h"
 #include "base/guarded_call.h"
 #include "common/view_elements/line_icons.h"
 #include "common/widgets/custom_alert_dialog.h"
@@ -27,7 +28,6 @@ namespace marovane::ui::dialog_parts {
 namespace {
 
 constexpr int kTitlePx = 21;
-const QColor kInk(0x20, 0x46, 0x3B);
 
 // A check box whose box is drawn in full, with a tick when it is on: the app's style sheet
 // rounds the indicator's corners and leaves it without a border of its own. Its words wrap when
@@ -228,9 +228,15 @@ QCheckBox* checkRow(const QString& text, bool checked) {
   return box;
 }
 
+// An outlined button's cross, in the colour of its words: the accent of the dialog's theme.
+QPushButton* withOutlinedCross(QPushButton* button) {
+  followPalette(button, QPalette::Highlight, [button](const QColor& accent) { button->setIcon(field_icons::close(accent)); });
+  return button;
+}
+
 QPushButton* cancelButton(const TranslateText& translate, std::function<void()> onPressed, bool withIcon) {
-  return actionButton(QStringLiteral("Cancel"), translate, std::move(onPressed), true,
-                      withIcon ? field_icons::close(kInk) : QIcon());
+  QPushButton* cancel = actionButton(QStringLiteral("Cancel"), translate, std::move(onPressed), true, QIcon());
+  return withIcon ? withOutlinedCross(cancel) : cancel;
 }
 
 QPushButton* okButton(const TranslateText& translate, std::function<void()> onPressed, bool withIcon) {
@@ -239,8 +245,8 @@ QPushButton* okButton(const TranslateText& translate, std::function<void()> onPr
 }
 
 CustomAlertDialog* okCancelDialog(const TranslateText& translate, bool dark, OkCancelOptions options) {
-  QPushButton* cancel = actionButton(options.cancelLabel, translate, options.onCancel, true,
-                                     options.icons ? field_icons::close(kInk) : QIcon());
+  QPushButton* cancel = actionButton(options.cancelLabel, translate, options.onCancel, true, QIcon());
+  if (options.icons) withOutlinedCross(cancel);
   QPushButton* ok = actionButton(options.okLabel, translate, options.onOk, false,
                                  options.icons ? field_icons::done(Qt::white) : QIcon());
   return new CustomAlertDialog({.title = options.title,

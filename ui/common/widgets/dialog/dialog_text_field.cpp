@@ -144,8 +144,12 @@ void DialogTextField::setSuffixText(const QString& text) {
 QString DialogTextField::suffixText() const { return suffix_ != nullptr ? suffix_->text() : QString(); }
 
 void DialogTextField::placeSuffix() {
+  // Measured in the small font its style sheet gives it, which the label takes once polished, and
+  // placed by its width also before the dialog shows: placed as if empty then, it would stand
+  // over the field's border, cut short.
+  suffix_->ensurePolished();
   suffix_->adjustSize();
-  const int width = suffix_->isVisible() ? suffix_->width() : 0;
+  const int width = suffix_->isVisibleTo(edit_) ? suffix_->width() : 0;
   suffix_->move(edit_->width() - width - 8, (edit_->height() - suffix_->height()) / 2);
   const QMargins margins = edit_->textMargins();
   edit_->setTextMargins(margins.left(), margins.top(), width > 0 ? width + 12 : 0, margins.bottom());

@@ -382,9 +382,9 @@ void showRestartRemoteDevice(const PeerInfo& pi, const QString& peerId, std::sha
   const QString question =
       restartQuestion(translate(QStringLiteral("Are you sure you want to restart")), pi.username, pi.hostname, peerId);
   auto shown = dialogs.show<bool>([=](auto, DialogClose<bool> close, QWidget*) -> QWidget* {
-    auto* text = new QLabel(question);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // In the dialogs' text size, as every other dialog's words.
+    QLabel* text = dialog_parts::text(question);
+    text->setObjectName(QStringLiteral("restartQuestion"));
     auto cancel = [close] { close(std::nullopt); };
     auto ok = [close, weak, sessionId] {
       close(true);

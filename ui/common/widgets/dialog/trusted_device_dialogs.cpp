@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
@@ -37,20 +38,15 @@ QRect checkRect(const QRect& section) {
   return QRect(section.left() + (section.width() - 16) / 2, section.top() + (section.height() - 16) / 2, 16, 16);
 }
 
-// A check box of the table, on or off.
-void paintCheck(QPainter* painter, const QRect& area, bool on) {
+// A check box of the table, on or off, as the application's style draws every box: in the colours
+// of the table's theme, so that it reads on the header and the rows of either look.
+void paintCheck(QPainter* painter, const QRect& area, bool on, const QPalette& palette) {
+  QStyleOptionButton option;
+  option.rect = area;
+  option.palette = palette;
+  option.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
   painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(area).adjusted(0.75, 0.75, -0.75, -0.75);
-  painter->setPen(QPen(on ? QColor(0x00, 0x74, 0x59) : QColor(0x6B, 0x7B, 0x76), 1.5));
-  painter->setBrush(on ? QColor(0x00, 0x74, 0x59) : QColor(Qt::white));
-  painter->drawRoundedRect(box, 3, 3);
-  if (on) {
-    painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPolyline(QPolygonF({QPointF(box.left() + 3.5, box.center().y()),
-                                     QPointF(box.left() + 6.5, box.bottom() - 4),
-                                     QPointF(box.right() - 3, box.top() + 4)}));
-  }
+  QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, painter, nullptr);
   painter->restore();
 }
 
@@ -105,11 +101,12 @@ void SelectAllHeader::paintSection(QPainter* painter, const QRect& rect, int log
   painter->restore();
   if (logicalIndex != TrustedDeviceModel::selectColumn || model() == nullptr) return;
   const auto state = model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole).value<Qt::CheckState>();
-  paintCheck(painter, checkRect(rect), state == Qt::Checked);
+  paintCheck(painter, checkRect(rect), state == Qt::Checked, palette());
 }
 
 void SelectCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  paintCheck(painter, checkRect(option.rect), index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked);
+  paintCheck(painter, checkRect(option.rect), index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked,
+             option.palette);
 }
 
 bool SelectCheckDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/follow_palette.h"
 #include "common/options/option_helpers.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/widgets/custom_alert_dialog.h"
@@ -22,7 +23,6 @@
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
 #include "models/platform_model/platform_ffi.h"
-#include "orlena_theme/my_theme.h"
 #include "common/window_context/window_teardown.h"
 
 namespace marovane::ui {
@@ -63,23 +63,38 @@ QIcon drawnIcon(bool pencil, const QColor& colour) {
   return QIcon(pixmap);
 }
 
-QToolButton* iconButton(bool pencil, const QString& tip, const QColor& colour) {
+// The body is built before it is pushed into its window, and stays there through a change of
+// theme: what it draws takes its colours from the window's palette as they come.
+QToolButton* iconButton(bool pencil, const QString& tip) {
   auto* button = new QToolButton;
   button->setObjectName(pencil ? QStringLiteral("editShortcut") : QStringLiteral("clearShortcut"));
   button->setAutoRaise(true);
-  button->setIcon(drawnIcon(pencil, colour));
+  followPalette(button, QPalette::WindowText, [button, pencil](const QColor& ink) { button->setIcon(drawnIcon(pencil, ink)); });
   button->setIconSize(QSize(18, 18));
   button->setToolTip(tip);
   button->setAccessibleName(tip);
   return button;
 }
 
-QFrame* rule(int thickness, const QColor& colour) {
-  auto* line = new QFrame;
-  line->setFixedHeight(thickness);
-  line->setStyleSheet(QStringLiteral("background:%1;").arg(colour.name(QColor::HexArgb)));
-  return line;
-}
+// A line under a heading, painted in the heading's colour of the palette at `opacity`.
+class Rule : public QWidget {
+ public:
+  Rule(int thickness, QPalette::ColorRole role, float opacity) : role_(role), opacity_(opacity) { setFixedHeight(thickness); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QColor colour = palette().color(role_);
+    colour.setAlphaF(opacity_);
+    QPainter(this).fillRect(rect(), colour);
+  }
+
+ private:
+  QPalette::ColorRole role_;
+  float opacity_;
+};
+
+// A label drawn in a colour of the palette of the window it shows in.
+void inkOf(QLabel* label, QPalette::ColorRole role) { label->setForegroundRole(role); }
 
 }  // namespace
 
@@ -240,7 +255,7 @@ void KeyboardShortcutsPageBody::rebuild() {
   auto* description = new QLabel(tr(QStringLiteral("shortcut-page-description")));
   description->setObjectName(QStringLiteral("shortcutPageDescription"));
   description->setWordWrap(true);
-  description->setStyleSheet(QStringLiteral("color:%1;").arg(palette().color(QPalette::PlaceholderText).name()));
+  inkOf(description, QPalette::PlaceholderText);
   column->addWidget(description);
   if (enabled) {
     for (const KeyboardShortcutActionGroup& group : groupsForCurrentPlatform()) buildGroup(column, group);
@@ -260,15 +275,10 @@ void KeyboardShortcutsPageBody::buildHeading(QVBoxLayout* column, const QString&
   font.setWeight(subgroup ? QFont::Medium : QFont::DemiBold);
   if (!subgroup) font.setPixelSize(15);
   text->setFont(font);
-  // The theme's own colours: the body may be built before it is in its window, whose palette it
-  // would then not have yet.
-  const QPalette& theme = context_.theme().current().palette;
-  const QColor colour = subgroup ? theme.color(QPalette::PlaceholderText) : theme.color(QPalette::Highlight);
-  text->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
+  const QPalette::ColorRole role = subgroup ? QPalette::PlaceholderText : QPalette::Highlight;
+  inkOf(text, role);
   stack->addWidget(text);
-  QColor line = colour;
-  line.setAlphaF(subgroup ? 0.3f : 0.5f);
-  stack->addWidget(rule(subgroup ? 1 : 2, line));
+  stack->addWidget(new Rule(subgroup ? 1 : 2, role, subgroup ? 0.3f : 0.5f));
   column->addWidget(heading);
 }
 
@@ -287,7 +297,6 @@ void KeyboardShortcutsPageBody::buildGroup(QVBoxLayout* column, const KeyboardSh
 
 QWidget* KeyboardShortcutsPageBody::buildRow(const KeyboardShortcutActionEntry& entry, int indent) {
   const std::optional<QString> bound = ShortcutDisplay::formatFor(context_, entry.actionId, false);
-  const QColor hint = palette().color(QPalette::PlaceholderText);
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("shortcutRow_") + entry.actionId);
   auto* line = new QHBoxLayout(row);
@@ -298,17 +307,16 @@ QWidget* KeyboardShortcutsPageBody::buildRow(const KeyboardShortcutActionEntry& 
   if (bound) {
     binding->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   } else {
-    binding->setStyleSheet(QStringLiteral("color:%1;").arg(hint.name()));
+    inkOf(binding, QPalette::PlaceholderText);
   }
-  const QColor iconColour = palette().color(QPalette::WindowText);
-  QToolButton* edit = iconButton(true, settings_.editTooltip.value_or(tr(QStringLiteral("Edit"))), iconColour);
+  QToolButton* edit = iconButton(true, settings_.editTooltip.value_or(tr(QStringLiteral("Edit"))));
   QPointer<KeyboardShortcutsPageBody> self(this);
   connect(edit, &QToolButton::clicked, row, [self, entry] {
     if (self) bridge::runLogged(self->onEdit(entry), "record shortcut");
   });
   QToolButton* clear = nullptr;
   if (bound) {
-    clear = iconButton(false, tr(QStringLiteral("Clear")), iconColour);
+    clear = iconButton(false, tr(QStringLiteral("Clear")));
     connect(clear, &QToolButton::clicked, row, [self, entry] {
       if (self) bridge::runLogged(self->onClear(entry), "clear shortcut");
     });

@@ -13,14 +13,14 @@ constexpr qreal kRadius = 6;
 
 }  // namespace
 
-HoverAction::HoverAction(QPixmap icon, const QString& tooltip, QWidget* parent, int padding)
+HoverAction::HoverAction(PaletteLineIcon icon, const QString& tooltip, QWidget* parent, int padding)
     : QAbstractButton(parent), icon_(std::move(icon)), padding_(padding) {
   setToolTip(tooltip);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void HoverAction::setIconPixmap(QPixmap icon) {
+void HoverAction::setLineIcon(PaletteLineIcon icon) {
   icon_ = std::move(icon);
   updateGeometry();
   update();
@@ -33,10 +33,7 @@ void HoverAction::setHoverableWhenFalse(std::function<bool()> flag) {
 
 bool HoverAction::showsBackground() const { return hovered_ || (hoverableWhenFalse_ && !hoverableWhenFalse_()); }
 
-QSize HoverAction::sizeHint() const {
-  const QSize icon = icon_.deviceIndependentSize().toSize();
-  return {icon.width() + 2 * padding_ + 2 * kSideMargin, icon.height() + 2 * padding_};
-}
+QSize HoverAction::sizeHint() const { return {icon_.size + 2 * padding_ + 2 * kSideMargin, icon_.size + 2 * padding_}; }
 
 void HoverAction::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -47,8 +44,7 @@ void HoverAction::paintEvent(QPaintEvent*) {
     path.addRoundedRect(box, kRadius, kRadius);
     painter.fillPath(path, palette().color(QPalette::Window).darker(108));
   }
-  const QSizeF icon = icon_.deviceIndependentSize();
-  painter.drawPixmap(QPointF(box.center().x() - icon.width() / 2, box.center().y() - icon.height() / 2), icon_);
+  paintLineIcon(painter, icon_, box.center(), palette());
 }
 
 void HoverAction::enterEvent(QEnterEvent* event) {

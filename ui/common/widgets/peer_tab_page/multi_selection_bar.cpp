@@ -21,21 +21,20 @@ MultiSelectionBar::MultiSelectionBar(PeerTabModel& tabs, std::function<Selection
                                      TranslateText translate, QWidget* parent)
     : QWidget(parent), tabs_(tabs), offered_(std::move(offered)), translate_(std::move(translate)) {
   setObjectName(QStringLiteral("multiSelectionBar"));
-  const QColor ink = palette().color(QPalette::WindowText);
-  const qreal ratio = devicePixelRatioF();
-  auto action = [&](LineIcon icon, const QColor& colour, const char* tooltip, std::function<void()> onTap) {
-    auto* button = new HoverAction(lineIconPixmap(icon, colour, kIconPx, ratio), translate_(QString::fromLatin1(tooltip)), this);
+  auto action = [&](LineIcon icon, std::optional<QColor> colour, const char* tooltip, std::function<void()> onTap) {
+    auto* button =
+        new HoverAction({.icon = icon, .size = kIconPx, .fixed = colour}, translate_(QString::fromLatin1(tooltip)), this);
     connect(button, &HoverAction::clicked, this, [onTap = std::move(onTap)] {
       if (onTap) onTap();
     });
     return button;
   };
   delete_ = action(LineIcon::deleteBin, kDeleteRed, "Delete", actions.deleteSelection);
-  favorites_ = action(LineIcon::star, ink, "Add to Favorites", actions.addToFavorites);
-  addressBook_ = action(LineIcon::addressBook, ink, "Add to address book", actions.addToAddressBook);
-  tags_ = action(LineIcon::tag, ink, "Edit Tag", actions.editTags);
-  selectAll_ = action(LineIcon::selectAll, ink, "Select All", [this] { tabs_.selectAll(); });
-  close_ = action(LineIcon::clear, ink, "Close", [this] { tabs_.setMultiSelectionMode(false); });
+  favorites_ = action(LineIcon::star, std::nullopt, "Add to Favorites", actions.addToFavorites);
+  addressBook_ = action(LineIcon::addressBook, std::nullopt, "Add to address book", actions.addToAddressBook);
+  tags_ = action(LineIcon::tag, std::nullopt, "Edit Tag", actions.editTags);
+  selectAll_ = action(LineIcon::selectAll, std::nullopt, "Select All", [this] { tabs_.selectAll(); });
+  close_ = action(LineIcon::clear, std::nullopt, "Close", [this] { tabs_.setMultiSelectionMode(false); });
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("selectionCount"));
   // Announced as the bar's state, where a screen reader reads a status.

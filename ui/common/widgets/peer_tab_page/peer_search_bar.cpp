@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "base/follow_palette.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/line_icons.h"
 #include "common/view_elements/painted_panel.h"
@@ -29,9 +30,7 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  const QColor title = palette().color(QPalette::WindowText);
-  const qreal ratio = devicePixelRatioF();
-  button_ = new HoverAction(lineIconPixmap(LineIcon::search, title, kIconPx, ratio), translate_(QStringLiteral("Search")), this);
+  button_ = new HoverAction({.icon = LineIcon::search, .size = kIconPx}, translate_(QStringLiteral("Search")), this);
   button_->setObjectName(QStringLiteral("peerSearchButton"));
   showTranslatedToolTip(button_, QStringLiteral("Search"), translate_);
   connect(button_, &HoverAction::clicked, this, [this] { setExpanded(true); });
@@ -44,9 +43,9 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   inside->setContentsMargins(4, 2, 2, 2);
   inside->setSpacing(2);
   auto* mark = new QLabel(box_);
-  QColor hint = title;
-  hint.setAlphaF(0.6f);
-  mark->setPixmap(lineIconPixmap(LineIcon::search, hint, 16, ratio));
+  followPalette(mark, QPalette::PlaceholderText, [mark](const QColor& hint) {
+    mark->setPixmap(lineIconPixmap(LineIcon::search, hint, 16, mark->devicePixelRatioF()));
+  });
   inside->addWidget(mark);
   field_ = new QLineEdit(box_);
   field_->setObjectName(QStringLiteral("peerSearchField"));
@@ -64,7 +63,8 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   field_->installEventFilter(this);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { values_.peerSearchText.set(text); });
   inside->addWidget(field_, 1);
-  auto* close = new HoverAction(lineIconPixmap(LineIcon::clear, hint, 14, ratio), translate_(QStringLiteral("Close")), box_, 2);
+  auto* close = new HoverAction({.icon = LineIcon::clear, .size = 14, .role = QPalette::PlaceholderText},
+                                translate_(QStringLiteral("Close")), box_, 2);
   close->setObjectName(QStringLiteral("peerSearchClose"));
   showTranslatedToolTip(close, QStringLiteral("Close"), translate_);
   connect(close, &HoverAction::clicked, this, [this] {

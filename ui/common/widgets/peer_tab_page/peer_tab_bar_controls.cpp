@@ -28,12 +28,7 @@ namespace {
 constexpr int kIconPx = 18;
 
 // The refresh icon upside down, as the bar shows it.
-QPixmap refreshIcon(const QColor& color, qreal ratio) {
-  const QPixmap icon = lineIconPixmap(LineIcon::refresh, color, kIconPx, ratio);
-  QPixmap turned = icon.transformed(QTransform().rotate(180));
-  turned.setDevicePixelRatio(ratio);
-  return turned;
-}
+PaletteLineIcon refreshIcon() { return {.icon = LineIcon::refresh, .size = kIconPx, .turn = 180}; }
 
 // Whether the tab's list is loading: the current book's, or the groups'.
 std::shared_ptr<ObservableFlag> loadingOf(WindowContext& context, PeerTabIndex tab, QObject* owner) {
@@ -78,9 +73,7 @@ PeerTabPageSlots peerTabPageSlots(WindowContext& context, ShowPopupMenu showMenu
   slots.refreshButton = [window, translate](PeerTabIndex tab, std::function<void()> reload, QWidget* parent) -> QWidget* {
     auto* owner = new QObject;
     std::shared_ptr<ObservableFlag> loading = loadingOf(*window, tab, owner);
-    auto* button = new RefreshWidget(std::move(reload), refreshIcon(parent->palette().color(QPalette::WindowText),
-                                                                     parent->devicePixelRatioF()),
-                                     loading, window->clock(), parent);
+    auto* button = new RefreshWidget(std::move(reload), refreshIcon(), loading, window->clock(), parent);
     owner->setParent(button);
     button->setObjectName(tab == PeerTabIndex::ab ? QStringLiteral("abRefresh") : QStringLiteral("groupRefresh"));
     showTranslatedToolTip(button, QStringLiteral("Refresh"), translate);

@@ -21,7 +21,6 @@
 #include "models/group_model/group_model.h"
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
-#include "orlena_theme/theme_colors.h"
 
 namespace marovane::ui {
 
@@ -56,15 +55,12 @@ PeerTabPage::PeerTabPage(WindowContext& context, PeerTabPageSetup setup, QWidget
   auto* row = new QHBoxLayout(tabsBar_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  const bool dark = context_.theme().appliedMode() == ThemeMode::dark;
-  const TabbarTheme colors = dark ? TabbarTheme::dark() : TabbarTheme::light();
   PeerTabSwitchBar::Setup switches{tabs_,
                                    [this](int tab) { return tabs_.tabTooltip(tab); },
                                    [this](int tab) { tapTab(tab); },
                                    [&core] { return bridge::valueOrLog(core.mainIsOptionFixed(key(keys::kPeerTabIndex)), false); },
                                    [this](QPoint at) { openVisibilityMenu(at); },
-                                   colors.selectedIconColor,
-                                   colors.unselectedIconColor};
+                                   context_.theme()};
   switchBar_ = new PeerTabSwitchBar(std::move(switches), tabsBar_);
   row->addWidget(switchBar_, 1);
   row->addWidget(buildRightActions());
@@ -124,8 +120,6 @@ QWidget* PeerTabPage::buildRightActions() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   const PeerTabPageSlots& slots = setup_.slots;
-  const QColor title = palette().color(QPalette::WindowText);
-  const qreal ratio = devicePixelRatioF();
   auto place = [row](QWidget* widget) {
     if (widget != nullptr) row->addWidget(widget);
     return widget;
@@ -135,7 +129,7 @@ QWidget* PeerTabPage::buildRightActions() {
     abRefresh_ = place(slots.refreshButton(PeerTabIndex::ab, [this] { reloadTab(int(PeerTabIndex::ab)); }, actions));
     groupRefresh_ = place(slots.refreshButton(PeerTabIndex::group, [this] { reloadTab(int(PeerTabIndex::group)); }, actions));
   }
-  select_ = new HoverAction(lineIconPixmap(LineIcon::checkboxOutline, title, kIconPx, ratio), translate_(QStringLiteral("Select")),
+  select_ = new HoverAction({.icon = LineIcon::checkboxOutline, .size = kIconPx}, translate_(QStringLiteral("Select")),
                             actions);
   select_->setObjectName(QStringLiteral("peerTabSelect"));
   showTranslatedToolTip(select_, QStringLiteral("Select"), translate_);
@@ -143,7 +137,7 @@ QWidget* PeerTabPage::buildRightActions() {
   row->addWidget(select_);
   place(slots.layoutMenu ? slots.layoutMenu(actions) : nullptr);
   sortMenu_ = place(slots.sortMenu ? slots.sortMenu(actions) : nullptr);
-  webConsole_ = new HoverAction(lineIconPixmap(LineIcon::openInNew, title, kIconPx, ratio),
+  webConsole_ = new HoverAction({.icon = LineIcon::openInNew, .size = kIconPx},
                                 translate_(QStringLiteral("ab_web_console_tip")), actions);
   webConsole_->setObjectName(QStringLiteral("peerTabWebConsole"));
   showTranslatedToolTip(webConsole_, QStringLiteral("ab_web_console_tip"), translate_);
@@ -151,7 +145,7 @@ QWidget* PeerTabPage::buildRightActions() {
     bridge::runLogged(openWebConsole(context_.platformFFI().ffiBind(), setup_.openUrl), "open web console");
   });
   row->addWidget(webConsole_);
-  tagsToggle_ = new HoverAction(lineIconPixmap(LineIcon::tag, title, kIconPx, ratio), translate_(QStringLiteral("Toggle Tags")),
+  tagsToggle_ = new HoverAction({.icon = LineIcon::tag, .size = kIconPx}, translate_(QStringLiteral("Toggle Tags")),
                                 actions);
   tagsToggle_->setObjectName(QStringLiteral("peerTabTagsToggle"));
   showTranslatedToolTip(tagsToggle_, QStringLiteral("Toggle Tags"), translate_);

@@ -10,6 +10,7 @@
 #include "base/accessible_role.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "models/peer_tab_model/peer_tab_model.h"
+#include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
 
@@ -42,7 +43,8 @@ int peerTabDropPosition(const QList<int>& centres, int x) {
   return int(std::count_if(centres.begin(), centres.end(), [x](int centre) { return centre < x; }));
 }
 
-PeerTabButton::PeerTabButton(int tab, const QString& name, QWidget* parent) : QWidget(parent), tab_(tab) {
+PeerTabButton::PeerTabButton(int tab, const QString& name, const MyTheme& theme, QWidget* parent)
+    : QWidget(parent), tab_(tab), theme_(theme) {
   setFixedSize(kWidth, kHeight);
   setName(name);
   setAccessibleRole(this, QAccessible::PageTab);
@@ -62,10 +64,9 @@ void PeerTabButton::setSelected(bool selected) {
   update();
 }
 
-void PeerTabButton::setColors(QColor selected, QColor unselected) {
-  selectedColor_ = selected;
-  unselectedColor_ = unselected;
-  update();
+QColor PeerTabButton::iconColor() const {
+  const TabbarTheme& colors = theme_.current().tabbar;
+  return selected_ ? colors.selectedIconColor : colors.unselectedIconColor;
 }
 
 void PeerTabButton::paintEvent(QPaintEvent*) {
@@ -102,11 +103,15 @@ PeerTabSwitchBar::PeerTabSwitchBar(Setup setup, QWidget* parent) : QWidget(paren
   setMinimumHeight(PeerTabButton::kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   for (int tab = 0; tab < int(buttons_.size()); ++tab) {
-    auto* button = new PeerTabButton(tab, setup_.name ? setup_.name(tab) : QString::number(tab), this);
-    button->setColors(setup_.selectedColor, setup_.unselectedColor);
+    auto* button = new PeerTabButton(tab, setup_.name ? setup_.name(tab) : QString::number(tab), setup_.theme, this);
     button->installEventFilter(this);
     buttons_[tab] = button;
   }
+  // The theme's colours are read when painting: a change of theme only needs a repaint.
+  connect(&setup_.theme, &MyTheme::themeChanged, this, [this] {
+    for (PeerTabButton* button : buttons_) button->update();
+    update();
+  });
   onRebuild(this, [this] {
     if (!setup_.name) return;
     for (PeerTabButton* button : buttons_) button->setName(setup_.name(button->tab()));
@@ -221,7 +226,8 @@ void PeerTabSwitchBar::paintEvent(QPaintEvent*) {
   // Where the dragged tab will land.
   const int position = peerTabDropPosition(slotCentres(), dragX_ + PeerTabButton::kWidth / 2);
   QPainter painter(this);
-  painter.fillRect(QRect(position * PeerTabButton::kWidth - 1, 4, 2, height() - 8), setup_.selectedColor);
+  painter.fillRect(QRect(position * PeerTabButton::kWidth - 1, 4, 2, height() - 8),
+                   setup_.theme.current().tabbar.selectedIconColor);
 }
 
 }  // namespace marovane::ui

@@ -13,6 +13,7 @@
 
 namespace marovane::ui {
 
+class MyTheme;
 class PeerTabModel;
 
 // The icon of a tab by its index; any other index shows a question mark.
@@ -23,24 +24,24 @@ LineIcon peerTabIcon(int tab);
 // whose centres are `centres`, left to right.
 int peerTabDropPosition(const QList<int>& centres, int x);
 
-// One tab's button: the tab's icon, in the selected colour with a 2 px line under it for the
-// current tab, else in the unselected colour on a rounded background while hovered. Its tooltip
-// and name are the tab's translated name.
+// One tab's button: the tab's icon, in the tab bar's selected icon colour with a 2 px line under
+// it for the current tab, else in its unselected icon colour on a rounded background while
+// hovered; the colours are the window's theme's in effect when it paints. Its tooltip and name
+// are the tab's translated name.
 class PeerTabButton : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kWidth = 40;
   static constexpr int kHeight = 32;
 
-  PeerTabButton(int tab, const QString& name, QWidget* parent = nullptr);
+  PeerTabButton(int tab, const QString& name, const MyTheme& theme, QWidget* parent = nullptr);
 
   int tab() const { return tab_; }
   bool selected() const { return selected_; }
   // The tab's name: its tooltip and the name it is announced by.
   void setName(const QString& name);
   void setSelected(bool selected);
-  void setColors(QColor selected, QColor unselected);
-  QColor iconColor() const { return selected_ ? selectedColor_ : unselectedColor_; }
+  QColor iconColor() const;
 
   QSize sizeHint() const override { return {kWidth, kHeight}; }
 
@@ -51,10 +52,9 @@ class PeerTabButton : public QWidget {
 
  private:
   int tab_;
+  const MyTheme& theme_;
   bool selected_ = false;
   bool hovered_ = false;
-  QColor selectedColor_;
-  QColor unselectedColor_;
 };
 
 // The row of tab buttons on the left of the peer tabs' bar, in the order of the tabs shown. A tap
@@ -70,8 +70,8 @@ class PeerTabSwitchBar : public QWidget {
     // The current tab is fixed: taps do nothing.
     std::function<bool()> tapsFixed;
     std::function<void(QPoint globalPos)> openVisibilityMenu;
-    QColor selectedColor;
-    QColor unselectedColor;
+    // The window's theme, whose tab bar colours the buttons take; a change repaints them.
+    const MyTheme& theme;
   };
 
   explicit PeerTabSwitchBar(Setup setup, QWidget* parent = nullptr);

@@ -54,15 +54,15 @@ MenuItemSpec menuTitle(const QString& text) {
 PeerHeaderChooser::PeerHeaderChooser(PeerViewMenuEnvironment env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {}
 
 void PeerHeaderChooser::showIcon(LineIcon icon, const QString& tooltip) {
-  const QPixmap pixmap = lineIconPixmap(icon, palette().color(QPalette::WindowText), kIconPx, devicePixelRatioF());
+  const PaletteLineIcon shown{.icon = icon, .size = kIconPx};
   if (button_ != nullptr) {
-    button_->setIconPixmap(pixmap);
+    button_->setLineIcon(shown);
     button_->setToolTip(tooltip);
     return;
   }
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  button_ = new HoverAction(pixmap, tooltip, this);
+  button_ = new HoverAction(shown, tooltip, this);
   // The menu opens where the press landed.
   button_->onTapDown = [this](QPoint at) { pressedAt_ = at; };
   row->addWidget(button_);

@@ -20,7 +20,7 @@ constexpr auto kFrame = 16ms;
 
 }  // namespace
 
-RefreshWidget::RefreshWidget(std::function<void()> action, QPixmap icon, std::shared_ptr<ObservableFlag> spinning,
+RefreshWidget::RefreshWidget(std::function<void()> action, PaletteLineIcon icon, std::shared_ptr<ObservableFlag> spinning,
                              UiClock clock, QWidget* parent)
     : QAbstractButton(parent), action_(std::move(action)), icon_(std::move(icon)), spinning_(std::move(spinning)),
       clock_(std::move(clock)) {
@@ -39,10 +39,7 @@ RefreshWidget::RefreshWidget(std::function<void()> action, QPixmap icon, std::sh
 
 RefreshWidget::~RefreshWidget() { alive_->alive = false; }
 
-QSize RefreshWidget::sizeHint() const {
-  const QSize icon = icon_.deviceIndependentSize().toSize();
-  return {icon.width() + 2 * kInner + 2 * kSide, icon.height() + 2 * kInner};
-}
+QSize RefreshWidget::sizeHint() const { return {icon_.size + 2 * kInner + 2 * kSide, icon_.size + 2 * kInner}; }
 
 void RefreshWidget::addTurn() {
   from_ = shown_;
@@ -89,17 +86,15 @@ QCoro::Task<void> RefreshWidget::turn(RefreshWidget* widget, std::shared_ptr<Ali
 void RefreshWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF box = QRectF(rect()).adjusted(kSide, 0, -kSide, 0);
   if (hovered_) {
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
     painter.fillPath(path, palette().color(QPalette::Window).darker(108));
   }
-  const QSizeF icon = icon_.deviceIndependentSize();
-  painter.translate(box.center());
-  painter.rotate(shown_ * 360.0);
-  painter.drawPixmap(QPointF(-icon.width() / 2, -icon.height() / 2), icon_);
+  PaletteLineIcon turned = icon_;
+  turned.turn += shown_ * 360.0;
+  paintLineIcon(painter, turned, box.center(), palette());
 }
 
 void RefreshWidget::enterEvent(QEnterEvent* event) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
 #include <functional>
 #include <memory>
 
 #include "base/ui_clock.h"
+#include "common/view_elements/line_icons.h"
 
 namespace marovane::ui {
 
@@ -15,13 +15,13 @@ class ObservableFlag;
 // while hovered, turning a whole turn in 200 ms on each tap (before the action runs) and each
 // time `spinning` becomes true; while `spinning` stays true a finished turn starts the next, so
 // a long load keeps it turning and it stops upright once the load is over. The turns run on the
-// window's clock.
+// window's clock. The icon takes its colour from the window's palette each time it is drawn.
 class RefreshWidget : public QAbstractButton {
   Q_OBJECT
  public:
   static constexpr int kTurnMs = 200;
 
-  RefreshWidget(std::function<void()> action, QPixmap icon, std::shared_ptr<ObservableFlag> spinning, UiClock clock,
+  RefreshWidget(std::function<void()> action, PaletteLineIcon icon, std::shared_ptr<ObservableFlag> spinning, UiClock clock,
                 QWidget* parent = nullptr);
   ~RefreshWidget() override;
 
@@ -48,7 +48,7 @@ class RefreshWidget : public QAbstractButton {
   bool step(std::int64_t nowMs);
 
   std::function<void()> action_;
-  QPixmap icon_;
+  PaletteLineIcon icon_;
   std::shared_ptr<ObservableFlag> spinning_;
   UiClock clock_;
   double turns_ = 0;

@@ -152,6 +152,35 @@ TEST_F(DialogManagerTest, MaskClickClosesOnlyWithClickMaskDismissAndNeverFromIns
   }
 }
 
+// The mask keeps the page behind a dialog unreachable, but for the controls kept reachable (a
+// session's close button), which take their presses wherever they have moved to.
+TEST_F(DialogManagerTest, ControlsKeptReachableTakeTheirPressesThroughTheMask) {
+  auto* bar = new QWidget(&host);
+  bar->setGeometry(10, 10, 200, 40);
+  auto* close = new QPushButton(u"Close"_s, bar);
+  close->setGeometry(150, 5, 40, 30);
+  auto* pin = new QPushButton(u"Pin"_s, bar);
+  pin->setGeometry(10, 5, 40, 30);
+  int closed = 0;
+  int pinned = 0;
+  QObject::connect(close, &QPushButton::clicked, [&closed] { ++closed; });
+  QObject::connect(pin, &QPushButton::clicked, [&pinned] { ++pinned; });
+  bar->show();
+  dialogs.keepReachable(close);
+  showLabel();
+  auto pressAt = [this](QWidget* control) {
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, control->mapTo(&host, control->rect().center()));
+  };
+  pressAt(pin);
+  pressAt(close);
+  EXPECT_EQ(pinned, 0) << "the page behind the mask took a press";
+  EXPECT_EQ(closed, 1);
+  // The bar docks elsewhere while the dialog is up.
+  bar->move(300, 400);
+  pressAt(close);
+  EXPECT_EQ(closed, 2);
+}
+
 TEST_F(DialogManagerTest, BackRequestIsConsumedAndClosesOnlyWithBackDismiss) {
   EXPECT_FALSE(dialogs.handleBackRequest());
   auto kept = showLabel();

@@ -28,6 +28,8 @@ bool isLeftShift(const QKeyEvent* event) {
   return event->nativeScanCode() == kLeftShiftScanCode || event->nativeVirtualKey() == kLeftShiftMacKey;
 }
 
+constexpr int kBubbleRoom = 12;
+
 QWidget* bubble(const ChatMessage& message, bool mine, int maxWidth) {
   const bool blankSender = message.author.id.trimmed().isEmpty();
   auto* frame = new QFrame;
@@ -54,7 +56,8 @@ QWidget* bubble(const ChatMessage& message, bool mine, int maxWidth) {
   column->addWidget(time);
   auto* row = new QWidget;
   auto* rowLayout = new QHBoxLayout(row);
-  rowLayout->setContentsMargins(6, 2, 6, 2);
+  // Clear of the page's edges, where the connection manager's card column (or a scroll bar) meets it.
+  rowLayout->setContentsMargins(kBubbleRoom, 2, kBubbleRoom, 2);
   if (mine) rowLayout->addStretch(1);
   rowLayout->addWidget(frame);
   if (!mine) rowLayout->addStretch(1);

@@ -11,11 +11,14 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/follow_palette.h"
 #include "base/installed_font.h"
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
@@ -97,9 +100,10 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   titleRow->addWidget(title, 1);
   auto* help = new QLabel(card);
   // Our own help mark, drawn at the one size shown: the style's question icon would decode and
-  // cache every size it has for the window's life.
-  help->setPixmap(lineIconPixmap(LineIcon::help, palette().color(QPalette::PlaceholderText), kHelpIconSize,
-                                 devicePixelRatioF()));
+  // cache every size it has for the window's life. In the hint colour of the window it shows in.
+  followPalette(help, QPalette::PlaceholderText, [help](const QColor& hint) {
+    help->setPixmap(lineIconPixmap(LineIcon::help, hint, kHelpIconSize, help->devicePixelRatioF()));
+  });
   help->setObjectName(QStringLiteral("idInputTip"));
   showTranslatedToolTip(help, QStringLiteral("id_input_tip"), translate);
   titleRow->addWidget(help);
@@ -222,6 +226,17 @@ bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void ConnectionPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // After the window has placed what it shows first: a control that already has the keys (a
+  // dialog's field, a press of the user's) keeps them.
+  QTimer::singleShot(0, idField_, [field = QPointer<QLineEdit>(idField_)] {
+    if (field && field->isVisible() && field->window()->focusWidget() == nullptr) field->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void ConnectionPage::onTextEdited(const QString& text) {

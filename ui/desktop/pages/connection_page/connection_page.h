@@ -29,7 +29,9 @@ int suggestionPanelHeight(int count);
 
 // The home tab's right pane: the card in which the user types a remote ID and connects (with the
 // options menu and its "Request approval" submenu), the suggestions under the field, the peer
-// tabs' pane and, unless the build is outgoing-only, the service status line.
+// tabs' pane and, unless the build is outgoing-only, the service status line. When the page first
+// shows in a window where nothing has the keys yet, the ID field takes them, so that an ID can be
+// typed at once.
 class ConnectionPage : public QWidget {
   Q_OBJECT
  public:
@@ -49,6 +51,7 @@ class ConnectionPage : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct ConnectFlags {
@@ -73,6 +76,7 @@ class ConnectionPage : public QWidget {
   QScrollArea* panelList_ = nullptr;
   QList<Peer> shown_;
   PeerTabPage* peerTabPage_ = nullptr;
+  bool shownOnce_ = false;
 };
 
 }  // namespace marovane::ui

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "base/follow_palette.h"
 #include "base/installed_font.h"
 #include "common/options/remote_input_block.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
@@ -66,16 +67,16 @@ const QString kScreenCapturePane =
     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
 
 // The marks of the boards and the settings mark: a line icon that takes the theme's title colour
-// while the pointer is over it, read then so that it follows a change of theme, and another
-// colour otherwise.
+// while the pointer is over it and another colour otherwise, both read when it is tinted, so that
+// it follows a change of theme.
 class HoverMark : public QToolButton {
  public:
-  HoverMark(LineIcon icon, int size, std::function<QColor()> hovered, QColor resting, QWidget* parent)
+  HoverMark(LineIcon icon, int size, std::function<QColor()> hovered, std::function<QColor()> resting, QWidget* parent)
       : QToolButton(parent), icon_(icon), size_(size), hovered_(std::move(hovered)), resting_(std::move(resting)) {
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(size_, size_));
-    tint(false);
+    followPalette(this, QPalette::WindowText, [this](const QColor&) { tint(underMouse()); });
   }
 
  protected:
@@ -89,22 +90,27 @@ class HoverMark : public QToolButton {
   }
 
  private:
-  void tint(bool hovered) { setIcon(lineIcon(icon_, hovered ? hovered_() : resting_, size_)); }
+  void tint(bool hovered) { setIcon(lineIcon(icon_, hovered ? hovered_() : resting_(), size_)); }
 
   LineIcon icon_;
   int size_;
   std::function<QColor()> hovered_;
-  QColor resting_;
+  std::function<QColor()> resting_;
 };
 
 // The title colour of the theme as it is when asked, which a board's marks take under the pointer.
 std::function<QColor()> titleColour(WindowContext& context) {
   return [&context] { return context.theme().current().palette.color(QPalette::WindowText); };
 }
-// A board's marks at rest.
-const QColor kRestingMark(0xDD, 0xDD, 0xDD);
+// A board's marks at rest: the theme's hint colour, quiet and still readable on either look's
+// board (a fixed light grey would all but vanish on the light one).
+std::function<QColor()> restingMark(WindowContext& context) {
+  return [&context] { return context.theme().current().palette.color(QPalette::PlaceholderText); };
+}
 // The outgoing-only build's settings mark at rest: half-transparent grey.
-const QColor kRestingSettings(0x80, 0x80, 0x80, 0x80);
+std::function<QColor()> restingSettings() {
+  return [] { return QColor(0x80, 0x80, 0x80, 0x80); };
+}
 constexpr int kBoardMarkSize = 16;
 
 // The password board's refresh mark: the refresh icon turned by half a turn. Drawn, like the
@@ -266,7 +272,7 @@ QWidget* DesktopHomePage::buildLeftPane() {
     }));
   }
   if (outgoingOnly_) {
-    auto* settings = new HoverMark(LineIcon::settings, 22, titleColour(context_), kRestingSettings, content_);
+    auto* settings = new HoverMark(LineIcon::settings, 22, titleColour(context_), restingSettings(), content_);
     settings->setObjectName(QStringLiteral("homeSettings"));
     WindowContext* context = &context_;
     connect(settings, &QToolButton::clicked, this, [context] {
@@ -314,7 +320,7 @@ QWidget* DesktopHomePage::buildIDBoard() {
   showTranslated(title, QStringLiteral("ID"), translate);
   header->addWidget(title, 1);
   // The password board's marks' kind and size: the two boards' marks read as one set.
-  auto* settings = new HoverMark(LineIcon::moreVert, kBoardMarkSize, titleColour(context_), kRestingMark, content);
+  auto* settings = new HoverMark(LineIcon::moreVert, kBoardMarkSize, titleColour(context_), restingMark(context_), content);
   settings->setObjectName(QStringLiteral("idBoardSettings"));
   showTranslatedToolTip(settings, QStringLiteral("Settings"), translate);
   WindowContext* context = &context_;
@@ -342,15 +348,15 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   row->addWidget(passwordText_, 1);
   bridge::MarovaneImpl* core = &context_.platformFFI().ffiBind();
   // The mark takes the title colour under the pointer, which can only come once it is made.
-  const auto tint = [this, hoveredColour = titleColour(context_)](bool hovered) {
-    refreshButton_->setPicture(
-        halfTurnedRefreshMark(hovered ? hoveredColour() : kRestingMark, refreshButton_->devicePixelRatioF()));
+  const auto tint = [this, hoveredColour = titleColour(context_), resting = restingMark(context_)](bool hovered) {
+    refreshButton_->setPicture(halfTurnedRefreshMark(hovered ? hoveredColour() : resting(), refreshButton_->devicePixelRatioF()));
   };
   auto* refresh = new AnimatedRotationWidget(
-      halfTurnedRefreshMark(kRestingMark, content->devicePixelRatioF()),
+      halfTurnedRefreshMark(restingMark(context_)(), content->devicePixelRatioF()),
       [core] { bridge::runLogged(core->mainUpdateTemporaryPassword(), "main_update_temporary_password"); }, tint,
       content);
   refreshButton_ = refresh;
+  followPalette(refresh, QPalette::WindowText, [tint, refresh](const QColor&) { tint(refresh->underMouse()); });
   showTranslatedToolTip(refresh, QStringLiteral("Refresh Password"), translate);
   refresh->setObjectName(QStringLiteral("refreshPassword"));
   refresh->setAccessibleName(translate(QStringLiteral("Refresh Password")));
@@ -358,7 +364,7 @@ QWidget* DesktopHomePage::buildPasswordBoard() {
   row->addWidget(refresh);
   if (!valueOrLog(context_.platformFFI().ffiBind().isDisableSettings(), false)) {
     // In the refresh mark's colours, so the two marks of the board read as a pair.
-    auto* edit = new HoverMark(LineIcon::edit, kBoardMarkSize, titleColour(context_), kRestingMark, content);
+    auto* edit = new HoverMark(LineIcon::edit, kBoardMarkSize, titleColour(context_), restingMark(context_), content);
     edit->setObjectName(QStringLiteral("changePassword"));
     showTranslatedToolTip(edit, QStringLiteral("Change Password"), translate);
     WindowContext* context = &context_;

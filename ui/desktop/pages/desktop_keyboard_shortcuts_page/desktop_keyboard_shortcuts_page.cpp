@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/follow_palette.h"
 #include "common/widgets/keyboard_shortcuts/page_body.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
@@ -51,7 +52,6 @@ DesktopKeyboardShortcutsPage::DesktopKeyboardShortcutsPage(WindowContext& contex
     : QWidget(parent), onBack_(std::move(onBack)) {
   setObjectName(QStringLiteral("DesktopKeyboardShortcutsPage"));
   const auto translate = dialogs.services().translate;
-  const QColor text = palette().color(QPalette::WindowText);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -64,7 +64,8 @@ DesktopKeyboardShortcutsPage::DesktopKeyboardShortcutsPage(WindowContext& contex
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("shortcutsBack"));
   back->setAutoRaise(true);
-  back->setIcon(drawn(false, text));
+  // Both marks in the colours of the window the page is pushed in, also after a change of theme.
+  followPalette(back, QPalette::WindowText, [back](const QColor& text) { back->setIcon(drawn(false, text)); });
   back->setIconSize(QSize(20, 20));
   back->setToolTip(translate(QStringLiteral("Back")));
   back->setAccessibleName(translate(QStringLiteral("Back")));
@@ -78,8 +79,8 @@ DesktopKeyboardShortcutsPage::DesktopKeyboardShortcutsPage(WindowContext& contex
   font.setWeight(QFont::DemiBold);
   title->setFont(font);
   line->addWidget(title, 1);
-  auto* reset = new QPushButton(drawn(true, palette().color(QPalette::Highlight)),
-                                translate(QStringLiteral("Reset to defaults")), bar);
+  auto* reset = new QPushButton(translate(QStringLiteral("Reset to defaults")), bar);
+  followPalette(reset, QPalette::Highlight, [reset](const QColor& accent) { reset->setIcon(drawn(true, accent)); });
   reset->setObjectName(QStringLiteral("resetShortcuts"));
   reset->setFlat(true);
   line->addWidget(reset);

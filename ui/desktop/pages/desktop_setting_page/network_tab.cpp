@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/clock_timer.h"
+#include "base/follow_palette.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/remote_block.h"
 #include "common/window_context/window_context.h"
@@ -21,6 +22,7 @@
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
 #include "log/log.h"
+#include "orlena_theme/contrast.h"
 #include "orlena_theme/my_theme.h"
 
 namespace marovane::ui {
@@ -83,7 +85,8 @@ QPushButton* tapRow(SettingsEnv& env, const QString& title, const QIcon& icon, b
   return row;
 }
 
-// An on/off switch: a track and a knob that sits right while on.
+// An on/off switch: a track and a knob that sits right while on, in the palette's colours: the
+// accent track while on, else a grey track that still reads on the card.
 class SwitchToggle : public QCheckBox {
  public:
   QSize sizeHint() const override { return {38, 22}; }
@@ -95,15 +98,22 @@ class SwitchToggle : public QCheckBox {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool on = isChecked();
-    QColor track = on ? QColor(0x00, 0x74, 0x59) : QColor(0xC9, 0xD3, 0xD0);
-    if (!isEnabled()) track.setAlphaF(0.45f);
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    QColor track = on ? colours.color(QPalette::Highlight)
+                      : quietestReadable(colours.color(QPalette::WindowText), base, {base, colours.color(QPalette::Window)});
+    QColor knobColour = on ? colours.color(QPalette::HighlightedText) : base;
+    if (!isEnabled()) {
+      track.setAlphaF(0.45f);
+      knobColour.setAlphaF(0.6f);
+    }
     const QRectF area = QRectF(rect()).adjusted(1, 2, -1, -2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(track);
     painter.drawRoundedRect(area, area.height() / 2, area.height() / 2);
     const qreal knob = area.height() - 4;
     const qreal x = on ? area.right() - knob - 2 : area.left() + 2;
-    painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0xF3, 0xF5, 0xF4));
+    painter.setBrush(knobColour);
     painter.drawEllipse(QRectF(x, area.top() + 2, knob, knob));
   }
 };
@@ -114,7 +124,7 @@ class HoverTip : public QLabel {
  public:
   HoverTip(SettingsEnv& env, QString tip) : tip_(std::move(tip)), hover_(env.context.clock()) {
     setObjectName(QStringLiteral("networkHelp"));
-    setPixmap(helpMarkPixmap(env.context.theme().current().palette.color(QPalette::PlaceholderText)));
+    followPalette(this, QPalette::PlaceholderText, [this](const QColor& hint) { setPixmap(helpMarkPixmap(hint)); });
     setContentsMargins(6, 0, 6, 0);
     setAccessibleDescription(tip_);
     setAttribute(Qt::WA_Hover);

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <type_traits>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "common/options/service_control.h"
@@ -32,8 +31,6 @@ using bridge::valueOrLog;
 namespace {
 
 constexpr int kCardWidth = 540;
-// The room between a help mark and its tip above it.
-constexpr int kTipGap = 4;
 constexpr int kLabelPx = 15;
 constexpr int kTitlePx = 20;
 constexpr int kSubIndent = 48;
@@ -131,21 +128,7 @@ QPixmap shieldIcon(const QColor& colour) {
   });
 }
 
-QPixmap helpIcon(const QColor& colour) {
-  return settings_icons::drawn(16, [&colour](QPainter& painter) {
-    painter.setPen(QPen(colour, 1.4));
-    painter.drawEllipse(QRectF(1, 1, 14, 14));
-    QFont font;
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
-  });
-}
-
 }  // namespace
-
-QPixmap helpMarkPixmap(const QColor& colour) { return helpIcon(colour); }
 
 QWidget* emptySlot() {
   auto* slot = new QWidget;
@@ -419,75 +402,6 @@ QCoro::Task<void> unlockWithPinOrAdministrator(std::shared_ptr<SettingsEnv> env,
   QCoro::Task<bool> asked = callMainCheckSuperUserPermission(env->bridge, showWindow);
   const bool granted = co_await std::move(asked);
   if (granted && unlock) unlock();
-}
-
-InfoTooltipIcon::InfoTooltipIcon(SettingsEnv& env, const QString& tipKey, QWidget* parent)
-    : QLabel(parent), tip_(env.tr(tipKey)), hover_(env.context.clock()), hide_(env.context.clock()) {
-  setObjectName(QStringLiteral("InfoTooltipIcon"));
-  QColor hint = env.context.theme().current().palette.color(QPalette::PlaceholderText);
-  setPixmap(helpIcon(hint));
-  setContentsMargins(6, 0, 6, 0);
-  // Read by screen readers; the tip itself opens on its own timing below.
-  setAccessibleDescription(tip_);
-  setAttribute(Qt::WA_Hover);
-}
-
-bool InfoTooltipIcon::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ToolTip:
-      return true;  // the toolkit's own delay is not ours
-    case QEvent::Enter:
-      hover_.start(std::chrono::milliseconds(250), [this] { showTip(); });
-      break;
-    case QEvent::Leave:
-      hover_.cancel();
-      break;
-    case QEvent::Hide:
-      hideTip();
-      break;
-    case QEvent::MouseButtonPress:
-      showTip();
-      event->accept();
-      return true;
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-      // The mark is a question, not a part of the row: the row it stands in (a check box that
-      // toggles on a release) must not see the click.
-      event->accept();
-      return true;
-    default:
-      break;
-  }
-  return QLabel::event(event);
-}
-
-InfoTooltipIcon::~InfoTooltipIcon() { delete tipWindow_; }
-
-void InfoTooltipIcon::showTip() {
-  shown_ = true;
-  // The toolkit's tip opens below the point it is given; this one stands above the mark, centred
-  // on it, in the tips' own colours and font.
-  if (!tipWindow_) {
-    tipWindow_ = new QLabel(tip_, nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    tipWindow_->setObjectName(QStringLiteral("infoTooltip"));
-    tipWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
-    tipWindow_->setPalette(QToolTip::palette());
-    tipWindow_->setFont(QToolTip::font());
-    tipWindow_->setFrameShape(QFrame::Box);
-    tipWindow_->setMargin(4);
-    tipWindow_->setWordWrap(true);
-    tipWindow_->setMaximumWidth(360);
-  }
-  tipWindow_->adjustSize();
-  const QPoint top = mapToGlobal(QPoint(width() / 2, 0));
-  tipWindow_->move(top - QPoint(tipWindow_->width() / 2, tipWindow_->height() + kTipGap));
-  tipWindow_->show();
-  hide_.start(std::chrono::seconds(6), [this] { hideTip(); });
-}
-
-void InfoTooltipIcon::hideTip() {
-  shown_ = false;
-  if (tipWindow_) tipWindow_->hide();
 }
 
 void CountDownState::start(int seconds) {

@@ -15,6 +15,7 @@
 
 #include "base/clock_timer.h"
 #include "generated_bridge/bridge_result.h"
+#include "desktop/pages/desktop_setting_page/info_tooltip_icon.h"
 #include "desktop/pages/desktop_setting_page/settings_env.h"
 #include "utils/event_loop/periodic_timer.h"
 
@@ -144,37 +145,6 @@ QCoro::Task<void> unlockWithPinOrAdministrator(std::shared_ptr<SettingsEnv> env,
 // Brings the settings' window forward after the system's administrator prompt. A window that
 // cannot be raised is logged: what the user granted still counts.
 std::function<QCoro::Task<void>()> raiseAfterPrompt(WindowContext& context);
-
-// A help mark with a tooltip that opens after the pointer rests 250 ms on it, or on a press,
-// and stays 6 s.
-class InfoTooltipIcon : public QLabel {
-  Q_OBJECT
- public:
-  InfoTooltipIcon(SettingsEnv& env, const QString& tipKey, QWidget* parent = nullptr);
-
-  ~InfoTooltipIcon() override;
-
-  const QString& tip() const { return tip_; }
-  bool tipShown() const { return shown_; }
-  // The tip's own window while it is shown, above the mark.
-  QWidget* tipWindow() const { return tipWindow_; }
-
- protected:
-  bool event(QEvent* event) override;
-
- private:
-  void showTip();
-  void hideTip();
-
-  QString tip_;
-  ClockTimer hover_;
-  ClockTimer hide_;
-  bool shown_ = false;
-  QPointer<QLabel> tipWindow_;
-};
-
-// The help mark of InfoTooltipIcon, 16 px, for rows that show their own tip.
-QPixmap helpMarkPixmap(const QColor& colour);
 
 // The countdown of a button that disables itself for a while after a press; the tab keeps it,
 // so the countdown survives the tab being built again.

@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <QVBoxLayout>
 
+#include "base/follow_palette.h"
 #include "common/view_elements/app_assets.h"
 #include "common/view_elements/menu_button.h"
 #include "common/widgets/custom_alert_dialog.h"
@@ -38,10 +39,9 @@ constexpr double kMenuDividerHeight = 3;
 const QColor kToolColor(0, 0, 0, 0);
 const QColor kToolHover(0x80, 0x80, 0x80, 0x40);
 
-QIcon turned(const QString& asset, int quarterTurns) {
-  QPixmap pixmap = svgAsset(asset, QSize(kIconSize, kIconSize));
-  if (quarterTurns != 0) pixmap = pixmap.transformed(QTransform().rotate(90.0 * quarterTurns), Qt::SmoothTransformation);
-  return QIcon(pixmap);
+// A tool's picture in the text colour of the window it shows in.
+PaletteAsset toolAsset(const QString& asset, int quarterTurns) {
+  return {.path = [asset] { return asset; }, .size = QSize(kIconSize, kIconSize), .quarterTurns = quarterTurns};
 }
 
 // A menu entry that closes its menu and runs an action.
@@ -113,12 +113,10 @@ QCoro::Task<void> HeadTools::loadLogo(QPointer<QWidget> square) {
 MenuButton* HeadTools::tool(const char* label, const QString& asset, std::function<void()> action, int turns) {
   const QString text = env_.translate(QString::fromLatin1(label));
   auto* button = new MenuButton(std::move(action),
-                                {.color = kToolColor,
-                                 .hoverColor = kToolHover,
-                                 .icon = turned(asset, turns),
-                                 .iconSize = QSize(kIconSize, kIconSize),
-                                 .tooltip = text},
+                                {.color = kToolColor, .hoverColor = kToolHover, .iconSize = QSize(kIconSize, kIconSize), .tooltip = text},
                                 env_.clock);
+  followPalette(button, QPalette::WindowText,
+                [button, picture = toolAsset(asset, turns)](const QColor&) { button->setIcon(paletteAssetPixmap(button, picture)); });
   button->setToolTip(text);
   button->setAccessibleName(text);
   return button;
@@ -178,7 +176,9 @@ QWidget* HeadTools::actionRow() {
   const bool local = controller.isLocal();
   transfer_ = new QPushButton(env_.translate(local ? QStringLiteral("Send") : QStringLiteral("Receive")));
   transfer_->setObjectName(local ? QStringLiteral("sendButton") : QStringLiteral("receiveButton"));
-  transfer_->setIcon(turned(QStringLiteral("assets/arrow.svg"), local ? 0 : 2));
+  // White on the accent, as its words.
+  transfer_->setIcon(QIcon(svgAsset(QStringLiteral("assets/arrow.svg"), QSize(kIconSize, kIconSize), QColor(Qt::white))
+                               .transformed(QTransform().rotate(local ? 0 : 180))));
   transfer_->setLayoutDirection(local ? Qt::RightToLeft : Qt::LeftToRight);
   transfer_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 4px 12px; }")
                                .arg(env_.theme->current().accent.name()));
@@ -262,7 +262,7 @@ QCoro::Task<void> HeadTools::createFolder() {
     heading->setContentsMargins(0, 0, 0, 0);
     heading->addStretch(1);
     auto* icon = new QLabel;
-    icon->setPixmap(svgAsset(QStringLiteral("assets/folder_new.svg"), QSize(22, 22)));
+    followPaletteAsset(icon, {.path = [] { return QStringLiteral("assets/folder_new.svg"); }, .size = QSize(22, 22)});
     heading->addWidget(icon);
     heading->addWidget(new QLabel(translate(QStringLiteral("Create Folder"))));
     heading->addStretch(1);

@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 
+#include "base/accessible_role.h"
+#include "base/follow_palette.h"
 #include "common/view_elements/app_assets.h"
 #include "common/view_elements/hard_drive_icon.h"
 #include "common/widgets/overlay_dialog_manager.h"
@@ -39,9 +42,6 @@ const QString kRoot = QStringLiteral("/");
 
 auto logger() { return vqx::log::get("App::file_manager"); }
 
-QIcon assetIcon(const char* name) {
-  return QIcon(svgAsset(QStringLiteral("assets/") + QLatin1String(name) + QStringLiteral(".svg"), QSize(kIconSize, kIconSize)));
-}
 
 QToolButton* flatButton(const QString& text) {
   auto* button = new QToolButton;
@@ -93,6 +93,13 @@ QString joinSegments(const QStringList& segments, bool isWindows) {
   return path;
 }
 
+int breadCrumbRestingOffset(const std::vector<int>& segmentStarts, int contentWidth, int viewWidth) {
+  const int overflow = contentWidth - viewWidth;
+  if (overflow <= 0) return 0;
+  const auto first = std::find_if(segmentStarts.begin(), segmentStarts.end(), [overflow](int start) { return start >= overflow; });
+  return first != segmentStarts.end() ? *first : overflow;
+}
+
 LocationBar::LocationBar(Env env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {
   setObjectName(QStringLiteral("locationBar"));
   setFixedHeight(kBarHeight);
@@ -125,6 +132,12 @@ LocationBar::LocationBar(Env env, QWidget* parent) : QWidget(parent), env_(std::
   fieldLayout->setContentsMargins(4, 0, 0, 0);
   auto* icon = new QLabel;
   fieldIcon_ = icon;
+  fieldPicture_ = {.path = [state = env_.state] {
+                     return state->locationStatus() == LocationStatus::fileSearchBar ? QStringLiteral("assets/search.svg")
+                                                                                     : QStringLiteral("assets/folder.svg");
+                   },
+                   .size = QSize(kIconSize, kIconSize)};
+  followPaletteAsset(icon, fieldPicture_);
   fieldLayout->addWidget(icon);
   field_ = new QLineEdit;
   field_->setObjectName(QStringLiteral("locationField"));
@@ -145,6 +158,12 @@ LocationBar::LocationBar(Env env, QWidget* parent) : QWidget(parent), env_(std::
   action->setIconSize(QSize(kIconSize, kIconSize));
   connect(action, &QToolButton::clicked, this, [this] { onActionPressed(); });
   actionButton_ = action;
+  actionPicture_ = {.path = [state = env_.state] {
+                      return state->locationStatus() == LocationStatus::bread ? QStringLiteral("assets/search.svg")
+                                                                              : QStringLiteral("assets/close.svg");
+                    },
+                    .size = QSize(kIconSize, kIconSize)};
+  followPaletteAsset(action, actionPicture_);
 
   connect(env_.state, &FilePaneState::locationStatusChanged, this, [this] { rebuild(); });
   connect(env_.controller, &FileController::directoryChanged, this, [this] {
@@ -185,12 +204,13 @@ void LocationBar::rebuildBread() {
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  const QPixmap chevron = chevronPixmap(palette().color(QPalette::WindowText));
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) {
       auto* separator = new QLabel;
-      separator->setPixmap(chevron);
+      setAccessibleRole(separator, QAccessible::Separator);
       row->addWidget(separator);
+      // In the text colour of the window the strip is in, also after a change of theme.
+      followPalette(separator, QPalette::WindowText, [separator](const QColor& ink) { separator->setPixmap(chevronPixmap(ink)); });
     }
     QToolButton* button = flatButton(items[i].thisPc ? env_.translate(QStringLiteral("This PC")) : items[i].text);
     if (items[i].thisPc) {
@@ -210,9 +230,7 @@ void LocationBar::rebuildBread() {
 
 void LocationBar::rebuildField() {
   const bool search = env_.state->locationStatus() == LocationStatus::fileSearchBar;
-  static_cast<QLabel*>(fieldIcon_)
-      ->setPixmap(svgAsset(search ? QStringLiteral("assets/search.svg") : QStringLiteral("assets/folder.svg"),
-                           QSize(kIconSize, kIconSize)));
+  static_cast<QLabel*>(fieldIcon_)->setPixmap(paletteAssetPixmap(fieldIcon_, fieldPicture_));
   field_->setText(search ? env_.state->searchText() : env_.controller->directory().path);
   field_->setCursorPosition(field_->text().size());
   field_->setAccessibleName(search ? env_.translate(QStringLiteral("Search")) : env_.translate(QStringLiteral("Path")));
@@ -220,20 +238,18 @@ void LocationBar::rebuildField() {
 
 void LocationBar::updateActionButton() {
   auto* button = static_cast<QToolButton*>(actionButton_);
+  button->setIcon(paletteAssetPixmap(button, actionPicture_));
   switch (env_.state->locationStatus()) {
     case LocationStatus::bread:
-      button->setIcon(assetIcon("search"));
       button->setToolTip(env_.translate(QStringLiteral("Search")));
       button->setAccessibleName(env_.translate(QStringLiteral("Search")));
       button->setEnabled(true);
       break;
     case LocationStatus::pathLocation:
-      button->setIcon(assetIcon("close"));
       button->setToolTip(QString());
       button->setEnabled(false);
       break;
     case LocationStatus::fileSearchBar:
-      button->setIcon(assetIcon("close"));
       button->setToolTip(env_.translate(QStringLiteral("Clear")));
       button->setAccessibleName(env_.translate(QStringLiteral("Clear")));
       button->setEnabled(true);
@@ -285,15 +301,30 @@ bool LocationBar::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+int LocationBar::prepareBreadCrumbEnd() {
+  if (stripContent_ == nullptr) return 0;
+  std::vector<int> starts;
+  for (QWidget* segment : segmentButtons()) starts.push_back(segment->x());
+  std::sort(starts.begin(), starts.end());
+  const int view = strip_->viewport()->width();
+  const int natural = stripContent_->sizeHint().width();
+  const int end = breadCrumbRestingOffset(starts, natural, view);
+  // The strip's empty tail takes what the view needs beyond the natural end to rest there.
+  stripContent_->setMinimumWidth(std::max(natural, end + view));
+  stripContent_->layout()->activate();
+  return end;
+}
+
 void LocationBar::breadCrumbScrollToEnd() {
   QPointer<LocationBar> self(this);
   env_.clock.later(kScrollDelay, [self] {
     if (!self) return;
+    const int end = self->prepareBreadCrumbEnd();
     QScrollBar* bar = self->strip_->horizontalScrollBar();
     auto* animation = new QPropertyAnimation(bar, "value", bar);
     animation->setDuration(int(kScrollDelay.count()));
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setEndValue(bar->maximum());
+    animation->setEndValue(end);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
   });
 }

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "base/ui_clock.h"
+#include "common/view_elements/app_assets.h"
 #include "desktop/pages/file_manager_page/file_pane_state.h"
 
 class QHBoxLayout;
@@ -34,6 +35,11 @@ struct BreadCrumbItem {
 std::vector<BreadCrumbItem> getPathBreadCrumbItems(const QString& path, bool isWindows);
 // The path the segments stand for, joined from "" by the side's rules.
 QString joinSegments(const QStringList& segments, bool isWindows);
+// Where a breadcrumb strip of `contentWidth` in a view of `viewWidth` comes to rest at its end: 0
+// when all of it fits, else the start of the first segment (their starts are `segmentStarts`, in
+// order) from which the rest fits, so that no segment shows cut at the strip's start; the plain
+// end when even the last segment alone does not fit.
+int breadCrumbRestingOffset(const std::vector<int>& segmentStarts, int contentWidth, int viewWidth);
 
 // A pane's location bar: the breadcrumb of the current directory (with the location menu at its
 // end), an editable path field after a click on it, or the search field that filters the list.
@@ -60,6 +66,8 @@ class LocationBar : public QWidget {
   void openLocationMenu();
   // After 200 ms the breadcrumb scrolls to its end.
   void breadCrumbScrollToEnd();
+  // Lets the strip scroll as far as its resting offset at the end, and gives that offset.
+  int prepareBreadCrumbEnd();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -82,6 +90,10 @@ class LocationBar : public QWidget {
   QLineEdit* field_ = nullptr;
   QWidget* fieldIcon_ = nullptr;
   QWidget* actionButton_ = nullptr;
+  // The pictures of the field and of the action button, by the bar's status, in the window's text
+  // colour.
+  PaletteAsset fieldPicture_;
+  PaletteAsset actionPicture_;
   QPointer<QWidget> shownMenu_;
 };
 

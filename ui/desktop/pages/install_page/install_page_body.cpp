@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,10 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/follow_palette.h"
 #include "utils/event_loop/clock_timeout.h"
 #include "common/options/option_helpers.h"
 #include "common/translate/translate.h"
 #include "common/view_elements/line_icons.h"
+#include "common/view_elements/painted_panel.h"
 #include "common/view_elements/powered_by.h"
 #include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog_button.h"
@@ -69,9 +70,8 @@ QIcon outlinedMark(WindowContext& context, LineIcon icon) {
   return lineIcon(icon, context.theme().current().accent, kMarkSize);
 }
 
-QIcon filledMark(WindowContext& context, LineIcon icon) {
-  return lineIcon(icon, context.theme().current().palette.color(QPalette::HighlightedText), kMarkSize);
-}
+// White, as the filled button's words on its fixed green face.
+QIcon filledMark(LineIcon icon) { return lineIcon(icon, QColor(Qt::white), kMarkSize); }
 
 }  // namespace
 
@@ -115,9 +115,8 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   pathField_->setAccessibleName(translate(QStringLiteral("Installation Path")));
   pathLabel->setBuddy(pathField_);
   table->addWidget(pathField_, 0, 1);
-  changePath_ = new QPushButton(outlinedMark(context, LineIcon::folder), translate(QStringLiteral("Change Path")), this);
+  changePath_ = new QPushButton(translate(QStringLiteral("Change Path")), this);
   changePath_->setObjectName(QStringLiteral("changePath"));
-  changePath_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   QPointer<InstallPageBody> self(this);
   connect(changePath_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->selectInstallPath(), "selectInstallPath");
@@ -135,14 +134,16 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
       QStringLiteral("Install {") + OptionHelpers(core).appName() + QStringLiteral("} Printer");
   column->addWidget(optionRow(installPrinter_, translate(printer)));
 
-  auto* note = new QFrame(this);
+  // Painted, so that its texts and link keep following the window's palette.
+  auto* note = new PaintedPanel({.fill = std::nullopt, .outline = QPalette::Mid, .radius = 8}, this);
   note->setObjectName(QStringLiteral("agreementNote"));
-  note->setStyleSheet(QStringLiteral("#agreementNote{border:1px solid #C9D3DD;border-radius:8px;}"));
   auto* noteRow = new QHBoxLayout(note);
   noteRow->setContentsMargins(14, 12, 14, 12);
   auto* info = new QLabel(note);
   info->setObjectName(QStringLiteral("agreementMark"));
-  info->setPixmap(lineIconPixmap(LineIcon::info, context.theme().current().accent, 22, devicePixelRatioF()));
+  followPalette(info, QPalette::Highlight, [info](const QColor& accent) {
+    info->setPixmap(lineIconPixmap(LineIcon::info, accent, 22, info->devicePixelRatioF()));
+  });
   noteRow->addWidget(info, 0, Qt::AlignTop);
   auto* noteText = new QVBoxLayout();
   auto* tip = new QLabel(translate(QStringLiteral("agreement_tip")), note);
@@ -151,12 +152,17 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   auto* linkRow = new QHBoxLayout();
   auto* launch = new QLabel(note);
   launch->setObjectName(QStringLiteral("licenseMark"));
-  launch->setPixmap(lineIconPixmap(LineIcon::openInNew, context.theme().current().accent, 14, devicePixelRatioF()));
+  followPalette(launch, QPalette::Highlight, [launch](const QColor& accent) {
+    launch->setPixmap(lineIconPixmap(LineIcon::openInNew, accent, 14, launch->devicePixelRatioF()));
+  });
   linkRow->addWidget(launch);
-  auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline;\">%2</a>")
-                              .arg(kPrivacyPolicy.toHtmlEscaped(),
-                                   translate(QStringLiteral("End-user license agreement")).toHtmlEscaped()),
-                          note);
+  auto* link = new QLabel(note);
+  // A link takes the application's link colour unless it names one: it names the window's.
+  const QString linkText = translate(QStringLiteral("End-user license agreement")).toHtmlEscaped();
+  followPalette(link, QPalette::Link, [link, linkText](const QColor& colour) {
+    link->setText(QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:underline;\">%3</a>")
+                      .arg(kPrivacyPolicy.toHtmlEscaped(), colour.name(), linkText));
+  });
   link->setObjectName(QStringLiteral("licenseLink"));
   link->setToolTip(kPrivacyPolicy);
   PlatformPlugins* plugins = &context.platformFFI().plugins();
@@ -177,9 +183,8 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   progress_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   bottom->addWidget(progress_, 1);
   bottom->addStretch(0);
-  cancel_ = new QPushButton(outlinedMark(context, LineIcon::clear), translate(QStringLiteral("Cancel")), this);
+  cancel_ = new QPushButton(translate(QStringLiteral("Cancel")), this);
   cancel_->setObjectName(QStringLiteral("cancelInstall"));
-  cancel_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   connect(cancel_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     try {
@@ -189,7 +194,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
     }
   });
   bottom->addWidget(cancel_);
-  accept_ = new QPushButton(filledMark(context, LineIcon::done), translate(QStringLiteral("Accept and Install")), this);
+  accept_ = new QPushButton(translate(QStringLiteral("Accept and Install")), this);
   accept_->setObjectName(QStringLiteral("acceptAndInstall"));
   accept_->setDefault(true);
   accept_->setStyleSheet(dialogButtonStyle(false));
@@ -197,10 +202,8 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
     if (self) runLogged(self->install(), "install");
   });
   bottom->addWidget(accept_);
-  runWithoutInstall_ =
-      new QPushButton(outlinedMark(context, LineIcon::screen), translate(QStringLiteral("Run without install")), this);
+  runWithoutInstall_ = new QPushButton(translate(QStringLiteral("Run without install")), this);
   runWithoutInstall_->setObjectName(QStringLiteral("runWithoutInstall"));
-  runWithoutInstall_->setStyleSheet(withThemeColours(dialogButtonStyle(true), context.theme().current().palette));
   connect(runWithoutInstall_, &QPushButton::clicked, this, [self] {
     if (self) runLogged(self->runWithoutInstall(), "run without install");
   });
@@ -216,6 +219,9 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   });
   showWarningFor(installPath_.value());
   refresh();
+  // The page is built before the window takes its theme, and stays through a change of it.
+  applyLook();
+  connect(&context.theme(), &MyTheme::themeChanged, this, &InstallPageBody::applyLook);
 
   // initState: the window's close is this page's to answer, and a printer chosen by default is
   // checked against what the system has.
@@ -236,6 +242,17 @@ QWidget* InstallPageBody::optionRow(ObservableFlag& flag, const QString& label) 
   check->setChecked(flag.value());
   connect(&flag, &ObservableFlag::changed, check, [check](bool on) { check->setChecked(on); });
   return check;
+}
+
+void InstallPageBody::applyLook() {
+  const QString outlined = withThemeColours(dialogButtonStyle(true), context_.theme().current().palette);
+  const std::pair<QPushButton*, LineIcon> outlinedButtons[] = {
+      {changePath_, LineIcon::folder}, {cancel_, LineIcon::clear}, {runWithoutInstall_, LineIcon::screen}};
+  for (const auto& [button, mark] : outlinedButtons) {
+    button->setStyleSheet(outlined);
+    button->setIcon(outlinedMark(context_, mark));
+  }
+  accept_->setIcon(filledMark(LineIcon::done));
 }
 
 void InstallPageBody::refresh() {

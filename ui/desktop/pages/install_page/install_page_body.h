@@ -81,6 +81,8 @@ class InstallPageBody : public QWidget {
   // the error dialog and leaves the page usable.
   QCoro::Task<void> handOver(QCoro::Task<void> start, std::string what);
   void refresh();
+  // The buttons' looks and marks in the window's theme, again after each change of it.
+  void applyLook();
   void showWarningFor(const QString& path);
 
   WindowContext& context_;

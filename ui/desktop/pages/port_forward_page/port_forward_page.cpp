@@ -17,6 +17,7 @@
 #include "common/widgets/overlay_dialog_manager.h"
 #include "common/window_context/window_context.h"
 #include "desktop/pages/port_forward_page/port_forward_list.h"
+#include "desktop/widgets/tabbar/action_icon.h"
 #include "desktop/widgets/tabbar/tabbar_icons.h"
 #include "generated_bridge/bridge_result.h"
 #include "generated_bridge/marovane_impl.h"
@@ -57,7 +58,9 @@ class RemoveIconDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::paint(painter, option, index);
     if (index.column() != PortForwardListModel::Action) return;
     const QRect box(option.rect.center() - QPoint(kIconSize / 2, kIconSize / 2), QSize(kIconSize, kIconSize));
-    icon_.paint(painter, box);
+    // In the table's text colour as it is now, also after a change of theme.
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(box, tintedPixmap(icon_, kIconSize, option.palette.color(QPalette::Text), ratio));
   }
 
  private:
@@ -83,9 +86,10 @@ QLabel* cellText(const QString& text) {
   return label;
 }
 
-QLabel* arrowIcon(const QColor& color) {
+// The arrow before a tunnel's host, in the text colour of the window it shows in.
+QLabel* arrowIcon() {
   auto* arrow = new QLabel;
-  arrow->setPixmap(svgAsset(QStringLiteral("assets/arrow.svg"), QSize(kIconSize, kIconSize), color));
+  followPaletteAsset(arrow, {.path = [] { return QStringLiteral("assets/arrow.svg"); }, .size = QSize(kIconSize, kIconSize)});
   arrow->setFixedSize(kIconSize + 8, kIconSize);
   arrow->setAlignment(Qt::AlignCenter);
   return arrow;
@@ -215,7 +219,6 @@ QWidget* PortForwardPage::makeTunnelTable() {
   column->addWidget(headerRow({QStringLiteral("Local Port"), QStringLiteral("Remote Host"),
                                QStringLiteral("Remote Port"), QStringLiteral("Action")}));
 
-  const QColor iconColor = context_.theme().current().palette.color(QPalette::WindowText);
   auto* addRow = new QWidget;
   addRow->setObjectName(QStringLiteral("portForwardAddRow"));
   auto* row = new QHBoxLayout(addRow);
@@ -235,7 +238,7 @@ QWidget* PortForwardPage::makeTunnelTable() {
   auto* hostRow = new QHBoxLayout(hostCell);
   hostRow->setContentsMargins(0, 0, 0, 0);
   hostRow->setSpacing(0);
-  hostRow->addWidget(arrowIcon(iconColor));
+  hostRow->addWidget(arrowIcon());
   hostRow->addWidget(remoteHost_, 1);
   row->addWidget(localPort_, 1);
   row->addWidget(hostCell, 1);
@@ -256,7 +259,7 @@ QWidget* PortForwardPage::makeTunnelTable() {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setItemDelegateForColumn(PortForwardListModel::Action,
-                                   new RemoveIconDelegate(tabbar_icons::close(iconColor), table_));
+                                   new RemoveIconDelegate(tabbar_icons::close(Qt::black), table_));
   connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() == PortForwardListModel::Action) runLogged(removeTunnel(index.row()), "remove port forward");
   });
@@ -283,7 +286,7 @@ QWidget* PortForwardPage::makeRdpView() {
   auto* hostRow = new QHBoxLayout(hostCell);
   hostRow->setContentsMargins(0, 0, 0, 0);
   hostRow->setSpacing(0);
-  hostRow->addWidget(arrowIcon(context_.theme().current().palette.color(QPalette::WindowText)));
+  hostRow->addWidget(arrowIcon());
   hostRow->addWidget(cellText(QStringLiteral("localhost")), 1);
   row->addWidget(newRdp_, 1);
   row->addWidget(hostCell, 1);

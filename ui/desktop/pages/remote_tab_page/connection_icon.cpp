@@ -12,7 +12,8 @@ namespace {
 constexpr int kFingerprintLine = 40;
 
 // A shield, green for an encrypted connection and orange for one that is not; a connection
-// through the relay adds a small cloud at the shield's foot.
+// through the relay adds a small cloud at the shield's foot. Both shades read at 3:1 or better on
+// a selected tab's lime and on either look's tab bar.
 QString picture(const char* colour, bool relay) {
   QString body = QStringLiteral(R"(<path fill="%1" d="M12 2l8 3v6c0 5-3.4 9.3-8 11-4.6-1.7-8-6-8-11V5z"/>)")
                      .arg(QLatin1String(colour));
@@ -27,10 +28,10 @@ QString picture(const char* colour, bool relay) {
 
 const std::map<QString, QString>& pictures() {
   static const std::map<QString, QString> all{
-      {QStringLiteral("assets/secure.svg"), picture("#2e9b4f", false)},
-      {QStringLiteral("assets/secure_relay.svg"), picture("#2e9b4f", true)},
-      {QStringLiteral("assets/insecure.svg"), picture("#e0822b", false)},
-      {QStringLiteral("assets/insecure_relay.svg"), picture("#e0822b", true)},
+      {QStringLiteral("assets/secure.svg"), picture("#27894a", false)},
+      {QStringLiteral("assets/secure_relay.svg"), picture("#27894a", true)},
+      {QStringLiteral("assets/insecure.svg"), picture("#bf6418", false)},
+      {QStringLiteral("assets/insecure_relay.svg"), picture("#bf6418", true)},
   };
   return all;
 }

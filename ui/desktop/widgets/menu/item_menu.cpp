@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "base/follow_palette.h"
 #include "desktop/widgets/menu/context_menu.h"
 #include "desktop/widgets/menu/menu_entries.h"
 #include "desktop/widgets/menu/menu_entry_radio.h"
@@ -41,8 +42,10 @@ MenuEntryButton::BuildLabel buttonLabel(const MenuItemSpec& item) {
     row->addWidget(text, 1, Qt::AlignLeft | Qt::AlignVCenter);
     auto* mark = new QLabel;
     mark->setObjectName(QStringLiteral("entryIcon"));
-    const QColor shade = style.color.value_or(content->palette().color(QPalette::WindowText));
-    mark->setPixmap(lineIconPixmap(*icon, shade, kIconPx, content->devicePixelRatioF()));
+    // In the entry's colour, else in the text colour of the menu it shows in.
+    followPalette(mark, QPalette::WindowText, [mark, picture = *icon, fixed = style.color](const QColor& text) {
+      mark->setPixmap(lineIconPixmap(picture, fixed.value_or(text), kIconPx, mark->devicePixelRatioF()));
+    });
     row->addWidget(mark, 0, Qt::AlignRight | Qt::AlignVCenter);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     return content;

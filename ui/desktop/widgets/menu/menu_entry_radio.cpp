@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "base/follow_palette.h"
 #include "desktop/widgets/menu/menu_entry_button_item.h"
 #include "log/log.h"
 
@@ -47,8 +48,10 @@ std::vector<QWidget*> MenuEntryRadio::build(const MenuConfig& config, const Menu
   row->addWidget(box, 0, Qt::AlignVCenter);
   auto* title = new QLabel;
   if (icon) {
-    const QColor color = on ? content->palette().color(QPalette::WindowText) : QColor(Qt::gray);
-    title->setPixmap(lineIconPixmap(*icon, color, kIconPx, content->devicePixelRatioF()));
+    // In the text colour of the menu it shows in; grey while the entry is off.
+    followPalette(title, QPalette::WindowText, [title, picture = *icon, on](const QColor& text) {
+      title->setPixmap(lineIconPixmap(picture, on ? text : QColor(Qt::gray), kIconPx, title->devicePixelRatioF()));
+    });
     title->setToolTip(label);
   } else {
     title->setText(label);

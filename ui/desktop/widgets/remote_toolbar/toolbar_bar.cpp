@@ -232,6 +232,8 @@ ToolbarBar::ToolbarBar(WindowContext& context, QString id, std::shared_ptr<FFI> 
                                    }},
                               this);
   row->addWidget(close_);
+  // A session that asks something (its password, the remote account's) can still be ended.
+  ffi->dialogManager().keepReachable(close_);
 
   connect(&ffi->ffiModel(), &FfiModel::changed, this, &ToolbarBar::refresh);
   connect(&ffi->chatModel(), &ChatModel::voiceCallStatusChanged, this, &ToolbarBar::refresh);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "base/follow_palette.h"
 #include "desktop/widgets/menu/menu_entries.h"
 #include "desktop/widgets/menu/menu_entry_sub_menu.h"
 #include "desktop/widgets/menu/popup_menu_item.h"
@@ -49,7 +50,9 @@ class PointerTrack : public QObject {
 }  // namespace
 
 void applyToolbarMenuPadding(const MenuEntries& entries) {
-  const QMargins inset(toolbar_theme::menuPaddingX, 0, toolbar_theme::menuPaddingX, 0);
+  // The widest entry's words end where the card's rounded edge begins to turn: they get twice the
+  // room there that the boxes and words have at the start.
+  const QMargins inset(toolbar_theme::menuPaddingX, 0, 2 * toolbar_theme::menuPaddingX, 0);
   for (const auto& entry : entries) {
     if (auto* button = dynamic_cast<MenuEntryButton*>(entry.get()); button && !button->padding) {
       button->padding = inset;
@@ -228,8 +231,10 @@ QWidget* labelWithIcon(const QString& text, const TrailingIconButton& icon, cons
   const int side = static_cast<int>(24 * icon.scale);
   const QString path = icon.svg.startsWith(QStringLiteral("assets/")) ? icon.svg
                                                                        : QStringLiteral("assets/%1.svg").arg(icon.svg);
-  button->setIcon(QIcon(toolbarIcon(path, style.color.value_or(content->palette().color(QPalette::WindowText)), side,
-                                    content->devicePixelRatioF())));
+  // In the entry's colour, else in the text colour of the menu it shows in.
+  followPalette(button, QPalette::WindowText, [button, path, side, fixed = style.color](const QColor& text) {
+    button->setIcon(QIcon(toolbarIcon(path, fixed.value_or(text), side, button->devicePixelRatioF())));
+  });
   button->setIconSize(QSize(side, side));
   QObject::connect(button, &QToolButton::clicked, button, [button, action = icon.onPressed] {
     action();

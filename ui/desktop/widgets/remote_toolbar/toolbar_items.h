@@ -24,7 +24,7 @@ void menuDismissCallback(const std::weak_ptr<FFI>& ffi);
 void trackPointer(QWidget* item, std::weak_ptr<FFI> ffi);
 
 // The toolbar's menu style: entries and submenus without padding of their own sit 6 px inside the
-// card's left and right edges.
+// card's left edge and 12 px inside its right edge.
 void applyToolbarMenuPadding(const MenuEntries& entries);
 
 struct IconMenuLook {

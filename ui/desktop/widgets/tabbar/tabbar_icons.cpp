@@ -20,8 +20,10 @@ const char* const kWrenchOutlined =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="%1" stroke-width="1.8" stroke-linejoin="round" d="M21 7a5.5 5.5 0 0 1-7.3 5.8L6 20.4A1.9 1.9 0 0 1 3.6 18l7.6-7.7A5.5 5.5 0 0 1 17 3l-2.9 2.9.6 2.4 2.4.6z"/></svg>)";
 const char* const kClose =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path stroke="%1" stroke-width="2.2" stroke-linecap="round" d="m6.5 6.5 11 11m0-11-11 11"/></svg>)";
+// Its bars are whole pixels wide at the 12 px it is shown at, so that they keep their colour
+// instead of blurring into two pale half pixels.
 const char* const kAdd =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path stroke="%1" stroke-width="2.4" stroke-linecap="round" d="M12 4v16M4 12h16"/></svg>)";
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path stroke="%1" stroke-width="4" d="M12 4v16M4 12h16"/></svg>)";
 const char* const kMouse =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><g fill="none" stroke="%1" stroke-width="1.8"><rect x="6" y="3" width="12" height="18" rx="6"/><path stroke-linecap="round" d="M12 7v4"/></g></svg>)";
 

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <QFile>
 #include <QImage>
@@ -75,6 +76,18 @@ TEST_F(ScreenshotPrinterTest, SaveAsSuggestsTheTimeInSecondsAndCancellingDiscard
   chooser->pending(std::nullopt);
   ASSERT_TRUE(pumpUntil([] { return !callsOf("session_handle_screenshot").empty(); }));
   EXPECT_EQ(callsOf("session_handle_screenshot")[0]["action"], "2");
+}
+
+// Escape closes the dialog as its Cancel does, as in every other dialog: the picture is discarded.
+TEST_F(ScreenshotPrinterTest, EscapeDiscardsLikeCancel) {
+  startSession();
+  post({{"name", "screenshot"}});
+  QWidget* view = onlyDialog();
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(pumpUntil([] { return !callsOf("session_handle_screenshot").empty(); }));
+  EXPECT_EQ(callsOf("session_handle_screenshot")[0]["action"], "2");
+  EXPECT_TRUE(ffi->dialogManager().tags().isEmpty());
 }
 
 TEST_F(ScreenshotPrinterTest, SavingToAPathSendsItAndAFailureOpensTheErrorBox) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/dialog/dialog_parts.h"
+#include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog/field_icons.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "common/widgets/dialog/verification_code_fields.h"
@@ -131,6 +132,22 @@ TEST_F(DialogFieldsTest, TheCallersErrorTakesTheLineWhileItIsGiven) {
   EXPECT_EQ(field.shownError(), u"Wrong code"_s);
   field.setErrorText(std::nullopt);
   EXPECT_EQ(field.shownError(), marked(u"2FA code must be 6 digits."_s));
+}
+
+// A length counter over the field's end shows whole, clear of the field's border.
+TEST_F(DialogFieldsTest, ACounterAtTheFieldsEndShowsWholeInsideItsBorder) {
+  QWidget dialog;
+  auto* column = new QVBoxLayout(&dialog);
+  auto* field = new DialogTextField({.title = u"Your new ID"_s});
+  column->addWidget(field);
+  field->setSuffixText(u"16/16"_s);
+  dialog.resize(420, 120);
+  dialog.show();
+  QCoreApplication::sendPostedEvents();
+  auto* counter = field->findChild<QLabel*>(u"dialogTextFieldSuffix"_s);
+  ASSERT_NE(counter, nullptr);
+  EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(u"16/16"_s)) << "the counter is cut short";
+  EXPECT_LE(counter->geometry().right(), field->lineEdit()->width() - 1 - 6) << "the counter touches the border";
 }
 
 TEST_F(DialogFieldsTest, PasswordFieldTitlesAndItsEye) {

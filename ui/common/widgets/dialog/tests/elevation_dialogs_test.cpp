@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "common/widgets/combo_box.h"
+#include "common/widgets/dialog/dialog_parts.h"
 #include "common/widgets/dialog/dialog_text_field.h"
 #include "common/widgets/dialog/password_widget.h"
 #include "generated_bridge/bridge_result.h"
@@ -242,6 +243,13 @@ TEST_F(ElevationDialogsTest, RestartingNamesThePeerAndOnlyOkRestarts) {
   }
   EXPECT_TRUE(settledCalls("session_restart_remote_device").empty());
   showRestartRemoteDevice(pi, u"123"_s, ffi);
+  // The question is as large as every other dialog's words.
+  QLabel* question = nullptr;
+  for (QLabel* label : dialog()->findChildren<QLabel*>()) {
+    if (label->text().contains(u"ana@lab(123)"_s)) question = label;
+  }
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->font().pixelSize(), dialog_parts::TextOptions{}.pixelSize);
   key(Qt::Key_Return);
   EXPECT_EQ(settledCalls("session_restart_remote_device").size(), 1u);
 }

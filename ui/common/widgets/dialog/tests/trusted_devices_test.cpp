@@ -6,8 +6,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -21,8 +21,11 @@
 #include "common/widgets/dialog/trusted_device_model.h"
 #include "common/widgets/overlay_dialog_manager.h"
 #include "dialog_test_support.h"
+#include "orlena_theme/my_theme.h"
+#include "orlena_theme/theme_style.h"
 #include "painted_ink.h"
 #include "shell_test_support.h"
+#include "testing/ink_reading.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -209,6 +212,35 @@ TEST_F(TrustedDevicesDialogTest, DeletingAllClearsTheStoreWithOneCallAndASubsetS
   auto stored = settle(bridge.mainGetTrustedDevices());
   settleNow();
   EXPECT_EQ(nlohmann::json::parse(stored->value->toStdString())["devices"].size(), 0U);
+}
+
+// The boxes of the table, its header's select-all box among them, are the app's boxes in the
+// dialog's look: on the dark look's field, not a white box, and readable on the header and rows.
+TEST_F(TrustedDevicesDialogTest, TheTablesBoxesTakeTheDialogsLook) {
+  ThemeStyle::install();  // the application's style, as its first window installs it
+  configure(kThreeDevices);
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    OverlayDialogManager themed(&host, {.isDark = [dark] { return dark; }});
+    auto opening = settle(manageTrustedDeviceDialog({themed, bridge, time.clock()}));
+    settleNow();
+    ASSERT_TRUE(opening->done);
+    auto* table = themed.viewOf(themed.tags().front())->findChild<QTableView*>(u"trustedDevicesTable"_s);
+    ASSERT_NE(table, nullptr);
+    const QPalette& look = (dark ? MyTheme::darkTheme() : MyTheme::lightTheme()).palette;
+    const QImage shown = host.grab().toImage();
+    QHeaderView* header = table->horizontalHeader();
+    const QRect headerBox(header->viewport()->mapTo(&host, QPoint(header->sectionViewportPosition(0), 0)),
+                          QSize(header->sectionSize(0), header->height()));
+    const QRect rowBox = table->visualRect(table->model()->index(0, 0)).translated(table->viewport()->mapTo(&host, QPoint(0, 0)));
+    for (const QRect& box : {headerBox, rowBox}) {
+      const QColor fill = shown.pixelColor(box.center());
+      EXPECT_EQ(fill.name(), look.color(QPalette::Base).name()) << "the box's fill";
+      EXPECT_GE(strongestInk(shown, box.adjusted(2, 2, -2, -2), shown.pixelColor(box.topLeft() + QPoint(2, 2))), kReadableRatio);
+    }
+    themed.dismissAll();
+    settleNow();
+  }
 }
 
 // Each heading stands over the start of its column's texts, not centred over cells that begin

@@ -16,6 +16,7 @@
 #include "models/platform_model/platform_ffi.h"
 #include "orlena_theme/my_theme.h"
 #include "session_test_support.h"
+#include "testing/ink_reading.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -176,20 +177,32 @@ TEST_F(ShortcutSettingsTest, SetReplaceClearAndResetKeepTheRestOfTheOption) {
   EXPECT_EQ(stored()["enabled"], true);
 }
 
-TEST_F(ShortcutSettingsTest, GroupHeadingsTakeTheThemesPrimaryColour) {
+// The page is built before it is pushed into its window, which may be dark already and may change
+// its theme later: its headings take the theme's primary colour, and its description, its "—"
+// placeholders and its pencil marks read on the page in either look.
+TEST_F(ShortcutSettingsTest, TheTextsAndMarksTakeTheLookOfTheWindowTheyArePushedIn) {
   store(R"({"enabled":true,"bindings":[]})");
-  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+  context->theme().follow(&host);
+  context->theme().apply(ThemeMode::dark);
+  open();
+  body->setParent(&host);
+  body->resize(host.size());
+  body->show();
+  for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
     SCOPED_TRACE(themeModeName(mode).toStdString());
     context->theme().apply(mode);
-    open();
     const QPalette& theme = context->theme().current().palette;
+    const QColor page = theme.color(QPalette::Window);
     const QList<QLabel*> headings = body->findChildren<QLabel*>(u"shortcutGroupHeading"_s);
     ASSERT_FALSE(headings.isEmpty());
-    for (QLabel* heading : headings) {
-      EXPECT_EQ(heading->styleSheet(), u"color:%1;"_s.arg(theme.color(QPalette::Highlight).name()));
-    }
-    for (QLabel* heading : body->findChildren<QLabel*>(u"shortcutSubgroupHeading"_s)) {
-      EXPECT_EQ(heading->styleSheet(), u"color:%1;"_s.arg(theme.color(QPalette::PlaceholderText).name()));
+    for (QLabel* heading : headings) EXPECT_EQ(heading->palette().color(heading->foregroundRole()), theme.color(QPalette::Highlight));
+    std::vector<QWidget*> read{body->findChild<QLabel*>(u"shortcutPageDescription"_s)};
+    for (QLabel* binding : body->findChildren<QLabel*>(u"shortcutBinding"_s)) read.push_back(binding);
+    for (QWidget* pencil : body->findChildren<QWidget*>(u"editShortcut"_s)) read.push_back(pencil);
+    ASSERT_GT(read.size(), 2u);
+    for (QWidget* widget : read) {
+      if (widget->visibleRegion().isEmpty()) continue;
+      EXPECT_GE(strongestInk(widget, page), kReadableRatio) << widget->objectName().toStdString();
     }
   }
   context->theme().apply(ThemeMode::light);

@@ -14,10 +14,13 @@
 #include "common/widgets/peer_tab_page/peer_tab_page.h"
 #include "common/widgets/peer_tab_page/peer_view_dropdowns.h"
 #include "common/widgets/peer_tab_page/refresh_widget.h"
+#include "common/widgets/peer_tab_page/peer_tab_switch_bar.h"
 #include "loopback_http_server.h"
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
+#include "orlena_theme/my_theme.h"
 #include "peer_tabs_fixture.h"
+#include "testing/ink_reading.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -56,6 +59,13 @@ class PeerTabBarControlsTest : public PeerTabsTest {
   void run(QCoro::Task<void> task) {
     auto done = settle(std::move(task));
     ASSERT_TRUE(pumpUntil([&] { return done->done; }));
+  }
+  // The page over the window's peer models with the window's own controls, shown in the host.
+  std::unique_ptr<PeerTabPage> showPage() {
+    auto page = std::make_unique<PeerTabPage>(*context, pageSetup({}, peerTabPageSlots(*context, recordMenus())), host.get());
+    page->resize(1000, 600);
+    page->show();
+    return page;
   }
 
   QStringList stored;
@@ -121,8 +131,8 @@ TEST_F(PeerTabBarControlsTest, TheRefreshTurnsOnTheWindowsClockWhileTheLoadLasts
   auto spinning = std::make_shared<ObservableFlag>();
   QStringList order;
   RefreshWidget* button = nullptr;
-  RefreshWidget refresh([&] { order << u"action after %1 turns"_s.arg(button->turns()); }, QPixmap(18, 18), spinning,
-                        time.clock(), host.get());
+  RefreshWidget refresh([&] { order << u"action after %1 turns"_s.arg(button->turns()); },
+                        {.icon = LineIcon::refresh, .size = 18}, spinning, time.clock(), host.get());
   button = &refresh;
   refresh.show();
   QTest::mouseClick(&refresh, Qt::LeftButton);
@@ -161,19 +171,37 @@ TEST_F(PeerTabBarControlsTest, TheStoredLayoutIsReadWhenThePageIsMade) {
       {u"wide"_s, PeerUiType::tile, PeerUiType::tile},
   };
   if (!globalFFI(*context)) initGlobalFFI(*context);
-  std::shared_ptr<FFI> global = globalFFI(*context);
   for (const Case& c : cases) {
     run(bridge.setLocalUiOption(u"peer-card-ui-type"_s, c.stored));
     values().peerCardUiType.set(int(c.before));
-    GlobalModels& m = models();
-    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                            m.ab.peersModel(), m.group.peersModel()},
-                           recordMenus(),
-                           {},
-                           {},
-                           {}};
-    PeerTabPage page(*context, std::move(setup), host.get());
+    PeerTabPage page(*context, pageSetup({}, {}), host.get());
     EXPECT_EQ(values().peerCardUiType.value(), int(c.after)) << c.stored.toStdString();
+  }
+}
+
+// The tabs and the bar's marks take the look in effect, as a window that starts dark takes it
+// after its pages were built, and again after a change of theme: each reads on the page.
+TEST_F(PeerTabBarControlsTest, TheTabsAndTheBarsMarksTakeTheThemeInEffect) {
+  MyTheme& theme = context->theme();
+  theme.follow(host.get());
+  const std::unique_ptr<PeerTabPage> page = showPage();
+  for (ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+    SCOPED_TRACE(themeModeName(mode).toStdString());
+    theme.apply(mode);
+    const ThemeData& look = mode == ThemeMode::dark ? MyTheme::darkTheme() : MyTheme::lightTheme();
+    const QColor ground = look.palette.color(QPalette::Window);
+    PeerTabButton* current = page->switchBar()->button(0);
+    ASSERT_TRUE(current->selected());
+    EXPECT_EQ(current->iconColor(), look.tabbar.selectedIconColor);
+    const QImage shown = host->grab(QRect(current->mapTo(host.get(), QPoint(0, 0)), current->size())).toImage();
+    EXPECT_EQ(shown.pixelColor(current->width() / 2, current->height() - 1), look.tabbar.selectedIconColor) << "the underline";
+    for (int tab = 0; tab < kPeerTabCount; ++tab) {
+      EXPECT_GE(strongestInk(page->switchBar()->button(tab), ground), kReadableRatio) << "tab " << tab;
+    }
+    for (HoverAction* action : page->findChildren<HoverAction*>()) {
+      if (!action->isVisible()) continue;
+      EXPECT_GE(strongestInk(action, ground), kReadableRatio) << action->toolTip().toStdString();
+    }
   }
 }
 
@@ -189,18 +217,7 @@ class PeerTabRefreshTest : public PeerTabBarControlsTest {
     server.setReplyFor("/api/ab/shared/profiles", LoopbackHttpServer::Reply::with(200, R"({"total":0,"data":[]})"));
     server.setReply(LoopbackHttpServer::Reply::with(200, R"({"total":0,"data":[]})"));
     logIn();
-    if (!globalFFI(*context)) initGlobalFFI(*context);
-    std::shared_ptr<FFI> global = globalFFI(*context);
-    GlobalModels& m = models();
-    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                            m.ab.peersModel(), m.group.peersModel()},
-                           recordMenus(),
-                           {},
-                           {},
-                           peerTabPageSlots(*context, recordMenus())};
-    page = std::make_unique<PeerTabPage>(*context, std::move(setup), host.get());
-    page->resize(1000, 600);
-    page->show();
+    page = showPage();
   }
   void TearDown() override {
     page.reset();

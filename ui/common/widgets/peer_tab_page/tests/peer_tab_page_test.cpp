@@ -36,16 +36,7 @@ class PeerTabPageTest : public PeerTabsTest {
   // The window's global session and models are made with the first page, after the options a
   // case stores.
   PeerTabPage& make(PeerTabPageSlots slots = {}) {
-    if (!globalFFI(*context)) initGlobalFFI(*context);
-    std::shared_ptr<FFI> global = globalFFI(*context);
-    GlobalModels& m = models();
-    PeerTabPageSetup setup{{global->recentPeersModel(), global->favoritePeersModel(), global->lanPeersModel(),
-                            m.ab.peersModel(), m.group.peersModel()},
-                           recordMenus(),
-                           [](const QString&) {},
-                           {},
-                           std::move(slots)};
-    page = std::make_unique<PeerTabPage>(*context, std::move(setup), host.get());
+    page = std::make_unique<PeerTabPage>(*context, pageSetup([](const QString&) {}, std::move(slots)), host.get());
     page->resize(1000, 600);
     page->show();
     return *page;

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 #include "desktop/pages/chat_page/chat_page.h"
+#include "generated_bridge/bridge_result.h"
 #include "models/server_model/client_list_model.h"
 #include "models/session_model/ffi.h"
 #include "session_test_support.h"
@@ -16,6 +18,7 @@ namespace marovane::ui::testing {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using bridge::runLogged;
 
 // X11 scan codes of the two Shift keys.
 constexpr quint32 kLeftShift = 50;
@@ -65,6 +68,30 @@ TEST_F(ChatPageTest, EnterSendsTrimmedAndLeftShiftEnterMakesANewLine) {
   QStringList texts;
   for (auto* label : page.findChildren<QLabel*>(u"chatText"_s)) texts.append(label->text());
   EXPECT_EQ(texts, (QStringList{u"hi"_s, u"two"_s}));
+}
+
+// Sent and received bubbles keep clear of the page's edges: the connection manager's card column
+// meets the page at its right edge.
+TEST_F(ChatPageTest, BubblesKeepClearOfThePagesEdges) {
+  startSession();
+  ChatModel& chat = ffi->chatModel();
+  chat.changeCurrentKey({u"123"_s, ChatModel::clientModeID});
+  ChatPage page(chat);
+  page.resize(400, 300);
+  page.show();
+  page.input()->setPlainText(u"a message long enough to take the widest bubble the page allows"_s);
+  key(page.input(), QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  deliverReplies();
+  runLogged(chat.receive(ChatModel::clientModeID, u"an answer long enough to take the widest bubble too"_s), "receive");
+  deliverReplies();
+  QCoreApplication::sendPostedEvents();
+  const QList<QFrame*> bubbles = page.findChildren<QFrame*>(u"chatBubble"_s);
+  ASSERT_EQ(bubbles.size(), 2);
+  for (QFrame* bubble : bubbles) {
+    const QRect at(bubble->mapTo(&page, QPoint(0, 0)), bubble->size());
+    EXPECT_GE(at.left(), 10);
+    EXPECT_LE(at.right(), page.width() - 1 - 10);
+  }
 }
 
 TEST(ChatPageTypeTest, TheTextFormNamesTheMember) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -89,6 +90,36 @@ TEST_F(ConnectionPageTest, TheOptionsMenuOpensWhereThePointerWentDownOnItsButton
     menu->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// An ID can be typed as soon as the home page shows, without a click on the field first; once
+// the user has put the keys elsewhere, showing the page again leaves them there.
+TEST_F(ConnectionPageTest, TheIdFieldHasTheKeysWhenThePageFirstShows) {
+  ASSERT_TRUE(pumpUntil([&] { return page->focusWidget() == page->idField(); }));
+  QWidget* other = page->findChild<QToolButton*>(u"connectOptions"_s);
+  ASSERT_NE(other, nullptr);
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->setFocus();
+  page->hide();
+  page->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->focusWidget(), other);
+}
+
+// As in the main window, which is up and active before its home page shows in it: nothing took
+// the keys when the window came up, and the page's ID field takes them when it shows.
+TEST_F(ConnectionPageTest, TheIdFieldHasTheKeysWhenThePageShowsInAWindowAlreadyActive) {
+  page.reset();
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }));
+  ASSERT_EQ(window.focusWidget(), nullptr);
+  auto* shown = new ConnectionPage(*context, &window);
+  shown->resize(800, 600);
+  shown->show();
+  EXPECT_TRUE(pumpUntil([&] { return window.focusWidget() == shown->idField(); }));
 }
 
 TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {

@@ -38,6 +38,8 @@
 #include "models/session_model/ffi.h"
 #include "models/session_model/session_registry.h"
 #include "models/state_global/state_global.h"
+#include "orlena_theme/contrast.h"
+#include "orlena_theme/my_theme.h"
 #include "shell_test_support.h"
 
 namespace marovane::ui::testing {
@@ -179,7 +181,11 @@ TEST_F(DesktopHomePageTest, ItsTextsFollowAChangeOfLanguage) {
       if (label->isVisibleTo(shown) && !label->text().isEmpty()) all.append(label->text());
     }
     for (auto* button : shown->findChildren<QPushButton*>()) all.append(button->text());
-    for (auto* field : shown->findChildren<QLineEdit*>()) all.append(field->placeholderText());
+    // The ID field has the keys once the page shows, and its hint shows once they leave it.
+    for (auto* field : shown->findChildren<QLineEdit*>()) {
+      field->clearFocus();
+      all.append(field->placeholderText());
+    }
     for (auto* view : shown->findChildren<QWidget*>(u"refreshPassword"_s)) all.append(view->toolTip());
     return all;
   };
@@ -282,7 +288,11 @@ TEST_F(DesktopHomePageTest, TheBoardsMarksShareTheirSizeAndColoursUnderThePointe
     EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), strokeColour(QIcon(refreshMark->picture()), 16).rgb());
     EXPECT_EQ(strokeColour(settings->icon(), 16).rgb(), strokeColour(edit->icon(), 16).rgb());
   }
-  EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), QColor(0xDD, 0xDD, 0xDD).rgb());
+  // At rest in the theme's hint colour, which reads on the light board; the light grey that a
+  // dark board's marks rest in would all but vanish there.
+  const QPalette& theme = context->theme().current().palette;
+  EXPECT_EQ(strokeColour(edit->icon(), 16).rgb(), theme.color(QPalette::PlaceholderText).rgb());
+  EXPECT_GE(contrastRatio(strokeColour(edit->icon(), 16), theme.color(QPalette::Window)), kReadableRatio);
 }
 
 TEST_F(DesktopHomePageTest, AnOutgoingOnlyWindowsSettingsMarkIsDrawnAtFullSize) {

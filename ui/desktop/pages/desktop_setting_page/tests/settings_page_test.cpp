@@ -8,6 +8,8 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -266,6 +268,57 @@ TEST_F(SettingsPageTest, AHelpMarksTipOpensAboveItAfterTheRest) {
   settleFor(6s);
   EXPECT_FALSE(mark->tipShown());
   EXPECT_FALSE(mark->tipWindow()->isVisible());
+}
+
+// The tip goes once the pointer has left the mark and the tip, not seconds later; the pointer may
+// cross from the mark onto the tip to read it there; and a scroll of the tab takes the tip along,
+// or away with the mark.
+TEST_F(SettingsPageTest, AHelpMarksTipGoesWithThePointerAndWithTheMark) {
+  start();
+  QScrollArea tab;
+  tab.resize(600, 300);
+  auto* content = new QWidget;
+  content->resize(580, 1200);
+  auto* mark = new InfoTooltipIcon(*env, u"shortcut-passthrough-tip"_s, content);
+  mark->move(200, 200);
+  tab.setWidget(content);
+  tab.show();
+  auto enter = [](QWidget* widget) {
+    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(widget, &event);
+  };
+  auto leave = [](QWidget* widget) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
+  };
+  auto tipAboveMark = [mark] {
+    return std::abs(mark->tipWindow()->geometry().center().x() - mark->mapToGlobal(QPoint(mark->width() / 2, 0)).x()) <= 1 &&
+           mark->tipWindow()->geometry().bottom() < mark->mapToGlobal(QPoint(0, 0)).y();
+  };
+
+  enter(mark);
+  settleFor(InfoTooltipIcon::kRest);
+  ASSERT_TRUE(mark->tipShown());
+  leave(mark);
+  settleFor(InfoTooltipIcon::kCrossing);
+  EXPECT_FALSE(mark->tipShown()) << "the pointer left both";
+  EXPECT_FALSE(mark->tipWindow()->isVisible());
+
+  enter(mark);
+  settleFor(InfoTooltipIcon::kRest);
+  leave(mark);
+  enter(mark->tipWindow());
+  settleFor(InfoTooltipIcon::kCrossing * 2);
+  EXPECT_TRUE(mark->tipShown()) << "the pointer crossed onto the tip";
+  // The tab scrolls under the resting pointer: the tip keeps above its mark.
+  tab.verticalScrollBar()->setValue(120);
+  ASSERT_TRUE(mark->tipShown());
+  EXPECT_TRUE(tipAboveMark());
+  // Further on, the mark scrolls out of sight, and the tip with it.
+  tab.verticalScrollBar()->setValue(600);
+  EXPECT_FALSE(mark->tipShown());
+  EXPECT_FALSE(mark->tipWindow()->isVisible());
+  leave(mark->tipWindow());
 }
 
 TEST_F(SettingsPageTest, TheUnlockRowStandsAtTheTabsLeftLikeItsCards) {

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/view_elements/menu_button.h"
@@ -20,8 +22,11 @@
 #include "desktop/widgets/menu/popup_menu_panel.h"
 #include "desktop/widgets/menu/popup_menu_route.h"
 #include "file_session_test_support.h"
+#include "generated_bridge/bridge_result.h"
 #include "models/file_model/file_fetcher.h"
 #include "models/file_model/path_util.h"
+#include "orlena_theme/my_theme.h"
+#include "testing/ink_reading.h"
 
 namespace marovane::ui::testing {
 namespace {
@@ -171,6 +176,74 @@ TEST(BreadCrumbTest, SegmentsOfEachSidesPaths) {
   const auto windows = getPathBreadCrumbItems(u"C:\\Users"_s, true);
   EXPECT_EQ(joinSegments(windows[0].segments, true), u"C:\\"_s);
   EXPECT_EQ(joinSegments(getPathBreadCrumbItems(u"/a/b"_s, false)[1].segments, false), u"/a"_s);
+}
+
+TEST(BreadCrumbTest, AStripTooLongForItsViewRestsWithAWholeSegmentFirst) {
+  struct Case {
+    const char* what;
+    std::vector<int> starts;
+    int content;
+    int view;
+    int rest;
+  };
+  const Case cases[] = {
+      {"all of it fits", {0, 20, 60}, 150, 200, 0},
+      {"the first segment from which the rest fits", {0, 20, 60, 140}, 300, 200, 140},
+      {"a segment that starts right at the overflow", {0, 20, 100, 180}, 300, 200, 100},
+      {"the last segment alone is wider than the view", {0, 20}, 400, 200, 200},
+  };
+  for (const Case& c : cases) EXPECT_EQ(breadCrumbRestingOffset(c.starts, c.content, c.view), c.rest) << c.what;
+}
+
+// A path longer than its pane shows its end with a whole segment at the strip's start: the first
+// one shown is not cut (a "/tmp" shown as "mp").
+TEST_F(FilePaneViewTest, ALongPathsBreadcrumbShowsItsEndWithoutACutSegment) {
+  const QString deep = u"a-rather-long-folder/another-rather-long-folder/and-one-more-long-folder"_s;
+  QDir().mkpath(local.filePath(deep));
+  startFileSession();
+  FileManagerView& pane = view(localPane(), 700);
+  ASSERT_TRUE(run([&] { return !localPane().directory().path.isEmpty(); }));
+  bridge::runLogged(localPane().openDirectory(local.filePath(deep)), "openDirectory");
+  ASSERT_TRUE(run([&] { return localPane().directory().path == local.filePath(deep); }));
+  LocationBar& bar = pane.headTools().locationBar();
+  const int rest = bar.prepareBreadCrumbEnd();
+  QCoreApplication::sendPostedEvents();
+  QScrollBar* strip = bar.breadcrumb()->horizontalScrollBar();
+  ASSERT_GT(rest, 0) << "the path fits: no case to show";
+  EXPECT_EQ(strip->maximum(), rest);
+  std::vector<QWidget*> segments = bar.segmentButtons();
+  EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [rest](QWidget* segment) { return segment->x() == rest; }));
+  const int view = bar.breadcrumb()->viewport()->width();
+  for (QWidget* segment : segments) {
+    if (segment->x() < rest) continue;
+    EXPECT_LE(segment->geometry().right(), rest + view) << "the end is out of view";
+  }
+}
+
+// The pane's tools and the breadcrumb's separators read on the pane in the look of its window, at
+// a dark start and after each change of theme.
+TEST_F(FilePaneViewTest, TheToolsAndCrumbSeparatorsReadInTheWindowsLook) {
+  startFileSession();
+  FileManagerView& pane = view(localPane());
+  for (bool dark : {true, false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const QPalette& look = (dark ? MyTheme::darkTheme() : MyTheme::lightTheme()).palette;
+    window->setPalette(look);
+    window->setAutoFillBackground(true);
+    QCoreApplication::sendPostedEvents();
+    std::vector<QWidget*> marks;
+    for (MenuButton* tool : pane.findChildren<MenuButton*>()) {
+      if (tool->isEnabled() && tool->isVisible()) marks.push_back(tool);
+    }
+    ASSERT_GE(marks.size(), 5u) << "back, up, refresh, home, new folder";
+    for (QLabel* separator : pane.headTools().locationBar().breadcrumb()->findChildren<QLabel*>()) {
+      if (!separator->pixmap().isNull()) marks.push_back(separator);
+    }
+    for (QWidget* mark : marks) {
+      EXPECT_GE(strongestInk(mark, look.color(QPalette::Window)), kReadableRatio)
+          << mark->toolTip().toStdString() << mark->metaObject()->className();
+    }
+  }
 }
 
 TEST_F(FilePaneViewTest, TheLocationBarTurnsIntoAPathOrSearchFieldAndBack) {

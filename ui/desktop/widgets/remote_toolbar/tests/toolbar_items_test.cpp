@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHoverEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include "common/shared_state/peer_states.h"
 #include "common/shared_state/state_if_present.h"
 #include "desktop/widgets/menu/menu_entries.h"
+#include "desktop/widgets/menu/popup_menu_panel.h"
 #include "desktop/widgets/remote_toolbar/monitor_menu.h"
 #include "desktop/widgets/remote_toolbar/toolbar_items.h"
 #include "generated_bridge/marovane_impl.h"
@@ -86,6 +88,45 @@ TEST_F(ToolbarItemsTest, CheckAndRadioEntriesShowTheirValueInRealBoxes) {
     EXPECT_EQ(box->isEnabled(), c.enabled);
     EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));  // the row takes the press
   }
+}
+
+// The widest entries of the toolbar's menus ("Send clipboard keystrokes", "Lock after session
+// end") keep room between their words and the card's right edge.
+TEST_F(ToolbarItemsTest, TheWidestEntriesWordsKeepRoomBeforeTheMenusEdge) {
+  MenuEntries entries{toolbarMenuButton(ffi, QStringLiteral("Send clipboard keystrokes"), [] {}),
+                      ckbMenuButton(ffi, QStringLiteral("Lock after session end"), false, [](bool) {})};
+  applyToolbarMenuPadding(entries);
+  QWidget window;
+  window.resize(600, 300);
+  auto* panel = new MenuPanel(buildMenuItems(entries, {.height = 30}), std::nullopt, &window);
+  panel->resize(panel->sizeHint());
+  window.show();
+  for (QLabel* words : panel->findChildren<QLabel*>()) {
+    if (words->text().isEmpty()) continue;
+    SCOPED_TRACE(words->text().toStdString());
+    const int end = words->mapTo(panel, QPoint(words->fontMetrics().horizontalAdvance(words->text()), 0)).x();
+    EXPECT_GE(panel->width() - end, 10);
+  }
+}
+
+// An entry's icon takes the text colour of the menu it shows in, which is built before it is.
+TEST_F(ToolbarItemsTest, AnEntrysIconTakesTheTextColourOfItsMenu) {
+  auto entry = toolbarMenuButton(ffi, QStringLiteral("OS Password"), [] {}, {}, TrailingIconButton{QStringLiteral("edit"), [] {}, 0.8});
+  auto items = entry->build({});
+  ASSERT_EQ(items.size(), 1u);
+  QWidget menu;
+  QPalette dark = menu.palette();
+  dark.setColor(QPalette::WindowText, Qt::white);
+  menu.setPalette(dark);
+  items[0]->setParent(&menu);
+  auto* icon = menu.findChild<QToolButton*>(QStringLiteral("TrailingIcon"));
+  ASSERT_NE(icon, nullptr);
+  const QImage drawn = icon->icon().pixmap(icon->iconSize()).toImage();
+  int white = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) white += drawn.pixelColor(x, y).alpha() == 255 && drawn.pixelColor(x, y).lightness() > 240;
+  }
+  EXPECT_GT(white, 0) << "the icon keeps the colour of the palette it was built in";
 }
 
 TEST_F(ToolbarItemsTest, TheEditIconInsideItsEntryRunsItsActionThenTheEntrys) {

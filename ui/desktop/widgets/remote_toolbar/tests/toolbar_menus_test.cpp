@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QSlider>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "common/shared_state/peer_states.h"
@@ -38,6 +39,19 @@ namespace marovane::ui::testing {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Counts the presses each watched widget receives.
+class PressCounter : public QObject {
+ public:
+  explicit PressCounter(std::map<QWidget*, int>& presses) : presses_(presses) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++presses_[static_cast<QWidget*>(watched)];
+    return false;
+  }
+
+ private:
+  std::map<QWidget*, int>& presses_;
+};
 
 class ToolbarMenusTest : public SessionTest {
  protected:
@@ -151,6 +165,30 @@ TEST_F(ToolbarMenusTest, TheOsPasswordIsAskedOnceThenTypedAndItsIconOnlyEdits) {
   dialogButtonNamed(QStringLiteral("Cancel"))->click();
   deliverReplies();
   EXPECT_EQ(callsOf("session_input_os_password").size(), 2u);
+}
+
+// While the OS-password dialog is up, its mask leaves the toolbar's Close at hand: a press on
+// it reaches the button, which ends the session, and one on any other toolbar button does not.
+TEST_F(ToolbarMenusTest, TheCloseButtonTakesItsPressWhileTheOsPasswordIsAsked) {
+  startPeer(QStringLiteral("Windows"));
+  ffi->ffiModel().setPermissions({{QStringLiteral("keyboard"), true}});
+  page->resize(900, 600);
+  page->show();
+  ToolbarBar row(*context, QStringLiteral("123"), ffi, page.get());
+  row.refresh();
+  row.move(100, 0);
+  row.show();
+  controlEntry(QStringLiteral("OS Password")).onPressed();
+  ASSERT_TRUE(pumpUntil([&] { return page->findChild<PasswordWidget*>() != nullptr; }));
+  QCoreApplication::processEvents();
+  std::map<QWidget*, int> presses;
+  PressCounter counter(presses);
+  for (QWidget* button : {static_cast<QWidget*>(row.closeButton()), static_cast<QWidget*>(row.controlMenu())}) {
+    button->installEventFilter(&counter);
+    QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {}, button->mapTo(page.get(), button->rect().center()));
+  }
+  EXPECT_EQ(presses[row.closeButton()], 1);
+  EXPECT_EQ(presses[row.controlMenu()], 0) << "the mask let a press through to the rest of the toolbar";
 }
 
 TEST_F(ToolbarMenusTest, TheNoteEntryOpensTheNoteOfALoggedInAccount) {
