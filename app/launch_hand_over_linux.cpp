@@ -162,12 +162,14 @@ int listenIn(int folder, const std::string& name, std::string& error) {
   return fd;
 }
 
-std::filesystem::path runtimeFolder() {
+// The user's runtime folder, and whether it is one of the app's own making in the temporary
+// folder (no runtime folder is set), which the app must then keep private itself.
+std::pair<std::filesystem::path, bool> runtimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return runtime;
+  if (runtime != nullptr && runtime[0] == '/') return {runtime, false};
   const char* temporary = std::getenv("TMPDIR");
   const std::filesystem::path base = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
-  return base / (vqx::config::app_name() + "-runtime-" + std::to_string(::geteuid()));
+  return {base / (vqx::config::app_name() + "-runtime-" + std::to_string(::geteuid())), true};
 }
 
 }  // namespace
@@ -181,9 +183,8 @@ LaunchMeetingPlace LaunchMeetingPlace::forThisUser() {
   const QByteArray key = QCryptographicHash::hash(QByteArray::fromStdString(configuration.string()), QCryptographicHash::Sha256)
                              .toHex()
                              .left(16);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const bool systemRuntime = runtime != nullptr && runtime[0] == '/';
-  return {runtimeFolder() / vqx::config::app_name(), "launch-" + key.toStdString(), !systemRuntime};
+  const auto [runtime, ownMaking] = runtimeFolder();
+  return {runtime / vqx::config::app_name(), "launch-" + key.toStdString(), ownMaking};
 }
 
 std::optional<uid_t> localPeerUid(int socket) {

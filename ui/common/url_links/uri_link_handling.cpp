@@ -179,12 +179,6 @@ QCoro::Task<UriLinkOutcome> routeInitialLink(WindowContext& context) {
   co_return UriLinkOutcome::notHandled;
 }
 
-QCoro::Task<bool> initUniLinks(WindowContext& context) {
-  QCoro::Task<UriLinkOutcome> routing = routeInitialLink(context);
-  const UriLinkOutcome outcome = co_await std::move(routing);
-  co_return outcome != UriLinkOutcome::notHandled;
-}
-
 void useLaunchArgumentsAsInitialLink(WindowContext& context, QStringList bootArgs) {
   WindowContext* window = &context;
   urlLinkEnv(context).uniLinks().setInitialLinkSource(

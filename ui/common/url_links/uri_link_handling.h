@@ -37,8 +37,6 @@ bool handleUriLink(WindowContext& context, const UriLinkInput& input);
 
 // Handles the link the app was started with; notHandled when there is none or it cannot be read.
 QCoro::Task<UriLinkOutcome> routeInitialLink(WindowContext& context);
-// True when the launch link asked for something.
-QCoro::Task<bool> initUniLinks(WindowContext& context);
 
 // The core's link prefix (such as "marovane://"); "" (and a log line) when it cannot be read.
 QString coreLinkPrefix(WindowContext& context);

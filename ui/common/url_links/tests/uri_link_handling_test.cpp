@@ -136,9 +136,9 @@ TEST_F(HandleUriLinkTest, TerminalAdminVariableIsSetAtOnceAndStaysSet) {
 TEST_F(HandleUriLinkTest, LaunchLinkIsTheFirstArgumentOfTheCoreScheme) {
   useLaunchArgumentsAsInitialLink(*context,
                                   L({"-psn_0_1", "https://example.com/x", "marovane://connect/42?password=hunter2"}));
-  auto handled = run(initUniLinks(*context));
-  ASSERT_TRUE(handled->value);
-  EXPECT_TRUE(*handled->value);
+  auto routed = run(routeInitialLink(*context));
+  ASSERT_TRUE(routed->value);
+  EXPECT_EQ(*routed->value, UriLinkOutcome::sessionWindow);
   deliverReplies();
   EXPECT_EQ(sentArguments(),
             std::vector<QString>{uR"({"type":1,"id":"42","password":"hunter2","forceRelay":false})"_s});
@@ -146,12 +146,12 @@ TEST_F(HandleUriLinkTest, LaunchLinkIsTheFirstArgumentOfTheCoreScheme) {
   EXPECT_TRUE(logLinesWith("hunter2").empty());
 
   useLaunchArgumentsAsInitialLink(*context, L({"--connect", "42"}));
-  EXPECT_FALSE(*run(initUniLinks(*context))->value);
+  EXPECT_EQ(*run(routeInitialLink(*context))->value, UriLinkOutcome::notHandled);
   EXPECT_EQ(logLinesWith("initialLink: null").size(), 1u);
 
   urlLinkEnv(*context).uniLinks().setInitialLinkSource(
       []() -> std::optional<QString> { throw std::runtime_error("link plug-in gone"); });
-  EXPECT_FALSE(*run(initUniLinks(*context))->value);
+  EXPECT_EQ(*run(routeInitialLink(*context))->value, UriLinkOutcome::notHandled);
   EXPECT_EQ(logLinesWith("link plug-in gone").size(), 1u);
 }
 
