@@ -39,7 +39,8 @@ bool MarovaneApp::applicationShouldOpenUntitledFile() {
 void MarovaneApp::quit() {
   if (quitting_) return;
   quitting_ = true;
-  Q_EMIT quitBegan();
+  // An ordered quit has told it already.
+  if (!quittingInOrder_) Q_EMIT quitBegan();
   QTimer::singleShot(0, this, [this] { takeWindowsDown(); });
 }
 
@@ -60,6 +61,9 @@ QCoro::Task<void> quitThroughMainWindow(QPointer<marovane::ui::UiWindow> main, Q
 void MarovaneApp::quitInOrder() {
   if (quitting_ || quittingInOrder_) return;
   quittingInOrder_ = true;
+  // A launch taken from now on would only be dropped; one that finds nobody listening waits
+  // for the place and starts the next app.
+  Q_EMIT quitBegan();
   marovane::ui::UiWindow* main = mainWindow();
   // Only the main window knows the other windows; a window of another form, or one still
   // starting, goes down with the app's own quit.

@@ -67,7 +67,8 @@ class MarovaneApp : public QObject {
   marovane::ui::UiWindow* mainWindow() const;
 
  Q_SIGNALS:
-  // The quit has begun: nothing more reaches the app from outside.
+  // The quit has begun, the app's own or an ordered one, and is told once: nothing more reaches
+  // the app from outside.
   void quitBegan();
 
  public:

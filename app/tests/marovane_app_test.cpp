@@ -271,10 +271,15 @@ TEST_F(MarovaneAppTest, TheOrderedQuitStoresTheFramesAndEndsTheSessions) {
     marovane::ui::window_geometry::setContentRect(*window, QRect(corner, window->size()));
   }
 
+  int quitsBegun = 0;
+  QObject::connect(app.get(), &MarovaneApp::quitBegan, [&] { ++quitsBegun; });
   app->quitInOrder();
+  // Later launches stop being taken at once, not only once the windows have gone.
+  EXPECT_EQ(quitsBegun, 1);
   ASSERT_TRUE(pumpUntil([&] { return host.terminations > 0; }));
   marovane::ui::testing::deliverReplies();
   EXPECT_EQ(host.terminations, 1);
+  EXPECT_EQ(quitsBegun, 1);
   EXPECT_TRUE(app->quitting());
   for (const auto& [key, left, top] : {std::tuple{"wm_RemoteDesktop", 301.0, 202.0}, std::tuple{"wm_Main", 44.0, 55.0}}) {
     SCOPED_TRACE(key);
