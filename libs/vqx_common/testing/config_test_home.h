@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& content);
 // The permission bits of the file.
 mode_t file_mode(const std::filesystem::path& path);
+// What a store kept aside of the file at `path` before it replaced it: the entries beside it
+// named after it with ".rejected-" and a number, in name order.
+std::vector<std::filesystem::path> kept_aside(const std::filesystem::path& path);
 
 // Tells whether a configuration file was written after the watch began: a key that no record
 // knows is put at the top of an existing file, and every store drops it.

@@ -4,7 +4,6 @@
 #include "config/permanent_password/password_storage.h"
 #include "config/rejected_file.h"
 #include "config/stored_secret.h"
-#include "config/toml_read.h"
 #include "log/log.h"
 #include "password_security/encrypt_secret.h"
 
@@ -50,11 +49,9 @@ std::string sealed_id_to_store(const Config& record) {
 // The file's last content decides whether it is kept aside before it is replaced: when the
 // read rejected it, or could not take some of its fields. The failure to keep it, if any.
 std::optional<ConfigFileError> keep_aside_what_a_store_drops(const std::filesystem::path& path) {
-  auto current = read_config_text(path);
-  if (!current) return keep_rejected_file_aside(path, current.error());
   UnreadFields unread;
-  auto parsed = decode_config(*current, &unread);
-  if (!parsed) return keep_rejected_file_aside(path, parsed.error());
+  auto current = read_config_file(path, &unread);
+  if (!current) return keep_rejected_file_aside(path, current.error());
   return keep_unread_fields_aside(path, unread);
 }
 

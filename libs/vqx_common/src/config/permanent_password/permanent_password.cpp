@@ -80,23 +80,22 @@ bool Config::set_permanent_password(const std::string& password) {
     if (config_record().read([](const Config& record) { return record.password.empty(); })) return true;
   }
   return config_record().write([&](Config& record) {
-    std::string storage;
+    // Everything is worked out on a copy, which replaces the record only once it is stored.
     Config changed = record;
+    changed.password.clear();
     if (!password.empty()) {
       // Made and used under the one write lock, so the stored hash always goes with the kept salt.
-      if (record.salt.empty()) record.salt = make_salt();
-      auto hashed = hashed_storage(password, record.salt);
+      if (changed.salt.empty()) changed.salt = make_salt();
+      auto hashed = hashed_storage(password, changed.salt);
       if (!hashed) {
         logger()->error("Failed to compute permanent password storage; refusing update");
         return false;
       }
-      storage = std::move(*hashed);
+      changed.password = std::move(*hashed);
     }
-    if (storage == record.password) return true;
-    changed.password = std::move(storage);
-    changed.salt = record.salt;
+    if (changed.password == record.password) return true;
     // The password is in force only once it is stored: a password that a restart would forget
-    // must not be answered as set (the store logged why it failed).
+    // must not be answered as set, nor its new salt kept (the store logged why it failed).
     if (Config::store(changed)) {
       logger()->error("The permanent password stays unchanged: its store failed");
       return false;

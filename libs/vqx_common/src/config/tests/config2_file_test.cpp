@@ -24,6 +24,7 @@ namespace vqx::config {
 namespace {
 
 using testing::ConfigTestHome;
+using testing::kept_aside;
 using testing::LogCapture;
 using testing::file_mode;
 using testing::read_file;
@@ -243,10 +244,7 @@ TEST_F(Config2File, RejectedFileIsKeptAsideBeforeAStoreReplacesIt) {
   change([](Config2& record) { record.serial = 1; });
 
   EXPECT_EQ(toml::parse(read_file(path()))["serial"].value_or(0), 1);
-  std::vector<std::filesystem::path> kept;
-  for (const auto& file : files_beside()) {
-    if (file.filename().string().starts_with("Marovane2.toml.rejected-")) kept.push_back(file);
-  }
+  const auto kept = kept_aside(path());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(read_file(kept.front()), hand_edited);
   EXPECT_EQ(file_mode(kept.front()), 0600u);

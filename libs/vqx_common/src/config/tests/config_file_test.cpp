@@ -17,6 +17,7 @@ namespace vqx::config {
 namespace {
 
 using testing::ConfigTestHome;
+using testing::kept_aside;
 using testing::LogCapture;
 using testing::read_file;
 using testing::write_file;
@@ -93,14 +94,9 @@ TEST_F(ConfigFile, RejectedIdentityFileSurvivesTheNextStore) {
 
   ASSERT_TRUE(read_config_file(path()));
   EXPECT_EQ(read_config_file(path())->key_pair.public_key.size(), 32u);
-  int kept = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) {
-    if (entry.path().filename().string().starts_with("Marovane.toml.rejected-")) {
-      ++kept;
-      EXPECT_EQ(read_file(entry.path()), damaged);
-    }
-  }
-  EXPECT_EQ(kept, 1);
+  const auto kept = kept_aside(path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept.front()), damaged);
 }
 
 // One byte of the key pair out of range makes the file hold no pair; the pair made in its place
@@ -118,10 +114,7 @@ TEST_F(ConfigFile, DeviceKeyIsNeverReplacedWithoutACopyOfTheOldOne) {
   wait_for_background_stores_for_tests();
 
   EXPECT_EQ(read_config_file(path())->key_pair, fresh);
-  std::vector<std::filesystem::path> kept;
-  for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) {
-    if (entry.path().filename().string().starts_with("Marovane.toml.rejected-")) kept.push_back(entry.path());
-  }
+  const auto kept = kept_aside(path());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(read_file(kept.front()), damaged);
   EXPECT_THAT(log.problems(), ::testing::Contains("Storing '" + path().string() +

@@ -21,6 +21,7 @@ namespace vqx::config {
 namespace {
 
 using testing::ConfigTestHome;
+using testing::kept_aside;
 using testing::LogCapture;
 using testing::read_file;
 using testing::write_file;
@@ -53,13 +54,6 @@ class TrustedDeviceFieldsTest : public ConfigTestHome {
       Config2::store(record);
     });
   }
-  std::vector<std::filesystem::path> kept_aside() const {
-    std::vector<std::filesystem::path> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(path().parent_path())) {
-      if (entry.path().filename().string().starts_with("Marovane2.toml.rejected-")) kept.push_back(entry.path());
-    }
-    return kept;
-  }
   ino_t inode() const {
     struct stat info {};
     ::stat(path().c_str(), &info);
@@ -91,7 +85,7 @@ TEST_F(TrustedDeviceFieldsTest, GrantsOfAnotherKindAreDroppedWithAThrottledWarni
   EXPECT_FALSE(stored.contains("trusted_devices_v2"));
   EXPECT_EQ(stored["trusted_devices"].value_or(std::string()), "legacy");
   // What the store dropped is kept beside the file.
-  const auto kept = kept_aside();
+  const auto kept = kept_aside(path());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(read_file(kept.front()), before);
   EXPECT_THAT(log.problems(),
@@ -101,7 +95,7 @@ TEST_F(TrustedDeviceFieldsTest, GrantsOfAnotherKindAreDroppedWithAThrottledWarni
   log.clear();
   change_setting(2);
   EXPECT_THAT(log.problems(), IsEmpty());
-  EXPECT_EQ(kept_aside().size(), 1u);
+  EXPECT_EQ(kept_aside(path()).size(), 1u);
 }
 
 TEST_F(TrustedDeviceFieldsTest, UnreadableFileSkipsTheStoreAndCountsRepeats) {

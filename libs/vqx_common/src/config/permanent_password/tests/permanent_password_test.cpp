@@ -116,6 +116,18 @@ TEST_F(PermanentPassword, AFailedStoreKeepsThePasswordInForceAndSaysWhy) {
   EXPECT_EQ(decode_hashed_password_storage(current().storage), hash_permanent_password("First-1", before.salt));
 }
 
+// The salt made for a first password goes with its store: one that failed leaves none in force
+// that a restart would not find.
+TEST_F(PermanentPassword, AFailedFirstStoreKeepsNoSaltOfItsOwn) {
+  ASSERT_EQ(current().salt, "");
+  // A folder in the file's place: the store's rename cannot replace it.
+  std::filesystem::remove(path());
+  std::filesystem::create_directory(path());
+  EXPECT_FALSE(Config::set_permanent_password("First-1"));
+  EXPECT_EQ(current().storage, "");
+  EXPECT_EQ(current().salt, "");
+}
+
 TEST_F(PermanentPassword, PresetPasswordStaysInForceUntilAnotherIsSet) {
   const std::string hashed_preset = hash_text("Preset1", "preset-salt");
   struct Case {
