@@ -169,7 +169,7 @@ TEST_F(journeys, e_sigterm_with_a_session_open_stores_its_window) {
       saw("stored: " + (stored ? std::to_string(stored->first) + "," + std::to_string(stored->second) : "nothing"));
     }
   }
-  if (journalHas("session_close")) saw("the session ended with the core");
+  if (!journalCalls("session_close").empty()) saw("the session ended with the core");
   conclude(ending, {"^moved: 123 - Remote Desktop", "^stored where it was$", "^the session ended with the core$"},
            app->output());
 }
