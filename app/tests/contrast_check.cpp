@@ -56,19 +56,10 @@ QString shownText(const QLabel* label) {
   return oneLine(rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : QString(text).remove(u'&'));
 }
 
-QRect checkContents(QAbstractButton* button, QStyle::SubElement element) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.icon = button->icon();
-  option.iconSize = button->iconSize();
-  return button->style()->subElementRect(element, &option, button);
-}
-
 QRect buttonArea(QAbstractButton* button) {
-  if (qobject_cast<QCheckBox*>(button) != nullptr) return checkContents(button, QStyle::SE_CheckBoxContents);
-  if (qobject_cast<QRadioButton*>(button) != nullptr) return checkContents(button, QStyle::SE_RadioButtonContents);
-  if (qobject_cast<QPushButton*>(button) != nullptr) return checkContents(button, QStyle::SE_PushButtonContents);
+  if (qobject_cast<QCheckBox*>(button) != nullptr) return buttonElement(button, QStyle::SE_CheckBoxContents);
+  if (qobject_cast<QRadioButton*>(button) != nullptr) return buttonElement(button, QStyle::SE_RadioButtonContents);
+  if (qobject_cast<QPushButton*>(button) != nullptr) return buttonElement(button, QStyle::SE_PushButtonContents);
   return button->rect();
 }
 

@@ -117,12 +117,7 @@ bool blank(const QIcon& icon, QSize size) {
 // Where a push button draws its icon: before its words (after them, right to left), the two
 // centred together in the button's contents, or at their start.
 QRect iconBesideWords(QPushButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.icon = button->icon();
-  option.iconSize = button->iconSize();
-  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QRect contents = buttonElement(button, QStyle::SE_PushButtonContents);
   const QSize icon = button->iconSize();
   const int words = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
   const int group = icon.width() + kIconGap + words;
