@@ -88,11 +88,6 @@ QImage drawing(QWidget* window, const QRect& area) {
   return window->grab(local).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QWidget* sessionWindow(QObject* app) {
-  QWidget* page = firstSessionPageWithFrame(app);
-  return page != nullptr ? page->window() : nullptr;
-}
-
 // Polls until the screen shows the window as it draws itself, or the limit passed.
 struct Watch {
   QPointer<QWidget> window;
@@ -231,7 +226,7 @@ void bringForward(QObject* app, QWidget* mainWindow, const QString& name, const 
   poll->setInterval(kPollMs);
   QObject::connect(poll, &QTimer::timeout, app, [app, poll, waited, name, dir, limitMs, print, done] {
     *waited += kPollMs;
-    QWidget* window = sessionWindow(app);
+    QWidget* window = firstSessionWindowWithFrame(app);
     if (window == nullptr && *waited < kFirstFrameMs) return;
     poll->stop();
     poll->deleteLater();

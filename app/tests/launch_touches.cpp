@@ -176,6 +176,11 @@ QWidget* firstSessionPageWithFrame(QObject* app) {
   return nullptr;
 }
 
+QWidget* firstSessionWindowWithFrame(QObject* app) {
+  QWidget* page = firstSessionPageWithFrame(app);
+  return page != nullptr ? page->window() : nullptr;
+}
+
 void whenFound(QObject* app, std::function<QWidget*()> find, std::function<void(QWidget* widget)> then) {
   auto ticks = std::make_shared<int>(0);
   auto* timer = new QTimer(app);

@@ -64,14 +64,9 @@ bool framed(Display* display, Window window) {
   return queried && parent != root;
 }
 
-QWidget* sessionWindow(QObject* app) {
-  QWidget* page = firstSessionPageWithFrame(app);
-  return page != nullptr ? page->window() : nullptr;
-}
-
 QWidget* windowNamed(QObject* app, QWidget* mainWindow, const QString& name) {
   if (name == QLatin1String("main")) return mainWindow != nullptr && mainWindow->isVisible() ? mainWindow : nullptr;
-  return sessionWindow(app);
+  return firstSessionWindowWithFrame(app);
 }
 
 // Runs the requests on the named window's X window from a connection of its own, as another
