@@ -3,6 +3,7 @@
 #include "contrast_found.h"
 #include "control_walk.h"
 #include "mark_finder.h"
+#include "shown_cells.h"
 #include "orlena_theme/contrast.h"
 
 #include <QAbstractButton>
@@ -44,8 +45,6 @@ constexpr std::size_t kInkShare = 5;
 constexpr double kNoticeable = 1.1;
 // Neighbours nearer each other than this are one surface (a gradient's steps).
 constexpr double kSameSurface = 1.2;
-// Item views read more rows than a window shows only up to this many.
-constexpr int kMaxRows = 400;
 
 QString oneLine(const QString& text) { return text.simplified(); }
 
@@ -57,19 +56,10 @@ QString shownText(const QLabel* label) {
   return oneLine(rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : QString(text).remove(u'&'));
 }
 
-QRect checkContents(QAbstractButton* button, QStyle::SubElement element) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.icon = button->icon();
-  option.iconSize = button->iconSize();
-  return button->style()->subElementRect(element, &option, button);
-}
-
 QRect buttonArea(QAbstractButton* button) {
-  if (qobject_cast<QCheckBox*>(button) != nullptr) return checkContents(button, QStyle::SE_CheckBoxContents);
-  if (qobject_cast<QRadioButton*>(button) != nullptr) return checkContents(button, QStyle::SE_RadioButtonContents);
-  if (qobject_cast<QPushButton*>(button) != nullptr) return checkContents(button, QStyle::SE_PushButtonContents);
+  if (qobject_cast<QCheckBox*>(button) != nullptr) return buttonElement(button, QStyle::SE_CheckBoxContents);
+  if (qobject_cast<QRadioButton*>(button) != nullptr) return buttonElement(button, QStyle::SE_RadioButtonContents);
+  if (qobject_cast<QPushButton*>(button) != nullptr) return buttonElement(button, QStyle::SE_PushButtonContents);
   return button->rect();
 }
 
@@ -119,36 +109,20 @@ bool plainDelegate(QAbstractItemView* view) {
 void findHeaderTexts(QHeaderView* header, std::vector<Found>& found) {
   QAbstractItemModel* model = header->model();
   if (model == nullptr) return;
-  QWidget* viewport = header->viewport();
-  for (int logical = 0; logical < header->count(); ++logical) {
-    if (header->isSectionHidden(logical)) continue;
+  for (const auto& [logical, section] : shownSections(header)) {
     const QString text = oneLine(model->headerData(logical, header->orientation(), Qt::DisplayRole).toString());
     if (text.isEmpty()) continue;
-    const int at = header->sectionViewportPosition(logical);
-    const int size = header->sectionSize(logical);
-    const QRect section = header->orientation() == Qt::Horizontal ? QRect(at, 0, size, viewport->height())
-                                                                   : QRect(0, at, viewport->width(), size);
-    found.push_back({viewport, QStringLiteral("header"), text, section.adjusted(2, 2, -2, -2), !header->isEnabled()});
+    found.push_back({header->viewport(), QStringLiteral("header"), text, section.adjusted(2, 2, -2, -2), !header->isEnabled()});
   }
 }
 
+QString cellText(const QModelIndex& index) { return oneLine(index.data(Qt::DisplayRole).toString()); }
+
 void findCellTexts(QAbstractItemView* view, std::vector<Found>& found) {
-  QAbstractItemModel* model = view->model();
-  if (model == nullptr) return;
-  QWidget* viewport = view->viewport();
-  const QModelIndex root = view->rootIndex();
   const bool undrawable = !plainDelegate(view);
-  const int rows = std::min(model->rowCount(root), kMaxRows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < model->columnCount(root); ++column) {
-      const QModelIndex index = model->index(row, column, root);
-      const QString text = oneLine(index.data(Qt::DisplayRole).toString());
-      if (text.isEmpty()) continue;
-      const QRect cell = view->visualRect(index);
-      if (cell.isEmpty() || !viewport->rect().intersects(cell)) continue;
-      const bool exempt = !view->isEnabled() || !(model->flags(index) & Qt::ItemIsEnabled);
-      found.push_back({viewport, QStringLiteral("cell"), text, cell.adjusted(1, 1, -1, -1), exempt, undrawable});
-    }
+  for (const ShownCell& cell : shownCells(view, [](const QModelIndex& index) { return !cellText(index).isEmpty(); })) {
+    found.push_back({view->viewport(), QStringLiteral("cell"), cellText(cell.index), cell.box.adjusted(1, 1, -1, -1),
+                     cell.exempt, undrawable});
   }
 }
 

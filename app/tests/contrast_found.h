@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QRect>
 #include <QString>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 // What the contrast check finds in a window before it measures it: a text or a mark, the box its
@@ -38,6 +41,17 @@ inline QString accessibleText(QWidget* widget, QAccessible::Text which) {
 // Whether a widget that paints its own name has room to: a wider name names an icon instead.
 inline bool nameFits(QWidget* widget, const QString& name) {
   return widget->fontMetrics().horizontalAdvance(name) <= widget->width();
+}
+
+// Where the style puts a part of a button (its contents beside the box, a push button's icon and
+// words) as it paints the button with its words and icon.
+inline QRect buttonElement(QAbstractButton* button, QStyle::SubElement element) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  return button->style()->subElementRect(element, &option, button);
 }
 
 }  // namespace contrast_check

@@ -25,8 +25,6 @@ namespace front_window {
 namespace {
 
 constexpr int kPollMs = 50;
-// A remote window is brought forward once its first frame is drawn, at most this long after.
-constexpr int kFirstFrameMs = 15000;
 // A pixel is as another within this much per colour (antialiased text, a moving mark).
 constexpr int kSameWithin = 24;
 constexpr int kBlackBelow = 16;
@@ -86,11 +84,6 @@ QImage grabScreen(QWidget* window, const QRect& area) {
 QImage drawing(QWidget* window, const QRect& area) {
   const QRect local(window->mapFromGlobal(area.topLeft()), area.size());
   return window->grab(local).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QWidget* sessionWindow(QObject* app) {
-  QWidget* page = firstSessionPageWithFrame(app);
-  return page != nullptr ? page->window() : nullptr;
 }
 
 // Polls until the screen shows the window as it draws itself, or the limit passed.
@@ -226,23 +219,16 @@ void bringForward(QObject* app, QWidget* mainWindow, const QString& name, const 
     return;
   }
   // A session window comes forward once it has a frame to paint.
-  auto waited = std::make_shared<int>(0);
-  auto* poll = new QTimer(app);
-  poll->setInterval(kPollMs);
-  QObject::connect(poll, &QTimer::timeout, app, [app, poll, waited, name, dir, limitMs, print, done] {
-    *waited += kPollMs;
-    QWidget* window = sessionWindow(app);
-    if (window == nullptr && *waited < kFirstFrameMs) return;
-    poll->stop();
-    poll->deleteLater();
-    if (window == nullptr) {
-      print(QStringLiteral("error: no %1 window showed a frame").arg(name));
-      done(1);
-      return;
-    }
-    bringWindowForward(app, window, name, dir, limitMs, print, done);
-  });
-  poll->start();
+  whenFound(
+      app, [app] { return firstSessionWindowWithFrame(app); },
+      [app, name, dir, limitMs, print = std::move(print), done = std::move(done)](QWidget* window) {
+        if (window == nullptr) {
+          print(QStringLiteral("error: no %1 window showed a frame").arg(name));
+          done(1);
+          return;
+        }
+        bringWindowForward(app, window, name, dir, limitMs, print, done);
+      });
 }
 
 }  // namespace front_window

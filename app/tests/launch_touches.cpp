@@ -176,18 +176,27 @@ QWidget* firstSessionPageWithFrame(QObject* app) {
   return nullptr;
 }
 
-void whenSessionPageShowsFrame(QObject* app, std::function<void(QWidget* page)> then) {
+QWidget* firstSessionWindowWithFrame(QObject* app) {
+  QWidget* page = firstSessionPageWithFrame(app);
+  return page != nullptr ? page->window() : nullptr;
+}
+
+void whenFound(QObject* app, std::function<QWidget*()> find, std::function<void(QWidget* widget)> then) {
   auto ticks = std::make_shared<int>(0);
   auto* timer = new QTimer(app);
   timer->setInterval(kTickMs);
-  QObject::connect(timer, &QTimer::timeout, app, [app, timer, ticks, then = std::move(then)] {
-    QWidget* page = firstSessionPageWithFrame(app);
-    if (page == nullptr && ++*ticks < kTicks) return;
+  QObject::connect(timer, &QTimer::timeout, app, [timer, ticks, find = std::move(find), then = std::move(then)] {
+    QWidget* found = find();
+    if (found == nullptr && ++*ticks < kTicks) return;
     timer->deleteLater();
     timer->stop();
-    then(page);
+    then(found);
   });
   timer->start();
+}
+
+void whenSessionPageShowsFrame(QObject* app, std::function<void(QWidget* page)> then) {
+  whenFound(app, [app] { return firstSessionPageWithFrame(app); }, std::move(then));
 }
 
 void playTouchScript(QObject* app, const QString& script, std::function<void(const QString&)> print,

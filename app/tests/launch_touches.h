@@ -10,6 +10,11 @@ class QWidget;
 // The first shown session page (remote desktop or camera) that has drawn its first frame; null
 // when none has.
 QWidget* firstSessionPageWithFrame(QObject* app);
+// The window of that page; null when there is none.
+QWidget* firstSessionWindowWithFrame(QObject* app);
+// Runs `then` with the widget `find` gives once it gives one, looking every 100 ms, or with null
+// when it gave none within 15 s (the time a session's first frame may take).
+void whenFound(QObject* app, std::function<QWidget*()> find, std::function<void(QWidget* widget)> then);
 // Runs `then` with that page once there is one, or with null when none came within 15 s.
 void whenSessionPageShowsFrame(QObject* app, std::function<void(QWidget* page)> then);
 // Where a fraction of a session page's image lies on the page.

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "shown_cells.h"
+
 namespace contrast_check {
 
 namespace {
@@ -32,8 +34,6 @@ constexpr int kIconSurround = 2;
 constexpr int kIconGap = 4;
 // A framed button's picture is read this far inside its edges.
 constexpr int kFrameInset = -3;
-// Item views read more rows than a window shows only up to this many.
-constexpr int kMaxRows = 400;
 
 Found markAt(QWidget* widget, const QString& kind, const QString& name, const QRect& area, bool exempt, int surround = 0) {
   return {.widget = widget, .kind = kind, .text = name, .area = area, .exempt = exempt, .surround = surround, .mark = true};
@@ -117,12 +117,7 @@ bool blank(const QIcon& icon, QSize size) {
 // Where a push button draws its icon: before its words (after them, right to left), the two
 // centred together in the button's contents, or at their start.
 QRect iconBesideWords(QPushButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.icon = button->icon();
-  option.iconSize = button->iconSize();
-  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QRect contents = buttonElement(button, QStyle::SE_PushButtonContents);
   const QSize icon = button->iconSize();
   const int words = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
   const int group = icon.width() + kIconGap + words;
@@ -136,33 +131,18 @@ QRect iconBesideWords(QPushButton* button) {
 void findHeaderMarks(QHeaderView* header, std::vector<Found>& found) {
   QAbstractItemModel* model = header->model();
   if (model == nullptr) return;
-  QWidget* viewport = header->viewport();
-  for (int logical = 0; logical < header->count(); ++logical) {
-    if (header->isSectionHidden(logical) || !model->headerData(logical, header->orientation(), Qt::CheckStateRole).isValid()) continue;
-    const int at = header->sectionViewportPosition(logical);
-    const int size = header->sectionSize(logical);
-    const QRect section = header->orientation() == Qt::Horizontal ? QRect(at, 0, size, viewport->height())
-                                                                   : QRect(0, at, viewport->width(), size);
-    found.push_back(markAt(viewport, QStringLiteral("check"), QStringLiteral("header of column %1").arg(logical + 1), section,
-                           !header->isEnabled()));
+  for (const auto& [logical, section] : shownSections(header)) {
+    if (!model->headerData(logical, header->orientation(), Qt::CheckStateRole).isValid()) continue;
+    found.push_back(markAt(header->viewport(), QStringLiteral("check"), QStringLiteral("header of column %1").arg(logical + 1),
+                           section, !header->isEnabled()));
   }
 }
 
 void findCellMarks(QAbstractItemView* view, std::vector<Found>& found) {
-  QAbstractItemModel* model = view->model();
-  if (model == nullptr) return;
-  QWidget* viewport = view->viewport();
-  const QModelIndex root = view->rootIndex();
-  const int rows = std::min(model->rowCount(root), kMaxRows);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < model->columnCount(root); ++column) {
-      const QModelIndex index = model->index(row, column, root);
-      if (!index.data(Qt::CheckStateRole).isValid()) continue;
-      const QRect cell = view->visualRect(index);
-      if (cell.isEmpty() || !viewport->rect().intersects(cell)) continue;
-      const bool exempt = !view->isEnabled() || !(model->flags(index) & Qt::ItemIsEnabled);
-      found.push_back(markAt(viewport, QStringLiteral("check"), QStringLiteral("row %1").arg(row + 1), cell, exempt));
-    }
+  for (const ShownCell& cell :
+       shownCells(view, [](const QModelIndex& index) { return index.data(Qt::CheckStateRole).isValid(); })) {
+    found.push_back(markAt(view->viewport(), QStringLiteral("check"), QStringLiteral("row %1").arg(cell.index.row() + 1),
+                           cell.box, cell.exempt));
   }
 }
 

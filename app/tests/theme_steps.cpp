@@ -4,12 +4,12 @@
 #include "generated_bridge/bridge_result.h"
 #include "main/ui_window.h"
 #include "orlena_theme/my_theme.h"
+#include "orlena_theme/theme_data.h"
 
 namespace theme_steps {
 
-bool isThemeName(const QString& mode) {
-  return mode == QLatin1String("light") || mode == QLatin1String("dark") || mode == QLatin1String("system");
-}
+// A name the theme reads back as itself, as it stores the choice.
+bool isThemeName(const QString& mode) { return marovane::ui::themeModeName(marovane::ui::themeModeFromName(mode)) == mode; }
 
 void changeTheme(QObject* app, marovane::ui::WindowContext* main, const QString& mode) {
   const marovane::ui::ThemeMode theme = marovane::ui::themeModeFromName(mode);

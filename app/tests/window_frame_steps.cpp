@@ -19,8 +19,6 @@ namespace window_frame_steps {
 namespace {
 
 constexpr int kPollMs = 100;
-// A session window is looked at once its first frame is drawn, at most this long after.
-constexpr int kFirstFrameMs = 15000;
 // The place counts as settled once this many reads in a row agree; it is printed as it is after
 // the limit.
 constexpr int kSteadyReads = 4;
@@ -66,14 +64,9 @@ bool framed(Display* display, Window window) {
   return queried && parent != root;
 }
 
-QWidget* sessionWindow(QObject* app) {
-  QWidget* page = firstSessionPageWithFrame(app);
-  return page != nullptr ? page->window() : nullptr;
-}
-
 QWidget* windowNamed(QObject* app, QWidget* mainWindow, const QString& name) {
   if (name == QLatin1String("main")) return mainWindow != nullptr && mainWindow->isVisible() ? mainWindow : nullptr;
-  return sessionWindow(app);
+  return firstSessionWindowWithFrame(app);
 }
 
 // Runs the requests on the named window's X window from a connection of its own, as another
@@ -163,28 +156,21 @@ std::optional<ScreenPlace> screenPlace(QWidget* window) {
 }
 
 void printFrame(QObject* app, QWidget* mainWindow, const QString& name, Print print, std::function<void(int)> done) {
-  auto waited = std::make_shared<int>(0);
-  auto* poll = new QTimer(app);
-  poll->setInterval(kPollMs);
-  QObject::connect(poll, &QTimer::timeout, app, [app, poll, waited, mainWindow, name, print, done] {
-    *waited += kPollMs;
-    QWidget* window = windowNamed(app, mainWindow, name);
-    if (window == nullptr && *waited < kFirstFrameMs) return;
-    poll->stop();
-    poll->deleteLater();
-    if (window == nullptr) {
-      print(QStringLiteral("error: no %1 window shown").arg(name));
-      done(1);
-      return;
-    }
-    auto state = std::make_shared<Settle>();
-    state->window = window;
-    state->name = name;
-    state->print = print;
-    state->done = done;
-    settle(state, app);
-  });
-  poll->start();
+  whenFound(
+      app, [app, mainWindow, name] { return windowNamed(app, mainWindow, name); },
+      [app, name, print = std::move(print), done = std::move(done)](QWidget* window) {
+        if (window == nullptr) {
+          print(QStringLiteral("error: no %1 window shown").arg(name));
+          done(1);
+          return;
+        }
+        auto state = std::make_shared<Settle>();
+        state->window = window;
+        state->name = name;
+        state->print = print;
+        state->done = done;
+        settle(state, app);
+      });
 }
 
 std::optional<QPoint> parsePoint(const QString& text) {

@@ -6,16 +6,13 @@
 // --click, --right-click, --input, --key, --texts, --controls, --menu, --tab-menu, --touch,
 // --dialog, --type, --set-password, --file-panes, --send, --add-tunnel, --login, --login-with,
 // --account-models, --ab-call, --ab-start, --peer-tab, --cards, --card-menu, --update,
-// --permissions, --shot, --front, --frame, --move, --close, --type-terminal, --contrast, --x-input;
-// --trace names each step as it
-// starts), each
-// followed by 500 ms, and saves every shown window as
-// DIR/launch_window_N.png, the main window also as DIR/main.png, prints each shown terminal's
-// rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each toast shown while
-// the steps run as "toast: TEXT", each address the app asks to open as "url: URL", not opened),
-// and with --hold SECONDS
-// keeps running that long before it exits. A step that finds no control ends the run with exit
-// code 3.
+// --permissions, --shot, --front, --frame, --move, --close, --type-terminal, --contrast, --theme,
+// --x-input; --trace names each step as it starts), each followed by 500 ms, and saves every
+// shown window as DIR/launch_window_N.png, the main window also as DIR/main.png, prints each
+// shown terminal's rows as "terminal: ROW" and each shown tunnel row as "tunnel: CELLS" (each
+// toast shown while the steps run as "toast: TEXT", each address the app asks to open as
+// "url: URL", not opened), and with --hold SECONDS keeps running that long before it exits. A
+// step that finds no control ends the run with exit code 3.
 
 #include <QApplication>
 #include <QDir>

@@ -73,8 +73,8 @@ std::unique_ptr<JourneyDisplay> JourneyDisplay::start(const std::string& home, b
   std::unique_ptr<JourneyDisplay> display(new JourneyDisplay());
   const Clock::time_point deadline = Clock::now() + kReadyLimit;
   // -displayfd: the server takes the first free number and writes it once it takes clients.
-  std::vector<std::string> server{onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                                  "-noreset"};
+  const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+  std::vector<std::string> server{onPath("Xvfb"), "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
   if (!framebufferDir.empty()) server.insert(server.end(), {"-fbdir", framebufferDir});
   display->server_ = std::make_unique<Process>(std::move(server));
   if (!display->server_->started()) {

@@ -7,8 +7,14 @@
 
 namespace journey {
 
+// The size of a journey display's screen, which has no panel: what a journey that places windows
+// measures against.
+inline constexpr int kScreenWidth = 1920;
+inline constexpr int kScreenHeight = 1080;
+
 // A display of a journey's own: an X server on the first free display number, with a
-// 1920x1080x24 screen, and a window manager on it when asked. Both are stopped by their pids.
+// kScreenWidth x kScreenHeight screen of 24-bit colour, and a window manager on it when asked.
+// Both are stopped by their pids.
 class JourneyDisplay {
  public:
   // Starts both and waits until the server takes clients and the window manager manages the

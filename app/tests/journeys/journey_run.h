@@ -187,8 +187,8 @@ class JourneyRun : public ::testing::Test {
     args.insert(args.begin(), MAROVANE_APP);
     step("launch Marovane" + (args.size() > 1 ? " " + args[1] : std::string()));
     std::map<std::string, std::string> env = environment(display_->name(), folder_ / "standin.json");
-    // Every call the core receives, for what the app did with it (journalHas).
-    env["MAROVANE_STANDIN_JOURNAL"] = (folder_ / "journal.jsonl").string();
+    // Every call the core receives, for what the app did with it (journalCalls).
+    env["MAROVANE_STANDIN_JOURNAL"] = journalFile().string();
     auto app = std::make_unique<Process>(std::move(args), env);
     EXPECT_TRUE(app->started()) << "cannot start " << MAROVANE_APP;
     return app;
@@ -251,15 +251,18 @@ class JourneyRun : public ::testing::Test {
     return app.waitForEnd(Clock::now() + kQuitLimit);
   }
 
-  // Whether the core was called with the operation (its journal of the apps' calls).
-  bool journalHas(const std::string& operation) const {
-    std::ifstream journal(folder_ / "journal.jsonl");
-    std::string line;
-    while (std::getline(journal, line)) {
-      const Json call = Json::parse(line, nullptr, false);
-      if (call.is_object() && call.value("op", "") == operation) return true;
+  // Where the stand-in core keeps its journal of every call it receives, when the app is told.
+  fs::path journalFile() const { return folder_ / "journal.jsonl"; }
+
+  // The arguments of every call of the operation in that journal, oldest first.
+  std::vector<Json> journalCalls(const std::string& operation) const {
+    std::vector<Json> found;
+    std::ifstream journal(journalFile());
+    for (std::string line; std::getline(journal, line);) {
+      Json call = Json::parse(line, nullptr, false);
+      if (call.is_object() && call.value("op", "") == operation) found.push_back(call["args"]);
     }
-    return false;
+    return found;
   }
 
   // The running processes of the app executable with this journey's HOME.

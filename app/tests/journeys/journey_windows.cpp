@@ -15,38 +15,34 @@ namespace {
 
 Display* of(void* display) { return static_cast<Display*>(display); }
 
-// A property of 32-bit items, as Xlib hands them over (longs).
-std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type) {
+// A property of the window in its items of `format` bits (each 32-bit one as a long, as Xlib
+// hands them over); empty when the window has none of that type and format.
+template <typename Item>
+std::vector<Item> property(Display* display, Window window, const char* name, Atom type, int format) {
   Atom actual = 0;
-  int format = 0;
+  int actualFormat = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  std::vector<unsigned long> items;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format, &count,
-                         &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const auto* values = reinterpret_cast<const unsigned long*>(data);
+  std::vector<Item> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &actualFormat,
+                         &count, &after, &data) == Success &&
+      data != nullptr && actualFormat == format) {
+    const auto* values = reinterpret_cast<const Item*>(data);
     items.assign(values, values + count);
   }
   if (data != nullptr) XFree(data);
   return items;
 }
 
+std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type) {
+  return property<unsigned long>(display, window, name, type, 32);
+}
+
 std::string title(Display* display, Window window) {
-  Atom actual = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
-                         XInternAtom(display, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    text.assign(reinterpret_cast<const char*>(data), count);
-  }
-  if (data != nullptr) XFree(data);
-  return text;
+  const std::vector<char> text =
+      property<char>(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 8);
+  return {text.begin(), text.end()};
 }
 
 void pointerTo(Display* display, int x, int y) {

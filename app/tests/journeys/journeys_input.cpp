@@ -15,27 +15,13 @@
 namespace journey {
 namespace {
 
-// The journal of the stand-in core the journey's app loads, one JSON line per call.
+// While it lives, the snapshot tool's app has the stand-in core keep its journal in the file.
 class JournalFile {
  public:
-  explicit JournalFile(fs::path path) : path_(std::move(path)) { ::setenv("MAROVANE_STANDIN_JOURNAL", path_.c_str(), 1); }
+  explicit JournalFile(const fs::path& path) { ::setenv("MAROVANE_STANDIN_JOURNAL", path.c_str(), 1); }
   ~JournalFile() { ::unsetenv("MAROVANE_STANDIN_JOURNAL"); }
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
-
-  // The arguments of every call of the operation, oldest first.
-  std::vector<Json> calls(const std::string& operation) const {
-    std::vector<Json> found;
-    std::ifstream in(path_);
-    for (std::string line; std::getline(in, line);) {
-      Json call = Json::parse(line, nullptr, false);
-      if (!call.is_discarded() && call.value("op", "") == operation) found.push_back(call["args"]);
-    }
-    return found;
-  }
-
- private:
-  fs::path path_;
 };
 
 // "" when the last of `events` (each "down" or "up") is an up that follows a down, else what the
@@ -50,7 +36,7 @@ std::string endsReleased(const std::vector<std::string>& events, const std::stri
 // A right-button drag from the image out of the window, released there, and the pointer back on
 // the image: the peer gets the button's up at the release, before the pointer's next move.
 TEST_F(journeys, e_a_right_button_released_out_of_the_window_goes_up_on_the_peer) {
-  const JournalFile journal(folder_ / "journal.jsonl");
+  const JournalFile journal(journalFile());
   travel({.steps = {"--type", "123", "--front", "remote", "--x-input",
                     "move 0.5 0.5; move 0.55 0.5; press right; move 0.75 0.5; move 0.98 0.5; move-out; release right; "
                     "move 0.5 0.5",
@@ -59,7 +45,7 @@ TEST_F(journeys, e_a_right_button_released_out_of_the_window_goes_up_on_the_peer
           .pictures = peerPatternOnScreen});
   // The right button's downs and ups, and the moves without a button after its first down.
   std::vector<std::string> right;
-  for (const Json& call : journal.calls("session_send_mouse")) {
+  for (const Json& call : journalCalls("session_send_mouse")) {
     const Json message = Json::parse(call.value("msg", ""), nullptr, false);
     if (message.is_discarded() || !message.contains("buttons")) continue;
     if (message.value("buttons", "") == "right") {
@@ -78,14 +64,14 @@ TEST_F(journeys, e_a_right_button_released_out_of_the_window_goes_up_on_the_peer
 // server to repeat it, while the window loses the focus to the main window, and let go of there:
 // the peer gets the key's down and a down for each repeat, and one up at the end.
 TEST_F(journeys, e_a_key_held_as_the_window_loses_the_focus_goes_up_on_the_peer) {
-  const JournalFile journal(folder_ / "journal.jsonl");
+  const JournalFile journal(journalFile());
   travel({.steps = {"--type", "123", "--front", "remote", "--x-input",
                     "move 0.5 0.5; press left; release left; key-down a; repeats 3", "--front", "main", "--x-input",
                     "key-up a", "--shot", "focus_lost"},
           .expected = {"^field: 123$", "^front: remote painted$", "^x-input: .*repeats 3 done$", "^front: main painted$",
                        "^x-input: key-up a done$", kQuit}});
   std::vector<std::string> a;
-  for (const Json& call : journal.calls("session_handle_ui_key_event")) {
+  for (const Json& call : journalCalls("session_handle_ui_key_event")) {
     if (call.value("usbHid", 0) == 4) a.push_back(call.value("downOrUp", false) ? "down" : "up");
   }
   EXPECT_EQ(endsReleased(a, "the A key"), "");
@@ -96,7 +82,7 @@ TEST_F(journeys, e_a_key_held_as_the_window_loses_the_focus_goes_up_on_the_peer)
 // The toolbar's monitor submenu of a peer with two displays: choosing the second closes the
 // submenu with the choice, and the tab shows that display.
 TEST_F(journeys, e_a_monitor_chosen_in_the_submenu_closes_it) {
-  const JournalFile journal(folder_ / "journal.jsonl");
+  const JournalFile journal(journalFile());
   const Json display = {{"x", 0}, {"y", 0}, {"width", 1280}, {"height", 720}};
   Json second = display;
   second["x"] = 1280;
@@ -114,7 +100,7 @@ TEST_F(journeys, e_a_monitor_chosen_in_the_submenu_closes_it) {
     }
   }
   EXPECT_TRUE(listed);
-  const std::vector<Json> switched = journal.calls("session_switch_display");
+  const std::vector<Json> switched = journalCalls("session_switch_display");
   ASSERT_FALSE(switched.empty());
   EXPECT_EQ(switched.back()["value"], Json::array({1}));
 }

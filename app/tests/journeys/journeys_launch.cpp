@@ -95,13 +95,12 @@ TEST_F(journeys, e_a_link_with_the_scheme_alone_shows_the_main_window) {
   conclude(ending, {"^shown: Marovane at ", "^painted: Marovane$"}, app->output());
 }
 
-// The window's frame centred on the journey's 1920x1080 screen, which has no panel, within a
-// pixel of rounding.
+// The window's frame centred on the journey's screen, within a pixel of rounding.
 bool centredWithItsFrame(const ShownWindow& window) {
   const int frameWidth = window.frameLeft + window.width + window.frameRight;
   const int frameHeight = window.frameTop + window.height + window.frameBottom;
-  return std::abs(2 * (window.x - window.frameLeft) + frameWidth - 1920) <= 2 &&
-         std::abs(2 * (window.y - window.frameTop) + frameHeight - 1080) <= 2;
+  return std::abs(2 * (window.x - window.frameLeft) + frameWidth - kScreenWidth) <= 2 &&
+         std::abs(2 * (window.y - window.frameTop) + frameHeight - kScreenHeight) <= 2;
 }
 
 // The title bar's close of the install window, clicked where the window manager draws it.
@@ -169,7 +168,7 @@ TEST_F(journeys, e_sigterm_with_a_session_open_stores_its_window) {
       saw("stored: " + (stored ? std::to_string(stored->first) + "," + std::to_string(stored->second) : "nothing"));
     }
   }
-  if (journalHas("session_close")) saw("the session ended with the core");
+  if (!journalCalls("session_close").empty()) saw("the session ended with the core");
   conclude(ending, {"^moved: 123 - Remote Desktop", "^stored where it was$", "^the session ended with the core$"},
            app->output());
 }

@@ -15,9 +15,6 @@
 namespace journey {
 namespace {
 
-// The screen the journeys' displays have.
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 // How far a reopened window may be from where it was.
 constexpr int kWithin = 2;
 // How far a centred window's frame may be from the screen's centre: a frame's height may change
