@@ -57,10 +57,9 @@ void DialogBackdrop::fitView() {
 void DialogBackdrop::keepReachable(const std::vector<QPointer<QWidget>>& controls) {
   reachable_ = controls;
   for (const QPointer<QWidget>& control : reachable_) {
-    for (QWidget* at = control; at != nullptr && at != parentWidget(); at = at->parentWidget()) {
-      at->installEventFilter(this);
-      watched_.emplace_back(at);
-    }
+    // The control and the widgets that hold it: their moves move the hole. A filter goes with
+    // this backdrop, so none is kept to be taken off.
+    for (QWidget* at = control; at != nullptr && at != parentWidget(); at = at->parentWidget()) at->installEventFilter(this);
   }
   leaveOutReachable();
 }

@@ -37,8 +37,6 @@ class DialogBackdrop : public QWidget {
 
   QPointer<QWidget> view_;
   std::vector<QPointer<QWidget>> reachable_;
-  // The reachable controls and the widgets that hold them, whose moves move the holes.
-  std::vector<QPointer<QWidget>> watched_;
   bool dark_;
   std::function<void()> onMaskClick_;
 };

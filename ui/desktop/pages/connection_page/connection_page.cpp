@@ -116,12 +116,8 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   fieldFont.setPixelSize(22);
   idField_->setFont(fieldFont);
   idField_->setValidator(new IDTextInputValidator(idField_));
-  // The hint shows while the field has no focus, in the language of the moment.
-  auto showHint = [field = idField_, translate] {
-    field->setPlaceholderText(field->hasFocus() ? QString() : translate(QStringLiteral("Enter Remote ID")));
-  };
-  showHint();
-  onRebuild(idField_, showHint);
+  showIdHint(idField_->hasFocus());
+  onRebuild(idField_, [this] { showIdHint(idField_->hasFocus()); });
   idField_->installEventFilter(this);
   connect(idField_, &QLineEdit::textEdited, this, &ConnectionPage::onTextEdited);
   connect(idField_, &QLineEdit::returnPressed, this, [this] { onConnect({}); });
@@ -214,9 +210,7 @@ bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == idField_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     const bool focused = event->type() == QEvent::FocusIn;
-    idField_->setPlaceholderText(focused ? QString()
-                                         : Translator(coreTranslate(context_.platformFFI().ffiBind()),
-                                                      context_.platformFFI().localeName())(QStringLiteral("Enter Remote ID")));
+    showIdHint(focused);
     state_->autocompleteFieldController().setText(idField_->text());
     state_->onFocusChanged(focused);
     if (focused) {
@@ -226,6 +220,11 @@ bool ConnectionPage::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void ConnectionPage::showIdHint(bool focused) {
+  // Read at each showing, so that it is in the language of the moment.
+  idField_->setPlaceholderText(focused ? QString() : windowTranslate(context_.platformFFI())(QStringLiteral("Enter Remote ID")));
 }
 
 void ConnectionPage::showEvent(QShowEvent* event) {

@@ -62,6 +62,8 @@ class ConnectionPage : public QWidget {
   };
   void onConnect(ConnectFlags flags, const QString& loginMethod = {});
   void onTextEdited(const QString& text);
+  // The field's hint shows while the field has no focus.
+  void showIdHint(bool focused);
   void showSuggestions();
   void choose(const Peer& peer);
   void rebuild();

@@ -122,6 +122,20 @@ TEST_F(ConnectionPageTest, TheIdFieldHasTheKeysWhenThePageShowsInAWindowAlreadyA
   EXPECT_TRUE(pumpUntil([&] { return window.focusWidget() == shown->idField(); }));
 }
 
+// The field's hint stands where the ID goes only while the user is not typing there.
+TEST_F(ConnectionPageTest, TheIdFieldsHintShowsOnlyWhileTheFieldHasNoFocus) {
+  page->activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return page->idField()->hasFocus(); }));
+  EXPECT_EQ(page->idField()->placeholderText(), QString());
+  QWidget* other = page->findChild<QToolButton*>(u"connectOptions"_s);
+  ASSERT_NE(other, nullptr);
+  other->setFocusPolicy(Qt::StrongFocus);
+  other->setFocus();
+  EXPECT_EQ(page->idField()->placeholderText(), u"Enter Remote ID"_s);
+  page->idField()->setFocus();
+  EXPECT_EQ(page->idField()->placeholderText(), QString());
+}
+
 TEST_F(ConnectionPageTest, TypingRegroupsTheIdAndListsMatchingPeers) {
   globalFFI(*context)->recentPeersModel().loadPeers(
       {{u"name"_s, u"load_recent_peers"_s}, {u"peers"_s, uR"([{"id":"123456"},{"id":"999","alias":"Lab 12"}])"_s}});
