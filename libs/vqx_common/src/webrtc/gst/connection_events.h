@@ -14,6 +14,7 @@
 #include "webrtc/gst/data_channel.h"
 #include "webrtc/gst/peer_connection.h"
 #include "webrtc/gst/sctp_liveness.h"
+#include "webrtc/gst/stream_reset_hold.h"
 
 namespace vqx::webrtc::gst {
 
@@ -25,10 +26,12 @@ struct GstPeerConnection::Events : std::enable_shared_from_this<GstPeerConnectio
   Events(asio::any_io_executor io, const PeerTiming& timing)
       : strand(asio::make_strand(std::move(io))),
         liveness(std::make_shared<SctpLiveness>(timing.probe_after, timing.lost_after)),
+        reset_hold(std::make_shared<StreamResetHold>(kLongestResetHold)),
         close_grace(timing.close_grace) {}
 
   asio::strand<asio::any_io_executor> strand;
   const std::shared_ptr<SctpLiveness> liveness;
+  const std::shared_ptr<StreamResetHold> reset_hold;
   const std::chrono::milliseconds close_grace;
   std::mutex mutex;  // guards what follows
   CandidateHandler candidate;

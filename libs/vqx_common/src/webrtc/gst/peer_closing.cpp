@@ -109,6 +109,7 @@ void PeerClosing::stop() {
   // The pipeline's stop may wait for GStreamer's streaming threads: it is the close thread's.
   run_on_close_thread([pipeline = std::exchange(pipeline_, nullptr), events = events_, channels = channels_] {
     events->liveness->stop();
+    events->reset_hold->stop();
     GstElement* encoder = sctp_encoder_of(*events);
     flush_sctp_sends(encoder);
     if (encoder != nullptr) gst_object_unref(encoder);

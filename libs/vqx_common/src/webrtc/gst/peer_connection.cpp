@@ -126,7 +126,7 @@ void on_data_channel(GstElement*, GObject* channel, gpointer data) {
 }
 
 // As webrtcbin makes the connection's elements: gives its DTLS decoder the connection's own
-// certificate, and shows the liveness watch its SCTP association.
+// certificate, and shows the liveness watch and the reset hold its SCTP association.
 void on_element_added(GstBin*, GstBin*, GstElement* element, gpointer data) {
   auto events = lock_box<GstPeerConnection::Events>(data);
   GstElementFactory* factory = gst_element_get_factory(element);
@@ -138,7 +138,10 @@ void on_element_added(GstBin*, GstBin*, GstElement* element, gpointer data) {
     std::lock_guard lock(events->mutex);
     if (events->sctp_encoder == nullptr) events->sctp_encoder = GST_ELEMENT(gst_object_ref(element));
   }
-  if (name == "sctpdec") events->liveness->watch_decoder(element);
+  if (name == "sctpdec") {
+    events->liveness->watch_decoder(element);
+    events->reset_hold->watch_decoder(element);
+  }
 }
 
 void log_left_out(const GstIceServers::LeftOut& server) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <random>
-#include <span>
 
+#include "webrtc/gst/pad_probe.h"
 #include "webrtc/gst/sctp_packet.h"
 
 namespace vqx::webrtc::gst {
@@ -22,34 +22,6 @@ SctpAddressing unpack(std::uint64_t packed) {
 std::uint64_t random_key() {
   std::random_device random;
   return static_cast<std::uint64_t>(random()) << 32 | random();
-}
-
-// The packet of a pad probe's buffer, mapped for reading while it lives.
-class MappedPacket {
- public:
-  explicit MappedPacket(GstPadProbeInfo* info) : buffer_(GST_PAD_PROBE_INFO_BUFFER(info)) {
-    if (buffer_ != nullptr && !gst_buffer_map(buffer_, &map_, GST_MAP_READ)) buffer_ = nullptr;
-  }
-  ~MappedPacket() {
-    if (buffer_ != nullptr) gst_buffer_unmap(buffer_, &map_);
-  }
-  MappedPacket(const MappedPacket&) = delete;
-  MappedPacket& operator=(const MappedPacket&) = delete;
-
-  std::span<const std::uint8_t> bytes() const {
-    if (buffer_ == nullptr) return {};
-    return {map_.data, map_.size};
-  }
-
- private:
-  GstBuffer* buffer_;
-  GstMapInfo map_{};
-};
-
-// Pad probes reach the watch only while it lives.
-gulong add_weak_probe(GstPad* pad, GstPadProbeCallback callback, const std::shared_ptr<SctpLiveness>& watch) {
-  return gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, callback, new std::weak_ptr<SctpLiveness>(watch),
-                           [](gpointer data) { delete static_cast<std::weak_ptr<SctpLiveness>*>(data); });
 }
 
 }  // namespace

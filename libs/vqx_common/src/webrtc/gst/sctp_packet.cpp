@@ -1,5 +1,7 @@
 #include "webrtc/gst/sctp_packet.h"
 
+#include <functional>
+
 #include <boost/crc.hpp>
 
 namespace vqx::webrtc::gst {
@@ -15,6 +17,11 @@ constexpr std::size_t kParameterHeader = 4;
 constexpr std::uint16_t kOutgoingResetRequest = 13;
 // Its header and the request, response and last-TSN fields, before the stream numbers.
 constexpr std::size_t kOutgoingResetFixed = kParameterHeader + 12;
+// A DATA chunk's header, TSN, stream, stream sequence number and payload protocol, before its
+// user data; and its flags.
+constexpr std::size_t kDataFixed = kChunkHeader + 12;
+constexpr std::uint8_t kDataLastFragment = 0x01;
+constexpr std::uint8_t kDataUnordered = 0x04;
 
 // Chunks and parameters are padded to a multiple of 4 bytes.
 constexpr std::size_t padded(std::size_t length) { return (length + 3) & ~std::size_t{3}; }
@@ -39,6 +46,17 @@ void append32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 void append64(std::vector<std::uint8_t>& out, std::uint64_t value) {
   append32(out, static_cast<std::uint32_t>(value >> 32));
   append32(out, static_cast<std::uint32_t>(value));
+}
+
+// Calls `visit` with the offset and length of each chunk of `packet`, up to the first that
+// does not fit.
+void for_each_chunk(std::span<const std::uint8_t> packet, const std::function<void(std::size_t, std::size_t)>& visit) {
+  for (std::size_t chunk = kCommonHeader; chunk + kChunkHeader <= packet.size();) {
+    const std::size_t length = read16(packet, chunk + 2);
+    if (length < kChunkHeader || chunk + length > packet.size()) return;
+    visit(chunk, length);
+    chunk += padded(length);
+  }
 }
 
 }  // namespace
@@ -92,26 +110,33 @@ bool is_heartbeat_answer(std::span<const std::uint8_t> packet, std::uint64_t key
 
 StreamResets requested_stream_resets(std::span<const std::uint8_t> packet) {
   StreamResets resets;
-  for (std::size_t chunk = kCommonHeader; chunk + kChunkHeader <= packet.size();) {
-    const std::size_t chunk_length = read16(packet, chunk + 2);
-    if (chunk_length < kChunkHeader || chunk + chunk_length > packet.size()) break;
-    if (packet[chunk] == kSctpReconfig) {
-      const std::size_t end = chunk + chunk_length;
-      for (std::size_t parameter = chunk + kChunkHeader; parameter + kParameterHeader <= end;) {
-        const std::size_t length = read16(packet, parameter + 2);
-        if (length < kParameterHeader || parameter + length > end) break;
-        if (read16(packet, parameter) == kOutgoingResetRequest && length >= kOutgoingResetFixed) {
-          if (length < kOutgoingResetFixed + 2) resets.every_stream = true;
-          for (std::size_t at = parameter + kOutgoingResetFixed; at + 2 <= parameter + length; at += 2) {
-            resets.streams.push_back(read16(packet, at));
-          }
+  for_each_chunk(packet, [&](std::size_t chunk, std::size_t chunk_length) {
+    if (packet[chunk] != kSctpReconfig) return;
+    const std::size_t end = chunk + chunk_length;
+    for (std::size_t parameter = chunk + kChunkHeader; parameter + kParameterHeader <= end;) {
+      const std::size_t length = read16(packet, parameter + 2);
+      if (length < kParameterHeader || parameter + length > end) break;
+      if (read16(packet, parameter) == kOutgoingResetRequest && length >= kOutgoingResetFixed) {
+        if (length < kOutgoingResetFixed + 2) resets.every_stream = true;
+        for (std::size_t at = parameter + kOutgoingResetFixed; at + 2 <= parameter + length; at += 2) {
+          resets.streams.push_back(read16(packet, at));
         }
-        parameter += padded(length);
       }
+      parameter += padded(length);
     }
-    chunk += padded(chunk_length);
-  }
+  });
   return resets;
+}
+
+std::vector<DataChunk> data_chunks(std::span<const std::uint8_t> packet) {
+  std::vector<DataChunk> chunks;
+  for_each_chunk(packet, [&](std::size_t chunk, std::size_t length) {
+    if (packet[chunk] != kSctpData || length < kDataFixed) return;
+    const std::uint8_t flags = packet[chunk + 1];
+    chunks.push_back({read16(packet, chunk + 8), read16(packet, chunk + 10), (flags & kDataUnordered) != 0,
+                      (flags & kDataLastFragment) != 0});
+  });
+  return chunks;
 }
 
 }  // namespace vqx::webrtc::gst

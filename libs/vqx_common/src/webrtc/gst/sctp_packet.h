@@ -7,8 +7,9 @@
 
 // The little of SCTP (RFC 4960) that the liveness watch of a peer connection reads and writes:
 // the common header of a packet, its first chunk, and a HEARTBEAT of its own that the peer's
-// SCTP stack answers with a HEARTBEAT ACK, unseen by either side's data channels; and the
-// requests to reset a stream (RFC 6525) by which a close of a data channel reaches the peer.
+// SCTP stack answers with a HEARTBEAT ACK, unseen by either side's data channels; the requests
+// to reset a stream (RFC 6525) by which a close of a data channel reaches the peer; and where
+// each DATA chunk stands in its stream.
 namespace vqx::webrtc::gst {
 
 inline constexpr std::uint8_t kSctpData = 0;
@@ -47,5 +48,18 @@ struct StreamResets {
   bool every_stream = false;
 };
 StreamResets requested_stream_resets(std::span<const std::uint8_t> packet);
+
+// A DATA chunk's place in its stream: its stream sequence number, the same for every fragment
+// of one message, counts the stream's ordered messages.
+struct DataChunk {
+  std::uint16_t stream = 0;
+  std::uint16_t sequence = 0;  // means nothing for an unordered chunk
+  bool unordered = false;
+  bool last_fragment = false;
+
+  bool operator==(const DataChunk&) const = default;
+};
+// The packet's DATA chunks, in order; reading stops at the first chunk that does not fit.
+std::vector<DataChunk> data_chunks(std::span<const std::uint8_t> packet);
 
 }  // namespace vqx::webrtc::gst

@@ -12,6 +12,7 @@
 #include "webrtc/async/channel.h"
 #include "webrtc/gst/close_thread.h"
 #include "webrtc/peer_cache.h"
+#include "webrtc/tests/lagging_stream_threads.h"
 #include "webrtc/tests/loopback_fixture.h"
 #include "webrtc/tests/loopback_pair.h"
 
@@ -189,6 +190,27 @@ TEST_F(LoopbackPeersTest, EveryFrameSentBeforeACloseIsDelivered) {
       }
     }());
   }
+}
+
+// GStreamer's SCTP decoder empties a stream's queue unread as the peer's reset of the stream
+// arrives. With each stream's thread starting 400 ms late, longer than SCTP waits before it
+// acknowledges what arrived (upon which the peer sends its reset), what a side sends just
+// before its close still waits in that queue as the reset comes: the channel's opening, and a
+// frame. The reset waits for them at the decoder's door.
+TEST_F(LoopbackPeersTest, WhatASideSentBeforeItsCloseReachesAPeerWhoseStreamThreadsLag) {
+  const testing::LaggingStreamThreads lagging(std::chrono::milliseconds(400));
+  for (const bool offer_sends : {true, false}) {
+    tcp::testing::run_to_completion(io_, send_then_close(offer_sends, 100, offer_sends ? 0 : 1));
+  }
+  tcp::testing::run_to_completion(io_, [&]() -> asio::awaitable<void> {
+    auto opened = co_await testing::LoopbackPair::open(10'000);
+    if (!opened) throw std::runtime_error(opened.error());
+    auto& pair = **opened;
+    (void)pair.offer().peer()->close();
+    EXPECT_TRUE(ended(co_await pair.answer().next(std::chrono::steady_clock::now() + std::chrono::seconds(10))))
+        << "a channel closed while opening";
+    EXPECT_TRUE(co_await pair.wait_until_closed(std::chrono::seconds(10)));
+  }());
 }
 
 // A channel that has carried no message, whether it is still opening (as when the caller gives

@@ -1,5 +1,6 @@
 // The liveness watch's own SCTP packets: a HEARTBEAT the peer's stack takes as one of its own
-// peer's, and the recognition of the answer; and the stream resets a packet asks for.
+// peer's, and the recognition of the answer; the stream resets a packet asks for; and where its
+// DATA chunks stand in their streams.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,38 @@ TEST(SctpPacket, StreamResetsRequested) {
     EXPECT_EQ(resets.streams, c.streams) << c.name;
     EXPECT_EQ(resets.every_stream, c.every_stream) << c.name;
   }
+}
+
+// A DATA chunk of `stream` numbered `sequence`, with `flags` and one byte of user data.
+Bytes data_chunk(std::uint16_t stream, std::uint16_t sequence, std::uint8_t flags) {
+  return {kSctpData, flags, 0, 17, 0, 0, 0, 1,  // TSN 1
+          static_cast<std::uint8_t>(stream >> 8), static_cast<std::uint8_t>(stream),
+          static_cast<std::uint8_t>(sequence >> 8), static_cast<std::uint8_t>(sequence),
+          0, 0, 0, 53, 9, 0, 0, 0};  // binary payload, padded
+}
+
+TEST(SctpPacket, DataChunksAndTheirPlaces) {
+  constexpr std::uint8_t kWhole = 0x03;  // first and last fragment
+  Bytes cut = packet_of({data_chunk(1, 0, kWhole)});
+  cut.resize(cut.size() - 4);
+  Bytes headless = {kSctpData, kWhole, 0, 12, 0, 0, 0, 1, 0, 1, 0, 0};  // no payload protocol
+  struct Case {
+    const char* name;
+    Bytes packet;
+    std::vector<DataChunk> chunks;
+  };
+  const std::vector<Case> cases = {
+      {"one whole message", packet_of({data_chunk(1, 7, kWhole)}), {{1, 7, false, true}}},
+      {"a first fragment", packet_of({data_chunk(3, 0x1234, 0x02)}), {{3, 0x1234, false, false}}},
+      {"unordered", packet_of({data_chunk(2, 0, 0x07)}), {{2, 0, true, true}}},
+      {"two, after a reset request",
+       packet_of({reconfig({reset_request({1})}), data_chunk(0xFFFF, 1, kWhole), data_chunk(5, 0xFFFF, 0x01)}),
+       {{0xFFFF, 1, false, true}, {5, 0xFFFF, false, true}}},
+      {"too short for a DATA chunk, then one", packet_of({headless, data_chunk(1, 2, kWhole)}), {{1, 2, false, true}}},
+      {"cut short", cut, {}},
+      {"no chunk", Bytes(12, 0), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(data_chunks(c.packet), c.chunks) << c.name;
 }
 
 }  // namespace
