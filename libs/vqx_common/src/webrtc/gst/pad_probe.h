@@ -38,4 +38,34 @@ gulong add_weak_probe(GstPad* pad, GstPadProbeCallback callback, const std::shar
                            [](gpointer data) { delete static_cast<std::weak_ptr<T>*>(data); });
 }
 
+// A buffer probe of this side's on a static pad of one of webrtcbin's elements, removed when
+// this goes. The owner's lock guards it.
+class PadWatch {
+ public:
+  PadWatch() = default;
+  ~PadWatch() {
+    if (pad_ == nullptr) return;
+    gst_pad_remove_probe(pad_, probe_);
+    gst_object_unref(pad_);
+  }
+  PadWatch(const PadWatch&) = delete;
+  PadWatch& operator=(const PadWatch&) = delete;
+
+  // Puts `callback`, reaching `target` while it lives, on `element`'s pad `name`, unless this
+  // watches a pad already; says whether it did.
+  template <class T>
+  bool watch(GstElement* element, const char* name, GstPadProbeCallback callback, const std::shared_ptr<T>& target) {
+    if (pad_ != nullptr) return false;
+    pad_ = gst_element_get_static_pad(element, name);
+    if (pad_ == nullptr) return false;
+    probe_ = add_weak_probe(pad_, callback, target);
+    return true;
+  }
+  GstPad* pad() const { return pad_; }
+
+ private:
+  GstPad* pad_ = nullptr;
+  gulong probe_ = 0;
+};
+
 }  // namespace vqx::webrtc::gst

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "webrtc/gst/pad_probe.h"
 #include "webrtc/gst/sctp_packet.h"
 
 namespace vqx::webrtc::gst {
@@ -29,36 +28,16 @@ std::uint64_t random_key() {
 SctpLiveness::SctpLiveness(std::chrono::milliseconds probe_after, std::chrono::milliseconds lost_after)
     : probe_after_(probe_after), lost_after_(lost_after), key_(random_key()) {}
 
-SctpLiveness::~SctpLiveness() {
-  if (encoder_source_ != nullptr) {
-    gst_pad_remove_probe(encoder_source_, sent_probe_);
-    gst_object_unref(encoder_source_);
-  }
-  if (decoder_sink_ != nullptr) {
-    gst_pad_remove_probe(decoder_sink_, received_probe_);
-    gst_object_unref(decoder_sink_);
-  }
-}
+SctpLiveness::~SctpLiveness() = default;
 
 void SctpLiveness::watch_encoder(GstElement* encoder) {
-  watch_pad(encoder, "src", encoder_source_, sent_probe_, on_sent);
+  std::lock_guard lock(mutex_);
+  (void)encoder_source_.watch(encoder, "src", on_sent, shared_from_this());
 }
 
 void SctpLiveness::watch_decoder(GstElement* decoder) {
-  watch_pad(decoder, "sink", decoder_sink_, received_probe_, on_received);
-}
-
-void SctpLiveness::watch_pad(GstElement* element, const char* name, GstPad*& pad, gulong& probe,
-                             GstPadProbeCallback callback) {
-  GstPad* found = gst_element_get_static_pad(element, name);
-  if (found == nullptr) return;
   std::lock_guard lock(mutex_);
-  if (pad != nullptr) {
-    gst_object_unref(found);
-    return;
-  }
-  pad = found;
-  probe = add_weak_probe(found, callback, shared_from_this());
+  (void)decoder_sink_.watch(decoder, "sink", on_received, shared_from_this());
 }
 
 GstPadProbeReturn SctpLiveness::on_sent(GstPad*, GstPadProbeInfo* info, gpointer data) {
@@ -111,8 +90,8 @@ SctpLiveness::Verdict SctpLiveness::check(Clock::time_point now) {
 
 void SctpLiveness::send_heartbeat() {
   std::lock_guard lock(mutex_);
-  if (stopped_ || encoder_source_ == nullptr) return;
-  GstPad* next = gst_pad_get_peer(encoder_source_);
+  if (stopped_ || encoder_source_.pad() == nullptr) return;
+  GstPad* next = gst_pad_get_peer(encoder_source_.pad());
   if (next == nullptr) return;
   const auto packet = heartbeat_packet(unpack(addressing_.load()), key_, ++sequence_);
   // Chained into what follows the encoder, under that pad's stream lock like the encoder's

@@ -9,6 +9,8 @@
 
 #include <gst/gst.h>
 
+#include "webrtc/gst/pad_probe.h"
+
 namespace vqx::webrtc::gst {
 
 // Whether the peer at the far end of a peer connection's SCTP association still answers. Every
@@ -49,8 +51,6 @@ class SctpLiveness : public std::enable_shared_from_this<SctpLiveness> {
  private:
   static GstPadProbeReturn on_sent(GstPad*, GstPadProbeInfo* info, gpointer data);
   static GstPadProbeReturn on_received(GstPad*, GstPadProbeInfo* info, gpointer data);
-  // Puts `callback` on element's pad `name`, kept in `pad` and `probe`, unless one is there.
-  void watch_pad(GstElement* element, const char* name, GstPad*& pad, gulong& probe, GstPadProbeCallback callback);
   void send_heartbeat();
 
   const std::chrono::milliseconds probe_after_;
@@ -66,10 +66,8 @@ class SctpLiveness : public std::enable_shared_from_this<SctpLiveness> {
   bool every_stream_reset_ = false;
 
   std::mutex mutex_;  // guards what follows; held while a heartbeat is sent
-  GstPad* encoder_source_ = nullptr;
-  GstPad* decoder_sink_ = nullptr;
-  gulong sent_probe_ = 0;
-  gulong received_probe_ = 0;
+  PadWatch encoder_source_;
+  PadWatch decoder_sink_;
   std::uint64_t sequence_ = 0;
   bool stopped_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "webrtc/gst/pad_probe.h"
 #include "webrtc/gst/signal_box.h"
 
 namespace vqx::webrtc::gst {
@@ -18,24 +17,12 @@ struct StreamPadBox {
 
 StreamResetHold::StreamResetHold(std::chrono::milliseconds longest) : longest_(longest) {}
 
-StreamResetHold::~StreamResetHold() {
-  if (decoder_sink_ != nullptr) {
-    gst_pad_remove_probe(decoder_sink_, probe_);
-    gst_object_unref(decoder_sink_);
-  }
-}
+StreamResetHold::~StreamResetHold() = default;
 
 void StreamResetHold::watch_decoder(GstElement* decoder) {
-  GstPad* sink = gst_element_get_static_pad(decoder, "sink");
-  if (sink == nullptr) return;
   {
     std::lock_guard lock(mutex_);
-    if (decoder_sink_ != nullptr) {
-      gst_object_unref(sink);
-      return;
-    }
-    decoder_sink_ = sink;
-    probe_ = add_weak_probe(sink, on_packet, shared_from_this());
+    if (!decoder_sink_.watch(decoder, "sink", on_packet, shared_from_this())) return;
   }
   // The decoder adds a stream's pad before the stream's thread starts passing messages on.
   (void)connect_weak(decoder, "pad-added", G_CALLBACK(on_pad_added), shared_from_this());

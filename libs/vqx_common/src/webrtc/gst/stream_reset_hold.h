@@ -7,6 +7,7 @@
 
 #include <gst/gst.h>
 
+#include "webrtc/gst/pad_probe.h"
 #include "webrtc/gst/sctp_packet.h"
 #include "webrtc/gst/stream_message_counts.h"
 
@@ -50,8 +51,7 @@ class StreamResetHold : public std::enable_shared_from_this<StreamResetHold> {
   std::mutex mutex_;  // guards what follows
   std::condition_variable changed_;
   StreamMessageCounts counts_;
-  GstPad* decoder_sink_ = nullptr;
-  gulong probe_ = 0;
+  PadWatch decoder_sink_;
   bool stopped_ = false;
 };
 
