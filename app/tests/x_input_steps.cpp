@@ -27,7 +27,7 @@ constexpr int kCornerInset = 2;
 
 // One step of the script, on the page's image.
 struct XStep {
-  enum Kind { move, moveOut, button, key, repeats } kind;
+  enum Kind { move, moveOut, button, key, sentKeyUp, repeats } kind;
   double fx = 0;
   double fy = 0;
   int number = 0;   // the X button, or the repeats to wait for
@@ -58,6 +58,8 @@ std::optional<XStep> parseStep(const QString& text) {
       return XStep{XStep::button, 0, 0, *number, {}, name == QLatin1String("press")};
   } else if ((name == QLatin1String("key-down") || name == QLatin1String("key-up")) && words.size() == 2) {
     return XStep{XStep::key, 0, 0, 0, words.at(1), name == QLatin1String("key-down")};
+  } else if (name == QLatin1String("key-up-sent") && words.size() == 2) {
+    return XStep{XStep::sentKeyUp, 0, 0, 0, words.at(1), false};
   } else if (name == QLatin1String("repeats") && words.size() == 2) {
     bool number = false;
     XStep step{XStep::repeats, 0, 0, words.at(1).toInt(&number), {}, false};
@@ -137,6 +139,9 @@ struct Player {
         break;
       case XStep::key:
         if (!input->key(step.keysym.toLatin1().constData(), step.down)) return false;
+        break;
+      case XStep::sentKeyUp:
+        if (!input->sendKeyRelease(step.keysym.toLatin1().constData())) return false;
         break;
       case XStep::repeats:
         break;

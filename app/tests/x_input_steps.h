@@ -13,6 +13,8 @@ class QObject;
 //   move X Y, press BUTTON, release BUTTON (left, middle, right, back or forward),
 //   move-out (to a corner of the screen outside every window of the app),
 //   key-down KEY, key-up KEY (an X keysym name, such as a or Shift_L),
+//   key-up-sent KEY (a lone release sent to the focused window, the key staying down: what Qt
+//   makes of a repeat whose press reaches it late),
 //   repeats N (waits until a key held down has repeated N more times on the page, as the server
 //   repeats a held key; at most 10 s)
 // When it has played, `print` gets "x-input: SCRIPT done" and, half a second later, `done` runs

@@ -27,6 +27,12 @@ Qt::KeyboardModifier controlModifier();
 bool isCommandKey(int qtKey);
 bool isControlKey(int qtKey);
 
+// Whether the window system holds the key of a native scan code down now. An X server repeats a
+// held key as a release and a press at once, and Qt marks that release a repeat's only when the
+// press has reached it too, which a busy machine can delay: the key is then still held. One
+// round trip to the server; never on macOS, whose repeats come as presses alone.
+bool keyHeldBySystem(std::uint32_t nativeScanCode);
+
 // The key event's physical key: its native scan code, else (an event made without native
 // codes) the place of a letter or digit key.
 std::uint32_t physicalKeyUsage(const QKeyEvent& event);

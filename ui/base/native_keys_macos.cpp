@@ -11,5 +11,6 @@ Qt::KeyboardModifier commandModifier() { return Qt::ControlModifier; }
 Qt::KeyboardModifier controlModifier() { return Qt::MetaModifier; }
 bool isCommandKey(int qtKey) { return qtKey == Qt::Key_Control; }
 bool isControlKey(int qtKey) { return qtKey == Qt::Key_Meta; }
+bool keyHeldBySystem(std::uint32_t) { return false; }
 
 }  // namespace marovane::ui

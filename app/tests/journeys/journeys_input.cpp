@@ -62,20 +62,22 @@ TEST_F(journeys, e_a_right_button_released_out_of_the_window_goes_up_on_the_peer
 
 // A key held on the image (clicked first, as a user gives it the keyboard) long enough for the
 // server to repeat it, while the window loses the focus to the main window, and let go of there:
-// the peer gets the key's down and a down for each repeat, and one up at the end.
+// the peer gets the key's down and a down for each repeat, and one up at the end. Among the
+// repeats comes a lone release, as Qt reads a repeat whose press reaches it late on a busy
+// machine: the key is still down, and that release goes nowhere.
 TEST_F(journeys, e_a_key_held_as_the_window_loses_the_focus_goes_up_on_the_peer) {
   const JournalFile journal(journalFile());
   travel({.steps = {"--type", "123", "--front", "remote", "--x-input",
-                    "move 0.5 0.5; press left; release left; key-down a; repeats 3", "--front", "main", "--x-input",
-                    "key-up a", "--shot", "focus_lost"},
-          .expected = {"^field: 123$", "^front: remote painted$", "^x-input: .*repeats 3 done$", "^front: main painted$",
+                    "move 0.5 0.5; press left; release left; key-down a; repeats 3; key-up-sent a; repeats 2", "--front",
+                    "main", "--x-input", "key-up a", "--shot", "focus_lost"},
+          .expected = {"^field: 123$", "^front: remote painted$", "^x-input: .*repeats 2 done$", "^front: main painted$",
                        "^x-input: key-up a done$", kQuit}});
   std::vector<std::string> a;
   for (const Json& call : journalCalls("session_handle_ui_key_event")) {
     if (call.value("usbHid", 0) == 4) a.push_back(call.value("downOrUp", false) ? "down" : "up");
   }
   EXPECT_EQ(endsReleased(a, "the A key"), "");
-  EXPECT_GE(std::count(a.begin(), a.end(), "down"), 4) << "the key's down and its repeats";
+  EXPECT_GE(std::count(a.begin(), a.end(), "down"), 6) << "the key's down and its repeats";
   EXPECT_EQ(std::count(a.begin(), a.end(), "up"), 1) << "a repeat went up on the peer";
 }
 

@@ -37,6 +37,27 @@ bool XTestInput::key(const char* keysymName, bool down) {
   return true;
 }
 
+bool XTestInput::sendKeyRelease(const char* keysymName) {
+  Display* display = connection_->display;
+  const KeySym keysym = XStringToKeysym(keysymName);
+  const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (code == 0 || focus == None || focus == PointerRoot) return false;
+  XKeyEvent release{};
+  release.type = KeyRelease;
+  release.display = display;
+  release.window = focus;
+  release.root = DefaultRootWindow(display);
+  release.time = CurrentTime;
+  release.keycode = code;
+  release.same_screen = True;
+  XEvent event{};
+  event.xkey = release;
+  return XSendEvent(display, focus, True, KeyReleaseMask, &event) != 0;
+}
+
 void XTestInput::moveTo(int x, int y) { XTestFakeMotionEvent(connection_->display, -1, x, y, CurrentTime); }
 
 void XTestInput::button(int number, bool down) {

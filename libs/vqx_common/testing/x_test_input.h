@@ -19,6 +19,10 @@ class XTestInput {
   // The key of an X keysym name ("a", "Shift_L"), pressed or released; false when the server's
   // keyboard has no such key.
   bool key(const char* keysymName, bool down);
+  // A release of the key of an X keysym name sent to the window with the keyboard focus as an
+  // event of its own, with no press after it: what Qt takes from a server's repeat of a held key
+  // when the repeat's press has not reached it yet. False when there is no such key or window.
+  bool sendKeyRelease(const char* keysymName);
   // The pointer to a point of the screen.
   void moveTo(int x, int y);
   // A pointer button by its X number (1 left, 2 middle, 3 right, 8 back, 9 forward), pressed or

@@ -193,15 +193,24 @@ void InputModel::trackKeyUpModifiers(const KeyEvent& event) {
 }
 
 bool InputModel::handleKeyEvent(const QKeyEvent& event) {
-  // A repeat's release is no event of the key: it stays down, here and on the peer.
+  // A repeat's release is no event of the key: it stays down, here and on the peer. So is a
+  // release of the keyboard's that Qt did not mark as one, of a key the system still holds.
+  if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat() && event.nativeScanCode() != 0) {
+    auto owner = ffi();
+    if (owner && KeyboardWindowState::of(owner->context().registry()).systemHolds(event.nativeScanCode())) return true;
+  }
   if (std::optional<KeyEvent> key = keyEventFromQt(event)) return handleKeyEvent(*key);
   return true;
 }
 
-bool InputModel::handleKeyEvent(const KeyEvent& event) {
+bool InputModel::handleKeyEvent(const KeyEvent& given) {
   auto owner = ffi();
   if (!owner) return true;
   KeyboardWindowState& window = KeyboardWindowState::of(owner->context().registry());
+  // A press of a key this window holds already repeats it, whether or not it came marked so.
+  KeyEvent event = given;
+  if (event.kind == KeyEventKind::down && event.physicalKey != 0 && window.held.keys().contains(event.physicalKey))
+    event.kind = KeyEventKind::repeat;
   window.held.track(event);
   window.noteKey(event.logical);
   if (localShortcuts().tryDispatch(event)) return true;

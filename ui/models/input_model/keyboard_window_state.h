@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/native_keys.h"
 #include "models/input_model/key_event.h"
 
 namespace marovane::ui {
@@ -77,6 +78,8 @@ class HeldKeys {
 struct KeyboardWindowState {
   HeldKeys held;
   std::unique_ptr<LockModeProvider> locks = makeXkbLockModeProvider();
+  // Whether the window system still holds the key of a native scan code (keyHeldBySystem).
+  std::function<bool(std::uint32_t)> systemHolds = keyHeldBySystem;
 
   // Every key event of the window's sessions, before its lock modes are read: a lock key has
   // changed them.

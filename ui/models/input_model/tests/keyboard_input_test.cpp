@@ -76,6 +76,26 @@ TEST_F(KeyboardTest, AHeldKeyGoesDownAtEachRepeatAndUpOnceAtTheEnd) {
   }
 }
 
+// An X server repeats a held key as a release and a press at once, and Qt marks the two only
+// when the press has reached it as it takes the release: on a busy machine neither comes marked.
+// While the system holds the key that release is no key-up, and the press repeats the key; once
+// the system has let go, the release is the key's.
+TEST_F(KeyboardTest, ARepeatQtDidNotMarkIsNoKeyUpWhileTheSystemHoldsTheKey) {
+  startKeyboardSession();
+  bool held = true;
+  KeyboardWindowState::of(context->registry()).systemHolds = [&held](std::uint32_t code) { return held && code == 38; };
+  const auto a = [&](QEvent::Type type) {
+    input().handleKeyEvent(QKeyEvent(type, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, u"a"_s, false));
+  };
+  a(QEvent::KeyPress);
+  a(QEvent::KeyRelease);
+  a(QEvent::KeyPress);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"a", 4, 10, true}, {"a", 4, 10, true}}));
+  held = false;
+  a(QEvent::KeyRelease);
+  EXPECT_EQ(keySends(), (std::vector<KeySend>{{"a", 4, 10, false}}));
+}
+
 // The lock modes are read from the server once and again only after a lock key's own event, which
 // the server has applied by then: the Caps Lock key goes out with the bit it just turned on.
 TEST_F(KeyboardTest, ALockKeyReadsTheLockModesAfreshAndOtherKeysDoNot) {
@@ -251,6 +271,25 @@ TEST_F(LocalShortcutTest, AHeldTabSwitchKeyRunsItsActionOnceAtItsRealRelease) {
       EXPECT_EQ(runs, 0) << "before the key's release";
     }
     input().handleKeyEvent(QKeyEvent(type, Qt::Key_N, Qt::ControlModifier, 57, 0x6e, 0, u"n"_s, autoRepeat));
+  }
+  EXPECT_EQ(runs, 1);
+}
+
+// The same, with the repeats' marks lost as on a busy X server: the system still holds the key
+// at each of them, so none is the key's release and the press after it fires nothing again.
+TEST_F(LocalShortcutTest, AHeldTabSwitchKeyWhoseRepeatsCameUnmarkedRunsItsActionOnce) {
+  startKeyboardSession();
+  bind("switch_tab_next", "n", {"ctrl"});
+  ffi->ffiModel().setViewOnly(ffi->id, true);
+  bool held = true;
+  KeyboardWindowState::of(context->registry()).systemHolds = [&held](std::uint32_t code) { return held && code == 57; };
+  press(0x700E0, Qt::Key_Control, {}, KeySide::left);
+  for (const auto& [type, autoRepeat] : kHeldKey) {
+    held = !(type == QEvent::KeyRelease && !autoRepeat);
+    input().handleKeyEvent(QKeyEvent(type, Qt::Key_N, Qt::ControlModifier, 57, 0x6e, 0, u"n"_s, false));
+    if (held) {
+      EXPECT_EQ(runs, 0) << "before the key's release";
+    }
   }
   EXPECT_EQ(runs, 1);
 }
