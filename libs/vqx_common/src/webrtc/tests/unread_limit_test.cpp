@@ -10,6 +10,7 @@
 
 #include "stream/deadline.h"
 #include "vqx_common/testing/run_to_completion.h"
+#include "vqx_common/testing/sanitized.h"
 #include "webrtc/gst/data_channel.h"
 #include "webrtc/tests/loopback_fixture.h"
 #include "webrtc/tests/loopback_pair.h"
@@ -78,7 +79,10 @@ TEST_F(UnreadLimitTest, SixtyFourMebibytesLeftUnreadCloseTheChannel) {
     auto at_receiver = co_await pair.answer().next(stream::deadline_after(10'000));
     EXPECT_EQ(at_receiver.ok() ? "a frame or the end" : at_receiver.error().message(),
               "data channel read error: " + gst::unread_limit_reason(gst::kMaxUnreadBytes));
-    EXPECT_LT(status_kib("VmHWM") - before, kGrowthLimitKib) << sent << " MiB sent";
+    // A sanitizer's runtime allocates beside the program, which no bound holds.
+    if (!vqx::testing::kSanitized) {
+      EXPECT_LT(status_kib("VmHWM") - before, kGrowthLimitKib) << sent << " MiB sent";
+    }
     co_await pair.close();
   }());
 }

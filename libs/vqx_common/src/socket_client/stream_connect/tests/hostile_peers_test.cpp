@@ -21,6 +21,7 @@
 
 #include "vqx_common/testing/child_process.h"
 #include "vqx_common/testing/loopback_server.h"
+#include "vqx_common/testing/sanitized.h"
 #include "vqx_common/testing/websocket_server.h"
 
 namespace {
@@ -264,19 +265,7 @@ TEST_F(HostilePeers, AWebSocketServerThatClosesIsNotATimeOut) {
   EXPECT_EQ(run.out, "error: the server closed the connection\n");
 }
 
-// Sanitizer runtimes map their shadow memory and allocate beside the program: no memory cap
-// holds them.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using vqx::testing::kSanitized;
 
 // Below the largest frame, and far above what a probe needs before its first read. A cap of the
 // data segment, unlike one of the address space, leaves out the libraries' mappings and the
