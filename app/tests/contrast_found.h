@@ -44,10 +44,11 @@ inline bool nameFits(QWidget* widget, const QString& name) {
 }
 
 // Where the style puts a part of a button (its contents beside the box, a push button's icon and
-// words) as it paints the button with its words and icon.
-inline QRect buttonElement(QAbstractButton* button, QStyle::SubElement element) {
+// words) as it paints the button with its words and icon, in its state and `extra`.
+inline QRect buttonElement(QAbstractButton* button, QStyle::SubElement element, QStyle::State extra = {}) {
   QStyleOptionButton option;
   option.initFrom(button);
+  option.state |= extra;
   option.text = button->text();
   option.icon = button->icon();
   option.iconSize = button->iconSize();

@@ -60,11 +60,7 @@ bool hasShownChildren(QWidget* widget) {
 // without words paints (a switch, a box of its own drawing).
 QRect indicatorOf(QAbstractButton* button, QStyle::SubElement element) {
   if (button->text().isEmpty()) return button->rect();
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.state |= button->isChecked() ? QStyle::State_On : QStyle::State_Off;
-  return button->style()->subElementRect(element, &option, button);
+  return buttonElement(button, element, button->isChecked() ? QStyle::State_On : QStyle::State_Off);
 }
 
 // Widgets whose pixels are words or values: read as texts, or no marks at all.

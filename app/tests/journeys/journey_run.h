@@ -40,6 +40,14 @@ inline const char* const kSettingsTabs[] = {"general", "safety", "network", "dis
 // The dialogs of those tabs, by the names --dialog takes.
 inline const char* const kSettingsDialogs[] = {"change-id", "ip-whitelist", "id-whitelist", "2fa", "bot", "trusted-devices",
                                         "server-settings", "proxy", "set-password"};
+// The remote window's toolbar menus, by the tooltips --menu takes.
+inline const char* const kToolbarMenus[] = {"Control Actions", "Display Settings", "Keyboard Settings", "Chat"};
+
+// What the stand-in core is given to start the app in the light or dark theme, beside `more`.
+inline Json themeSettings(bool dark, Json more = Json::object()) {
+  more["default-settings"] = {{"theme", dark ? "dark" : "light"}};
+  return more;
+}
 
 struct Journey {
   std::vector<std::string> steps{};  // the snapshot tool's steps, then its launch arguments
@@ -347,7 +355,7 @@ class JourneyRun : public ::testing::Test {
   }
 
   Journey settingsJourney(bool dark) {
-    Journey journey{.standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}}, .pictures = settingsIn(dark)};
+    Journey journey{.standin = themeSettings(dark), .pictures = settingsIn(dark)};
     for (const char* tab : kSettingsTabs) {
       const std::string label = std::string("settings_") + tab;
       journey.steps.insert(journey.steps.end(), {"--settings", tab, "--shot", label, "--contrast"});
@@ -368,7 +376,7 @@ class JourneyRun : public ::testing::Test {
   // The theme changed in the General tab, from light to dark: every tab then reads in the new colours.
   Journey themeChangeJourney() {
     Journey journey{.steps = {"--settings", "general", "--click", "Dark"},
-                    .standin = {{"default-settings", {{"theme", "light"}}}},
+                    .standin = themeSettings(false),
                     .pictures = settingsIn(true)};
     for (const char* tab : kSettingsTabs) {
       const std::string label = std::string("settings_") + tab;
@@ -385,8 +393,8 @@ class JourneyRun : public ::testing::Test {
   // menu, the file-transfer window and a terminal.
   Journey windowsRead(bool dark) {
     Journey journey{.steps = {"--contrast", "--type", "123", "--front", "remote", "--contrast"},
-                    .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}}};
-    for (const char* menu : {"Control Actions", "Display Settings", "Keyboard Settings", "Chat"}) {
+                    .standin = themeSettings(dark)};
+    for (const char* menu : kToolbarMenus) {
       journey.steps.insert(journey.steps.end(), {"--menu", menu, "--contrast"});
     }
     journey.steps.insert(journey.steps.end(), {"--tab-menu", "--contrast", "--key", "Escape", "--menu", "Control Actions",
@@ -402,7 +410,7 @@ class JourneyRun : public ::testing::Test {
   // One window that a link opens, read in the theme.
   Journey linkedWindowRead(bool dark, const std::string& link, const std::string& shot) {
     return {.steps = {"--contrast", "--shot", shot, link},
-            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}}},
+            .standin = themeSettings(dark),
             .expected = {kReadsWell, kQuit}};
   }
 
@@ -410,8 +418,7 @@ class JourneyRun : public ::testing::Test {
   Journey connectionManagerRead(bool dark) {
     return {.steps = {"--await", "Accept", "--contrast", "--click", "Accept", "--await", "Disconnect", "--contrast",
                       "--shot", "accepted", "--cm"},
-            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
-                        {"incoming", Json::array({{{"after_ms", 0}, {"client", incomingClient()}}})}},
+            .standin = themeSettings(dark, {{"incoming", Json::array({{{"after_ms", 0}, {"client", incomingClient()}}})}}),
             .expected = {kReadsWell, kReadsWell,
                          kQuit}};
   }
@@ -431,8 +438,8 @@ class JourneyRun : public ::testing::Test {
     return {.steps = {"--await", "Audio input", "--click", "Audio input", "--await", "No audio input device was found.",
                       "--contrast", "--shot", "no_audio_input", "--click", "OK", "--close-window", "--await",
                       "Disconnect all devices?", "--contrast", "--shot", "close_confirmation", "--key", "Escape", "--cm"},
-            .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
-                        {"incoming", Json::array({{{"after_ms", 0}, {"client", second}}, {{"after_ms", 0}, {"client", inCall}}})}},
+            .standin = themeSettings(dark, {{"incoming", Json::array({{{"after_ms", 0}, {"client", second}},
+                                                                      {{"after_ms", 0}, {"client", inCall}}})}}),
             .expected = {"^seen: No audio input device was found.$", kReadsWell,
                          "^shot: no_audio_input [1-9]", "^seen: Disconnect all devices\\?$",
                          kReadsWell, "^shot: close_confirmation [1-9]", kQuit}};

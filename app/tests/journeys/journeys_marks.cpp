@@ -10,11 +10,10 @@ namespace {
 Journey homeMarks(bool dark) {
   return {.steps = {"--peer-tab", "recent", "--card-menu", "123456789", "--contrast", "--key", "Escape", "--click",
                     "Settings", "--await", "General", "--shot", "settings"},
-          .standin = {{"default-settings", {{"theme", dark ? "dark" : "light"}}},
-                      {"recent_peers", Json::array({{{"id", "123456789"},
-                                                     {"username", "ana"},
-                                                     {"hostname", "desk"},
-                                                     {"platform", "Windows"}}})}},
+          .standin = themeSettings(dark, {{"recent_peers", Json::array({{{"id", "123456789"},
+                                                                        {"username", "ana"},
+                                                                        {"hostname", "desk"},
+                                                                        {"platform", "Windows"}}})}}),
           .expected = {"^menu: Add to Favorites$", "^menu: Delete$", kReadsWell,
                        "^seen: General$", "^shot: settings [1-9]", kQuit}};
 }

@@ -26,7 +26,7 @@ constexpr Look kToLight{false, true};
 
 const char* themeName(bool dark) { return dark ? "dark" : "light"; }
 
-Json startIn(Look look) { return {{"default-settings", {{"theme", themeName(look.dark != look.changed)}}}}; }
+Json startIn(Look look) { return themeSettings(look.dark != look.changed); }
 
 void add(std::vector<std::string>& steps, std::initializer_list<std::string> more) { steps.insert(steps.end(), more); }
 
@@ -84,8 +84,6 @@ Journey homeTabs(Look look) {
   journey.pictures = shotIn("home_Recent_sessions_1.png", look.dark);
   return journey;
 }
-
-constexpr const char* kToolbarMenus[] = {"Control Actions", "Display Settings", "Keyboard Settings", "Chat"};
 
 // A session's windows in the look: the remote window, each toolbar menu and the tab menu, a file
 // transfer whose remote pane shows a path longer than the pane, and a terminal; a changed look

@@ -1,11 +1,13 @@
 #include "common/view_elements/line_icons.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
 
+#include "base/follow_palette.h"
 #include "common/view_elements/app_assets.h"
 
 namespace marovane::ui {
@@ -427,6 +429,12 @@ QIcon lineIcon(LineIcon icon, const QColor& color, int size) {
   result.addPixmap(lineIconPixmap(icon, color, size, 1.0));
   result.addPixmap(lineIconPixmap(icon, color, size, 2.0));
   return result;
+}
+
+void followLineIcon(QLabel* label, LineIcon icon, int size, QPalette::ColorRole role, std::optional<QColor> fixed) {
+  followPalette(label, role, [label, icon, size, fixed](const QColor& color) {
+    label->setPixmap(lineIconPixmap(icon, fixed.value_or(color), size, label->devicePixelRatioF()));
+  });
 }
 
 }  // namespace marovane::ui

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <optional>
 
+class QLabel;
+
 class QPainter;
 
 namespace marovane::ui {
@@ -65,5 +67,8 @@ void paintLineIcon(QPainter& painter, const PaletteLineIcon& icon, QPointF centr
 // The icon at size × size logical pixels for the given pixel ratio.
 QPixmap lineIconPixmap(LineIcon icon, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 QIcon lineIcon(LineIcon icon, const QColor& color, int size);
+// Shows the icon, size × size, on `label` in the label's colour of `role` (or in `fixed`), again
+// whenever that colour changes.
+void followLineIcon(QLabel* label, LineIcon icon, int size, QPalette::ColorRole role, std::optional<QColor> fixed = {});
 
 }  // namespace marovane::ui

@@ -18,7 +18,6 @@ class HoverAction : public QAbstractButton {
   HoverAction(PaletteLineIcon icon, const QString& tooltip, QWidget* parent = nullptr, int padding = 4);
 
   void setLineIcon(PaletteLineIcon icon);
-  const PaletteLineIcon& lineIcon() const { return icon_; }
   // Shows the background while `flag()` is false; none shows it only on hover.
   void setHoverableWhenFalse(std::function<bool()> flag);
   bool showsBackground() const;

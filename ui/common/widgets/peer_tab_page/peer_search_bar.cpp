@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "base/follow_palette.h"
 #include "common/refresh_wrapper/rebuild_listener.h"
 #include "common/view_elements/line_icons.h"
 #include "common/view_elements/painted_panel.h"
@@ -43,9 +42,7 @@ PeerSearchBar::PeerSearchBar(PeerViewValues& values, std::function<QString(const
   inside->setContentsMargins(4, 2, 2, 2);
   inside->setSpacing(2);
   auto* mark = new QLabel(box_);
-  followPalette(mark, QPalette::PlaceholderText, [mark](const QColor& hint) {
-    mark->setPixmap(lineIconPixmap(LineIcon::search, hint, 16, mark->devicePixelRatioF()));
-  });
+  followLineIcon(mark, LineIcon::search, 16, QPalette::PlaceholderText);
   inside->addWidget(mark);
   field_ = new QLineEdit(box_);
   field_->setObjectName(QStringLiteral("peerSearchField"));

@@ -1,6 +1,5 @@
 #include "common/widgets/peer_tab_page/peer_tab_bar_controls.h"
 
-#include <QTransform>
 
 #include "base/observable_values.h"
 #include "common/refresh_wrapper/rebuild_listener.h"

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "base/follow_palette.h"
 #include "base/installed_font.h"
 #include "common/formatter/id_formatter.h"
 #include "common/formatter/id_text_input_formatter.h"
@@ -101,9 +100,7 @@ ConnectionPage::ConnectionPage(WindowContext& context, QWidget* parent) : QWidge
   auto* help = new QLabel(card);
   // Our own help mark, drawn at the one size shown: the style's question icon would decode and
   // cache every size it has for the window's life. In the hint colour of the window it shows in.
-  followPalette(help, QPalette::PlaceholderText, [help](const QColor& hint) {
-    help->setPixmap(lineIconPixmap(LineIcon::help, hint, kHelpIconSize, help->devicePixelRatioF()));
-  });
+  followLineIcon(help, LineIcon::help, kHelpIconSize, QPalette::PlaceholderText);
   help->setObjectName(QStringLiteral("idInputTip"));
   showTranslatedToolTip(help, QStringLiteral("id_input_tip"), translate);
   titleRow->addWidget(help);

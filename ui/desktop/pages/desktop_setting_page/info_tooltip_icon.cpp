@@ -16,8 +16,6 @@ namespace {
 // The room between a help mark and its tip above it.
 constexpr int kTipGap = 4;
 
-}  // namespace
-
 QPixmap helpMarkPixmap(const QColor& colour) {
   return settings_icons::drawn(16, [&colour](QPainter& painter) {
     painter.setPen(QPen(colour, 1.4));
@@ -30,6 +28,12 @@ QPixmap helpMarkPixmap(const QColor& colour) {
   });
 }
 
+}  // namespace
+
+void showHelpMark(QLabel* label) {
+  followPalette(label, QPalette::PlaceholderText, [label](const QColor& hint) { label->setPixmap(helpMarkPixmap(hint)); });
+}
+
 InfoTooltipIcon::InfoTooltipIcon(SettingsEnv& env, const QString& tipKey, QWidget* parent)
     : QLabel(parent),
       tip_(env.tr(tipKey)),
@@ -37,8 +41,7 @@ InfoTooltipIcon::InfoTooltipIcon(SettingsEnv& env, const QString& tipKey, QWidge
       hide_(env.context.clock()),
       leave_(env.context.clock()) {
   setObjectName(QStringLiteral("InfoTooltipIcon"));
-  // In the hint colour of the window it shows in.
-  followPalette(this, QPalette::PlaceholderText, [this](const QColor& hint) { setPixmap(helpMarkPixmap(hint)); });
+  showHelpMark(this);
   setContentsMargins(6, 0, 6, 0);
   // Read by screen readers; the tip itself opens on its own timing below.
   setAccessibleDescription(tip_);

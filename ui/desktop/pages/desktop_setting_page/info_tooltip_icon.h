@@ -59,7 +59,8 @@ class InfoTooltipIcon : public QLabel {
   std::vector<QPointer<QWidget>> watched_;
 };
 
-// The help mark of InfoTooltipIcon, 16 px, for rows that show their own tip.
-QPixmap helpMarkPixmap(const QColor& colour);
+// Shows the help mark of InfoTooltipIcon, 16 px, on `label` in the hint colour of the window it
+// shows in, for rows that show their own tip.
+void showHelpMark(QLabel* label);
 
 }  // namespace marovane::ui

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "base/clock_timer.h"
-#include "base/follow_palette.h"
 #include "common/view_elements/painted_panel.h"
 #include "common/view_elements/remote_block.h"
 #include "common/window_context/window_context.h"
@@ -124,7 +123,7 @@ class HoverTip : public QLabel {
  public:
   HoverTip(SettingsEnv& env, QString tip) : tip_(std::move(tip)), hover_(env.context.clock()) {
     setObjectName(QStringLiteral("networkHelp"));
-    followPalette(this, QPalette::PlaceholderText, [this](const QColor& hint) { setPixmap(helpMarkPixmap(hint)); });
+    showHelpMark(this);
     setContentsMargins(6, 0, 6, 0);
     setAccessibleDescription(tip_);
     setAttribute(Qt::WA_Hover);

@@ -141,9 +141,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   noteRow->setContentsMargins(14, 12, 14, 12);
   auto* info = new QLabel(note);
   info->setObjectName(QStringLiteral("agreementMark"));
-  followPalette(info, QPalette::Highlight, [info](const QColor& accent) {
-    info->setPixmap(lineIconPixmap(LineIcon::info, accent, 22, info->devicePixelRatioF()));
-  });
+  followLineIcon(info, LineIcon::info, 22, QPalette::Highlight);
   noteRow->addWidget(info, 0, Qt::AlignTop);
   auto* noteText = new QVBoxLayout();
   auto* tip = new QLabel(translate(QStringLiteral("agreement_tip")), note);
@@ -152,9 +150,7 @@ InstallPageBody::InstallPageBody(WindowContext& context, Options options, QWidge
   auto* linkRow = new QHBoxLayout();
   auto* launch = new QLabel(note);
   launch->setObjectName(QStringLiteral("licenseMark"));
-  followPalette(launch, QPalette::Highlight, [launch](const QColor& accent) {
-    launch->setPixmap(lineIconPixmap(LineIcon::openInNew, accent, 14, launch->devicePixelRatioF()));
-  });
+  followLineIcon(launch, LineIcon::openInNew, 14, QPalette::Highlight);
   linkRow->addWidget(launch);
   auto* link = new QLabel(note);
   // A link takes the application's link colour unless it names one: it names the window's.

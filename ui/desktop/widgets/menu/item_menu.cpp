@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "base/follow_palette.h"
+#include "common/view_elements/line_icons.h"
 #include "desktop/widgets/menu/context_menu.h"
 #include "desktop/widgets/menu/menu_entries.h"
 #include "desktop/widgets/menu/menu_entry_radio.h"
@@ -43,9 +43,7 @@ MenuEntryButton::BuildLabel buttonLabel(const MenuItemSpec& item) {
     auto* mark = new QLabel;
     mark->setObjectName(QStringLiteral("entryIcon"));
     // In the entry's colour, else in the text colour of the menu it shows in.
-    followPalette(mark, QPalette::WindowText, [mark, picture = *icon, fixed = style.color](const QColor& text) {
-      mark->setPixmap(lineIconPixmap(picture, fixed.value_or(text), kIconPx, mark->devicePixelRatioF()));
-    });
+    followLineIcon(mark, *icon, kIconPx, QPalette::WindowText, style.color);
     row->addWidget(mark, 0, Qt::AlignRight | Qt::AlignVCenter);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     return content;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "base/follow_palette.h"
+#include "common/view_elements/line_icons.h"
 #include "desktop/widgets/menu/menu_entry_button_item.h"
 #include "log/log.h"
 
@@ -49,9 +49,7 @@ std::vector<QWidget*> MenuEntryRadio::build(const MenuConfig& config, const Menu
   auto* title = new QLabel;
   if (icon) {
     // In the text colour of the menu it shows in; grey while the entry is off.
-    followPalette(title, QPalette::WindowText, [title, picture = *icon, on](const QColor& text) {
-      title->setPixmap(lineIconPixmap(picture, on ? text : QColor(Qt::gray), kIconPx, title->devicePixelRatioF()));
-    });
+    followLineIcon(title, *icon, kIconPx, QPalette::WindowText, on ? std::nullopt : std::optional<QColor>(Qt::gray));
     title->setToolTip(label);
   } else {
     title->setText(label);

@@ -49,7 +49,7 @@ class GstDataChannel final : public DataChannel {
   void end();
   // The peer connection failed: reads fail with `reason`, writes fail.
   void fail(std::string reason);
-  // Whether the channel is open, or still opening, at the moment.
+  // Whether the channel is open at the moment; whether it is still opening.
   bool is_open() const;
   bool is_opening() const;
   // Whether webrtcbin has reported the channel closed. After close(), that report comes once
