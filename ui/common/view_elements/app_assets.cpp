@@ -90,12 +90,15 @@ QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& c
   return renderSvg(*bytes, size, svgColor(color));
 }
 
-QPixmap paletteAssetPixmap(const QWidget* widget, const PaletteAsset& asset) {
-  QPixmap pixmap = svgAsset(asset.path(), asset.size, widget->palette().color(asset.role));
-  if (asset.quarterTurns % 4 == 0 || pixmap.isNull()) return pixmap;
-  QPixmap turned = pixmap.transformed(QTransform().rotate(90.0 * asset.quarterTurns), Qt::SmoothTransformation);
+QPixmap turnedPixmap(const QPixmap& pixmap, int quarterTurns) {
+  if (quarterTurns % 4 == 0 || pixmap.isNull()) return pixmap;
+  QPixmap turned = pixmap.transformed(QTransform().rotate(90.0 * quarterTurns), Qt::SmoothTransformation);
   turned.setDevicePixelRatio(pixmap.devicePixelRatio());
   return turned;
+}
+
+QPixmap paletteAssetPixmap(const QWidget* widget, const PaletteAsset& asset) {
+  return turnedPixmap(svgAsset(asset.path(), asset.size, widget->palette().color(asset.role)), asset.quarterTurns);
 }
 
 void followPaletteAsset(QAbstractButton* button, PaletteAsset asset) {

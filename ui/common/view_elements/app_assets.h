@@ -47,6 +47,8 @@ QPixmap renderSvg(const QByteArray& svg, QSize size, const std::optional<SvgColo
 // An SVG app asset drawn at a size, optionally in one colour.
 QPixmap svgAsset(const QString& path, QSize size, const std::optional<QColor>& color = std::nullopt,
                  const AssetLoader& assets = appAssetLoader());
+// `pixmap` turned clockwise by `quarterTurns` quarter turns, at its pixel ratio.
+QPixmap turnedPixmap(const QPixmap& pixmap, int quarterTurns);
 
 // A one-colour SVG asset drawn in a colour of the palette of the widget that shows it, turned
 // by quarter turns clockwise. `path` is asked at each drawing, so a picture that changes with

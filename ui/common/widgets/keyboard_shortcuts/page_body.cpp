@@ -93,9 +93,6 @@ class Rule : public QWidget {
   float opacity_;
 };
 
-// A label drawn in a colour of the palette of the window it shows in.
-void inkOf(QLabel* label, QPalette::ColorRole role) { label->setForegroundRole(role); }
-
 }  // namespace
 
 KeyboardShortcutsPageBody::KeyboardShortcutsPageBody(WindowContext& context, OverlayDialogManager& dialogs,
@@ -255,7 +252,7 @@ void KeyboardShortcutsPageBody::rebuild() {
   auto* description = new QLabel(tr(QStringLiteral("shortcut-page-description")));
   description->setObjectName(QStringLiteral("shortcutPageDescription"));
   description->setWordWrap(true);
-  inkOf(description, QPalette::PlaceholderText);
+  description->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(description);
   if (enabled) {
     for (const KeyboardShortcutActionGroup& group : groupsForCurrentPlatform()) buildGroup(column, group);
@@ -276,7 +273,7 @@ void KeyboardShortcutsPageBody::buildHeading(QVBoxLayout* column, const QString&
   if (!subgroup) font.setPixelSize(15);
   text->setFont(font);
   const QPalette::ColorRole role = subgroup ? QPalette::PlaceholderText : QPalette::Highlight;
-  inkOf(text, role);
+  text->setForegroundRole(role);
   stack->addWidget(text);
   stack->addWidget(new Rule(subgroup ? 1 : 2, role, subgroup ? 0.3f : 0.5f));
   column->addWidget(heading);
@@ -307,7 +304,7 @@ QWidget* KeyboardShortcutsPageBody::buildRow(const KeyboardShortcutActionEntry& 
   if (bound) {
     binding->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   } else {
-    inkOf(binding, QPalette::PlaceholderText);
+    binding->setForegroundRole(QPalette::PlaceholderText);
   }
   QToolButton* edit = iconButton(true, settings_.editTooltip.value_or(tr(QStringLiteral("Edit"))));
   QPointer<KeyboardShortcutsPageBody> self(this);

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include "base/follow_palette.h"
@@ -177,8 +176,8 @@ QWidget* HeadTools::actionRow() {
   transfer_ = new QPushButton(env_.translate(local ? QStringLiteral("Send") : QStringLiteral("Receive")));
   transfer_->setObjectName(local ? QStringLiteral("sendButton") : QStringLiteral("receiveButton"));
   // White on the accent, as its words.
-  transfer_->setIcon(QIcon(svgAsset(QStringLiteral("assets/arrow.svg"), QSize(kIconSize, kIconSize), QColor(Qt::white))
-                               .transformed(QTransform().rotate(local ? 0 : 180))));
+  transfer_->setIcon(QIcon(
+      turnedPixmap(svgAsset(QStringLiteral("assets/arrow.svg"), QSize(kIconSize, kIconSize), QColor(Qt::white)), local ? 0 : 2)));
   transfer_->setLayoutDirection(local ? Qt::RightToLeft : Qt::LeftToRight);
   transfer_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 4px 12px; }")
                                .arg(env_.theme->current().accent.name()));
